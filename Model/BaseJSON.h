@@ -1,0 +1,27 @@
+#pragma once
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <string>
+
+// Base of the records read from JSON replies. read() hands every member of a
+// JSON object (or every element of an array, with an empty key) to
+// readMember() in document order.
+class BaseJSON
+{
+public:
+    using Tree = boost::property_tree::ptree;
+    using Entry = Tree::value_type;
+
+    BaseJSON() = default;
+    BaseJSON(const BaseJSON&) = default;
+    BaseJSON& operator=(const BaseJSON&) = default;
+
+    virtual void readMember(const Entry& member);
+    virtual ~BaseJSON() = default;
+
+    void read(const Tree& node);
+
+    // True only for the exact text "true".
+    static bool isTrue(const std::string& text);
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <istream>
+
+// Reads XML text from a stream into a property tree with the property-tree
+// XML reader, passing the reader flags through (every caller passes 0: text
+// is kept untrimmed and comments become "<xmlcomment>" children). Parse
+// errors propagate as boost::property_tree::xml_parser_error.
+void readXmlFromStream(std::istream& stream, boost::property_tree::ptree& tree, int flags);

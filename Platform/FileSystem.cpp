@@ -1,0 +1,154 @@
+#include "Platform/FileSystem.h"
+
+#include "Platform/RandomSource.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::FileSystem {
+
+namespace {
+
+std::error_code lastError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
+// open(2), retried when a signal interrupts it.
+int openRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Closes the descriptor when the scope ends, keeping errno intact.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            const int saved = errno;
+            ::close(m_fd);
+            errno = saved;
+        }
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Opens an existing regular file read-only without following a symbolic
+// link. O_NONBLOCK keeps a FIFO planted under the name from blocking the open;
+// it has no effect on a regular file.
+int openRegularFile(const std::filesystem::path& file, std::error_code& ec)
+{
+    const int fd = openRetrying(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        ec = lastError();
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        ec = lastError();
+    else if (!S_ISREG(status.st_mode))
+        ec = std::make_error_code(std::errc::invalid_argument);
+    else
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool fsyncDescriptor(int fd, std::error_code& ec)
+{
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ec = lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& prefix, std::error_code& ec)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr std::uint32_t kAlphabetSize = sizeof(kAlphabet) - 1;
+    static constexpr int kAttempts = 100;
+
+    ec.clear();
+    try {
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::string suffix(6, ' ');
+            for (char& c : suffix)
+                c = kAlphabet[RandomSource::below(kAlphabetSize)];
+            std::filesystem::path candidate = prefix;
+            candidate += suffix;
+
+            const int fd = openRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                return candidate;
+            }
+            if (errno != EEXIST) {
+                ec = lastError();
+                return std::nullopt;
+            }
+        }
+        ec = std::make_error_code(std::errc::file_exists);
+    } catch (const std::bad_alloc&) {
+        ec = std::make_error_code(std::errc::not_enough_memory);
+    } catch (const std::system_error& error) {
+        ec = error.code();
+    }
+    return std::nullopt;
+}
+
+bool setPermissions(const std::filesystem::path& file, std::filesystem::perms permissions, std::error_code& ec)
+{
+    ec.clear();
+    const Descriptor fd(openRegularFile(file, ec));
+    if (fd.get() < 0)
+        return false;
+    const auto bits = static_cast<mode_t>(permissions & std::filesystem::perms::all);
+    if (::fchmod(fd.get(), bits) != 0) {
+        ec = lastError();
+        return false;
+    }
+    return true;
+}
+
+bool syncFile(const std::filesystem::path& file, std::error_code& ec)
+{
+    ec.clear();
+    const Descriptor fd(openRegularFile(file, ec));
+    return fd.get() >= 0 && fsyncDescriptor(fd.get(), ec);
+}
+
+bool syncFolder(const std::filesystem::path& folder, std::error_code& ec)
+{
+    ec.clear();
+    const Descriptor fd(openRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (fd.get() < 0) {
+        ec = lastError();
+        return false;
+    }
+    return fsyncDescriptor(fd.get(), ec);
+}
+
+} // namespace Platform::FileSystem

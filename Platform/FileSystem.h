@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+// The few POSIX file operations that std::filesystem does not offer and that
+// a safe file replace needs. Every function reports failure through its
+// return value and the error code (an errno value in the generic category);
+// none throws.
+namespace Platform::FileSystem {
+
+// Creates a new, empty regular file whose path is `prefix` followed by six
+// random letters and digits ("<folder>/panel.kqztk_tmp" gives, for example,
+// "<folder>/panel.kqztk_tmpAbC123"). The file is created exclusively (never
+// an existing file, never through a symbolic link) with the permissions
+// 0666 minus the process umask, like any new file, and closed again.
+// Returns its path, or nothing with `ec` set (the folder is missing or not a
+// folder, cannot be written, or no free name was found).
+std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& prefix, std::error_code& ec);
+
+// Gives the regular file at `file` the permission bits `permissions`
+// (only the 0777 bits are used). A symbolic link is not followed and anything
+// but a regular file is refused.
+bool setPermissions(const std::filesystem::path& file, std::filesystem::perms permissions, std::error_code& ec);
+
+// Flushes the data and metadata of the regular file at `file` to its device
+// (fsync). The file is opened read-only; a symbolic link is not followed and
+// anything but a regular file is refused.
+bool syncFile(const std::filesystem::path& file, std::error_code& ec);
+
+// Flushes the folder's entries (for example a rename inside it) to its
+// device. An empty path means the current folder.
+bool syncFolder(const std::filesystem::path& folder, std::error_code& ec);
+
+} // namespace Platform::FileSystem

@@ -1,0 +1,119 @@
+#include "Model/BaseJSON.h"
+#include "Model/BaseXML.h"
+#include "Model/XmlReader.h"
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records every call that BaseXML::read makes, as "attr:name=value" and
+// "child:name=text".
+class RecordingXML : public BaseXML
+{
+public:
+    std::vector<std::string> calls;
+
+    void readAttribute(const Entry& attribute) override
+    {
+        calls.push_back("attr:" + attribute.first + "=" + attribute.second.data());
+    }
+    void readChild(const Entry& child) override { calls.push_back("child:" + child.first + "=" + child.second.data()); }
+};
+
+std::vector<std::string> readCalls(const std::string& xml)
+{
+    std::istringstream stream(xml);
+    boost::property_tree::ptree tree;
+    readXmlFromStream(stream, tree, 0);
+    RecordingXML object;
+    object.read(tree.get_child("E"));
+    return object.calls;
+}
+
+using Calls = std::vector<std::string>;
+
+TEST(BaseXML, ReadWalksAttributesFirstThenChildrenInDocumentOrder)
+{
+    struct Case
+    {
+        const char* xml;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"<E/>", {}},
+        {"<E a=\"1\" b=\"2\"/>", {"attr:a=1", "attr:b=2"}},
+        {"<E><C>x</C><a>y</a></E>", {"child:C=x", "child:a=y"}},
+        {"<E><C>t</C></E>", {"child:C=t"}},
+        {"<E a=\"1\"><C>t</C></E>", {"attr:a=1", "child:C=t"}},
+        {"<E><C>1</C><C>2</C></E>", {"child:C=1", "child:C=2"}},
+        {"<E><!--note--><C> padded </C></E>", {"child:<xmlcomment>=note", "child:C= padded "}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readCalls(c.xml), c.expected) << c.xml;
+}
+
+TEST(BaseXML, ElementTextIsLeftToTheParent)
+{
+    EXPECT_EQ(readCalls("<E>own text</E>"), Calls{});
+}
+
+TEST(BaseXML, BaseImplementationIgnoresEverything)
+{
+    std::istringstream stream("<E a=\"1\"><C/></E>");
+    boost::property_tree::ptree tree;
+    readXmlFromStream(stream, tree, 0);
+    BaseXML plain;
+    EXPECT_NO_THROW(plain.read(tree.get_child("E")));
+}
+
+TEST(BaseXML, MalformedXmlPropagatesTheParseError)
+{
+    std::istringstream stream("<E><C></E>");
+    boost::property_tree::ptree tree;
+    EXPECT_THROW(readXmlFromStream(stream, tree, 0), boost::property_tree::xml_parser_error);
+}
+
+TEST(BaseXML, OnlyTheExactWordTrueIsTrue)
+{
+    EXPECT_TRUE(BaseXML::isTrue("true"));
+    for (const char* text : {"True", "TRUE", "1", "true ", " true", "", "yes"})
+        EXPECT_FALSE(BaseXML::isTrue(text)) << '"' << text << '"';
+    EXPECT_EQ(BaseXML::boolToString(true), "true");
+    EXPECT_EQ(BaseXML::boolToString(false), "false");
+    EXPECT_TRUE(BaseJSON::isTrue("true"));
+    EXPECT_FALSE(BaseJSON::isTrue("TRUE"));
+}
+
+class RecordingJSON : public BaseJSON
+{
+public:
+    std::vector<std::string> calls;
+    void readMember(const Entry& member) override { calls.push_back(member.first + "=" + member.second.data()); }
+};
+
+TEST(BaseJSON, ReadPassesMembersAndArrayElementsInOrder)
+{
+    std::istringstream stream(R"({"b":"1","a":"2","list":["x","y"]})");
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_json(stream, tree);
+
+    RecordingJSON object;
+    object.read(tree);
+    EXPECT_EQ(object.calls, (Calls{"b=1", "a=2", "list="}));
+
+    RecordingJSON array;
+    array.read(tree.get_child("list"));
+    EXPECT_EQ(array.calls, (Calls{"=x", "=y"}));
+
+    RecordingJSON scalar;
+    scalar.read(tree.get_child("a"));
+    EXPECT_TRUE(scalar.calls.empty());
+}
+
+} // namespace
