@@ -1,7 +1,7 @@
 #include "Model/DictionaryType.h"
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeyTable.h"
-#include "Model/ValueText.h"
+#include "Model/XmlValues.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ BENCHMARK(BM_PropertyKeyLookup);
 void BM_StrictIntegerText(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ValueText::toInt32("-2147483648"));
+        benchmark::DoNotOptimize(parseIntOrThrow("-2147483648"));
 }
 BENCHMARK(BM_StrictIntegerText);
 

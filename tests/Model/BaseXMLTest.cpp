@@ -1,6 +1,6 @@
 #include "Model/BaseJSON.h"
 #include "Model/BaseXML.h"
-#include "Model/XmlReader.h"
+#include "Model/XmlText.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/xml_parser.hpp>

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Model/WidgetDesign.h"
+
+#include <memory>
+
+// Creates the design record of a widget type with its defaults.
+class WidgetDesignFactory
+{
+public:
+    // Null for a type outside 0..24.
+    static std::unique_ptr<WidgetDesign> create(int widgetType);
+};

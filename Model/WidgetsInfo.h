@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Model/BaseXML.h"
+#include "Model/Owned.h"
+#include "Model/WidgetInfo.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The widgets of a page or of a master style, in the order they were added.
+class WidgetsInfo : public BaseXML
+{
+public:
+    std::vector<Owned<WidgetInfo>> widgets;
+
+    void readChild(const Entry& child) override;
+    void write(Tree& element) const;
+    std::unique_ptr<WidgetsInfo> clone() const;
+
+    std::size_t count() const { return widgets.size(); }
+    // The caller keeps `index` below count().
+    WidgetInfo* getWidgetInfo(std::size_t index) const { return widgets[index].get(); }
+    void append(std::unique_ptr<WidgetInfo> widget) { widgets.emplace_back(std::move(widget)); }
+};
