@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Model/BaseXML.h"
+#include "Model/ImageInfoRef.h"
 #include "Model/SchemaRecord.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The type-specific design record of a widget (a button's shape and texts, a
 // meter's colours, ...). A widget uses the design of its own widget type.
@@ -16,10 +18,18 @@ public:
     // Writes the design's attributes and children into its "Design" element.
     virtual void writeDesign(Tree& designElement) const = 0;
 
-    // Resets the design's references to the settings image `imageId`, which
-    // is being removed from the project. Designs without image references
+    // The design's image references, in the order in which image use is
+    // looked up and settings images are detached. Designs without images
     // keep this default.
-    virtual void detachSettingsImage(std::int32_t /*imageId*/) {}
+    virtual std::vector<ImageInfoRef*> imageReferences() const { return {}; }
+
+    // Resets the design's references to the settings image `imageId`, which
+    // is being removed from the project.
+    virtual void detachSettingsImage(std::int32_t imageId)
+    {
+        for (ImageInfoRef* image : imageReferences())
+            image->initializeBySettingsImageId(imageId);
+    }
     // Moves a page jump from page `oldId` to `newId`; only page-control
     // buttons jump.
     virtual void replacePageJumpTarget(std::int32_t /*oldId*/, std::int32_t /*newId*/) {}

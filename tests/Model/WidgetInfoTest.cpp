@@ -6,6 +6,7 @@
 #include "Model/WidgetInfo.h"
 #include "Model/WidgetTextInfo.h"
 #include "Model/XmlText.h"
+#include "tests/Support/XmlRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,7 @@
 
 namespace {
 
-const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-
-// Reads `xml`, whose document element is the record's element.
-template <class R>
-R readRecord(const std::string& xml)
-{
-    const auto tree = readXmlText(xml);
-    R record;
-    record.read(tree.front().second);
-    return record;
-}
-
-// The stored text of a record written into an element called `name`.
-template <class R>
-std::string writeRecord(const R& record, const std::string& name)
-{
-    BaseXML::Tree tree;
-    record.write(tree.add_child(name, BaseXML::Tree()));
-    return writeXmlText(tree);
-}
+const std::string& declaration = xmlDeclaration;
 
 TEST(CommonRecords, ColourAttributes)
 {

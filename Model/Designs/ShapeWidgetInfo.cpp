@@ -1,0 +1,14 @@
+#include "Model/Designs/ShapeWidgetInfo.h"
+
+#include "Model/Enumerations.h"
+
+const XmlSchema<ShapeWidgetInfo>& ShapeWidgetInfo::schema()
+{
+    using S = XmlSchema<ShapeWidgetInfo>;
+    static const S schema =
+        S()
+            .include(outlineItems())
+            .include(contentItems())
+            .enumeration("Effect", S::Element, &ShapeWidgetInfo::Effect, effectFromString, effectToString);
+    return schema;
+}

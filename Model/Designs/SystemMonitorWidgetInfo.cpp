@@ -1,0 +1,25 @@
+#include "Model/Designs/SystemMonitorWidgetInfo.h"
+
+#include "Model/Enumerations.h"
+
+const XmlSchema<SystemMonitorWidgetInfo>& SystemMonitorWidgetInfo::schema()
+{
+    using S = XmlSchema<SystemMonitorWidgetInfo>;
+    using T = SystemMonitorWidgetInfo;
+    static const S schema =
+        S()
+            .enumeration("ShapeType", S::Element, &T::ShapeType, shapeFromString, shapeToString)
+            .text("ShapePolygonPoints", S::Element, &T::ShapePolygonPoints)
+            .object("Border", &T::Border)
+            .integer("CornerRadius", S::Attribute, &T::CornerRadius)
+            .enumeration("Gradation", S::Element, &T::Gradation, gradientFromString, gradientToString)
+            .text("FontDescription", S::Element, &T::FontDescription)
+            .object("TextColor", &T::TextColor)
+            .enumeration("VerticalAlignment", S::Element, &T::VerticalAlignment, vAlignmentFromString,
+                         vAlignmentToString)
+            .enumeration("HorizontalAlignment", S::Element, &T::HorizontalAlignment, hAlignmentFromString,
+                         hAlignmentToString)
+            .enumeration("Direction", S::Element, &T::Direction, directionFromString, directionToString)
+            .enumeration("Effect", S::Element, &T::Effect, effectFromString, effectToString);
+    return schema;
+}

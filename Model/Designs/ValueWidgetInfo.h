@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Model/BackgroundInfo.h"
+#include "Model/BorderInfo.h"
+#include "Model/ColorInfo.h"
+#include "Model/EQZCWidgetType.h"
+#include "Model/WidgetDesign.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The design of a value display: an outline with a background, and the
+// parameter's value drawn as text, raw or normalised.
+class ValueWidgetInfo : public DesignRecord<ValueWidgetInfo, WidgetDesign, WIDGETTYPE_VALUE>
+{
+public:
+    std::int32_t ShapeType = 0; // SHAPE, rectangle
+    std::string ShapePolygonPoints;
+    Owned<BorderInfo> Border = makeOwned<BorderInfo>();
+    std::int32_t CornerRadius = 10;
+    std::int32_t Gradation = 0; // GRADIENT, none
+    Owned<BackgroundInfo> BackgroundColor = makeOwned<BackgroundInfo>();
+    std::string FontDescription;
+    bool TextVisible = true;
+    Owned<ColorInfo> TextColor = makeOwned<ColorInfo>();
+    std::int32_t VerticalAlignment = 0;   // VALIGNMENT, center
+    std::int32_t HorizontalAlignment = 1; // HALIGNMENT, center
+    std::int32_t Direction = 0;           // DIRECTION, 0 degrees
+    std::int32_t HomePosition = 0;
+    std::int32_t DisplayType = 0; // QZTWIDGETPRMDISPLAYTYPE, raw
+
+    std::string getShapeType() const;
+    std::string getGradation() const;
+    std::string getVerticalAlignment() const;
+    std::string getHorizontalAlignment() const;
+    std::string getDirection() const;
+    std::string getDisplayType() const;
+    std::string getShapePolygonPoints() const { return ShapePolygonPoints; }
+    std::string getFontDescription() const { return FontDescription; }
+
+    // The image of the background.
+    std::vector<ImageInfoRef*> imageReferences() const override;
+
+    static const XmlSchema<ValueWidgetInfo>& schema();
+};

@@ -1,0 +1,7 @@
+#include "Model/Designs/ZonesInfo.h"
+
+const XmlSchema<ZonesInfo>& ZonesInfo::schema()
+{
+    static const XmlSchema<ZonesInfo> schema = makeSchema("Zone");
+    return schema;
+}
