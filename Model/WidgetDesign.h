@@ -25,7 +25,7 @@ public:
 
     // Resets the design's references to the settings image `imageId`, which
     // is being removed from the project.
-    virtual void detachSettingsImage(std::int32_t imageId)
+    void detachSettingsImage(std::int32_t imageId) const
     {
         for (ImageInfoRef* image : imageReferences())
             image->initializeBySettingsImageId(imageId);

@@ -20,16 +20,6 @@ void addFaceImage(const Owned<BackgroundInfo>& face, std::vector<ImageInfoRef*>&
 
 } // namespace
 
-std::string BaseButtonWidgetInfo::getShapeType() const
-{
-    return shapeToString(ShapeType);
-}
-
-std::string BaseButtonWidgetInfo::getGradation() const
-{
-    return gradientToString(Gradation);
-}
-
 std::string BaseButtonWidgetInfo::getEffect() const
 {
     return effectToString(Effect);
@@ -61,12 +51,7 @@ const XmlSchema<BaseButtonWidgetInfo>& BaseButtonWidgetInfo::schema()
     using S = XmlSchema<BaseButtonWidgetInfo>;
     using B = BaseButtonWidgetInfo;
     static const S schema = S()
-                                .enumeration("ShapeType", S::Element, &B::ShapeType, shapeFromString, shapeToString)
-                                .text("ShapePolygonPoints", S::Element, &B::ShapePolygonPoints)
-                                .object("Border", &B::Border)
-                                .integer("CornerRadius", S::Attribute, &B::CornerRadius)
-                                .enumeration("Gradation", S::Element, &B::Gradation, gradientFromString,
-                                             gradientToString)
+                                .include(OutlinedDesign::schema())
                                 .enumeration("Effect", S::Element, &B::Effect, effectFromString, effectToString)
                                 .object("On", &B::On)
                                 .object("Off", &B::Off)

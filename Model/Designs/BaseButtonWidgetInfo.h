@@ -3,7 +3,7 @@
 #include "Model/BackgroundInfo.h"
 #include "Model/BorderInfo.h"
 #include "Model/SchemaRecord.h"
-#include "Model/WidgetDesign.h"
+#include "Model/Designs/OutlinedDesign.h"
 #include "Model/WidgetTextInfo.h"
 
 #include <cstdint>
@@ -13,22 +13,14 @@
 // The appearance every button-like design shares: outline, border, the faces
 // of the on and off states, captions and shadow. Not a widget type of its
 // own; each button kind derives from it.
-class BaseButtonWidgetInfo : public SchemaRecord<BaseButtonWidgetInfo, WidgetDesign>
+class BaseButtonWidgetInfo : public SchemaRecord<BaseButtonWidgetInfo, OutlinedDesign>
 {
 public:
-    std::int32_t ShapeType = 0; // SHAPE, rectangle
-    std::string ShapePolygonPoints;
-    Owned<BorderInfo> Border = makeOwned<BorderInfo>();
-    std::int32_t CornerRadius = 10;
-    std::int32_t Gradation = 0; // GRADIENT, none
     Owned<BackgroundInfo> On = makeOwned<BackgroundInfo>();
     Owned<BackgroundInfo> Off = makeOwned<BackgroundInfo>();
     Owned<WidgetTextInfo> Text = makeOwned<WidgetTextInfo>();
     std::int32_t Effect = 0; // EFFECT, none
 
-    std::string getShapeType() const;
-    std::string getShapePolygonPoints() const { return ShapePolygonPoints; }
-    std::string getGradation() const;
     std::string getEffect() const;
 
     // Copies the shared appearance into another button design. Enumerated

@@ -2,16 +2,6 @@
 
 #include "Model/Enumerations.h"
 
-std::string ImageWidgetInfo::getShapeType() const
-{
-    return shapeToString(ShapeType);
-}
-
-std::string ImageWidgetInfo::getGradation() const
-{
-    return gradientToString(Gradation);
-}
-
 std::string ImageWidgetInfo::getEffect() const
 {
     return effectToString(Effect);
@@ -40,20 +30,6 @@ std::vector<ImageInfoRef*> ImageWidgetInfo::imageReferences() const
     return images;
 }
 
-const XmlSchema<ImageWidgetInfo>& ImageWidgetInfo::outlineItems()
-{
-    using S = XmlSchema<ImageWidgetInfo>;
-    using T = ImageWidgetInfo;
-    static const S schema =
-        S()
-            .enumeration("ShapeType", S::Element, &T::ShapeType, shapeFromString, shapeToString)
-            .text("ShapePolygonPoints", S::Element, &T::ShapePolygonPoints)
-            .object("Border", &T::Border)
-            .integer("CornerRadius", S::Attribute, &T::CornerRadius)
-            .enumeration("Gradation", S::Element, &T::Gradation, gradientFromString, gradientToString);
-    return schema;
-}
-
 const XmlSchema<ImageWidgetInfo>& ImageWidgetInfo::contentItems()
 {
     using S = XmlSchema<ImageWidgetInfo>;
@@ -77,7 +53,7 @@ const XmlSchema<ImageWidgetInfo>& ImageWidgetInfo::schema()
 {
     using S = XmlSchema<ImageWidgetInfo>;
     static const S schema = S()
-                                .include(outlineItems())
+                                .include(OutlinedDesign::schema())
                                 .enumeration("Effect", S::Element, &ImageWidgetInfo::Effect, effectFromString,
                                              effectToString)
                                 .include(contentItems());

@@ -4,7 +4,7 @@
 #include "Model/BorderInfo.h"
 #include "Model/ColorInfo.h"
 #include "Model/EQZCWidgetType.h"
-#include "Model/WidgetDesign.h"
+#include "Model/Designs/OutlinedDesign.h"
 
 #include <cstdint>
 #include <string>
@@ -13,15 +13,9 @@
 // The design of an image widget: an outline filled with a background colour
 // and image, with an optional caption text. The shape widget's design holds
 // the same fields (ShapeWidgetInfo).
-class ImageWidgetInfo : public DesignRecord<ImageWidgetInfo, WidgetDesign, WIDGETTYPE_IMAGE>
+class ImageWidgetInfo : public DesignRecord<ImageWidgetInfo, OutlinedDesign, WIDGETTYPE_IMAGE>
 {
 public:
-    std::int32_t ShapeType = 0; // SHAPE, rectangle
-    // The outline points of a polygon, kept as written.
-    std::string ShapePolygonPoints;
-    Owned<BorderInfo> Border = makeOwned<BorderInfo>();
-    std::int32_t CornerRadius = 10;
-    std::int32_t Gradation = 0; // GRADIENT, none
     Owned<BackgroundInfo> BackgroundColor = makeOwned<BackgroundInfo>();
     std::string FontDescription;
     bool TextVisible = true;
@@ -32,13 +26,10 @@ public:
     std::int32_t Direction = 0;           // DIRECTION, 0 degrees
     std::int32_t Effect = 0;              // EFFECT, none
 
-    std::string getShapeType() const;
-    std::string getGradation() const;
     std::string getEffect() const;
     std::string getVerticalAlignment() const;
     std::string getHorizontalAlignment() const;
     std::string getDirection() const;
-    std::string getShapePolygonPoints() const { return ShapePolygonPoints; }
     std::string getFontDescription() const { return FontDescription; }
     std::string getText() const { return Text; }
 
@@ -49,9 +40,8 @@ public:
     static const XmlSchema<ImageWidgetInfo>& schema();
 
 protected:
-    // The items written before Effect (outline, border, corner radius,
-    // gradation) and after it (background, font and text, alignments,
-    // direction); the shape design writes the same items in another place.
-    static const XmlSchema<ImageWidgetInfo>& outlineItems();
+    // The items written after the outline and Effect (background, font and
+    // text, alignments, direction); the shape design writes Effect after
+    // them instead.
     static const XmlSchema<ImageWidgetInfo>& contentItems();
 };

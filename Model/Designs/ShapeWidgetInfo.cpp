@@ -7,7 +7,7 @@ const XmlSchema<ShapeWidgetInfo>& ShapeWidgetInfo::schema()
     using S = XmlSchema<ShapeWidgetInfo>;
     static const S schema =
         S()
-            .include(outlineItems())
+            .include(OutlinedDesign::schema())
             .include(contentItems())
             .enumeration("Effect", S::Element, &ShapeWidgetInfo::Effect, effectFromString, effectToString);
     return schema;

@@ -8,11 +8,7 @@ const XmlSchema<SystemMonitorWidgetInfo>& SystemMonitorWidgetInfo::schema()
     using T = SystemMonitorWidgetInfo;
     static const S schema =
         S()
-            .enumeration("ShapeType", S::Element, &T::ShapeType, shapeFromString, shapeToString)
-            .text("ShapePolygonPoints", S::Element, &T::ShapePolygonPoints)
-            .object("Border", &T::Border)
-            .integer("CornerRadius", S::Attribute, &T::CornerRadius)
-            .enumeration("Gradation", S::Element, &T::Gradation, gradientFromString, gradientToString)
+            .include(OutlinedDesign::schema())
             .text("FontDescription", S::Element, &T::FontDescription)
             .object("TextColor", &T::TextColor)
             .enumeration("VerticalAlignment", S::Element, &T::VerticalAlignment, vAlignmentFromString,

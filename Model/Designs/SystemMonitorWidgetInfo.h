@@ -3,7 +3,7 @@
 #include "Model/BorderInfo.h"
 #include "Model/ColorInfo.h"
 #include "Model/EQZCWidgetType.h"
-#include "Model/WidgetDesign.h"
+#include "Model/Designs/OutlinedDesign.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +12,9 @@
 // tile): outline, frame, and the font, colour and placement of its texts.
 // It has no background or caption of its own.
 class SystemMonitorWidgetInfo
-    : public DesignRecord<SystemMonitorWidgetInfo, WidgetDesign, WIDGETTYPE_SYSTEMMONITOR>
+    : public DesignRecord<SystemMonitorWidgetInfo, OutlinedDesign, WIDGETTYPE_SYSTEMMONITOR>
 {
 public:
-    std::int32_t ShapeType = 0; // SHAPE, rectangle
-    std::string ShapePolygonPoints;
-    Owned<BorderInfo> Border = makeOwned<BorderInfo>();
-    std::int32_t CornerRadius = 10;
-    std::int32_t Gradation = 0; // GRADIENT, none
     std::string FontDescription;
     Owned<ColorInfo> TextColor = makeOwned<ColorInfo>();
     std::int32_t VerticalAlignment = 0;   // VALIGNMENT, center

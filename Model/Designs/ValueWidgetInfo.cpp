@@ -2,16 +2,6 @@
 
 #include "Model/Enumerations.h"
 
-std::string ValueWidgetInfo::getShapeType() const
-{
-    return shapeToString(ShapeType);
-}
-
-std::string ValueWidgetInfo::getGradation() const
-{
-    return gradientToString(Gradation);
-}
-
 std::string ValueWidgetInfo::getVerticalAlignment() const
 {
     return vAlignmentToString(VerticalAlignment);
@@ -46,11 +36,7 @@ const XmlSchema<ValueWidgetInfo>& ValueWidgetInfo::schema()
     using T = ValueWidgetInfo;
     static const S schema =
         S()
-            .enumeration("ShapeType", S::Element, &T::ShapeType, shapeFromString, shapeToString)
-            .text("ShapePolygonPoints", S::Element, &T::ShapePolygonPoints)
-            .object("Border", &T::Border)
-            .integer("CornerRadius", S::Attribute, &T::CornerRadius)
-            .enumeration("Gradation", S::Element, &T::Gradation, gradientFromString, gradientToString)
+            .include(OutlinedDesign::schema())
             .object("BackgroundColor", &T::BackgroundColor)
             .text("FontDescription", S::Element, &T::FontDescription)
             .boolean("TextVisible", S::Attribute, &T::TextVisible)

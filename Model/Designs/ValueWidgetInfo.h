@@ -4,7 +4,7 @@
 #include "Model/BorderInfo.h"
 #include "Model/ColorInfo.h"
 #include "Model/EQZCWidgetType.h"
-#include "Model/WidgetDesign.h"
+#include "Model/Designs/OutlinedDesign.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +12,9 @@
 
 // The design of a value display: an outline with a background, and the
 // parameter's value drawn as text, raw or normalised.
-class ValueWidgetInfo : public DesignRecord<ValueWidgetInfo, WidgetDesign, WIDGETTYPE_VALUE>
+class ValueWidgetInfo : public DesignRecord<ValueWidgetInfo, OutlinedDesign, WIDGETTYPE_VALUE>
 {
 public:
-    std::int32_t ShapeType = 0; // SHAPE, rectangle
-    std::string ShapePolygonPoints;
-    Owned<BorderInfo> Border = makeOwned<BorderInfo>();
-    std::int32_t CornerRadius = 10;
-    std::int32_t Gradation = 0; // GRADIENT, none
     Owned<BackgroundInfo> BackgroundColor = makeOwned<BackgroundInfo>();
     std::string FontDescription;
     bool TextVisible = true;
@@ -30,13 +25,10 @@ public:
     std::int32_t HomePosition = 0;
     std::int32_t DisplayType = 0; // QZTWIDGETPRMDISPLAYTYPE, raw
 
-    std::string getShapeType() const;
-    std::string getGradation() const;
     std::string getVerticalAlignment() const;
     std::string getHorizontalAlignment() const;
     std::string getDirection() const;
     std::string getDisplayType() const;
-    std::string getShapePolygonPoints() const { return ShapePolygonPoints; }
     std::string getFontDescription() const { return FontDescription; }
 
     // The image of the background.
