@@ -1,0 +1,288 @@
+#include "Controller/Communications/DAZDevice.h"
+#include "Controller/Communications/NormalReceiveData.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TRLN_Communications::DAZDevice;
+using TRLN_Communications::NormalReceiveData;
+using TRLN_Communications::ReceiveData;
+
+struct Record
+{
+    std::int32_t kind;
+    std::string address;
+    std::int32_t value;
+    std::string text;
+    bool flag;
+};
+
+// Collects what a device reports, for the test thread to wait on.
+class RecordingDelegate : public TRLN_Communications::IDeviceDelegate
+{
+public:
+    void messageReceived(ReceiveData* data) override
+    {
+        Record record{data->kind, data->address, 0, std::string(), false};
+        if (const auto* normal = dynamic_cast<const NormalReceiveData*>(data)) {
+            record.value = normal->value;
+            record.text = normal->text;
+            record.flag = normal->flag;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_records.push_back(record);
+        m_changed.notify_all();
+    }
+
+    // The first record that satisfies the test, waiting up to `timeout`.
+    bool waitFor(const std::function<bool(const Record&)>& test, std::chrono::milliseconds timeout,
+                 Record* found = nullptr)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&] {
+            for (const Record& record : m_records) {
+                if (test(record)) {
+                    if (found)
+                        *found = record;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    bool waitForKind(std::int32_t kind, std::chrono::milliseconds timeout)
+    {
+        return waitFor([kind](const Record& r) { return r.kind == kind; }, timeout);
+    }
+    int count(std::int32_t kind)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int n = 0;
+        for (const Record& record : m_records)
+            n += record.kind == kind;
+        return n;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Record> m_records;
+};
+
+class DAZDeviceTest : public ::testing::Test
+{
+protected:
+    void startSimulator(devsim::FaultMode fault = devsim::FaultMode::None, const std::string& runMode = "normal")
+    {
+        devsim::SimulatorOptions options;
+        options.address = m_address;
+        options.productName = "DZM-16";
+        options.runMode = runMode;
+        options.fault = fault;
+        m_simulator = std::make_unique<devsim::DeviceSimulator>(options);
+        ASSERT_TRUE(m_simulator->start()) << m_simulator->lastError();
+    }
+
+    std::unique_ptr<DAZDevice> makeDevice(const std::string& checkModelName = "DZM-16", bool recallt = false)
+    {
+        return std::make_unique<DAZDevice>(&m_delegate, hostOrderAddress(m_address), 0x10002u, "DZM-16",
+                                           checkModelName, recallt);
+    }
+
+    std::unique_ptr<DAZDevice> connectedDevice()
+    {
+        auto device = makeDevice();
+        EXPECT_TRUE(device->initialize());
+        device->start();
+        EXPECT_TRUE(m_delegate.waitForKind(ReceiveData::Connected, 5s));
+        return device;
+    }
+
+    std::string m_address = randomLoopbackAddress();
+    std::unique_ptr<devsim::DeviceSimulator> m_simulator;
+    RecordingDelegate m_delegate;
+};
+
+TEST_F(DAZDeviceTest, OpeningExchangeConnectsAndKeepsAlive)
+{
+    startSimulator();
+    auto device = makeDevice("DZM-16", true);
+    ASSERT_TRUE(device->initialize());
+    device->start();
+    ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Connected, 5s));
+    EXPECT_TRUE(device->isConnected());
+    ASSERT_TRUE(m_simulator->waitForLine("", 5s));
+    const std::vector<std::string> expected = {"devstatus runmode", "devinfo productname", "scpmode encoding utf8",
+                                               "scpmode keepalive 10000", "scpmode valuetype raw",
+                                               "scpmode sstype text"};
+    std::vector<std::string> lines = m_simulator->receivedLines();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), expected);
+    EXPECT_NE(std::find(lines.begin() + 6, lines.end(), std::string()), lines.end()) << "a keep-alive line follows";
+    device.reset();
+    EXPECT_EQ(m_delegate.count(ReceiveData::Connected), 1);
+    EXPECT_EQ(m_delegate.count(ReceiveData::Disconnected), 0) << "terminating is not losing the device";
+}
+
+TEST_F(DAZDeviceTest, AFastDeviceConnectsEveryTime)
+{
+    startSimulator();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        RecordingDelegate delegate;
+        DAZDevice device(&delegate, hostOrderAddress(m_address), 0x10002u, "DZM-16", "DZM-16", false);
+        ASSERT_TRUE(device.initialize()) << attempt;
+        device.start();
+        ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s)) << "attempt " << attempt;
+        device.terminate();
+        EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0) << attempt;
+    }
+}
+
+struct UnacceptableDevice
+{
+    const char* name;
+    devsim::FaultMode fault;
+    const char* runMode;
+    const char* checkModelName;
+};
+
+class UnacceptableDeviceTest : public DAZDeviceTest, public ::testing::WithParamInterface<UnacceptableDevice>
+{
+};
+
+TEST_P(UnacceptableDeviceTest, IsLostAfterTheTimeout)
+{
+    const UnacceptableDevice& c = GetParam();
+    startSimulator(c.fault, c.runMode);
+    DAZDevice device(&m_delegate, hostOrderAddress(m_address), 7, "DZM-16", c.checkModelName, false);
+    ASSERT_TRUE(device.initialize());
+    device.start();
+    EXPECT_TRUE(m_delegate.waitForKind(ReceiveData::Disconnected, 8s));
+    EXPECT_EQ(m_delegate.count(ReceiveData::Connected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, UnacceptableDeviceTest,
+                         ::testing::Values(UnacceptableDevice{"ForeignProduct", devsim::FaultMode::None, "normal", "OTHER-1"},
+                                           UnacceptableDevice{"EmergencyRunMode", devsim::FaultMode::None, "emergency",
+                                                              "DZM-16"},
+                                           UnacceptableDevice{"Silence", devsim::FaultMode::Silence, "normal", "DZM-16"},
+                                           UnacceptableDevice{"Garbage", devsim::FaultMode::Garbage, "normal", "DZM-16"}),
+                         [](const ::testing::TestParamInfo<UnacceptableDevice>& info) { return info.param.name; });
+
+TEST_F(DAZDeviceTest, BrokenConnectionsAreReportedLost)
+{
+    for (devsim::FaultMode fault : {devsim::FaultMode::CloseAfterFirstLine, devsim::FaultMode::CloseOnAccept,
+                                    devsim::FaultMode::Overlong}) {
+        m_address = randomLoopbackAddress();
+        startSimulator(fault);
+        RecordingDelegate delegate;
+        DAZDevice device(&delegate, hostOrderAddress(m_address), 7, "DZM-16", "DZM-16", false);
+        if (device.initialize()) {
+            device.start();
+            EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 8s)) << static_cast<int>(fault);
+        }
+        m_simulator->stop();
+    }
+
+    m_address = randomLoopbackAddress();
+    startSimulator(devsim::FaultMode::Refuse);
+    auto device = makeDevice();
+    EXPECT_FALSE(device->initialize()) << "nothing listens";
+}
+
+TEST_F(DAZDeviceTest, RequestsBecomeCommandLines)
+{
+    startSimulator();
+    auto device = connectedDevice();
+    const struct
+    {
+        int type;
+        const char* address;
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", "-1000",
+         "set MIXER:Current/InCh/Fader/Level 0 0 -1000"},
+        {DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/On 3 0", "", "gett MIXER:Current/InCh/Fader/On 3 0"},
+        {DAZDevice::PresetRecall, "@PRESET:4", "", "ssrecall @PRESET:4"},
+        {DAZDevice::SceneRecall, "@SCENE:MIXER:Lib/Scene 3", "", "ssrecall_ex MIXER:Lib/Scene 3"},
+        {DAZDevice::TextSceneRecall, "@SCENE:MIXER:Lib/Scene 7", "7 \"q\"", "ssrecallt_ex MIXER:Lib/Scene \"7 \\\"q\\\"\""},
+        {DAZDevice::PresetQuery, "", "", "sscurrent"},
+        {DAZDevice::SceneQuery, "", "", "sscurrent_ex scene"},
+        {DAZDevice::TextSceneQuery, "", "", "sscurrentt_ex scene"},
+        {DAZDevice::SceneUpdate, "@SCENE:MIXER:Lib/Scene 9", "", "ssupdate_ex MIXER:Lib/Scene 9"},
+    };
+    for (const auto& c : cases) {
+        device->sendRequest(c.type, c.address, c.value);
+        EXPECT_TRUE(m_simulator->waitForLine(c.line, 3s)) << c.line;
+    }
+    EXPECT_TRUE(m_simulator->waitForLine("get MIXER:Current/InCh/Fader/On 3 0", 1s));
+
+    std::string command;
+    EXPECT_FALSE(device->makeCommand(DAZDevice::SetParameter, "A:B 0 0\nset X", "1", command)) << "line break refused";
+    EXPECT_FALSE(device->makeCommand(DAZDevice::GetParameter, "@PRESET:1", "", command)) << "prefixed get sends nothing";
+    EXPECT_FALSE(device->makeCommand(11, "A", "1", command));
+}
+
+TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
+{
+    startSimulator();
+    auto device = connectedDevice();
+    const struct
+    {
+        const char* line;
+        Record expected;
+    } cases[] = {
+        {"NOTIFY set A:B/C 3 0 120 \"a b\"", {ReceiveData::SetGetReply, "A:B/C 3 0", 120, "a b", false}},
+        {"NOTIFY setn A:D 0 0 -5 \"x\"", {ReceiveData::ValueStream, "A:D 0 0", -5, "x", false}},
+        {"NOTIFY sscurrent 5", {ReceiveData::PresetReport, "@PRESET:5", 0, "5", true}},
+        {"NOTIFY sscurrent_ex MIXER:Lib/Scene 7", {ReceiveData::SceneReport, "@SCENE:MIXER:Lib/Scene 7", 0,
+                                                     "@SCENE:MIXER:Lib/Scene 7", true}},
+        {"NOTIFY mtr A:M level 1a ff", {ReceiveData::ValueStream, "@SCPMTR:A:M 1", 255, "", false}},
+        {"NOTIFY devstatus runmode emergency", {ReceiveData::StatusEmergency, "", 0, "", false}},
+    };
+    for (const auto& c : cases) {
+        m_simulator->notify(c.line);
+        Record found{};
+        EXPECT_TRUE(m_delegate.waitFor(
+            [&](const Record& r) {
+                return r.kind == c.expected.kind && r.address == c.expected.address && r.value == c.expected.value;
+            },
+            3s, &found))
+            << c.line;
+        EXPECT_EQ(found.text, c.expected.text) << c.line;
+        EXPECT_EQ(found.flag, c.expected.flag) << c.line;
+    }
+
+    device->sendRequest(DAZDevice::PresetQuery, "GET_PRESET_WITHOUT_SEND", "");
+    EXPECT_TRUE(m_delegate.waitFor(
+        [](const Record& r) { return r.kind == ReceiveData::PresetReport && !r.flag && r.address == "@PRESET:5"; },
+        1s));
+}
+
+TEST_F(DAZDeviceTest, MetersAreStartedByTheKeepAlive)
+{
+    startSimulator();
+    auto device = connectedDevice();
+    device->sendRequest(DAZDevice::GetParameter, "@SCPMTR:A:Meter 0", "");
+    device->sendRequest(DAZDevice::GetParameter, "@SCPMTR:A:Meter 1", "");
+    EXPECT_EQ(device->meterAddresses(), std::vector<std::string>{"A:Meter"});
+    device->sendRequest(DAZDevice::RefreshMeters, "", "");
+    EXPECT_TRUE(m_simulator->waitForLine("mtrstart A:Meter 50", 3s));
+    device->sendRequest(DAZDevice::StopMeters, "", "");
+    EXPECT_TRUE(device->meterAddresses().empty());
+}
+
+} // namespace

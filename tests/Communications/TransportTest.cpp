@@ -1,0 +1,674 @@
+#include "Controller/Communications/DAZCommunication.h"
+#include "Controller/Communications/ICommunicationDelegate.h"
+#include "Controller/Communications/IDazCommDelegate.h"
+#include "Controller/Communications/IThreadManagerDelegate.h"
+#include "Controller/Communications/TCPCommunication.h"
+#include "Controller/Communications/ThreadManager.h"
+#include "Controller/Communications/UDPCommunication.h"
+#include "Platform/IPv4Address.h"
+#include "Platform/RandomSource.h"
+#include "Platform/SocketAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace TRLN_Communications;
+using namespace std::chrono_literals;
+using Platform::SocketAddress;
+
+namespace {
+
+// 127.x.y.z with x, y, z in 1..254, new for every peer, so that parallel
+// test processes never share an address.
+std::uint32_t randomLoopbackAddress()
+{
+    const auto part = [] { return Platform::RandomSource::below(254) + 1; };
+    return (127u << 24) | (part() << 16) | (part() << 8) | part();
+}
+
+// Polls a condition until it holds or a generous time-out passes.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Runs an action that must come back; a hang ends the run loudly instead of
+// blocking it.
+void expectReturns(const std::function<void()>& action, const char* what)
+{
+    std::packaged_task<void()> task(action);
+    auto done = task.get_future();
+    std::thread worker(std::move(task));
+    if (done.wait_for(30s) != std::future_status::ready) {
+        std::fprintf(stderr, "%s did not return\n", what);
+        std::abort();
+    }
+    worker.join();
+}
+
+// A device-side TCP peer on its own loopback address, on the plain system
+// calls.
+class LoopbackDevice
+{
+public:
+    explicit LoopbackDevice(bool listening = true)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(randomLoopbackAddress());
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || (listening && ::listen(listener_, 8) != 0))
+            ADD_FAILURE() << "device set-up failed: " << std::strerror(errno);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        address_ = SocketAddress(address);
+    }
+
+    ~LoopbackDevice()
+    {
+        closeConnection();
+        ::close(listener_);
+    }
+
+    std::uint32_t hostAddress() const { return address_.address(); }
+    std::uint16_t port() const { return address_.port(); }
+
+    bool accept()
+    {
+        pollfd entry{listener_, POLLIN, 0};
+        if (::poll(&entry, 1, 10000) != 1)
+            return false;
+        connection_ = ::accept(listener_, nullptr, nullptr);
+        return connection_ >= 0;
+    }
+
+    void send(const std::string& data)
+    {
+        ASSERT_EQ(::send(connection_, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
+    }
+
+    std::string receive(std::size_t size)
+    {
+        std::string data;
+        std::vector<char> buffer(64 * 1024);
+        while (data.size() < size) {
+            const ssize_t got = ::recv(connection_, buffer.data(), std::min(buffer.size(), size - data.size()), 0);
+            if (got <= 0)
+                break;
+            data.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        return data;
+    }
+
+    void closeConnection()
+    {
+        if (connection_ >= 0)
+            ::close(connection_);
+        connection_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    int connection_ = -1;
+    SocketAddress address_;
+};
+
+// Records what a transport hands up.
+class RecordingDelegate : public ICommunicationDelegate, public IDazCommDelegate
+{
+public:
+    void dataReceived(const char* data, std::size_t length, const std::string& sender) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages_.emplace_back(data, length);
+        senders_.push_back(sender);
+    }
+    void dataReceived(const char* data, std::size_t length) override
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages_.emplace_back(data, length);
+    }
+    void failedToReceive() override { ++failures_; }
+    void sendKeepAlive() override { ++keepAlives_; }
+
+    std::vector<std::string> messages() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return messages_;
+    }
+    std::size_t messageCount() const { return messages().size(); }
+    int failures() const { return failures_; }
+    int keepAlives() const { return keepAlives_; }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> messages_;
+    std::vector<std::string> senders_;
+    std::atomic<int> failures_{0};
+    std::atomic<int> keepAlives_{0};
+};
+
+// A DAZ transport connected to a loopback device that accepted it.
+struct DazLink
+{
+    LoopbackDevice device;
+    RecordingDelegate delegate;
+    DAZCommunication transport{&delegate, &delegate};
+
+    DazLink()
+    {
+        transport.initialize(device.hostAddress(), device.port());
+        EXPECT_GE(transport.buildConnection(), 0);
+        EXPECT_TRUE(device.accept());
+    }
+};
+
+// A datagram transport whose cycles do nothing: the tests drive it directly.
+class PlainUdpTransport : public UDPCommunication
+{
+public:
+    using UDPCommunication::UDPCommunication;
+    using UDPCommunication::socket;
+    ~PlainUdpTransport() override { terminate(); }
+    bool sendThread() override { return true; }
+    bool receiveThread() override { return true; }
+};
+
+// A thread manager delegate that counts its cycles and can run a hook in them.
+class CountingDelegate : public IThreadManagerDelegate
+{
+public:
+    bool sendThread() override { return cycle(sends, sendThreads, onSend); }
+    bool receiveThread() override { return cycle(receives, receiveThreads, onReceive); }
+
+    std::atomic<int> sends{0};
+    std::atomic<int> receives{0};
+    std::function<void(int)> onSend;
+    std::function<void(int)> onReceive;
+    std::chrono::milliseconds receiveCost{1};
+
+    std::size_t distinctSendThreads() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sendThreads.size();
+    }
+
+private:
+    bool cycle(std::atomic<int>& count, std::set<std::thread::id>& threads, const std::function<void(int)>& hook)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            threads.insert(std::this_thread::get_id());
+        }
+        const int number = ++count;
+        if (&count == &receives)
+            std::this_thread::sleep_for(receiveCost); // a receive cycle blocks a little, like a socket wait
+        if (hook)
+            hook(number);
+        return true;
+    }
+
+    mutable std::mutex mutex_;
+    std::set<std::thread::id> sendThreads;
+    std::set<std::thread::id> receiveThreads;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// ThreadManager
+
+TEST(ThreadManagerTest, SuspendedSendHalfWaitsForResumeWhileReceivingRuns)
+{
+    CountingDelegate delegate;
+    ThreadManager manager(&delegate);
+    manager.setParameters(600000, 0, true);
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.receives >= 20; }));
+    EXPECT_EQ(delegate.sends, 0);
+
+    manager.resumeThread();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 1; })); // at once, not after the period
+    expectReturns([&] { manager.terminate(); }, "terminate");
+    EXPECT_EQ(delegate.sends, 1);
+}
+
+TEST(ThreadManagerTest, SuspendEndsAPeriodWaitAndResumeStartsTheNextCycleAtOnce)
+{
+    CountingDelegate delegate;
+    ThreadManager manager(&delegate);
+    manager.setParameters(600000, 600000, false);
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends == 1 && delegate.receives == 1; }));
+
+    manager.suspendThread();
+    manager.resumeThread();
+    ASSERT_TRUE(eventually([&] { return delegate.sends == 2 && delegate.receives == 2; }));
+    expectReturns([&] { manager.terminate(); }, "terminate during a period wait");
+    EXPECT_EQ(delegate.sends, 2);
+    EXPECT_EQ(delegate.receives, 2);
+}
+
+TEST(ThreadManagerTest, SuspendedHalvesRunNoFurtherCycles)
+{
+    CountingDelegate delegate;
+    ThreadManager manager(&delegate);
+    manager.setParameters(0, 0, false);
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 10 && delegate.receives >= 10; }));
+
+    manager.suspendThread();
+    // A cycle that was under way when suspending still completes.
+    const int sends = delegate.sends + 1;
+    const int receives = delegate.receives + 1;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(delegate.sends, sends);
+    EXPECT_LE(delegate.receives, receives);
+
+    manager.resumeThread();
+    ASSERT_TRUE(eventually([&] { return delegate.sends > sends + 5 && delegate.receives > receives + 5; }));
+    manager.suspendThread();
+    expectReturns([&] { manager.terminate(); }, "terminate while suspended");
+}
+
+TEST(ThreadManagerTest, StopThreadsFromADelegateCallEndsBothLoops)
+{
+    CountingDelegate delegate;
+    ThreadManager manager(&delegate);
+    manager.setParameters(0, 0, false);
+    delegate.onSend = [&](int number) {
+        if (number == 3)
+            manager.stopThreads();
+    };
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 3; }));
+    const int receivesAfterStop = delegate.receives + 1;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_LE(delegate.receives, receivesAfterStop);
+
+    manager.run(); // the stopped threads are not started again
+    expectReturns([&] { manager.terminate(); }, "terminate after stopThreads");
+    EXPECT_EQ(delegate.sends, 3);
+    EXPECT_LE(delegate.receives, receivesAfterStop);
+}
+
+TEST(ThreadManagerTest, TerminateIsSafeWithoutRunTwiceAndWithoutDelegate)
+{
+    CountingDelegate delegate;
+    ThreadManager idle(&delegate);
+    expectReturns([&] { idle.terminate(); }, "terminate without run");
+
+    ThreadManager twice(&delegate);
+    twice.setParameters(10, 10, false);
+    twice.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 1 && delegate.receives >= 1; }));
+    expectReturns([&] { twice.terminate(); twice.terminate(); }, "terminate twice");
+
+    expectReturns(
+        [] {
+            ThreadManager orphan(nullptr);
+            orphan.setParameters(0, 0, false);
+            orphan.run();
+            std::this_thread::sleep_for(20ms);
+        },
+        "a manager without delegate");
+    const int sends = delegate.sends;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(delegate.sends, sends); // nothing runs after terminate
+}
+
+TEST(ThreadManagerTest, RunTwiceStartsOneThreadPerHalf)
+{
+    CountingDelegate delegate;
+    ThreadManager manager(&delegate);
+    manager.setParameters(1, 1, false);
+    manager.run();
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 5; }));
+    expectReturns([&] { manager.terminate(); }, "terminate");
+    EXPECT_EQ(delegate.distinctSendThreads(), 1u);
+}
+
+TEST(ThreadManagerTest, AThrowingDelegateDoesNotEndTheThread)
+{
+    CountingDelegate delegate;
+    delegate.onSend = [](int) { throw std::runtime_error("cycle failed"); };
+    delegate.onReceive = [](int) { throw 42; };
+    ThreadManager manager(&delegate);
+    manager.setParameters(0, 0, false);
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sends >= 3 && delegate.receives >= 3; }));
+    expectReturns([&] { manager.terminate(); }, "terminate");
+}
+
+// ---------------------------------------------------------------------------
+// TCP connection
+
+TEST(TransportTest, ConnectSucceedsOnlyToAListeningDevice)
+{
+    for (const bool listening : {true, false}) {
+        LoopbackDevice device(listening);
+        RecordingDelegate delegate;
+        DAZCommunication transport(&delegate, &delegate);
+        transport.initialize(device.hostAddress(), device.port());
+        EXPECT_EQ(transport.peerAddress(), SocketAddress(device.hostAddress(), device.port()));
+
+        const int socket = transport.buildConnection();
+        EXPECT_EQ(socket >= 0, listening) << "listening " << listening;
+        EXPECT_EQ(transport.hasSocket(), listening);
+        EXPECT_EQ(transport.socketHandle(), socket);
+        if (listening) {
+            ASSERT_TRUE(device.accept());
+            EXPECT_EQ(transport.sendMessage("GET x\n"), 6u);
+            EXPECT_EQ(device.receive(6), "GET x\n");
+        } else {
+            EXPECT_EQ(transport.sendMessage("GET x\n"), 0u);
+        }
+    }
+}
+
+TEST(TransportTest, TcpInitializeTakesNetworkOrderAndDazHostOrder)
+{
+    RecordingDelegate delegate;
+    DAZCommunication daz(&delegate, &delegate);
+    daz.initialize(0x7F010203u, DAZCommunication::kPort);
+    EXPECT_EQ(daz.peerAddress(), SocketAddress(0x7F010203u, 49280));
+
+    daz.TCPCommunication::initialize(htonl(0x7F040506u), 80);
+    EXPECT_EQ(daz.peerAddress().raw().sin_addr.s_addr, htonl(0x7F040506u));
+    EXPECT_EQ(daz.peerAddress().raw().sin_port, htons(80));
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+TEST(TransportTest, SendDeliversALargeBufferWhole)
+{
+    DazLink link;
+    std::string data(8 * 1024 * 1024, '\0');
+    std::iota(data.begin(), data.end(), '\0');
+    auto received = std::async(std::launch::async, [&] { return link.device.receive(data.size()); });
+    EXPECT_EQ(link.transport.sendMessage(data.data(), data.size()), data.size());
+    EXPECT_TRUE(received.get() == data);
+}
+
+TEST(TransportTest, SendFailsInBoundedTimeWhenTheDeviceStopsReading)
+{
+    DazLink link;
+    const std::string data(64 * 1024 * 1024, 'x'); // more than both sides' buffers hold
+    expectReturns([&] { EXPECT_EQ(link.transport.sendMessage(data.data(), data.size()), 0u); }, "stalled send");
+
+    bool timedOut = false;
+    EXPECT_EQ(link.transport.sendMessage(data.data(), 2500, 1, timedOut), 0u);
+    EXPECT_TRUE(timedOut);
+}
+
+TEST(TransportTest, GuardedSendHandsOverAtMostOneChunk)
+{
+    DazLink link;
+    const std::string data(2500, 'a');
+    bool timedOut = true;
+    EXPECT_EQ(link.transport.sendMessage(data.data(), data.size(), 5, timedOut), 1000u);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(link.transport.sendMessage(data.data(), 20, 5, timedOut), 20u);
+    EXPECT_EQ(link.device.receive(1020), std::string(1020, 'a'));
+
+    link.transport.terminate();
+    EXPECT_EQ(link.transport.sendMessage(data.data(), data.size(), 5, timedOut), 0u);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(link.transport.sendMessage(data.data(), data.size()), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Receiving DAZ lines
+
+TEST(TransportTest, LinesAreDeliveredWholeAndOneAtATime)
+{
+    const std::string longLine = std::string(2500, 'p') + "\n";
+    const std::string longest = std::string(DAZCommunication::kMaxLineLength - 1, 'q') + "\n";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"two lines in one piece", {"NOTIFY a 1\nNOTIFY b 2\n"}, {"NOTIFY a 1\n", "NOTIFY b 2\n"}},
+        {"one line in two pieces", {"OK set x", " 1\n"}, {"OK set x 1\n"}},
+        {"pieces across line ends", {"ab", "c\nde", "f\ng", "\n"}, {"abc\n", "def\n", "g\n"}},
+        {"carriage return kept", {"OK\r\n"}, {"OK\r\n"}},
+        {"empty line", {"\n", "x\n"}, {"\n", "x\n"}},
+        {"long line in pieces", {longLine.substr(0, 700), longLine.substr(700, 1500), longLine.substr(2200)}, {longLine}},
+        {"line of the largest length", {longest}, {longest}},
+    };
+    for (const auto& c : cases) {
+        DazLink link;
+        link.transport.runThread();
+        for (const auto& piece : c.pieces) {
+            link.device.send(piece);
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_TRUE(eventually([&] { return link.delegate.messageCount() >= c.lines.size(); })) << c.name;
+        link.transport.terminate();
+        EXPECT_TRUE(link.delegate.messages() == c.lines) << c.name;
+    }
+}
+
+TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
+{
+    const std::size_t limit = DAZCommunication::kMaxLineLength;
+    const std::string tooLong = std::string(limit, 'q') + "\n";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool deviceCloses;
+        std::vector<std::string> linesBefore;
+    } cases[] = {
+        {"device closes the connection", {}, true, {}},
+        {"device closes in the middle of a line", {"OK par"}, true, {}},
+        // Over-long lines fail although the rest of the line and a further
+        // line follow on an open connection.
+        {"line one byte too long", {"ok\n", tooLong, "next\n"}, false, {"ok\n"}},
+        {"line beyond the limit in one piece", {std::string(limit + 10, 'r'), "\nnext\n"}, false, {}},
+        {"line beyond the limit in pieces", {std::string(40000, 's'), std::string(40000, 's'), "\nnext\n"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        DazLink link;
+        link.transport.runThread();
+        for (const auto& piece : c.pieces) {
+            link.device.send(piece);
+            std::this_thread::sleep_for(5ms);
+        }
+        if (c.deviceCloses)
+            link.device.closeConnection();
+        EXPECT_TRUE(eventually([&] { return link.delegate.failures() >= 1; })) << c.name;
+        std::this_thread::sleep_for(50ms); // room for a wrong second report
+        expectReturns([&] { link.transport.terminate(); }, c.name);
+        EXPECT_EQ(link.delegate.failures(), 1) << c.name;
+        EXPECT_TRUE(link.delegate.messages() == c.linesBefore) << c.name;
+    }
+}
+
+TEST(TransportTest, ConnectInProgressAnswersWhetherThePendingConnectSucceeded)
+{
+    for (const bool listening : {true, false}) {
+        LoopbackDevice device(listening);
+        Platform::Socket socket = Platform::Socket::openTcp();
+        ASSERT_TRUE(socket.setNonBlocking(true));
+        const SocketAddress peer(device.hostAddress(), device.port());
+        const int started = ::connect(socket.handle(), peer.data(), peer.size());
+        ASSERT_TRUE(started == 0 || errno == EINPROGRESS || errno == ECONNREFUSED);
+        EXPECT_EQ(TCPCommunication::connectInProgress(socket), listening) << "listening " << listening;
+    }
+}
+
+TEST(TransportTest, AppendDataToGrowsTheBuffer)
+{
+    std::vector<char> buffer;
+    TCPCommunication::appendDataTo("abc", 3, buffer);
+    TCPCommunication::appendDataTo("de", 2, buffer);
+    TCPCommunication::appendDataTo(nullptr, 4, buffer);
+    TCPCommunication::appendDataTo("f", 0, buffer);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "abcde");
+}
+
+TEST(TransportTest, ReceiveMessageReadsOneLineOrFails)
+{
+    DazLink link;
+    link.device.send("first\nsecond\n");
+    std::vector<char> line{'o', 'l', 'd'};
+    EXPECT_EQ(link.transport.receiveMessage(line, 5), 6);
+    EXPECT_EQ(std::string(line.begin(), line.end()), "first\n");
+    EXPECT_EQ(link.transport.receiveMessage(line, 5), 7);
+    EXPECT_EQ(std::string(line.begin(), line.end()), "second\n");
+    EXPECT_EQ(link.transport.receiveMessage(line, 1), -1); // nothing more came
+
+    link.device.closeConnection();
+    EXPECT_EQ(link.transport.receiveMessage(line, 5), -1);
+    link.transport.terminate();
+    EXPECT_EQ(link.transport.receiveMessage(line, 5), -1); // no socket any more
+}
+
+// ---------------------------------------------------------------------------
+// DAZ thread lifecycle
+
+TEST(TransportTest, KeepAliveGoesOutWhenTheThreadsStart)
+{
+    DazLink link;
+    link.transport.runThread();
+    ASSERT_TRUE(eventually([&] { return link.delegate.keepAlives() >= 1; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(link.delegate.keepAlives(), 1); // the next one is a whole period away
+    link.device.send("NOTIFY z\n");
+    EXPECT_TRUE(eventually([&] { return link.delegate.messageCount() == 1; }));
+    expectReturns([&] { link.transport.terminate(); }, "terminate");
+}
+
+TEST(TransportTest, TerminateWakesTheBlockedReceiveAndClosesTheSocket)
+{
+    DazLink link;
+    link.transport.runThread();
+    ASSERT_TRUE(eventually([&] { return link.delegate.keepAlives() >= 1; }));
+    std::this_thread::sleep_for(50ms); // the receive thread is now waiting on a silent device
+    expectReturns([&] { link.transport.terminate(); }, "terminate with a receive waiting");
+    EXPECT_FALSE(link.transport.hasSocket());
+    EXPECT_LE(link.delegate.failures(), 1);
+    EXPECT_TRUE(link.delegate.messages().empty());
+    expectReturns([&] { link.transport.terminate(); }, "terminate again");
+}
+
+TEST(TransportTest, SuspendAndResumeTheTransportThreads)
+{
+    DazLink link;
+    link.transport.runThread();
+    ASSERT_TRUE(eventually([&] { return link.delegate.keepAlives() == 1; }));
+    link.transport.suspendThread();
+    link.transport.resumeThread();
+    EXPECT_TRUE(eventually([&] { return link.delegate.keepAlives() == 2; })); // resuming skips the period
+    link.device.send("after resume\n");
+    EXPECT_TRUE(eventually([&] { return link.delegate.messageCount() == 1; }));
+    expectReturns([&] { link.transport.terminate(); }, "terminate");
+}
+
+TEST(TransportTest, DestroyingARunningTransportStopsItsThreads)
+{
+    RecordingDelegate delegate;
+    LoopbackDevice device;
+    expectReturns(
+        [&] {
+            DAZCommunication transport(&delegate, &delegate);
+            transport.initialize(device.hostAddress(), device.port());
+            ASSERT_GE(transport.buildConnection(), 0);
+            transport.runThread();
+            ASSERT_TRUE(eventually([&] { return delegate.keepAlives() >= 1; }));
+        },
+        "destructor");
+    const int keepAlives = delegate.keepAlives();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(delegate.keepAlives(), keepAlives);
+}
+
+// ---------------------------------------------------------------------------
+// Datagrams
+
+TEST(TransportTest, DatagramsTravelWithTheirSender)
+{
+    RecordingDelegate delegate;
+    PlainUdpTransport transport(&delegate);
+    ASSERT_GE(transport.buildConnection(), 0);
+    const SocketAddress own(randomLoopbackAddress(), 0);
+    ASSERT_TRUE(transport.socket().bind(own));
+    const SocketAddress from = *transport.socket().localAddress();
+
+    Platform::Socket peer = Platform::Socket::openUdp();
+    ASSERT_TRUE(peer.bind(SocketAddress(randomLoopbackAddress(), 0)));
+    const SocketAddress peerAddress = *peer.localAddress();
+
+    EXPECT_EQ(transport.sendMessage(peerAddress, "probe", 5), 5);
+    char buffer[32];
+    SocketAddress sender;
+    ASSERT_EQ(peer.waitReadable(10s), Platform::Socket::WaitResult::Ready);
+    EXPECT_EQ(peer.receiveFrom(buffer, sizeof buffer, &sender), 5);
+    EXPECT_EQ(sender, from);
+
+    ASSERT_EQ(peer.sendTo(from, "answer", 6), 6);
+    SocketAddress answerFrom;
+    EXPECT_EQ(transport.receiveMessage(buffer, sizeof buffer, &answerFrom), 6);
+    EXPECT_EQ(std::string(buffer, 6), "answer");
+    EXPECT_EQ(answerFrom, peerAddress);
+
+    EXPECT_EQ(transport.sendMessage(peerAddress, nullptr, 5), -1);
+    EXPECT_EQ(transport.receiveMessage(nullptr, 5, nullptr), -1);
+}
+
+TEST(TransportTest, DatagramReceiveIsWokenByShutdownAndFailsWithoutSocket)
+{
+    RecordingDelegate delegate;
+    PlainUdpTransport transport(&delegate);
+    char buffer[8];
+    EXPECT_EQ(transport.receiveMessage(buffer, sizeof buffer, nullptr), -1);
+    EXPECT_EQ(transport.sendMessage(SocketAddress(0x7F000001u, 9), "x", 1), -1);
+
+    ASSERT_GE(transport.buildConnection(), 0);
+    ASSERT_TRUE(transport.socket().bind(SocketAddress(randomLoopbackAddress(), 0)));
+    int result = -2;
+    expectReturns(
+        [&] {
+            std::thread receiver([&] { result = transport.receiveMessage(buffer, sizeof buffer, nullptr); });
+            std::this_thread::sleep_for(50ms);
+            transport.shutdownConnection();
+            receiver.join();
+        },
+        "blocked datagram receive");
+    EXPECT_EQ(result, 0);
+    transport.terminate();
+    EXPECT_FALSE(transport.hasSocket());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+// What the simulator saw, shared between its network thread and the
+// threads that inspect it: every received line and the number of
+// connections currently open.
+class ActivityLog {
+public:
+    void recordLine(const std::string& line);
+    std::vector<std::string> lines() const;
+
+    // True as soon as a recorded line starts with `prefix` (also one
+    // recorded earlier); false when the time-out passes first.
+    bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
+
+    void setClientCount(std::size_t count);
+    std::size_t clientCount() const;
+    bool waitForClientCount(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    bool hasLineStartingWith(const std::string& prefix) const;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    std::size_t clientCount_ = 0;
+};
+
+} // namespace devsim

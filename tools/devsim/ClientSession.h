@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/devsim/MeterStream.h"
+
+#include <map>
+#include <string>
+
+namespace devsim {
+
+// Protocol state of one connection: its mode settings and its meters.
+class ClientSession {
+public:
+    explicit ClientSession(MeterStream meters);
+
+    // True when `kind` is a mode this device knows.
+    static bool isModeKind(const std::string& kind);
+
+    std::string mode(const std::string& kind) const;
+    void setMode(const std::string& kind, const std::string& value);
+
+    MeterStream& meters();
+
+private:
+    std::map<std::string, std::string> modes_;
+    MeterStream meters_;
+};
+
+} // namespace devsim

@@ -1,0 +1,131 @@
+#include "tools/devsim/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace devsim {
+
+namespace {
+
+constexpr unsigned long kMaxPort = 65535;
+constexpr unsigned long kMaxMilliseconds = 3600 * 1000;
+constexpr unsigned long kMaxMeterValues = 256;
+
+bool readNumber(const std::string& text, unsigned long max, unsigned long& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    value = std::strtoul(text.c_str(), nullptr, 10);
+    return errno == 0 && value <= max;
+}
+
+using Setter = std::function<bool(const std::string&, SimulatorOptions&)>;
+
+bool setPort(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxPort, value))
+        return false;
+    options.port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool setMilliseconds(const std::string& text, std::chrono::milliseconds& target)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxMilliseconds, value))
+        return false;
+    target = std::chrono::milliseconds(value);
+    return true;
+}
+
+bool setMeterValues(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxMeterValues, value) || value == 0)
+        return false;
+    options.meterValueCount = value;
+    return true;
+}
+
+bool setText(const std::string& text, std::string& target)
+{
+    if (text.empty())
+        return false;
+    target = text;
+    return true;
+}
+
+// Options that take a value.
+const std::map<std::string, Setter>& valueOptions()
+{
+    static const std::map<std::string, Setter> table{
+        {"--address", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.address); }},
+        {"--port", setPort},
+        {"--product", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.productName); }},
+        {"--runmode", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.runMode); }},
+        {"--fault", [](const std::string& v, SimulatorOptions& o) { return faultModeFromName(v, o.fault); }},
+        {"--slow-ms", [](const std::string& v, SimulatorOptions& o) { return setMilliseconds(v, o.slowDelay); }},
+        {"--meter-ms", [](const std::string& v, SimulatorOptions& o) { return setMilliseconds(v, o.meterInterval); }},
+        {"--meter-values", setMeterValues},
+    };
+    return table;
+}
+
+} // namespace
+
+bool CommandLine::parse(const std::vector<std::string>& args, SimulatorOptions& options, std::string& error)
+{
+    bool haveAddress = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--meters") {
+            options.meters = true;
+            continue;
+        }
+        const auto setter = valueOptions().find(name);
+        if (setter == valueOptions().end()) {
+            error = "unknown option \"" + name + "\"";
+            return false;
+        }
+        if (i + 1 >= args.size() || !setter->second(args[i + 1], options)) {
+            error = "missing or bad value for " + name;
+            return false;
+        }
+        haveAddress = haveAddress || name == "--address";
+        ++i;
+    }
+    if (!haveAddress)
+        error = "--address is required";
+    return haveAddress;
+}
+
+bool CommandLine::wantsHelp(const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+std::string CommandLine::usage()
+{
+    return "usage: devsim --address 127.x.y.z [--port N] [--product NAME]\n"
+           "              [--fault none|silence|slow|garbage|overlong|close|close-after-line|refuse]\n"
+           "              [--meters] [--meter-ms N] [--meter-values N]\n"
+           "              [--slow-ms N] [--runmode WORD]\n"
+           "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
+           "  --address       loopback address to bind (127.0.0.0/8 only)\n"
+           "  --port          TCP port, default 49280 (0 picks a free one)\n"
+           "  --product       model name the device reports, default DevSim\n"
+           "  --fault         misbehaviour to simulate, default none\n"
+           "  --meters        stream meter values once a client starts meters\n"
+           "  --meter-ms      milliseconds between meter notifications, default 100\n"
+           "  --meter-values  values per meter notification, default 8\n"
+           "  --slow-ms       answer delay of the slow fault, default 500\n"
+           "  --runmode       run mode the device reports, default normal\n";
+}
+
+} // namespace devsim

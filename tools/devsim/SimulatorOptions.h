@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/devsim/FaultMode.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace devsim {
+
+// Everything that shapes one simulated device.
+struct SimulatorOptions {
+    static constexpr std::uint16_t kDefaultPort = 49280;
+
+    std::string address = "127.0.0.1";       // must lie in 127.0.0.0/8
+    std::uint16_t port = kDefaultPort;       // 0 picks a free port
+    std::string productName = "DevSim";      // reported as the device model
+    std::string runMode = "normal";          // reported run mode
+    FaultMode fault = FaultMode::None;
+    std::chrono::milliseconds slowDelay{500};
+    bool meters = false;                     // stream meters once started
+    std::chrono::milliseconds meterInterval{100};
+    std::size_t meterValueCount = 8;         // values per meter notification
+};
+
+} // namespace devsim

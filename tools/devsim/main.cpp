@@ -1,0 +1,60 @@
+// devsim: runs one simulated device on a loopback address until it is
+// told to stop with SIGINT or SIGTERM.
+
+#include "tools/devsim/CommandLine.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Blocks the stop signals in every thread so sigwait() can take them.
+sigset_t blockStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+void announce(const devsim::DeviceSimulator& simulator)
+{
+    const auto& options = simulator.options();
+    std::cout << "devsim: \"" << options.productName << "\" on " << options.address << ':'
+              << simulator.port() << ", fault " << devsim::faultModeName(options.fault)
+              << (options.meters ? ", meters on" : "") << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (devsim::CommandLine::wantsHelp(args)) {
+        std::cout << devsim::CommandLine::usage();
+        return 0;
+    }
+    devsim::SimulatorOptions options;
+    std::string error;
+    if (!devsim::CommandLine::parse(args, options, error)) {
+        std::cerr << "devsim: " << error << '\n' << devsim::CommandLine::usage();
+        return 2;
+    }
+    const sigset_t stopSignals = blockStopSignals();
+    devsim::DeviceSimulator simulator(options);
+    if (!simulator.start()) {
+        std::cerr << "devsim: " << simulator.lastError() << '\n';
+        return 1;
+    }
+    announce(simulator);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    simulator.stop();
+    std::cout << "devsim: stopped" << std::endl;
+    return 0;
+}
