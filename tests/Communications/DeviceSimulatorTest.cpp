@@ -238,6 +238,8 @@ TEST_F(DeviceSimulatorTest, EchoesSetAndAnswersLaterGetsWithTheValue)
         {"set " + name + " \"Lead Vox\"", {"OK set " + name + " \"Lead Vox\""}},
         {"get " + name, {"OK get " + name + " \"Lead Vox\""}},
         {"gett " + name, {"OK gett " + name + " \"Lead Vox\""}},
+        {"set " + name + " \"Vox\"", {"OK set " + name + " \"Vox\""}},
+        {"get " + name, {"OK get " + name + " \"Vox\""}},
         {"get MIXER:Current/InCh/Fader/Level 4 0", {"OK get MIXER:Current/InCh/Fader/Level 4 0 0"}},
     });
 }
@@ -363,6 +365,18 @@ TEST_F(DeviceSimulatorTest, StreamsHexMeterValuesUntilStopped)
             line = client->nextLine();
         EXPECT_EQ(std::string("OK mtrstop ") + meter, line);
     }
+
+    // Starting a meter sends a round of every running meter at once, so
+    // only the new one may follow its reply.
+    expectExchanges(*client, {{"mtrstart C:Meter 50", {"OK mtrstart C:Meter 50"}}});
+    const std::regex meterC("NOTIFY mtr C:Meter level( [0-9a-f]{2}){4}");
+    EXPECT_TRUE(std::regex_match(client->nextLine(), meterC));
+    EXPECT_TRUE(std::regex_match(client->nextLine(), meterC));
+    expectExchanges(*client, {{"mtrstop C:Meter", {}}});
+    line = client->nextLine();
+    while (std::regex_match(line, meterC))
+        line = client->nextLine();
+    EXPECT_EQ("OK mtrstop C:Meter", line);
     expectNothingElseBefore({client.get(), bystander.get()});
 }
 

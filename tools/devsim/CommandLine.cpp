@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned long kMaxPort = 65535;
 constexpr unsigned long kMaxMilliseconds = 3600 * 1000;
 constexpr unsigned long kMaxMeterValues = 256;
+constexpr unsigned long kMaxUnitId = 255;
 
 bool readNumber(const std::string& text, unsigned long max, unsigned long& value)
 {
@@ -52,11 +53,29 @@ bool setMeterValues(const std::string& text, SimulatorOptions& options)
     return true;
 }
 
+bool setSdpUnit(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxUnitId, value))
+        return false;
+    options.sdp = true;
+    options.sdpUnitId = static_cast<std::uint8_t>(value);
+    return true;
+}
+
 bool setText(const std::string& text, std::string& target)
 {
     if (text.empty())
         return false;
     target = text;
+    return true;
+}
+
+bool setKsdpUnit(const std::string& text, SimulatorOptions& options)
+{
+    if (!setText(text, options.ksdpUnitText))
+        return false;
+    options.ksdp = true;
     return true;
 }
 
@@ -72,6 +91,8 @@ const std::map<std::string, Setter>& valueOptions()
         {"--slow-ms", [](const std::string& v, SimulatorOptions& o) { return setMilliseconds(v, o.slowDelay); }},
         {"--meter-ms", [](const std::string& v, SimulatorOptions& o) { return setMilliseconds(v, o.meterInterval); }},
         {"--meter-values", setMeterValues},
+        {"--sdp-unit", setSdpUnit},
+        {"--ksdp-unit", setKsdpUnit},
     };
     return table;
 }
@@ -116,6 +137,7 @@ std::string CommandLine::usage()
            "              [--fault none|silence|slow|garbage|overlong|close|close-after-line|refuse]\n"
            "              [--meters] [--meter-ms N] [--meter-values N]\n"
            "              [--slow-ms N] [--runmode WORD]\n"
+           "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
            "  --port          TCP port, default 49280 (0 picks a free one)\n"
@@ -125,7 +147,9 @@ std::string CommandLine::usage()
            "  --meter-ms      milliseconds between meter notifications, default 100\n"
            "  --meter-values  values per meter notification, default 8\n"
            "  --slow-ms       answer delay of the slow fault, default 500\n"
-           "  --runmode       run mode the device reports, default normal\n";
+           "  --runmode       run mode the device reports, default normal\n"
+           "  --sdp-unit      answer SDP discovery (UDP 12302) with this unit id, 0..255\n"
+           "  --ksdp-unit     answer KSDP discovery (UDP 54330) with this unit text (K01, 2B)\n";
 }
 
 } // namespace devsim

@@ -8,8 +8,19 @@
 
 namespace devsim {
 
+namespace {
+
+DiscoveryResponder::Settings discoverySettings(const SimulatorOptions& options)
+{
+    return DiscoveryResponder::Settings{options.address, options.productName, options.sdp,
+                                        options.sdpUnitId, options.ksdp, options.ksdpUnitText};
+}
+
+} // namespace
+
 DeviceSimulator::DeviceSimulator(Options options)
     : options_(std::move(options))
+    , discovery_(discoverySettings(options_))
 {
 }
 
@@ -32,6 +43,11 @@ bool DeviceSimulator::start()
         listener_.close();
         return false;
     }
+    if (!discovery_.start(lastError_)) {
+        mailbox_.close();
+        listener_.close();
+        return false;
+    }
     port_ = listener_.port();
     const int listenFd = listener_.listening() ? listener_.fd() : -1;
     hub_ = std::make_unique<ConnectionHub>(options_, listenFd, mailbox_, log_);
@@ -47,6 +63,7 @@ void DeviceSimulator::stop()
     mailbox_.requestStop();
     thread_.join();
     hub_.reset();
+    discovery_.stop();
     listener_.close();
     mailbox_.close();
     log_.setClientCount(0);
@@ -88,6 +105,11 @@ std::vector<std::string> DeviceSimulator::receivedLines() const
 bool DeviceSimulator::waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const
 {
     return log_.waitForLine(prefix, timeout);
+}
+
+std::size_t DeviceSimulator::discoveryAnswerCount() const
+{
+    return discovery_.answerCount();
 }
 
 std::size_t DeviceSimulator::clientCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/devsim/ActivityLog.h"
+#include "tools/devsim/DiscoveryResponder.h"
 #include "tools/devsim/ListenSocket.h"
 #include "tools/devsim/Mailbox.h"
 #include "tools/devsim/SimulatorOptions.h"
@@ -19,7 +20,9 @@ class ConnectionHub;
 
 // A simulated networked audio device on a loopback address. It speaks the
 // device's text protocol to any number of connections from its own
-// network thread, and can misbehave on purpose (see FaultMode).
+// network thread, and can misbehave on purpose (see FaultMode). When the
+// options ask for it, it also answers discovery (SDP, KSDP) from a second
+// thread.
 //
 // start() and stop() belong to the owning thread; the inspection calls
 // and notify() may be used from any thread.
@@ -33,8 +36,9 @@ public:
     ~DeviceSimulator();
 
     // Binds the address and starts serving. False, with lastError(), when
-    // the address is not a loopback one, the port cannot be bound or the
-    // simulator already runs.
+    // the address is not a loopback one, a port cannot be bound (the
+    // discovery ports are shared with other simulators) or the simulator
+    // already runs.
     bool start();
 
     // Closes every connection and the server socket and joins the network
@@ -56,6 +60,9 @@ public:
     std::vector<std::string> receivedLines() const;
     bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
 
+    // How many discovery requests were answered so far.
+    std::size_t discoveryAnswerCount() const;
+
     std::size_t clientCount() const;
     bool waitForClientCount(std::size_t count, std::chrono::milliseconds timeout) const;
 
@@ -69,6 +76,7 @@ private:
     Mailbox mailbox_;
     ActivityLog log_;
     std::unique_ptr<ConnectionHub> hub_;
+    DiscoveryResponder discovery_;
     std::thread thread_;
 };
 

@@ -22,6 +22,11 @@ struct SimulatorOptions {
     bool meters = false;                     // stream meters once started
     std::chrono::milliseconds meterInterval{100};
     std::size_t meterValueCount = 8;         // values per meter notification
+    // Discovery answers, given from `address` under `productName`.
+    bool sdp = false;                        // answer the SDP probe (UDP 12302)
+    std::uint8_t sdpUnitId = 1;              // unit id in the SDP answer
+    bool ksdp = false;                       // answer "_kpa-daz" requests (UDP 54330)
+    std::string ksdpUnitText = "K01";        // unit text in the KSDP answer
 };
 
 } // namespace devsim

@@ -27,7 +27,9 @@ void announce(const devsim::DeviceSimulator& simulator)
     const auto& options = simulator.options();
     std::cout << "devsim: \"" << options.productName << "\" on " << options.address << ':'
               << simulator.port() << ", fault " << devsim::faultModeName(options.fault)
-              << (options.meters ? ", meters on" : "") << std::endl;
+              << (options.meters ? ", meters on" : "")
+              << (options.sdp ? ", SDP unit " + std::to_string(options.sdpUnitId) : std::string())
+              << (options.ksdp ? ", KSDP unit " + options.ksdpUnitText : std::string()) << std::endl;
 }
 
 } // namespace

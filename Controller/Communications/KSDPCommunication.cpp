@@ -1,0 +1,67 @@
+#include "Controller/Communications/KSDPCommunication.h"
+
+#include "Controller/Communications/KSDPBase.h"
+#include "Controller/Communications/KSDPParser.h"
+#include "Platform/Trace.h"
+
+#include <array>
+
+namespace TRLN_Communications {
+
+using Platform::Socket;
+using Platform::SocketAddress;
+
+KSDPCommunication::KSDPCommunication(ICommunicationDelegate* delegate)
+    : UDPCommunication(delegate)
+    , receiveBuffer_(kMaxDatagramSize)
+{
+}
+
+KSDPCommunication::~KSDPCommunication()
+{
+    terminate();
+}
+
+bool KSDPCommunication::sendThread()
+{
+    return true;
+}
+
+bool KSDPCommunication::receiveThread()
+{
+    Trace::enterFunction("receiveThread");
+    const Socket::WaitResult ready =
+        hasSocket() ? socket().waitReadable(kReceiveWait) : Socket::WaitResult::Failed;
+    if (ready == Socket::WaitResult::Failed)
+        stopThreads(); // nothing to receive from any more; do not spin
+    bool received = false;
+    if (ready == Socket::WaitResult::Ready) {
+        SocketAddress source;
+        const int length = receiveMessage(receiveBuffer_.data(), receiveBuffer_.size(), &source);
+        received = length > 0;
+        if (received)
+            datagramReceived(source, receiveBuffer_.data(), static_cast<std::size_t>(length));
+    }
+    Trace::leaveFunction("receiveThread");
+    return ready == Socket::WaitResult::TimedOut || received;
+}
+
+int KSDPCommunication::buildConnection()
+{
+    Trace::enterFunction("buildConnection");
+    if (UDPCommunication::buildConnection() >= 0 && !socket().setBroadcast(true))
+        releaseConnection();
+    Trace::leaveFunction("buildConnection");
+    return socketHandle();
+}
+
+int KSDPCommunication::getMessageSize()
+{
+    std::array<std::uint8_t, KSDPBase::kPrefixSize> prefix{};
+    if (!hasSocket() || socket().peek(prefix.data(), prefix.size()) != static_cast<ssize_t>(prefix.size())
+        || !KSDPParser::checkMagic(prefix.data(), prefix.size()))
+        return 0;
+    return ((prefix[4] << 8) | prefix[5]) + static_cast<int>(KSDPBase::kPrefixSize);
+}
+
+} // namespace TRLN_Communications
