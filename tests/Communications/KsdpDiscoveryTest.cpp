@@ -558,7 +558,7 @@ std::vector<Malformed> malformedAnswers()
         {"service name beyond the packet", answerWith([](Packet& p) { p.nameLength = 200; })},
         {"body length beyond the packet", answerWith([](Packet& p) { p.bodyLength = p.body.size() + 1; })},
         {"body length short of the packet", answerWith([](Packet& p) { p.bodyLength = p.body.size() - 1; })},
-        {"empty text", answerWith([](Packet& p) { p.body = dazBody({"Vendor", "", "K0A"}); })},
+        {"empty first text", answerWith([](Packet& p) { p.body = dazBody({"", "DevSimK", "K0A"}); })},
         {"text beyond the body", answerWith([](Packet& p) { p.body[p.body.size() - 6] = 9; })},
         {"a request, not a response", answerWith([](Packet& p) { p.flags = 0x00; })},
         {"no unit text", answerWith([](Packet& p) { p.body = dazBody({"Vendor", "DevSimK"}); })},
@@ -650,17 +650,34 @@ TEST(KsdpServerTest, HasAResponseOnlyBetweenSetAndInvalidate)
 
 // ------------------------------------------------------ discovery on loopback
 
-// Receives on the loopback broadcast address, as a device does.
+// Receives on the loopback broadcast address, as a device does, or acts as
+// a plain peer.
 class BroadcastListener
 {
 public:
+    // Port 0: a plain peer on a random loopback address instead.
     explicit BroadcastListener(std::uint16_t port)
     {
         fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         const int on = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        const SocketAddress local(hostOrder("127.255.255.255"), port);
+        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        const SocketAddress local(port == 0 ? randomLoopbackAddress() : hostOrder("127.255.255.255"), port);
         bound_ = ::bind(fd_, local.data(), local.size()) == 0;
+    }
+
+    void broadcast(const Bytes& datagram, std::uint16_t port)
+    {
+        const SocketAddress to(hostOrder("127.255.255.255"), port);
+        ASSERT_EQ(::sendto(fd_, datagram.data(), datagram.size(), 0, to.data(), to.size()),
+                  static_cast<ssize_t>(datagram.size()));
+    }
+
+    // Whether a datagram waits already, without waiting for one.
+    bool hasPending() const
+    {
+        pollfd entry{fd_, POLLIN, 0};
+        return ::poll(&entry, 1, 0) == 1;
     }
     ~BroadcastListener() { ::close(fd_); }
     BroadcastListener(const BroadcastListener&) = delete;
@@ -751,14 +768,24 @@ TEST(FixedPortKsdpDiscoveryTest, DevicesOnLoopbackAreReportedWithTheirIds)
         EXPECT_TRUE(report == expected[0] || report == expected[1]) << report;
 }
 
-TEST(FixedPortKsdpServerTest, AnswersRequestsOfEitherServiceOnceReady)
+// A file-send server listening on the loopback broadcast address only.
+struct LoopbackServer
 {
     KSDPServerCommunication server;
-    server.setListenAddress(hostOrder("127.255.255.255"));
-    server.initialize(hostOrder("127.0.0.1"), "Upload server", "kiosk-7");
-    ASSERT_GE(server.buildConnection(), 0);
-    server.runThread();
-    ASSERT_TRUE(server.setResponse("http://127.0.0.1:8080/upload/"));
+
+    LoopbackServer()
+    {
+        server.setListenAddress(hostOrder("127.255.255.255"));
+        server.initialize(hostOrder("127.0.0.1"), "Upload server", "kiosk-7");
+        EXPECT_GE(server.buildConnection(), 0);
+        server.runThread();
+    }
+};
+
+TEST(FixedPortKsdpServerTest, AnswersRequestsOfEitherServiceOnceReady)
+{
+    LoopbackServer loopback;
+    ASSERT_TRUE(loopback.server.setResponse("http://127.0.0.1:8080/upload/"));
     for (const std::string& service : {kFileSend, kDaz}) {
         const std::uint32_t address = randomLoopbackAddress();
         RecordingCommDelegate delegate;
@@ -779,6 +806,30 @@ TEST(FixedPortKsdpServerTest, AnswersRequestsOfEitherServiceOnceReady)
         EXPECT_EQ(parser.getServerName(), "Upload server");
         EXPECT_EQ(parser.getHostName(), "kiosk-7");
     }
+}
+
+TEST(FixedPortKsdpServerTest, LeavesResponsesUnanswered)
+{
+    LoopbackServer loopback;
+    ASSERT_TRUE(loopback.server.setResponse("http://127.0.0.1:8080/upload/"));
+    // A peer broadcasts a response; a client then asks. The server handles
+    // the two in that order, so once the client has its answer, anything the
+    // server sent the peer would already wait in the peer's socket.
+    BroadcastListener peer(0);
+    ASSERT_TRUE(peer.bound());
+    KSDPGenFileSendResponse peerResponse;
+    peerResponse.setFileSendInfo("http://127.0.0.1:9000/peer/", "Peer", "peer-host");
+    ASSERT_TRUE(peerResponse.generate());
+    peer.broadcast(peerResponse.packet(), KSDPCommunication::kPort);
+    const std::uint32_t address = randomLoopbackAddress();
+    RecordingCommDelegate delegate;
+    KSDPClientCommunication client(&delegate);
+    client.initialize(IPv4Address::toNetworkOrder(address), networkOrder("255.0.0.0"), kFileSend);
+    ASSERT_GE(client.buildConnection(IPv4Address::toNetworkOrder(address)), 0);
+    client.runThread();
+    ASSERT_GT(client.sendNodeDetectionMessage(), 0);
+    ASSERT_TRUE(delegate.waitForCount(1));
+    EXPECT_FALSE(peer.hasPending());
 }
 
 } // namespace

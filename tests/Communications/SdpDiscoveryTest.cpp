@@ -95,6 +95,14 @@ struct Answer
     std::vector<Bytes> parameters;
     std::optional<std::uint16_t> count;
     std::array<std::uint8_t, 6> commandWords{0x00, 0x11, 0x00, 0xF0, 0x00, 0x02};
+    // Added to one sum; the sums after it are computed over the spoiled byte,
+    // so only the spoiled sum is wrong.
+    std::uint8_t headerSumError = 0;
+    std::uint8_t regionSumError = 0;
+    std::uint8_t sum1Error = 0;
+    std::uint8_t sum2Error = 0;
+    // Bytes after the end code, counted by the length field.
+    Bytes trailing;
 
     // The standard answer of a device at `address` (host order).
     static Answer of(std::uint32_t address, const std::string& model, const std::string& devId)
@@ -122,7 +130,7 @@ struct Answer
         appendUint16(bytes, count.value_or(static_cast<std::uint16_t>(parameters.size())));
         for (const Bytes& parameter : parameters)
             bytes.insert(bytes.end(), parameter.begin(), parameter.end());
-        bytes.push_back(sumOf(bytes, 0, bytes.size()));
+        bytes.push_back(static_cast<std::uint8_t>(sumOf(bytes, 0, bytes.size()) + regionSumError));
         return bytes;
     }
 
@@ -134,12 +142,13 @@ struct Answer
         bytes.insert(bytes.end(), {0x00, 0x00, 0x01});
         bytes.insert(bytes.end(), commandWords.begin(), commandWords.end());
         bytes.insert(bytes.end(), {0x00, 0x01});
-        bytes.push_back(sumOf(bytes, 27, 38));
+        bytes.push_back(static_cast<std::uint8_t>(sumOf(bytes, 27, 38) + headerSumError));
         const Bytes parameterRegion = region();
         bytes.insert(bytes.end(), parameterRegion.begin(), parameterRegion.end());
-        bytes.push_back(sumOf(bytes, 27, bytes.size()));
-        bytes.push_back(sumOf(bytes, 3, bytes.size()));
+        bytes.push_back(static_cast<std::uint8_t>(sumOf(bytes, 27, bytes.size()) + sum1Error));
+        bytes.push_back(static_cast<std::uint8_t>(sumOf(bytes, 3, bytes.size()) + sum2Error));
         bytes.push_back(0xC0);
+        bytes.insert(bytes.end(), trailing.begin(), trailing.end());
         bytes[1] = static_cast<std::uint8_t>((bytes.size() - 4) >> 8);
         bytes[2] = static_cast<std::uint8_t>(bytes.size() - 4);
         return bytes;
@@ -487,16 +496,6 @@ Bytes validFrame(std::uint32_t device)
     return Answer::of(device, "QRV3", "4").frame();
 }
 
-// A valid frame with one byte changed (sums not repaired).
-std::function<Bytes(std::uint32_t)> spoilByte(std::size_t fromEnd, std::uint8_t delta)
-{
-    return [=](std::uint32_t device) {
-        Bytes frame = validFrame(device);
-        frame[frame.size() - 1 - fromEnd] = static_cast<std::uint8_t>(frame[frame.size() - 1 - fromEnd] + delta);
-        return escaped(frame);
-    };
-}
-
 // A valid answer with one parameter replaced (every sum right).
 std::function<Bytes(std::uint32_t)> withParameter(std::size_t index, Bytes parameter)
 {
@@ -538,17 +537,13 @@ std::vector<Malformed> malformedAnswers()
         {"one byte too many", withWire([](Bytes& wire) { wire.push_back(0x00); })},
         {"length field one too big", withWire([](Bytes& wire) { wire[2]++; })},
         {"length field one too small", withWire([](Bytes& wire) { wire[2]--; })},
-        {"escape followed by a plain byte", withWire([](Bytes& wire) { wire.insert(wire.end() - 5, {0xDB, 0x41}); })},
-        {"escape as the last byte", withWire([](Bytes& wire) { wire.back() = 0xDB; })},
-        {"sum 2 wrong", spoilByte(1, 1)},
-        {"sum 1 wrong", spoilByte(2, 1)},
-        {"region sum wrong", spoilByte(3, 1)},
-        {"header sum wrong",
-         [](std::uint32_t device) {
-             Bytes frame = validFrame(device);
-             frame[38]++;
-             return escaped(frame);
-         }},
+        {"escape before a plain byte", withWire([](Bytes& wire) { wire.insert(wire.end() - 5, 0xDB); })},
+        {"escape at the very end", withWire([](Bytes& wire) { wire.push_back(0xDB); })},
+        {"sum 2 wrong", withAnswer([](Answer& a) { a.sum2Error = 1; })},
+        {"sum 1 wrong", withAnswer([](Answer& a) { a.sum1Error = 1; })},
+        {"region sum wrong", withAnswer([](Answer& a) { a.regionSumError = 1; })},
+        {"header sum wrong", withAnswer([](Answer& a) { a.headerSumError = 1; })},
+        {"bytes after the end code", withAnswer([](Answer& a) { a.trailing = {0x00, 0x00}; })},
         {"probe command words", withAnswer([](Answer& a) { a.commandWords = {0x80, 0x10, 0x00, 0xF0, 0x00, 0x02}; })},
         {"ten parameters", withAnswer([](Answer& a) { a.parameters.pop_back(); })},
         {"count ten over eleven parameters", withAnswer([](Answer& a) { a.count = 10; })},

@@ -1,0 +1,265 @@
+#include "tools/demofile/DemoProject.h"
+
+#include "DeviceSpec/CSpecManager.h"
+#include "DeviceSpec/ErrorReport.h"
+#include "Model/Container/ProjectFileReader.h"
+#include "Model/Container/SectionErrorCode.h"
+#include "Model/Designs/OnOffButtonWidgetInfo.h"
+#include "Model/Designs/PageControlButtonWidgetInfo.h"
+#include "Model/ProjectRoot.h"
+#include "tests/Support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::uint32_t kMixerId = 0x7F000002u;
+
+// The demo controller file as written by DemoProject and opened again with
+// the project reader.
+class DemoFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto path = folder.path() / "demo.kqzc";
+        int code = -1;
+        ASSERT_TRUE(DemoProject::writeControllerFile(path, code)) << "error code " << code;
+        std::ifstream stream(path, std::ios::binary);
+        code = -1;
+        ASSERT_TRUE(ProjectFile::readProject(ProjectFile::ControllerFileCaller, stream, root, code))
+            << "error code " << code;
+        EXPECT_EQ(code, -1);
+    }
+
+    const ProjectConfig& config() const { return *root.Config; }
+
+    const PanelInfo& controller() const
+    {
+        const PanelInfo* panel = config().Controllers->findPanelInfo(1);
+        if (!panel)
+            throw std::runtime_error("the file has no controller 1");
+        return *panel;
+    }
+
+    const PageInfo& page(std::int32_t id) const
+    {
+        const PageInfo* found = controller().Pages->findPageInfo(id);
+        if (!found)
+            throw std::runtime_error("the controller has no page " + std::to_string(id));
+        return *found;
+    }
+
+    static std::vector<std::int32_t> typesOf(const PageInfo& page)
+    {
+        std::vector<std::int32_t> types;
+        for (const auto& widget : page.Widgets->widgets)
+            types.push_back(widget->WidgetType);
+        return types;
+    }
+
+    static void expectBinding(const WidgetInfo& widget, const std::string& parameterId, const std::string& address)
+    {
+        ASSERT_TRUE(widget.Parameter) << widget.Name;
+        const WidgetParamInfoPerParam& slot = widget.Parameter->slot(0);
+        EXPECT_EQ(slot.DeviceId, kMixerId) << widget.Name;
+        EXPECT_EQ(slot.ParameterId, parameterId) << widget.Name;
+        EXPECT_EQ(slot.Address, address) << widget.Name;
+        for (std::size_t other = 1; other < WidgetParamInfo::SlotCount; ++other)
+            EXPECT_FALSE(widget.Parameter->slot(other).isAssigned()) << widget.Name << " slot " << other;
+    }
+
+    static std::int32_t jumpTargetOf(const WidgetInfo& widget)
+    {
+        const auto* design = widget.design<PageControlButtonWidgetInfo>();
+        if (!design)
+            throw std::runtime_error(widget.Name + " has no page-control design");
+        EXPECT_EQ(design->PageControlAction, 0) << widget.Name << " jumps to a page";
+        return design->PageId;
+    }
+
+    TemporaryFolder folder{"demofile_test"};
+    ProjectRoot root;
+};
+
+} // namespace
+
+TEST_F(DemoFileTest, KeepsVersionApplicationAndNetworkSetting)
+{
+    EXPECT_EQ(config().FileFormatVersion, 10);
+    EXPECT_EQ(config().Application, "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK");
+    EXPECT_EQ(config().Global->IPAddress, std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(config().Global->MACAddress, std::vector<std::string>{"00:00:00:00:00:00"});
+}
+
+TEST_F(DemoFileTest, HoldsTheMixerAtItsLoopbackAddress)
+{
+    ASSERT_EQ(config().Devices->devices.size(), 1u);
+    const DeviceInfo* mixer = config().Devices->findDeviceInfo(kMixerId);
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->ModelName, "DZM-16");
+    EXPECT_EQ(config().Devices->DeviceOrder, std::vector<std::uint32_t>{kMixerId});
+}
+
+TEST_F(DemoFileTest, HoldsOneControllerWithTwoPages)
+{
+    EXPECT_EQ(config().Controllers->ControllerOrder, std::vector<std::int32_t>{1});
+    ASSERT_EQ(config().Controllers->panels.size(), 1u);
+    EXPECT_EQ(controller().Title, "Demo");
+    EXPECT_FALSE(controller().Global->FullScreenStyle);
+    EXPECT_EQ(controller().Pages->PageOrder, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(controller().Pages->HomePage, 1);
+    EXPECT_EQ(page(1).Title, "Mixer");
+    EXPECT_EQ(page(2).Title, "Meters");
+}
+
+TEST_F(DemoFileTest, MixerPageWorksChannelOne)
+{
+    const PageInfo& mixer = page(1);
+    ASSERT_EQ(typesOf(mixer), (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER,
+                                                         WIDGETTYPE_PAGECONTROLBUTTON}));
+    const WidgetInfo& button = *mixer.Widgets->getWidgetInfo(0);
+    expectBinding(button, R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
+    const auto* onOff = button.design<OnOffButtonWidgetInfo>();
+    ASSERT_NE(onOff, nullptr);
+    EXPECT_FALSE(onOff->ReadOnly) << "the operator can switch the channel";
+    EXPECT_EQ(onOff->OnValue[0], "1");
+    EXPECT_EQ(onOff->OffValue[0], "0");
+    expectBinding(*mixer.Widgets->getWidgetInfo(1), R"(internal,"InCh.Level",0,-1)", "DZM:InCh/Fader/Level 0 0");
+    EXPECT_EQ(jumpTargetOf(*mixer.Widgets->getWidgetInfo(2)), 2);
+}
+
+TEST_F(DemoFileTest, MetersPageShowsChannelOne)
+{
+    const PageInfo& meters = page(2);
+    ASSERT_EQ(typesOf(meters), (std::vector<std::int32_t>{WIDGETTYPE_METER, WIDGETTYPE_PAGECONTROLBUTTON}));
+    expectBinding(*meters.Widgets->getWidgetInfo(0), R"(internal,"InCh.Meter",0,-1)", "@SCPMTR:DZM:InCh/Level 0");
+    EXPECT_EQ(jumpTargetOf(*meters.Widgets->getWidgetInfo(1)), 1);
+}
+
+TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreen)
+{
+    const PanelGlobal& screen = *controller().Global;
+    for (const std::int32_t id : {1, 2}) {
+        for (const auto& widget : page(id).Widgets->widgets) {
+            EXPECT_TRUE(widget->Visible) << widget->Name;
+            EXPECT_GT(widget->Width, 0) << widget->Name;
+            EXPECT_GT(widget->Height, 0) << widget->Name;
+            EXPECT_GE(widget->Left, 0) << widget->Name;
+            EXPECT_GE(widget->Top, 0) << widget->Name;
+            EXPECT_LE(widget->Left + widget->Width, screen.Width) << widget->Name;
+            EXPECT_LE(widget->Top + widget->Height, screen.Height) << widget->Name;
+        }
+    }
+}
+
+TEST(DemoProject, WritingIntoAMissingFolderFails)
+{
+    TemporaryFolder folder("demofile_test");
+    int code = -1;
+    EXPECT_FALSE(DemoProject::writeControllerFile(folder.path() / "missing" / "demo.kqzc", code));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+}
+
+// The bound parameters exist in the demo model file, on input channel 1, at
+// the device addresses the widgets carry.
+class DemoBindingsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Device::ErrorReport::setSystemLogEnabled(false);
+        s_specs = std::make_unique<Device::CSpecManager>(KIOSK_DEMO_SPEC_FOLDER);
+        s_specs->loadAll();
+    }
+    static void TearDownTestSuite() { s_specs.reset(); }
+
+    // The model file's address of a widget address: the key prefix (of
+    // meters) and the address indexes taken away.
+    static std::string modelAddressOf(std::string widgetAddress)
+    {
+        const std::string meterKey = "@SCPMTR:";
+        if (widgetAddress.rfind(meterKey, 0) == 0)
+            widgetAddress.erase(0, meterKey.size());
+        return widgetAddress.substr(0, widgetAddress.find(' '));
+    }
+
+    static void expectChannelOne(const std::string& identifier, const std::string& widgetAddress)
+    {
+        const Device::CSpec* model = s_specs->findSpec("DZM-16");
+        ASSERT_NE(model, nullptr);
+        const Device::InternalParamKey key(identifier, 0, -1, std::string());
+        ASSERT_TRUE(model->hasEntry(key)) << identifier;
+        EXPECT_EQ(model->getAddress(key), modelAddressOf(widgetAddress)) << identifier;
+        EXPECT_EQ(model->toNodeKey(key).channelX, 1) << identifier << " address 0 is channel 1";
+    }
+
+    static std::unique_ptr<Device::CSpecManager> s_specs;
+};
+
+std::unique_ptr<Device::CSpecManager> DemoBindingsTest::s_specs;
+
+TEST_F(DemoBindingsTest, ParametersExistInTheModelFile)
+{
+    expectChannelOne(DemoProject::ChannelOnId, DemoProject::ChannelOnAddress);
+    expectChannelOne(DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
+    expectChannelOne(DemoProject::ChannelMeterId, DemoProject::ChannelMeterAddress);
+}
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode;
+    std::string output;
+};
+
+// Runs the demofile executable with `arguments`, standard error joined to
+// the output.
+ToolRun runTool(const std::string& arguments)
+{
+    const std::string command = std::string("'") + KIOSK_DEMOFILE_TOOL + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        throw std::runtime_error("cannot start " + command);
+    std::string output;
+    char buffer[256];
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+} // namespace
+
+TEST(DemoFileTool, WritesTheFileSilently)
+{
+    TemporaryFolder folder("demofile_test");
+    const auto path = folder.path() / "demo.kqzc";
+    const ToolRun run = runTool("'" + path.string() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    ProjectRoot root;
+    std::ifstream stream(path, std::ios::binary);
+    int code = -1;
+    EXPECT_TRUE(ProjectFile::readProject(ProjectFile::ControllerFileCaller, stream, root, code)) << code;
+}
+
+TEST(DemoFileTool, FailsWithAMessage)
+{
+    TemporaryFolder folder("demofile_test");
+    const ToolRun unwritable = runTool("'" + (folder.path() / "missing" / "demo.kqzc").string() + "'");
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.output, "");
+    const ToolRun noPath = runTool("");
+    EXPECT_EQ(noPath.exitCode, 1);
+    EXPECT_NE(noPath.output.find("usage"), std::string::npos);
+}

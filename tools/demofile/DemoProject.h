@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Model/ProjectConfig.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// The demo project: one DZM-16 mixer at 127.0.0.2 on the loopback network and
+// one controller whose two pages work the mixer's first input channel. The
+// demo controller file is this project's controller written with the model's
+// own writer.
+class DemoProject
+{
+public:
+    static constexpr std::int32_t FileFormatVersion = 10;
+    static constexpr const char* Application = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
+    static constexpr const char* NetworkAddress = "127.0.0.1";
+    static constexpr const char* NetworkMacAddress = "00:00:00:00:00:00";
+
+    // A device at a manual IP address has that address (host byte order) as
+    // its id: 127.0.0.2.
+    static constexpr std::uint32_t DeviceId = 0x7F000002u;
+    static constexpr const char* DeviceModel = "DZM-16";
+
+    static constexpr std::int32_t ControllerId = 1;
+    static constexpr const char* ControllerTitle = "Demo";
+    static constexpr std::int32_t MixerPageId = 1;
+    static constexpr const char* MixerPageTitle = "Mixer";
+    static constexpr std::int32_t MetersPageId = 2;
+    static constexpr const char* MetersPageTitle = "Meters";
+
+    // Input channel 1 of the mixer: the identifiers of its model file, and
+    // the device addresses of the channel (address index 0 on the x axis).
+    // The widgets store the parameter as a key text (channelOneKey()).
+    static constexpr const char* ChannelOnId = "InCh.On";
+    static constexpr const char* ChannelOnAddress = "DZM:InCh/Fader/On 0 0";
+    static constexpr const char* ChannelLevelId = "InCh.Level";
+    static constexpr const char* ChannelLevelAddress = "DZM:InCh/Fader/Level 0 0";
+    static constexpr const char* ChannelMeterId = "InCh.Meter";
+    static constexpr const char* ChannelMeterAddress = "@SCPMTR:DZM:InCh/Level 0";
+
+    // The key text a widget parameter stores for the entry `identifier` at
+    // address index 0 (channel 1) on the x axis and none on the y axis:
+    // internal,"<identifier>",0,-1
+    static std::string channelOneKey(const std::string& identifier);
+
+    // The whole demo project.
+    static std::unique_ptr<ProjectConfig> build();
+
+    // Writes the demo controller (network settings included) to `path`
+    // through a safe replace. False on failure, with the writer's code.
+    static bool writeControllerFile(const std::filesystem::path& path, int& code);
+};
