@@ -155,7 +155,8 @@ private:
     Result keyOrNodeQuery(const ParamQuery& query, ByKey<Result> byKey, ByNode<Result> byNode,
                           Fallback<Result> fallback) const;
     template <typename Result>
-    Result nodeAxisQuery(const ParamQuery& query, ByNode<Result> onX, ByNode<Result> onY, Fallback<Result> fallback) const;
+    Result nodeAxisQuery(const ParamQuery& query, ByNode<Result> onX, ByNode<Result> onY,
+                         Fallback<Result> fallback) const;
     template <typename Result>
     Result modelQuery(const ParamQuery& query, ByModel<Result> read, Fallback<Result> fallback) const;
 

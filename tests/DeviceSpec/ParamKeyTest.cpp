@@ -199,8 +199,9 @@ TEST_F(ParamKeyExtractTest, ParsesKeyTextsOfEveryKind)
     } cases[] = {
         {R"(internal,"InCh.Level",3,-1)", channels(3, -1), "Input Level"},
         {R"(internal,"InCh.Level",15,-1)", channels(15, -1), "Input Level"},
-        {R"(internal,"InCh.Level",Left,-1)", channels(std::string("Left"), -1), ""},
-        {R"(internal,"InCh.Level",2147483648,-1)", channels(std::string("2147483648"), -1), ""},
+        // A channel text names the parameter's first range.
+        {R"(internal,"InCh.Level",Left,-1)", channels(std::string("Left"), -1), "Input Level"},
+        {R"(internal,"InCh.Level",2147483648,-1)", channels(std::string("2147483648"), -1), "Input Level"},
         {R"(internal,"InCh.Level",3,99999999999)", channels(3, -1), "Input Level"},
         {R"(public,"Input::Channel::Level",4,-1)", channels(3, -1), "Input Level"},
         {R"(public,"Stereo::Master::On",1,-1)", channels(0, -1), "Stereo On"},
@@ -321,6 +322,20 @@ TEST_F(ParamKeyExtractTest, QueriesWithoutALoadedModelAnswerTheirDefaults)
     }
 }
 
+TEST_F(ParamKeyExtractTest, AKeyTextWinsOverANodeForParameterMembers)
+{
+    ParamQuery query{{"model", std::string("DZM-16")}, {"node", std::string("Meter::Input")}};
+    EXPECT_EQ(extract().getName(query), "Input Meter");
+    query["param key"] = std::string(R"(internal,"InCh.Level",3,-1)");
+    EXPECT_EQ(extract().getName(query), "Input Level");
+    EXPECT_EQ(extract().getCommForm(query), "Parameter");
+    // Channel questions ask the node first.
+    query["channel"] = std::string("x");
+    EXPECT_EQ(extract().getChannelNum(query), 16);
+    query["node"] = std::string("Meter::Stereo");
+    EXPECT_EQ(extract().getChannelNum(query), 2);
+}
+
 TEST_F(ParamKeyExtractTest, ChannelCountsNeedAnAxis)
 {
     const std::string key = R"(internal,"InCh.Level",3,-1)";
@@ -376,7 +391,7 @@ TEST(ParamKeyFolderTest, CaptionsShowChannelsPastTheLabelsByNumber)
       {"identifier": "Bus", "node": "Bus::Send", "adr_x": 0, "channel_xnum": 4, "channel_xname": "Bus",
        "channel_xcount": "Stereo", "adr_y": 0, "channel_ynum": 3, "channel_yname": "Side"},
       {"identifier": "Mono", "node": "Mono::Send", "adr_x": 0, "channel_xnum": 4, "channel_xname": "Bus",
-       "channel_xcount": "Stereo"}])"));
+       "channel_xcount": "Stereo", "channel_yname": "Side"}])"));
     const LoadedFolder loaded(folder.path());
     ASSERT_TRUE(loaded.loaded);
 
@@ -385,10 +400,11 @@ TEST(ParamKeyFolderTest, CaptionsShowChannelsPastTheLabelsByNumber)
         const char* key;
         ChannelCaptionList captions;
     } cases[] = {
-        {R"(internal,"Bus",0,-1)", {{"Bus", "L"}}},
+        {R"(internal,"Bus",0,0)", {{"Bus", "L"}, {"Side", "1"}}},
+        {R"(internal,"Bus",0,-1)", {}}, // no such entry: the bus has both axes
         {R"(internal,"Bus",1,0)", {{"Bus", "R"}, {"Side", "1"}}},
         {R"(internal,"Bus",3,2)", {{"Bus", "4"}, {"Side", "3"}}},
-        {R"(internal,"Mono",2,-1)", {{"Bus", "3"}}},
+        {R"(internal,"Mono",2,-1)", {{"Bus", "3"}}}, // a y name, but no y channel
         {R"(internal,"Mono",Aux,-1)", {{"Bus", "Aux"}}},
         {R"(internal,"Bus",-1,-1)", {}},
     };

@@ -20,9 +20,10 @@ const std::map<std::string, std::string>& initialModes()
 
 } // namespace
 
-ClientSession::ClientSession(MeterStream meters)
+ClientSession::ClientSession(MeterStream meters, KmdpMeterStream kmdpMeters)
     : modes_(initialModes())
     , meters_(std::move(meters))
+    , kmdpMeters_(std::move(kmdpMeters))
 {
 }
 
@@ -45,6 +46,11 @@ void ClientSession::setMode(const std::string& kind, const std::string& value)
 MeterStream& ClientSession::meters()
 {
     return meters_;
+}
+
+KmdpMeterStream& ClientSession::kmdpMeters()
+{
+    return kmdpMeters_;
 }
 
 } // namespace devsim

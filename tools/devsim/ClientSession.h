@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/devsim/KmdpMeterStream.h"
 #include "tools/devsim/MeterStream.h"
 
 #include <map>
@@ -10,7 +11,7 @@ namespace devsim {
 // Protocol state of one connection: its mode settings and its meters.
 class ClientSession {
 public:
-    explicit ClientSession(MeterStream meters);
+    ClientSession(MeterStream meters, KmdpMeterStream kmdpMeters);
 
     // True when `kind` is a mode this device knows.
     static bool isModeKind(const std::string& kind);
@@ -19,10 +20,13 @@ public:
     void setMode(const std::string& kind, const std::string& value);
 
     MeterStream& meters();
+    // Meters streamed as KMDP datagrams to a UDP port of the peer.
+    KmdpMeterStream& kmdpMeters();
 
 private:
     std::map<std::string, std::string> modes_;
     MeterStream meters_;
+    KmdpMeterStream kmdpMeters_;
 };
 
 } // namespace devsim

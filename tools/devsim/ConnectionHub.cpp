@@ -1,5 +1,6 @@
 #include "tools/devsim/ConnectionHub.h"
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,6 +78,8 @@ int ConnectionHub::pollTimeoutMs() const
         next = std::min(next, client->nextDeferred());
         if (client->session().meters().active())
             next = std::min(next, client->session().meters().nextDue());
+        if (client->session().kmdpMeters().active())
+            next = std::min(next, client->session().kmdpMeters().nextDue());
     }
     if (next == Clock::time_point::max())
         return -1;
@@ -126,7 +129,9 @@ void ConnectionHub::admit(int fd)
         return;
     }
     MeterStream meters(options_.meterInterval, options_.meterValueCount);
-    clients_.push_back(std::make_unique<ClientConnection>(fd, ClientSession(std::move(meters))));
+    KmdpMeterStream kmdpMeters(options_.meterInterval, options_.meterValueCount);
+    clients_.push_back(
+        std::make_unique<ClientConnection>(fd, ClientSession(std::move(meters), std::move(kmdpMeters))));
 }
 
 void ConnectionHub::deliverPosted()
@@ -207,7 +212,36 @@ void ConnectionHub::runDueWork(Clock::time_point now)
         for (const auto& line : client->takeDeferred(now))
             answer(*client, line);
         streamMeters(*client, now);
+        streamKmdpMeters(*client, now);
     }
+}
+
+void ConnectionHub::streamKmdpMeters(ClientConnection& client, Clock::time_point now)
+{
+    const auto datagrams = client.session().kmdpMeters().takeDue(now);
+    sockaddr_in to{};
+    if (datagrams.empty() || !kmdpDestination(client, to))
+        return;
+    if (kmdpOut_.fd() < 0) {
+        std::string error;
+        if (!kmdpOut_.open(options_.address, 0, error))
+            return;
+    }
+    for (const auto& datagram : datagrams) {
+        to.sin_port = htons(datagram.port);
+        kmdpOut_.sendTo(datagram.bytes, to);
+    }
+}
+
+// The meter host of the options, or else the peer of the connection.
+bool ConnectionHub::kmdpDestination(const ClientConnection& client, sockaddr_in& to) const
+{
+    to = sockaddr_in{};
+    to.sin_family = AF_INET;
+    if (!options_.meterHost.empty())
+        return ::inet_pton(AF_INET, options_.meterHost.c_str(), &to.sin_addr) == 1;
+    socklen_t length = sizeof to;
+    return ::getpeername(client.fd(), reinterpret_cast<sockaddr*>(&to), &length) == 0 && to.sin_family == AF_INET;
 }
 
 void ConnectionHub::streamMeters(ClientConnection& client, Clock::time_point now)

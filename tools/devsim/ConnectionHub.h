@@ -5,6 +5,7 @@
 #include "tools/devsim/DeviceResponder.h"
 #include "tools/devsim/Mailbox.h"
 #include "tools/devsim/SimulatorOptions.h"
+#include "tools/devsim/UdpEndpoint.h"
 
 #include <poll.h>
 
@@ -47,6 +48,8 @@ private:
 
     void runDueWork(Clock::time_point now);
     void streamMeters(ClientConnection& client, Clock::time_point now);
+    void streamKmdpMeters(ClientConnection& client, Clock::time_point now);
+    bool kmdpDestination(const ClientConnection& client, sockaddr_in& to) const;
     void flushAll();
     void dropClosed();
 
@@ -60,6 +63,7 @@ private:
     DeviceResponder responder_;
     std::vector<std::unique_ptr<ClientConnection>> clients_;
     std::mt19937 random_;
+    UdpEndpoint kmdpOut_; // opened on first use, from the device's address
 };
 
 } // namespace devsim

@@ -45,6 +45,7 @@ const std::map<std::string, DeviceResponder::Handler>& DeviceResponder::handlers
         {"ssupdate_ex", &DeviceResponder::ssupdateEx},
         {"mtrstart", &DeviceResponder::mtrstart},
         {"mtrstop", &DeviceResponder::mtrstop},
+        {"event", &DeviceResponder::event},
     };
     return table;
 }
@@ -220,6 +221,27 @@ void DeviceResponder::mtrstop(const Request& request, Response& response)
         return;
     request.session.meters().stop(request.args[0].text);
     response.replies.push_back("OK mtrstop " + CommandWords::join(request.args, 0));
+}
+
+// "event <address with start> ... <meter> <interval> <lifetime> <port>":
+// stream meter <meter> as KMDP datagrams to <port> of the asking host.
+void DeviceResponder::event(const Request& request, Response& response)
+{
+    constexpr std::size_t kTrailingWords = 4; // meter, interval, lifetime, port
+    constexpr unsigned long kMaxMeter = 0xFF;
+    constexpr unsigned long kMaxPort = 0xFFFF;
+    if (!requireArgs(request, kTrailingWords + 1, response))
+        return;
+    const Words& args = request.args;
+    const std::string& meter = args[args.size() - kTrailingWords].text;
+    const std::string& port = args.back().text;
+    if (args[0].text.find("start") == std::string::npos || !isNumber(meter) || !isNumber(port)
+        || std::stoul(meter) > kMaxMeter || std::stoul(port) == 0 || std::stoul(port) > kMaxPort)
+        return error(request, kInvalidArgument, response);
+    if (settings_.meterStreaming)
+        request.session.kmdpMeters().start(static_cast<std::uint8_t>(std::stoul(meter)),
+                                           static_cast<std::uint16_t>(std::stoul(port)), request.now);
+    response.replies.push_back("OK event " + CommandWords::join(args, 0));
 }
 
 void DeviceResponder::absorb(const std::string& notification)

@@ -65,6 +65,7 @@ private:
     void ssupdateEx(const Request& request, Response& response);
     void mtrstart(const Request& request, Response& response);
     void mtrstop(const Request& request, Response& response);
+    void event(const Request& request, Response& response);
 
     // False (and an error reply added) when fewer than `count` arguments came.
     static bool requireArgs(const Request& request, std::size_t count, Response& response);

@@ -22,6 +22,9 @@ struct SimulatorOptions {
     bool meters = false;                     // stream meters once started
     std::chrono::milliseconds meterInterval{100};
     std::size_t meterValueCount = 8;         // values per meter notification
+    // Where KMDP meter datagrams go (a loopback address); empty: the
+    // address of the connection that asked for them.
+    std::string meterHost;
     // Discovery answers, given from `address` under `productName`.
     bool sdp = false;                        // answer the SDP probe (UDP 12302)
     std::uint8_t sdpUnitId = 1;              // unit id in the SDP answer
