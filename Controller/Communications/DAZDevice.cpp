@@ -143,6 +143,11 @@ void DAZDevice::analyseMessage(const char* line)
         receiveValue(parser);
         return;
     }
+    receiveOpeningReply(parser);
+}
+
+void DAZDevice::receiveOpeningReply(const DAZParser& parser)
+{
     checkDeviceStatus(parser);
     if ((statusBits & requiredStatusBits) == requiredStatusBits)
         completeConnection();

@@ -77,6 +77,10 @@ public:
     std::vector<std::string> meterAddresses();
 
 protected:
+    // A reply received before the connection is complete: updates the
+    // handshake and completes the connection once every required bit is set.
+    virtual void receiveOpeningReply(const DAZParser& parser);
+
     std::uint8_t requiredStatusBits = 0x1F;
     std::uint8_t statusBits = 0;
 

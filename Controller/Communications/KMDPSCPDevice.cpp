@@ -14,19 +14,6 @@ constexpr int kClampedLevelType = 8;
 constexpr std::int32_t kLowestLevel = 21;
 constexpr std::int32_t kHighestLevel = 217;
 
-// Splits at every single space; two spaces in a row give an empty part.
-std::vector<std::string> splitAtSpaces(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', start)) {
-        parts.push_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 } // namespace
 
 KMDPSCPDevice::KMDPSCPDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
@@ -113,6 +100,18 @@ std::string KMDPSCPDevice::makeMeterStartCommand(const std::string& meterAddress
 std::int32_t KMDPSCPDevice::clampMeterLevel(std::int32_t level) const
 {
     return level < kLowestLevel ? kLowestLevel : level > kHighestLevel ? kHighestLevel : level;
+}
+
+std::vector<std::string> KMDPSCPDevice::splitAtSpaces(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', start)) {
+        parts.push_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 std::uint16_t KMDPSCPDevice::meterPort()

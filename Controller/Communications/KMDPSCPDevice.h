@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TRLN_Communications {
 
@@ -42,6 +43,10 @@ public:
 
     // The bound meter port, or 0 before initialize.
     std::uint16_t meterPort();
+
+protected:
+    // Splits at every single space; two spaces in a row give an empty part.
+    static std::vector<std::string> splitAtSpaces(const std::string& text);
 
 private:
     void reportItem(const KMDP::KMDPItem& item);

@@ -8,7 +8,6 @@
 
 namespace TRLN_Communications {
 
-using Platform::Socket;
 using Platform::SocketAddress;
 
 KSDPCommunication::KSDPCommunication(ICommunicationDelegate* delegate)
@@ -30,20 +29,12 @@ bool KSDPCommunication::sendThread()
 bool KSDPCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
-    const Socket::WaitResult ready =
-        hasSocket() ? socket().waitReadable(kReceiveWait) : Socket::WaitResult::Failed;
-    if (ready == Socket::WaitResult::Failed)
-        stopThreads(); // nothing to receive from any more; do not spin
-    bool received = false;
-    if (ready == Socket::WaitResult::Ready) {
-        SocketAddress source;
-        const int length = receiveMessage(receiveBuffer_.data(), receiveBuffer_.size(), &source);
-        received = length > 0;
-        if (received)
-            datagramReceived(source, receiveBuffer_.data(), static_cast<std::size_t>(length));
-    }
+    const bool ok = receiveDatagram(receiveBuffer_, kReceiveWait,
+                                    [this](const SocketAddress& source, const char* data, std::size_t length) {
+                                        datagramReceived(source, data, length);
+                                    });
     Trace::leaveFunction("receiveThread");
-    return ready == Socket::WaitResult::TimedOut || received;
+    return ok;
 }
 
 int KSDPCommunication::buildConnection()

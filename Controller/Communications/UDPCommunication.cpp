@@ -56,4 +56,21 @@ int UDPCommunication::receiveMessage(char* buffer, std::size_t length, Platform:
     return received < 0 ? -1 : toResult(received);
 }
 
+bool UDPCommunication::receiveDatagram(std::vector<char>& buffer, std::chrono::milliseconds wait,
+                                       const DatagramHandler& onDatagram)
+{
+    const Socket::WaitResult ready = hasSocket() ? socket().waitReadable(wait) : Socket::WaitResult::Failed;
+    if (ready == Socket::WaitResult::Failed)
+        stopThreads(); // nothing to receive from any more; do not spin
+    bool received = false;
+    if (ready == Socket::WaitResult::Ready) {
+        Platform::SocketAddress source;
+        const int length = receiveMessage(buffer.data(), buffer.size(), &source);
+        received = length > 0;
+        if (received)
+            onDatagram(source, buffer.data(), static_cast<std::size_t>(length));
+    }
+    return ready == Socket::WaitResult::TimedOut || received;
+}
+
 } // namespace TRLN_Communications

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <vector>
 
 namespace TRLN_Communications {
 
@@ -31,6 +33,15 @@ public:
     // length (cut to length), or -1 when buffer is null, there is no socket or
     // the receive failed. After shutdownConnection it returns 0 at once.
     virtual int receiveMessage(char* buffer, std::size_t length, Platform::SocketAddress* fromAddress);
+
+protected:
+    using DatagramHandler = std::function<void(const Platform::SocketAddress&, const char*, std::size_t)>;
+
+    // One pass of a receive half: waits up to wait for a datagram, receives it
+    // into buffer and hands it with its source to onDatagram. Stops the threads
+    // when there is no socket or the wait failed. True when the wait timed out
+    // or a datagram arrived.
+    bool receiveDatagram(std::vector<char>& buffer, std::chrono::milliseconds wait, const DatagramHandler& onDatagram);
 };
 
 } // namespace TRLN_Communications

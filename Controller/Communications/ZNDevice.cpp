@@ -62,18 +62,6 @@ bool parseDecimal(const std::string& text, std::int32_t& value)
     return parseDecimal(text.c_str(), value, ignored);
 }
 
-std::vector<std::string> splitAtSpaces(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', start)) {
-        parts.push_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 // The device grammar's quoting: backslash and double quote are escaped.
 std::string quoted(const char* text)
 {
@@ -113,17 +101,8 @@ ZNSplitLayout ZNDevice::splitLayout()
     return m_layout;
 }
 
-void ZNDevice::analyseMessage(const char* line)
+void ZNDevice::receiveOpeningReply(const DAZParser& parser)
 {
-    if (!line)
-        return;
-    DAZParser parser;
-    if (!parser.analyse(line))
-        return;
-    if (connected) {
-        receiveValue(parser);
-        return;
-    }
     checkDeviceStatus(parser);
     receiveValue(parser);
     if ((statusBits & requiredStatusBits) == requiredStatusBits && splitLayout().complete())

@@ -27,8 +27,6 @@ public:
     ~ZNDevice() override;
 
     bool hasModelOption() const override;
-    using KMDPSCPDevice::analyseMessage;
-    void analyseMessage(const char* line) override;
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;
     void checkDeviceStatus(const DAZParser& parser) override;
@@ -37,6 +35,11 @@ public:
     bool isLargeConsole() const;
     bool splitModeOn() const { return m_splitMode == 1; }
     ZNSplitLayout splitLayout();
+
+protected:
+    // The opening exchange also waits for the split layout, and every reply
+    // in it may carry a value.
+    void receiveOpeningReply(const DAZParser& parser) override;
 
 private:
     bool makeSplitCommand(int requestType, const std::string& address, const std::string& value,

@@ -1,6 +1,7 @@
 #include "Controller/Communications/DAZDevice.h"
 #include "Controller/Communications/NormalReceiveData.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -27,66 +28,7 @@ using TRLN_Communications::DAZDevice;
 using TRLN_Communications::NormalReceiveData;
 using TRLN_Communications::ReceiveData;
 
-struct Record
-{
-    std::int32_t kind;
-    std::string address;
-    std::int32_t value;
-    std::string text;
-    bool flag;
-};
-
-// Collects what a device reports, for the test thread to wait on.
-class RecordingDelegate : public TRLN_Communications::IDeviceDelegate
-{
-public:
-    void messageReceived(ReceiveData* data) override
-    {
-        Record record{data->kind, data->address, 0, std::string(), false};
-        if (const auto* normal = dynamic_cast<const NormalReceiveData*>(data)) {
-            record.value = normal->value;
-            record.text = normal->text;
-            record.flag = normal->flag;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_records.push_back(record);
-        m_changed.notify_all();
-    }
-
-    // The first record that satisfies the test, waiting up to `timeout`.
-    bool waitFor(const std::function<bool(const Record&)>& test, std::chrono::milliseconds timeout,
-                 Record* found = nullptr)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] {
-            for (const Record& record : m_records) {
-                if (test(record)) {
-                    if (found)
-                        *found = record;
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-    bool waitForKind(std::int32_t kind, std::chrono::milliseconds timeout)
-    {
-        return waitFor([kind](const Record& r) { return r.kind == kind; }, timeout);
-    }
-    int count(std::int32_t kind)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        int n = 0;
-        for (const Record& record : m_records)
-            n += record.kind == kind;
-        return n;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Record> m_records;
-};
+using Record = RecordingDeviceDelegate::Record;
 
 class DAZDeviceTest : public ::testing::Test
 {
@@ -119,7 +61,7 @@ protected:
 
     std::string m_address = randomLoopbackAddress();
     std::unique_ptr<devsim::DeviceSimulator> m_simulator;
-    RecordingDelegate m_delegate;
+    RecordingDeviceDelegate m_delegate;
 };
 
 TEST_F(DAZDeviceTest, OpeningExchangeConnectsAndKeepsAlive)
@@ -147,7 +89,7 @@ TEST_F(DAZDeviceTest, AFastDeviceConnectsEveryTime)
 {
     startSimulator();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        RecordingDelegate delegate;
+        RecordingDeviceDelegate delegate;
         DAZDevice device(&delegate, hostOrderAddress(m_address), 0x10002u, "DZM-16", "DZM-16", false);
         ASSERT_TRUE(device.initialize()) << attempt;
         device.start();
@@ -164,6 +106,11 @@ struct UnacceptableDevice
     const char* runMode;
     const char* checkModelName;
 };
+
+void PrintTo(const UnacceptableDevice& device, std::ostream* out)
+{
+    *out << device.name;
+}
 
 class UnacceptableDeviceTest : public DAZDeviceTest, public ::testing::WithParamInterface<UnacceptableDevice>
 {
@@ -194,7 +141,7 @@ TEST_F(DAZDeviceTest, BrokenConnectionsAreReportedLost)
                                     devsim::FaultMode::Overlong}) {
         m_address = randomLoopbackAddress();
         startSimulator(fault);
-        RecordingDelegate delegate;
+        RecordingDeviceDelegate delegate;
         DAZDevice device(&delegate, hostOrderAddress(m_address), 7, "DZM-16", "DZM-16", false);
         if (device.initialize()) {
             device.start();
@@ -355,7 +302,7 @@ TEST(DAZDeviceSilence, AConnectedDeviceThatFallsSilentIsLost)
     const std::string address = randomLoopbackAddress();
     SilentAfterOpeningPeer peer(address);
     ASSERT_TRUE(peer.listening());
-    RecordingDelegate delegate;
+    RecordingDeviceDelegate delegate;
     DAZDevice device(&delegate, hostOrderAddress(address), 0x10002u, "DZM-16", "DZM-16", false);
     ASSERT_TRUE(device.initialize());
     device.start();

@@ -9,6 +9,7 @@
 #include "Controller/Communications/ZHDevice.h"
 #include "Controller/Communications/ZUBDevice.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -35,57 +36,7 @@ using TRLN_Communications::ReceiveData;
 
 const char* const productName = "DZM-16";
 
-struct Record
-{
-    std::int32_t kind;
-    std::string address;
-    std::int32_t value;
-    std::string text;
-    bool flag;
-};
-
-// Keeps every record a device reports; the network test may wait on it.
-class RecordingDelegate : public TRLN_Communications::IDeviceDelegate
-{
-public:
-    void messageReceived(ReceiveData* data) override
-    {
-        Record record{data->kind, data->address, 0, std::string(), false};
-        if (const auto* normal = dynamic_cast<const NormalReceiveData*>(data)) {
-            record.value = normal->value;
-            record.text = normal->text;
-            record.flag = normal->flag;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_records.push_back(record);
-        m_changed.notify_all();
-    }
-
-    std::vector<Record> records()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_records;
-    }
-    std::vector<Record> ofKind(std::int32_t kind)
-    {
-        std::vector<Record> found;
-        for (const Record& record : records()) {
-            if (record.kind == kind)
-                found.push_back(record);
-        }
-        return found;
-    }
-    bool waitFor(const std::function<bool(const std::vector<Record>&)>& test, std::chrono::milliseconds timeout)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] { return test(m_records); });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Record> m_records;
-};
+using Record = RecordingDeviceDelegate::Record;
 
 template <typename T>
 bool isExactly(const Device& device)
@@ -190,7 +141,7 @@ protected:
         return result ? text : std::string("<none>");
     }
 
-    RecordingDelegate m_delegate;
+    RecordingDeviceDelegate m_delegate;
 };
 
 TEST_P(DazVariantTest, TheFactoryBuildsTheFamilyClassNotYetConnected)
@@ -414,7 +365,7 @@ protected:
 
     std::string m_address = randomLoopbackAddress();
     std::unique_ptr<devsim::DeviceSimulator> m_simulator;
-    RecordingDelegate m_delegate;
+    RecordingDeviceDelegate m_delegate;
 };
 
 TEST_F(DazVariantOnTheWire, XuqOpensWithoutTheSceneTypeLineEvenForTextRecall)

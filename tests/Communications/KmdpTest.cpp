@@ -9,6 +9,7 @@
 #include "Controller/Communications/ZNSplitLayout.h"
 #include "Platform/Socket.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -81,55 +82,7 @@ Bytes concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-// ---- recording delegate -------------------------------------------------
-
-struct Record
-{
-    std::int32_t kind;
-    std::string address;
-    std::int32_t value;
-};
-
-class RecordingDelegate : public TRLN_Communications::IDeviceDelegate
-{
-public:
-    void messageReceived(ReceiveData* data) override
-    {
-        Record record{data->kind, data->address, 0};
-        if (const auto* normal = dynamic_cast<const NormalReceiveData*>(data))
-            record.value = normal->value;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_records.push_back(record);
-        m_changed.notify_all();
-    }
-
-    bool waitFor(const std::function<bool(const Record&)>& test, std::chrono::milliseconds timeout,
-                 Record* found = nullptr)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, timeout, [&] {
-            for (const Record& r : m_records) {
-                if (test(r)) {
-                    if (found)
-                        *found = r;
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-    std::vector<Record> records()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_records;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Record> m_records;
-};
+using Record = RecordingDeviceDelegate::Record;
 
 // Collects what a transport hands to its device.
 class RecordingReceiver : public TRLN_Communications::ICommunicationDelegate
@@ -275,7 +228,7 @@ TEST(KmdpMeters, LevelsAreClampedToTheDisplayRange)
 
 TEST(KmdpMeters, DatagramElementsBecomeMeterRecords)
 {
-    RecordingDelegate delegate;
+    RecordingDeviceDelegate delegate;
     KMDPSCPDevice device(&delegate, 0x7F000001, 1, "ZN5", "ZN5", 0, 0, false);
     for (const char* key : {"M:{action} 0 3 0", "M:{action} 0 3 1", "M:{action} 0 3 2", "W:{action} 0 4 0",
                             "W:{action} 0 4 1", "X:{action} 0 5 0"})
@@ -366,7 +319,7 @@ void feed(ZNDevice& device, const std::string& line)
 
 TEST(KmdpSplitLayout, ConsoleInSplitModeRenumbersRequestsAndReports)
 {
-    RecordingDelegate delegate;
+    RecordingDeviceDelegate delegate;
     ZNDevice device(&delegate, 0x7F000001, 1, "ZN7", "ZN7", 0, false);
     feed(device, "OK gett MIXER:Setup/Unit/Split/On 0 0 \"ON\"");
     EXPECT_TRUE(device.splitModeOn());
@@ -453,7 +406,7 @@ TEST(KmdpStream, SimulatedMetersReachTheDelegate)
     devsim::DeviceSimulator simulator(options);
     ASSERT_TRUE(simulator.start()) << simulator.lastError();
 
-    RecordingDelegate delegate;
+    RecordingDeviceDelegate delegate;
     ZNDevice device(&delegate, hostOrderAddress(options.address), 9, "ZN5", "ZN5", htonl(hostOrderAddress(local)),
                     false);
     ASSERT_TRUE(device.initialize());

@@ -16,6 +16,8 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/DeviceReportLog.h"
+#include "tests/Support/LoopbackUdpPeer.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -160,23 +162,7 @@ Bytes dazRequest(std::uint32_t address, const std::string& service)
     return expected;
 }
 
-struct Report
-{
-    std::uint32_t deviceId;
-    std::uint32_t ipAddress;
-    std::string modelName;
-
-    bool operator==(const Report& other) const
-    {
-        return deviceId == other.deviceId && ipAddress == other.ipAddress && modelName == other.modelName;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Report& report)
-{
-    return out << "{id 0x" << std::hex << report.deviceId << ", ip 0x" << report.ipAddress << std::dec << ", \""
-               << report.modelName << "\"}";
-}
+using Report = DeviceReportLog::Report;
 
 bool contains(const std::vector<Report>& reports, const Report& report)
 {
@@ -184,32 +170,13 @@ bool contains(const std::vector<Report>& reports, const Report& report)
 }
 
 // Records the devices reported on the receive thread.
-class RecordingKsdpDelegate : public IKsdpDelegate
+class RecordingKsdpDelegate : public IKsdpDelegate, public DeviceReportLog
 {
 public:
     void addDeviceForKSDP(std::uint32_t deviceId, std::uint32_t ipAddress, const std::string& modelName) override
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        reports_.push_back(Report{deviceId, ipAddress, modelName});
-        changed_.notify_all();
+        add(Report{deviceId, ipAddress, modelName});
     }
-
-    std::vector<Report> reports() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return reports_;
-    }
-
-    bool waitFor(const std::function<bool(const std::vector<Report>&)>& wanted) const
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, kPatience, [&] { return wanted(reports_); });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Report> reports_;
 };
 
 // Records the datagrams a client transport passes on.
@@ -652,59 +619,19 @@ TEST(KsdpServerTest, HasAResponseOnlyBetweenSetAndInvalidate)
 
 // Receives on the loopback broadcast address, as a device does, or acts as
 // a plain peer.
-class BroadcastListener
+class BroadcastListener : public LoopbackUdpPeer
 {
 public:
     // Port 0: a plain peer on a random loopback address instead.
     explicit BroadcastListener(std::uint16_t port)
+        : LoopbackUdpPeer(port == 0 ? randomLoopbackAddress() : hostOrder("127.255.255.255"), port, true)
     {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        const SocketAddress local(port == 0 ? randomLoopbackAddress() : hostOrder("127.255.255.255"), port);
-        bound_ = ::bind(fd_, local.data(), local.size()) == 0;
     }
 
     void broadcast(const Bytes& datagram, std::uint16_t port)
     {
-        const SocketAddress to(hostOrder("127.255.255.255"), port);
-        ASSERT_EQ(::sendto(fd_, datagram.data(), datagram.size(), 0, to.data(), to.size()),
-                  static_cast<ssize_t>(datagram.size()));
+        sendTo(datagram, SocketAddress(hostOrder("127.255.255.255"), port));
     }
-
-    // Whether a datagram waits already, without waiting for one.
-    bool hasPending() const
-    {
-        pollfd entry{fd_, POLLIN, 0};
-        return ::poll(&entry, 1, 0) == 1;
-    }
-    ~BroadcastListener() { ::close(fd_); }
-    BroadcastListener(const BroadcastListener&) = delete;
-    BroadcastListener& operator=(const BroadcastListener&) = delete;
-
-    bool bound() const { return bound_; }
-
-    std::optional<Bytes> receive(SocketAddress& from)
-    {
-        pollfd entry{fd_, POLLIN, 0};
-        if (::poll(&entry, 1, static_cast<int>(kPatience.count())) != 1)
-            return std::nullopt;
-        Bytes datagram(65536);
-        sockaddr_in sender{};
-        socklen_t length = sizeof sender;
-        const ssize_t got = ::recvfrom(fd_, datagram.data(), datagram.size(), 0,
-                                       reinterpret_cast<sockaddr*>(&sender), &length);
-        if (got < 0)
-            return std::nullopt;
-        datagram.resize(static_cast<std::size_t>(got));
-        from = SocketAddress(sender);
-        return datagram;
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
 };
 
 devsim::DeviceSimulator::Options ksdpDevice(const std::string& model, const std::string& unit)

@@ -10,6 +10,8 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/DeviceReportLog.h"
+#include "tests/Support/LoopbackUdpPeer.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -177,52 +179,16 @@ std::optional<UDP_Vesper_Param> parseFrame(const Bytes& frame)
     return parser.getParam();
 }
 
-struct Report
-{
-    std::uint32_t deviceId;
-    std::uint32_t ipAddress;
-    std::string modelName;
-
-    bool operator==(const Report& other) const
-    {
-        return deviceId == other.deviceId && ipAddress == other.ipAddress && modelName == other.modelName;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Report& report)
-{
-    return out << "{id 0x" << std::hex << report.deviceId << ", ip 0x" << report.ipAddress << std::dec << ", \""
-               << report.modelName << "\"}";
-}
+using Report = DeviceReportLog::Report;
 
 // Records the devices reported on the receive thread.
-class RecordingSdpDelegate : public ISdpDelegate
+class RecordingSdpDelegate : public ISdpDelegate, public DeviceReportLog
 {
 public:
     void addDeviceForSDP(std::uint32_t deviceId, std::uint32_t ipAddress, const std::string& modelName) override
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        reports_.push_back(Report{deviceId, ipAddress, modelName});
-        changed_.notify_all();
+        add(Report{deviceId, ipAddress, modelName});
     }
-
-    std::vector<Report> reports() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return reports_;
-    }
-
-    // Waits until a report satisfies `wanted` (bounded wait).
-    bool waitFor(const std::function<bool(const std::vector<Report>&)>& wanted) const
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, kPatience, [&] { return wanted(reports_); });
-    }
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::vector<Report> reports_;
 };
 
 bool contains(const std::vector<Report>& reports, const Report& report)
@@ -245,53 +211,6 @@ SocketAddress boundAddress(int socketHandle)
     ::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&local), &length);
     return SocketAddress(local);
 }
-
-// A plain UDP socket for the test's side of the wire.
-class TestSocket
-{
-public:
-    TestSocket(std::uint32_t address, std::uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        const SocketAddress local(address, port);
-        bound_ = ::bind(fd_, local.data(), local.size()) == 0;
-    }
-    ~TestSocket() { ::close(fd_); }
-    TestSocket(const TestSocket&) = delete;
-    TestSocket& operator=(const TestSocket&) = delete;
-
-    bool bound() const { return bound_; }
-
-    void sendTo(const Bytes& datagram, const SocketAddress& to)
-    {
-        ASSERT_EQ(::sendto(fd_, datagram.data(), datagram.size(), 0, to.data(), to.size()),
-                  static_cast<ssize_t>(datagram.size()));
-    }
-
-    // The next datagram and its sender; none when nothing came in time.
-    std::optional<Bytes> receive(SocketAddress& from)
-    {
-        pollfd entry{fd_, POLLIN, 0};
-        if (::poll(&entry, 1, static_cast<int>(kPatience.count())) != 1)
-            return std::nullopt;
-        Bytes datagram(65536);
-        sockaddr_in sender{};
-        socklen_t length = sizeof sender;
-        const ssize_t got = ::recvfrom(fd_, datagram.data(), datagram.size(), 0,
-                                       reinterpret_cast<sockaddr*>(&sender), &length);
-        if (got < 0)
-            return std::nullopt;
-        datagram.resize(static_cast<std::size_t>(got));
-        from = SocketAddress(sender);
-        return datagram;
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-};
 
 const Bytes kExpectedProbe{
     0xC0, 0x00, 0x29, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x30, 0x2F, 0x30, 0x2F,
@@ -627,7 +546,7 @@ devsim::DeviceSimulator::Options sdpDevice(const std::string& model, std::uint8_
 
 TEST(FixedPortSdpDiscoveryTest, ProbeReachesTheLoopbackBroadcastAddress)
 {
-    TestSocket listener(IPv4Address::parse("127.255.255.255").value(), SDPCommunication::kPort);
+    LoopbackUdpPeer listener(IPv4Address::parse("127.255.255.255").value(), SDPCommunication::kPort);
     ASSERT_TRUE(listener.bound());
     LoopbackSdp sdp;
     sdp.transport.resumeThread();
@@ -663,8 +582,8 @@ TEST(FixedPortSdpDiscoveryTest, OnlyAnswersFromPort12302NamingTheirSenderCount)
     LoopbackSdp sdp; // its send half stays suspended: no probes
     const SocketAddress client = boundAddress(sdp.transport.socketHandle());
     const std::uint32_t device = randomLoopbackAddress();
-    TestSocket otherPort(device, 0);
-    TestSocket devicePort(device, SDPCommunication::kPort);
+    LoopbackUdpPeer otherPort(device, 0);
+    LoopbackUdpPeer devicePort(device, SDPCommunication::kPort);
     ASSERT_TRUE(devicePort.bound());
     otherPort.sendTo(escaped(Answer::of(device, "QRV3", "1").frame()), client);
     devicePort.sendTo(escaped(Answer::of(device + 1, "QRV3", "2").frame()), client);

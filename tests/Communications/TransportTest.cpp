@@ -8,6 +8,7 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/LoopbackTcpPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,74 +74,6 @@ void expectReturns(const std::function<void()>& action, const char* what)
     worker.join();
 }
 
-// A device-side TCP peer on its own loopback address, on the plain system
-// calls.
-class LoopbackDevice
-{
-public:
-    explicit LoopbackDevice(bool listening = true)
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(randomLoopbackAddress());
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || (listening && ::listen(listener_, 8) != 0))
-            ADD_FAILURE() << "device set-up failed: " << std::strerror(errno);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        address_ = SocketAddress(address);
-    }
-
-    ~LoopbackDevice()
-    {
-        closeConnection();
-        ::close(listener_);
-    }
-
-    std::uint32_t hostAddress() const { return address_.address(); }
-    std::uint16_t port() const { return address_.port(); }
-
-    bool accept()
-    {
-        pollfd entry{listener_, POLLIN, 0};
-        if (::poll(&entry, 1, 10000) != 1)
-            return false;
-        connection_ = ::accept(listener_, nullptr, nullptr);
-        return connection_ >= 0;
-    }
-
-    void send(const std::string& data)
-    {
-        ASSERT_EQ(::send(connection_, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
-    }
-
-    std::string receive(std::size_t size)
-    {
-        std::string data;
-        std::vector<char> buffer(64 * 1024);
-        while (data.size() < size) {
-            const ssize_t got = ::recv(connection_, buffer.data(), std::min(buffer.size(), size - data.size()), 0);
-            if (got <= 0)
-                break;
-            data.append(buffer.data(), static_cast<std::size_t>(got));
-        }
-        return data;
-    }
-
-    void closeConnection()
-    {
-        if (connection_ >= 0)
-            ::close(connection_);
-        connection_ = -1;
-    }
-
-private:
-    int listener_ = -1;
-    int connection_ = -1;
-    SocketAddress address_;
-};
-
 // Records what a transport hands up.
 class RecordingDelegate : public ICommunicationDelegate, public IDazCommDelegate
 {
@@ -179,7 +112,7 @@ private:
 // A DAZ transport connected to a loopback device that accepted it.
 struct DazLink
 {
-    LoopbackDevice device;
+    LoopbackTcpPeer device;
     RecordingDelegate delegate;
     DAZCommunication transport{&delegate, &delegate};
 
@@ -375,7 +308,7 @@ TEST(ThreadManagerTest, AThrowingDelegateDoesNotEndTheThread)
 TEST(TransportTest, ConnectSucceedsOnlyToAListeningDevice)
 {
     for (const bool listening : {true, false}) {
-        LoopbackDevice device(listening);
+        LoopbackTcpPeer device(listening);
         RecordingDelegate delegate;
         DAZCommunication transport(&delegate, &delegate);
         transport.initialize(device.hostAddress(), device.port());
@@ -520,7 +453,7 @@ TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
 TEST(TransportTest, ConnectInProgressAnswersWhetherThePendingConnectSucceeded)
 {
     for (const bool listening : {true, false}) {
-        LoopbackDevice device(listening);
+        LoopbackTcpPeer device(listening);
         Platform::Socket socket = Platform::Socket::openTcp();
         ASSERT_TRUE(socket.setNonBlocking(true));
         const SocketAddress peer(device.hostAddress(), device.port());
@@ -601,7 +534,7 @@ TEST(TransportTest, SuspendAndResumeTheTransportThreads)
 TEST(TransportTest, DestroyingARunningTransportStopsItsThreads)
 {
     RecordingDelegate delegate;
-    LoopbackDevice device;
+    LoopbackTcpPeer device;
     expectReturns(
         [&] {
             DAZCommunication transport(&delegate, &delegate);
