@@ -12,33 +12,36 @@
 
 namespace TRLN_Communications {
 
+namespace {
+
+// The DAZ families share one constructor shape.
+template <class D>
+std::unique_ptr<Device> makeDazFamily(const DeviceFactory::Parameters& p)
+{
+    return std::make_unique<D>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName, p.recalltFlag);
+}
+
+} // namespace
+
 std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters& p)
 {
     switch (family) {
     case DAZ:
-        return std::make_unique<DAZDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                           p.recalltFlag);
+        return makeDazFamily<DAZDevice>(p);
     case XUQ:
-        return std::make_unique<XUQDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                           p.recalltFlag);
+        return makeDazFamily<XUQDevice>(p);
     case JWJV:
-        return std::make_unique<JWJVDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                            p.recalltFlag);
+        return makeDazFamily<JWJVDevice>(p);
     case ZUB:
-        return std::make_unique<ZUBDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                           p.recalltFlag);
+        return makeDazFamily<ZUBDevice>(p);
     case ZH:
-        return std::make_unique<ZHDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                          p.recalltFlag);
+        return makeDazFamily<ZHDevice>(p);
     case JVT:
-        return std::make_unique<JVTDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                           p.recalltFlag);
+        return makeDazFamily<JVTDevice>(p);
     case JHX:
-        return std::make_unique<JHXDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                           p.recalltFlag);
+        return makeDazFamily<JHXDevice>(p);
     case JANTEA:
-        return std::make_unique<JanteaDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
-                                              p.recalltFlag);
+        return makeDazFamily<JanteaDevice>(p);
     case ZN:
         return std::make_unique<ZNDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
                                           p.localAddress, p.recalltFlag);

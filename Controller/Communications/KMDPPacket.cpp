@@ -1,5 +1,7 @@
 #include "Controller/Communications/KMDPPacket.h"
 
+#include "Controller/Communications/BigEndian.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -21,22 +23,6 @@ constexpr std::uint16_t kBlockLengthMask = 0x7FFF;
 constexpr std::array<std::size_t, kTypeRowCount> kElementSizes = {1, 1, 1, 1, 2, 1, 2, 2, 1, 1};
 
 } // namespace
-
-std::uint32_t readBigEndian(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value = (value << 8) | data[i];
-    return value;
-}
-
-void writeBigEndian(std::uint8_t* target, std::uint32_t value, std::size_t size)
-{
-    for (std::size_t i = size; i > 0; --i) {
-        target[i - 1] = static_cast<std::uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
 
 bool checkMagic(const std::uint8_t* data, std::size_t length)
 {
@@ -60,7 +46,7 @@ bool readItemHeader(std::uint8_t* target, const std::uint8_t* data, std::size_t 
     if ((data[0] & kExtendedBit) != 0) {
         if (length < kItemHeaderSize + kBlockLengthSize)
             return false;
-        const std::size_t block = readBigEndian(data + kItemHeaderSize, kBlockLengthSize) & kBlockLengthMask;
+        const std::size_t block = BigEndian::read(data + kItemHeaderSize, kBlockLengthSize) & kBlockLengthMask;
         // The block counts its own length bytes; a payload must follow it.
         if (block < kBlockLengthSize || block > kMaxExtendedBlock || length <= block + kItemHeaderSize)
             return false;
@@ -99,7 +85,7 @@ bool writeValue(std::uint8_t* packet, std::uint32_t value)
 {
     if (!packet)
         return false;
-    writeBigEndian(packet + kValueOffset, value, 4);
+    BigEndian::write(packet + kValueOffset, value, 4);
     return true;
 }
 
@@ -120,9 +106,9 @@ bool writeItemHeader(std::uint8_t* item, int row, std::uint32_t id, std::uint16_
     if (!item || row < 0 || row >= kTypeRowCount)
         return false;
     item[0] = static_cast<std::uint8_t>(row);
-    writeBigEndian(item + 1, id & 0xFFFFFF, 3);
-    writeBigEndian(item + 4, value16, 2);
-    writeBigEndian(item + 6, count, 2);
+    BigEndian::write(item + 1, id & 0xFFFFFF, 3);
+    BigEndian::write(item + 4, value16, 2);
+    BigEndian::write(item + 6, count, 2);
     return true;
 }
 
@@ -131,7 +117,7 @@ bool writeExtendedItemHeader(std::uint8_t* item, int row, std::uint32_t id, std:
 {
     if (!block || !writeItemHeader(item, row, id, value16, count))
         return false;
-    const std::size_t blockLength = readBigEndian(block, kBlockLengthSize);
+    const std::size_t blockLength = BigEndian::read(block, kBlockLengthSize);
     std::memcpy(item + kItemHeaderSize, block, kBlockFixedSize);
     if (blockLength >= kBlockFixedSize && blockLength - kBlockFixedSize < kMaxExtendedBlock)
         std::memcpy(item + kItemHeaderSize + kBlockFixedSize, block + kBlockFixedSize,

@@ -43,9 +43,6 @@ int findTypeIndex(const std::uint8_t* itemHeader);
 // Element size of a row; 0 for a row outside the table.
 std::size_t elementSizeOf(int row);
 
-std::uint32_t readBigEndian(const std::uint8_t* data, std::size_t size);
-void writeBigEndian(std::uint8_t* target, std::uint32_t value, std::size_t size);
-
 // Writers for a packet of at least kHeaderSize bytes.
 bool writeHeader(std::uint8_t* packet, const std::string& name, const std::string& code);
 bool writeValue(std::uint8_t* packet, std::uint32_t value);

@@ -1,5 +1,7 @@
 #include "Controller/Communications/KMDPParser.h"
 
+#include "Controller/Communications/BigEndian.h"
+
 #include "Controller/Communications/KMDPPacket.h"
 
 #include <array>
@@ -37,11 +39,11 @@ bool KMDPParser::parseItem(const std::uint8_t* data, std::size_t length, std::si
     if (row < 0)
         return false;
     const std::size_t elementSize = elementSizeOf(row);
-    const std::size_t count = readBigEndian(header.data() + 6, 2);
+    const std::size_t count = BigEndian::read(header.data() + 6, 2);
     const std::size_t payload = elementSize * count;
     if (length - headerSize < payload)
         return false;
-    auto item = std::make_unique<KMDPItem>(readBigEndian(header.data() + 1, 3), row, elementSize);
+    auto item = std::make_unique<KMDPItem>(BigEndian::read(header.data() + 1, 3), row, elementSize);
     item->elements.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         item->addElement(data + headerSize + i * elementSize);

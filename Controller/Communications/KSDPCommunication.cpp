@@ -1,5 +1,7 @@
 #include "Controller/Communications/KSDPCommunication.h"
 
+#include "Controller/Communications/BigEndian.h"
+
 #include "Controller/Communications/KSDPBase.h"
 #include "Controller/Communications/KSDPParser.h"
 #include "Platform/Trace.h"
@@ -52,7 +54,7 @@ int KSDPCommunication::getMessageSize()
     if (!hasSocket() || socket().peek(prefix.data(), prefix.size()) != static_cast<ssize_t>(prefix.size())
         || !KSDPParser::checkMagic(prefix.data(), prefix.size()))
         return 0;
-    return ((prefix[4] << 8) | prefix[5]) + static_cast<int>(KSDPBase::kPrefixSize);
+    return static_cast<int>(BigEndian::read(prefix.data() + KSDPBase::kMagicSize, 2) + KSDPBase::kPrefixSize);
 }
 
 } // namespace TRLN_Communications

@@ -1,5 +1,7 @@
 #include "Controller/Communications/KSDPParser.h"
 
+#include "Controller/Communications/BigEndian.h"
+
 #include <algorithm>
 #include <string>
 
@@ -15,11 +17,6 @@ constexpr std::size_t kMacOffset = 24;
 constexpr std::size_t kNameLengthOffset = 30;
 constexpr std::size_t kNameOffset = 31;
 
-std::size_t readUint16(const std::uint8_t* bytes)
-{
-    return (static_cast<std::size_t>(bytes[0]) << 8) | bytes[1];
-}
-
 } // namespace
 
 KSDPParser::~KSDPParser() = default;
@@ -32,7 +29,7 @@ void KSDPParser::clear()
 int KSDPParser::parse(const std::uint8_t* data, std::size_t length)
 {
     clear();
-    if (!checkMagic(data, length) || length != readUint16(data + KSDPBase::kMagicSize) + KSDPBase::kPrefixSize)
+    if (!checkMagic(data, length) || length != BigEndian::read(data + KSDPBase::kMagicSize, 2) + KSDPBase::kPrefixSize)
         return kFailure;
     return parseHeader(data, length) ? kSuccess : kFailure;
 }
@@ -66,7 +63,7 @@ bool KSDPParser::parseHeader(const std::uint8_t* data, std::size_t length)
     const std::size_t bodyStart = kNameOffset + nameLength + KSDPBase::kBodyLengthSize;
     if (bodyStart > length || !parseServiceName(data + kNameOffset, nameLength))
         return false;
-    const std::size_t bodyLength = readUint16(data + kNameOffset + nameLength);
+    const std::size_t bodyLength = BigEndian::read(data + kNameOffset + nameLength, 2);
     if (bodyLength != length - bodyStart)
         return false;
     std::size_t position = bodyStart;

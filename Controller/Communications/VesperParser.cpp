@@ -1,5 +1,7 @@
 #include "Controller/Communications/VesperParser.h"
 
+#include "Controller/Communications/BigEndian.h"
+
 #include <algorithm>
 
 namespace TRLN_Communications {
@@ -73,13 +75,12 @@ bool VesperParser::decodeSlip(const std::uint8_t* source, std::size_t sourceLeng
 
 std::uint16_t VesperParser::getData_16(const std::uint8_t* data)
 {
-    return static_cast<std::uint16_t>((data[0] << 8) | data[1]);
+    return static_cast<std::uint16_t>(BigEndian::read(data, 2));
 }
 
 std::uint32_t VesperParser::getData_32(const std::uint8_t* data)
 {
-    return (static_cast<std::uint32_t>(data[0]) << 24) | (static_cast<std::uint32_t>(data[1]) << 16)
-           | (static_cast<std::uint32_t>(data[2]) << 8) | data[3];
+    return BigEndian::read(data, 4);
 }
 
 bool VesperParser::ParameterCursor::has(std::size_t count) const
