@@ -1,5 +1,5 @@
-#include "Controller/Communications/DAZDevice.h"
-#include "Controller/Communications/ReceiveData.h"
+#include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "Controller/Communications/DAZDevice.h"
-#include "Controller/Communications/NormalReceiveData.h"
+#include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"

@@ -1,6 +1,6 @@
-#include "Controller/Communications/DAZParser.h"
-#include "Controller/Communications/QRVParser.h"
-#include "Controller/Communications/ZGNParser.h"
+#include "Controller/Communications/DAZ/DAZParser.h"
+#include "Controller/Communications/DAZ/QRVParser.h"
+#include "Controller/Communications/DAZ/ZGNParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Controller/Communications/DataManager.h"
+#include "Controller/Communications/Manager/DataManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Controller/Communications/DataManager.h"
-#include "Controller/Communications/DeviceManagerForControl.h"
-#include "Controller/Communications/IDeviceManagerDelegate.h"
-#include "Controller/Communications/ModelData.h"
-#include "Controller/Communications/ReceiveData.h"
+#include "Controller/Communications/Manager/DataManager.h"
+#include "Controller/Communications/Manager/DeviceManagerForControl.h"
+#include "Controller/Communications/Manager/IDeviceManagerDelegate.h"
+#include "Controller/Communications/Discovery/ModelData.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tools/devsim/DeviceSimulator.h"
 

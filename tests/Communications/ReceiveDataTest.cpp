@@ -1,11 +1,11 @@
-#include "Controller/Communications/AlbumArtReceiveData.h"
-#include "Controller/Communications/ListInfoReceiveData.h"
-#include "Controller/Communications/NormalReceiveData.h"
-#include "Controller/Communications/PlayInfoReceiveData.h"
-#include "Controller/Communications/ReceiveData.h"
-#include "Controller/Communications/SjInputReceiveData.h"
-#include "Controller/Communications/TransportReceiveData.h"
-#include "Controller/Communications/ZKListReceiveData.h"
+#include "Controller/Communications/ReceiveData/AlbumArtReceiveData.h"
+#include "Controller/Communications/ReceiveData/ListInfoReceiveData.h"
+#include "Controller/Communications/ReceiveData/NormalReceiveData.h"
+#include "Controller/Communications/ReceiveData/PlayInfoReceiveData.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "Controller/Communications/ReceiveData/SjInputReceiveData.h"
+#include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Controller/Communications/ReceiveData/ZKListReceiveData.h"
 
 #include <gtest/gtest.h>
 

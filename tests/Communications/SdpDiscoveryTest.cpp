@@ -1,12 +1,12 @@
 // SDP discovery: the probe, the reading of device answers, the device-id
 // packing, and discovery on loopback against the device simulator.
 
-#include "Controller/Communications/ISdpDelegate.h"
-#include "Controller/Communications/ModelUnitId.h"
-#include "Controller/Communications/SDPCommunication.h"
-#include "Controller/Communications/UDP_Vesper_Param.h"
-#include "Controller/Communications/VesperParser.h"
-#include "Controller/Communications/VesperParserForDeviceDetection.h"
+#include "Controller/Communications/Discovery/ISdpDelegate.h"
+#include "Controller/Communications/Discovery/ModelUnitId.h"
+#include "Controller/Communications/Discovery/SDPCommunication.h"
+#include "Controller/Communications/Discovery/UDP_Vesper_Param.h"
+#include "Controller/Communications/Discovery/VesperParser.h"
+#include "Controller/Communications/Discovery/VesperParserForDeviceDetection.h"
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Controller/Communications/IDeviceDelegate.h"
-#include "Controller/Communications/NormalReceiveData.h"
-#include "Controller/Communications/ReceiveData.h"
+#include "Controller/Communications/Device/IDeviceDelegate.h"
+#include "Controller/Communications/ReceiveData/NormalReceiveData.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
 
 #include <chrono>
 #include <condition_variable>

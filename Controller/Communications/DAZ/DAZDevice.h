@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Controller/Communications/DAZ/DAZCommunication.h"
+#include "Controller/Communications/DAZ/DAZParser.h"
+#include "Controller/Communications/Device/Device.h"
+#include "Controller/Communications/DAZ/IDazCommDelegate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TRLN_Communications {
+
+// A device that speaks the DAZ text protocol over TCP port 49280: the
+// opening exchange, the keep-alive every 8 s (which also keeps the device's
+// meters running), requests as command lines, and replies and notifications
+// as receive records. The DAZ families specialise it through its virtual
+// operations.
+class DAZDevice : public Device, public IDazCommDelegate
+{
+public:
+    // Request types passed to sendRequest().
+    enum RequestType {
+        SetParameter = 0,
+        GetParameter = 1,
+        StopMeters = 2,
+        RefreshMeters = 3,
+        PresetRecall = 4,
+        SceneRecall = 5,
+        TextSceneRecall = 6,
+        PresetQuery = 7,
+        SceneQuery = 8,
+        TextSceneQuery = 9,
+        SceneUpdate = 10,
+    };
+
+    // Handshake bits set by the replies of the opening exchange.
+    enum StatusBit : std::uint8_t {
+        RunModeNormal = 0x01,
+        ProductNameAccepted = 0x02,
+        EncodingSet = 0x04,
+        KeepAliveSet = 0x08,
+        ValueTypeSet = 0x10,
+        ResolutionSet = 0x20,
+    };
+
+    DAZDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
+              std::string checkModelName, bool recalltFlag);
+    ~DAZDevice() override;
+
+    bool initialize() override;
+    void sendRequest(int requestType, std::string address, std::string value) override;
+    void analyseMessage(const char* line) override;
+    using Device::analyseMessage;
+    void startHandshake() override;
+    void sendKeepAlive() override;
+
+    // The command text of a request; false when the request sends nothing
+    // (meter control, prefixed gets, unknown types, or an address or value
+    // that would break the line: CR, LF or NUL).
+    virtual bool makeCommand(int requestType, const std::string& address, const std::string& value,
+                             std::string& command);
+    virtual void checkDeviceStatus(const DAZParser& parser);
+    virtual bool checkModelType(const char* productName) const;
+    virtual bool receiveValue(const DAZParser& parser);
+    virtual bool isSignalMeterAddress(const std::string& address) const;
+    // Registers the meter address of a meter key "address index".
+    virtual void addMeter(const std::string& meterKey);
+
+    void completeConnection();
+    // True when the address carries a key prefix ("@NAME:"); for a meter key
+    // the meter is registered too.
+    bool takeMeterKey(const std::string& address);
+    static bool stripKeyPrefix(std::string& address);
+    static bool cutAtFirstSpace(std::string& address);
+
+    std::vector<std::string> meterAddresses();
+
+protected:
+    // A reply received before the connection is complete: updates the
+    // handshake and completes the connection once every required bit is set.
+    virtual void receiveOpeningReply(const DAZParser& parser);
+
+    std::uint8_t requiredStatusBits = 0x1F;
+    std::uint8_t statusBits = 0;
+
+private:
+    bool sendLine(const std::string& text);
+    void reportValue(std::int32_t kind, const std::string& address, std::int32_t value, const std::string& text,
+                     bool flag);
+    bool reportSceneOrPreset(const DAZParser& parser);
+
+    std::vector<std::string> m_meterAddresses;
+    std::string m_currentPresetText;
+    std::string m_currentSceneKey;
+    std::string m_currentSceneText;
+    std::string m_currentPresetKey;
+    const bool m_recalltFlag;
+};
+
+} // namespace TRLN_Communications

@@ -1,0 +1,16 @@
+#include "Controller/Communications/DAZ/JHXDevice.h"
+
+namespace TRLN_Communications {
+
+bool JHXDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
+                            std::string& command)
+{
+    // The base call also refuses addresses and values that would break the line.
+    if (!DAZDevice::makeCommand(requestType, address, value, command))
+        return false;
+    if (requestType == SceneQuery)
+        command = "sscurrent_ex preset\n";
+    return true;
+}
+
+} // namespace TRLN_Communications

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Controller/Communications/DAZ/DAZDevice.h"
+
+#include <string>
+
+namespace TRLN_Communications {
+
+// A DAZ device whose scene query names its own scene bank.
+class JVTDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+
+    bool makeCommand(int requestType, const std::string& address, const std::string& value,
+                     std::string& command) override;
+};
+
+} // namespace TRLN_Communications

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Controller/Communications/DAZ/DAZDevice.h"
+
+#include <string>
+
+namespace TRLN_Communications {
+
+// A DAZ device whose text scene query names the mixer's scene library; its
+// plain scene query is the base one.
+class JanteaDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+
+    bool makeCommand(int requestType, const std::string& address, const std::string& value,
+                     std::string& command) override;
+};
+
+} // namespace TRLN_Communications

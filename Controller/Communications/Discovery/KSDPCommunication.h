@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Controller/Communications/Transport/UDPCommunication.h"
+#include "Platform/SocketAddress.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace TRLN_Communications {
+
+// The base of the KSDP transports (UDP port 54330). Its receive half hands
+// every datagram with its source address to datagramReceived; its send half
+// does nothing unless a subclass gives it work.
+class KSDPCommunication : public UDPCommunication
+{
+public:
+    static constexpr std::uint16_t kPort = 54330;
+    static constexpr std::chrono::milliseconds kReceiveWait{1000};
+    static constexpr std::size_t kMaxDatagramSize = 65536;
+
+    explicit KSDPCommunication(ICommunicationDelegate* delegate);
+    ~KSDPCommunication() override;
+
+    bool sendThread() override;
+    bool receiveThread() override;
+
+    // Opens the socket with broadcasting allowed; returns it, or -1 (then no
+    // socket is left).
+    int buildConnection() override;
+
+    // One received datagram; called on the receive thread.
+    virtual void datagramReceived(const Platform::SocketAddress& source, const char* data, std::size_t length) = 0;
+
+    // The packet size announced by the datagram waiting in the socket (R + 6)
+    // when it starts with the magic; otherwise 0.
+    int getMessageSize();
+
+private:
+    // Used by the receive half only.
+    std::vector<char> receiveBuffer_;
+};
+
+} // namespace TRLN_Communications

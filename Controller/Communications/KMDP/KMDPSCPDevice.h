@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/KMDP/KMDPCommunication.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TRLN_Communications {
+
+namespace KMDP {
+class KMDPItem;
+}
+
+// A DAZ device whose meters arrive as KMDP datagrams on a UDP port of this
+// host instead of DAZ text lines. Every keep-alive asks the device to
+// stream each registered meter to that port; each datagram's elements
+// become meter records (kind 2) under the meter keys given to addMeter.
+class KMDPSCPDevice : public DAZDevice
+{
+public:
+    KMDPSCPDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
+                  std::string checkModelName, std::int32_t multicast, std::uint32_t localAddress,
+                  bool recalltFlag);
+    ~KMDPSCPDevice() override;
+
+    using DAZDevice::dataReceived;
+    void dataReceived(const char* data, std::size_t length) override;
+    bool initialize() override;
+    void start() override;
+    void addMeter(const std::string& meterKey) override;
+    void sendKeepAlive() override;
+
+    virtual void meterDataReceived(const char* data, std::size_t length);
+    // "meter/element" of a meter key "address x meter element ...", or "".
+    virtual std::string makeMeterKey(const std::string& meterKey) const;
+    // The stream request for one meter address, or "" when none can be made.
+    virtual std::string makeMeterStartCommand(const std::string& meterAddress);
+    virtual std::int32_t clampMeterLevel(std::int32_t level) const;
+
+    // The bound meter port, or 0 before initialize.
+    std::uint16_t meterPort();
+
+protected:
+    // Splits at every single space; two spaces in a row give an empty part.
+    static std::vector<std::string> splitAtSpaces(const std::string& text);
+
+private:
+    void reportItem(const KMDP::KMDPItem& item);
+    static std::int32_t elementValue(const KMDP::KMDPItem& item, std::size_t index);
+
+    std::unique_ptr<KMDPCommunication> m_kmdp;
+    std::map<std::string, std::string> m_meterKeys;
+    const std::int32_t m_multicast;
+    const std::uint32_t m_localAddress;
+};
+
+} // namespace TRLN_Communications

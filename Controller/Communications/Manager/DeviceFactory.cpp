@@ -1,0 +1,64 @@
+#include "Controller/Communications/Manager/DeviceFactory.h"
+
+#include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/DAZ/JHXDevice.h"
+#include "Controller/Communications/DAZ/JVTDevice.h"
+#include "Controller/Communications/DAZ/JWJVDevice.h"
+#include "Controller/Communications/DAZ/JanteaDevice.h"
+#include "Controller/Communications/DAZ/XUQDevice.h"
+#include "Controller/Communications/DAZ/ZHDevice.h"
+#include "Controller/Communications/KMDP/ZNDevice.h"
+#include "Controller/Communications/DAZ/ZUBDevice.h"
+
+namespace TRLN_Communications {
+
+namespace {
+
+// The DAZ families share one constructor shape.
+template <class D>
+std::unique_ptr<Device> makeDazFamily(const DeviceFactory::Parameters& p)
+{
+    return std::make_unique<D>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName, p.recalltFlag);
+}
+
+} // namespace
+
+std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters& p)
+{
+    switch (family) {
+    case DAZ:
+        return makeDazFamily<DAZDevice>(p);
+    case XUQ:
+        return makeDazFamily<XUQDevice>(p);
+    case JWJV:
+        return makeDazFamily<JWJVDevice>(p);
+    case ZUB:
+        return makeDazFamily<ZUBDevice>(p);
+    case ZH:
+        return makeDazFamily<ZHDevice>(p);
+    case JVT:
+        return makeDazFamily<JVTDevice>(p);
+    case JHX:
+        return makeDazFamily<JHXDevice>(p);
+    case JANTEA:
+        return makeDazFamily<JanteaDevice>(p);
+    case ZN:
+        return std::make_unique<ZNDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
+                                          p.localAddress, p.recalltFlag);
+    // Each further family gets its case here when its device class joins
+    // the program (QJW also takes p.registryFlag, ZN also p.localAddress).
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<std::string> DeviceFactory::inputName(int, const Device&, const std::string&)
+{
+    // The families that name their inputs (the receivers, which answer from
+    // their input list, and the card players, which answer "SD Card") are
+    // recognised here when their device classes join the program. A DAZ
+    // device names none.
+    return std::nullopt;
+}
+
+} // namespace TRLN_Communications

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "Controller/Communications/Manager/DataManager.h"
+#include "Controller/Communications/Device/DeviceData.h"
+#include "Controller/Communications/Discovery/IDetectManualIPDelegate.h"
+#include "Controller/Communications/Device/IDeviceDelegate.h"
+#include "Controller/Communications/Discovery/IKsdpDelegate.h"
+#include "Controller/Communications/Discovery/ISdpDelegate.h"
+#include "Controller/Communications/Discovery/ModelData.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TRLN_Communications {
+
+class DetectManualIP;
+class Device;
+class IDeviceManagerDelegate;
+class KSDPClientforDaz;
+class ReceiveData;
+class SDPCommunication;
+
+// Owns every device connection of the program and everything that finds
+// devices: one SDP transport and one KSDP client per local subnet and one
+// manual-IP detector. Turns discovery reports into devices of the model's
+// family, keeps them in one list per discovery kind, routes requests to
+// them and hands their events to the controller core.
+//
+// Locks, always taken in this order: the removal lock, the list lock, the
+// registry's lock, a device's own locks. The discovery lock (transports,
+// detector, local subnets) is innermost and never held while waiting for a
+// thread. Devices are deleted only with the list lock released; a device
+// that may be connected is deleted only under the removal lock. Device
+// threads never wait for the removal lock, and nothing that holds the list
+// lock waits for a device thread (a device reports its connection without
+// holding its communication lock), so a device thread may always wait for
+// the list lock: the connected mark of a device is never lost.
+class DeviceManager : public ISdpDelegate,
+                      public IDeviceDelegate,
+                      public IDetectManualIPDelegate,
+                      public IKsdpDelegate
+{
+public:
+    // Discovery kinds, the index of every list operation.
+    enum DiscoveryKind : int { Sdp = 0, Ksdp = 1, ManualIp = 2 };
+
+    // One created device and whether it has reported itself connected.
+    struct DeviceInfo
+    {
+        std::unique_ptr<Device> device;
+        bool connected = false;
+    };
+    using DeviceInfoList = std::vector<DeviceInfo>;
+
+    // The registry must outlive the manager; the manager never deletes it.
+    explicit DeviceManager(IDeviceManagerDelegate* delegate, DataManager& registry = DataManager::instance());
+    DeviceManager(const DeviceManager&) = delete;
+    DeviceManager& operator=(const DeviceManager&) = delete;
+    ~DeviceManager() override;
+
+    // The discovery kind of a device id's range; none for 0 and 0xE0000000 up.
+    static std::optional<int> discoveryKindOf(std::uint32_t deviceId);
+
+    // Starts discovery on the local addresses with their masks (network byte
+    // order, same length): one SDP transport and one KSDP client per distinct
+    // subnet, and the manual-IP detector, all with their probing suspended.
+    // While transports exist a call creates nothing.
+    void initialize(const std::vector<std::uint32_t>& addresses, const std::vector<std::uint32_t>& masks);
+    // Resumes probing: here every mechanism; the variants decide otherwise.
+    virtual void allResume();
+
+    // Discovery reports (address in network byte order). Here only devices
+    // that the registry knows are connected, under the registered model.
+    void addDeviceForSDP(std::uint32_t deviceId, std::uint32_t ipAddress, const std::string& modelName) override;
+    void addDeviceForKSDP(std::uint32_t deviceId, std::uint32_t ipAddress, const std::string& modelName) override;
+    // One tick of the manual-IP detector: connects every registered manual-IP
+    // device that lies in a local subnet.
+    void startDetectManualIP() override;
+    // A device event: a connected report marks the device first and is
+    // passed on only when its device is listed; every other event is passed
+    // on as it is.
+    void messageReceived(ReceiveData* data) override;
+
+    // The model table built from the device definitions; the KSDP clients
+    // get a copy, at initialize and at every later assignment.
+    void setModelTable(std::vector<ModelData> modelTable);
+    std::vector<ModelData> getModelTable() const;
+
+    // Creates, lists and starts a device (address in host byte order) unless
+    // one with that id is connected already. True when a device was started.
+    bool registeredDevice(int kind, std::uint32_t ipAddress, std::uint32_t deviceId, const std::string& modelName,
+                          bool rcsl);
+    // A new device of the model's family; null when the model is not in the
+    // table or its family has no device class.
+    std::unique_ptr<Device> createDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
+                                         const std::string& modelName, bool rcsl) const;
+    // True when a connected device with that id is listed. A listed device
+    // that is still opening is removed (and deleted), so that the caller
+    // replaces it.
+    bool isDeviceExist(int kind, std::uint32_t deviceId);
+
+    // Marks the device connected; false when no listed device of that id
+    // has completed its opening exchange.
+    bool deviceConnected(std::uint32_t deviceId);
+    // The per-list step of deviceConnected, under the list lock.
+    virtual bool deviceConnectedWithDiscoveryType(int kind, std::uint32_t deviceId);
+
+    // Sends one request to the connected device with that id. False when
+    // nothing could be sent: the id names no connected device, or a removal
+    // is in progress.
+    bool sendMessage(std::uint32_t deviceId, int requestType, const std::string& address, const std::string& value);
+    // The display name of an input of a connected device; empty when none
+    // answers.
+    std::string getInputName(std::uint32_t deviceId, const std::string& inputId);
+    // The model-option answer of the listed device with that id; false when
+    // none is listed.
+    bool hasModelOption(std::uint32_t deviceId);
+    // The local address (network byte order) of the first local subnet,
+    // in ascending order of local addresses, that holds the device address
+    // (host byte order); 0 when none does.
+    std::uint32_t findLocalAddress(std::uint32_t deviceAddress) const;
+
+    // Registry access, under the list lock.
+    bool addDeviceData(const DeviceData* data);
+    std::vector<std::uint32_t> getAllRegisteredData() const;
+    // A copy of the registry record at that index of that kind.
+    std::optional<DeviceData> getDeviceData(int kind, int index) const;
+    // Unregisters the device and removes its connection.
+    void removeDeviceData(std::uint32_t deviceId);
+
+    // A lost device: removes it and resumes the discovery of its kind.
+    void deviceDisconnected(std::uint32_t deviceId);
+    // Removes and deletes the listed device with that id; true when found.
+    bool removeDevInfo(int kind, std::uint32_t deviceId);
+    void removeDevInfoList(int kind);
+    void removeAllDevInfo();
+
+    // Pause and restart the probing of one discovery kind. They never wait
+    // for a thread, so any thread may call them.
+    virtual void suspendThreadWithDiscoveryType(int kind);
+    virtual void resumeThreadWithDiscoveryType(int kind);
+
+    // Stops discovery, deletes every device, clears the registry (with the
+    // manual-IP records when asked) and forgets the local subnets.
+    void terminate(bool clearManual);
+
+protected:
+    std::recursive_mutex& listLock() const { return m_listLock; }
+    DataManager& registry() const { return m_registry; }
+    // The list of a kind; null for other kinds. Under the list lock.
+    DeviceInfoList* getDeviceInfoList(int kind);
+    const DeviceInfoList* getDeviceInfoList(int kind) const;
+    // The first listed entry of that id whose device reports itself
+    // connected and that is not yet marked. Under the list lock.
+    DeviceInfo* findConnectingEntry(int kind, std::uint32_t deviceId);
+    // Copies of the registered records of a kind. Takes the registry lock.
+    std::vector<DeviceData> registeredRecords(int kind) const;
+
+private:
+    // Local address to mask, both in host byte order.
+    using SubnetMap = std::map<std::uint32_t, std::uint32_t>;
+    using SubnetList = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    using LockGuard = std::lock_guard<std::recursive_mutex>;
+
+    std::optional<ModelData> findModel(const std::string& modelName) const;
+    std::optional<DeviceData> registeredRecord(int kind, std::uint32_t deviceId) const;
+    // The registry record at an index, under the registry lock only.
+    std::optional<DeviceData> recordAt(int kind, int index) const;
+    void setProbing(int kind, bool probing);
+    void stopDiscovery();
+    bool listAndStart(int kind, std::unique_ptr<Device> device);
+    DeviceInfoList takeEntries(int kind, std::optional<std::uint32_t> deviceId);
+    void createSdpTransports(const SubnetList& subnets);
+    void createManualIpDetector();
+    void createKsdpClients(const SubnetList& subnets);
+    std::optional<std::uint32_t> localSubnetOf(std::uint32_t deviceAddress) const;
+
+    mutable std::recursive_mutex m_listLock;
+    IDeviceManagerDelegate* const m_managerDelegate;
+    DataManager& m_registry;
+    DeviceInfoList m_sdpDevices;
+    DeviceInfoList m_ksdpDevices;
+    DeviceInfoList m_manualIpDevices;
+    mutable std::mutex m_modelTableLock;
+    std::vector<ModelData> m_modelTable;
+    std::recursive_mutex m_removalLock;
+    std::atomic<bool> m_terminating{false};
+
+    mutable std::mutex m_discoveryLock;
+    std::vector<std::unique_ptr<SDPCommunication>> m_sdpTransports;
+    std::unique_ptr<DetectManualIP> m_manualIpDetector;
+    std::vector<std::unique_ptr<KSDPClientforDaz>> m_ksdpClients;
+    SubnetMap m_localSubnets;
+};
+
+} // namespace TRLN_Communications

@@ -1,0 +1,176 @@
+#include "Controller/Communications/Transport/ThreadManager.h"
+
+#include "Controller/Communications/Transport/IThreadManagerDelegate.h"
+#include "Platform/Trace.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace TRLN_Communications {
+
+namespace {
+
+// The pause after a cycle that did no work (no delegate, or the delegate
+// threw), so that a loop with period 0 never spins on the processor.
+constexpr std::int32_t kIdlePauseMs = 100;
+
+} // namespace
+
+ThreadManager::ThreadManager(IThreadManagerDelegate* delegate)
+    : delegate_(delegate)
+{
+}
+
+ThreadManager::~ThreadManager()
+{
+    ThreadManager::terminate();
+}
+
+void ThreadManager::setParameters(std::int32_t sendPeriodMs, std::int32_t receivePeriodMs, bool sendStartsSuspended)
+{
+    send_.periodMs = sendPeriodMs;
+    receive_.periodMs = receivePeriodMs;
+    sendStartsSuspended_ = sendStartsSuspended;
+}
+
+void ThreadManager::run()
+{
+    Trace::enterFunction("run");
+    if (sendStartsSuspended_) {
+        std::lock_guard<std::mutex> lock(send_.mutex);
+        send_.suspended = true;
+    }
+    start(receive_, &ThreadManager::runReceiveThread);
+    start(send_, &ThreadManager::runSendThread);
+    Trace::leaveFunction("run");
+}
+
+void ThreadManager::start(Half& half, void (ThreadManager::*body)())
+{
+    if (half.thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(half.mutex);
+        if (half.stopped)
+            return;
+        half.running = true;
+    }
+    half.thread = std::thread(body, this);
+}
+
+void ThreadManager::terminate()
+{
+    Trace::enterFunction("terminate");
+    stop(send_);
+    stop(receive_);
+    Trace::leaveFunction("terminate");
+}
+
+void ThreadManager::stop(Half& half)
+{
+    {
+        std::lock_guard<std::mutex> lock(half.mutex);
+        half.running = false;
+        half.suspended = false;
+        ++half.wakeups;
+        half.condition.notify_all();
+    }
+    // A thread cannot join itself; when it comes here through its delegate it
+    // ends after the current cycle and a later terminate joins it.
+    if (half.thread.joinable() && half.thread.get_id() != std::this_thread::get_id())
+        half.thread.join();
+}
+
+void ThreadManager::stopThreads()
+{
+    Trace::enterFunction("stopThreads");
+    for (Half* half : {&send_, &receive_}) {
+        std::lock_guard<std::mutex> lock(half->mutex);
+        half->running = false;
+        half->stopped = true;
+    }
+    Trace::leaveFunction("stopThreads");
+}
+
+void ThreadManager::suspendThread()
+{
+    Trace::enterFunction("suspendThread");
+    setSuspended(send_, true);
+    setSuspended(receive_, true);
+    Trace::leaveFunction("suspendThread");
+}
+
+void ThreadManager::resumeThread()
+{
+    Trace::enterFunction("resumeThread");
+    setSuspended(send_, false);
+    setSuspended(receive_, false);
+    Trace::leaveFunction("resumeThread");
+}
+
+void ThreadManager::setSuspended(Half& half, bool suspended)
+{
+    std::lock_guard<std::mutex> lock(half.mutex);
+    if (half.suspended != suspended)
+        notify(half);
+    half.suspended = suspended;
+}
+
+void ThreadManager::notify(Half& half)
+{
+    ++half.wakeups;
+    half.condition.notify_all();
+}
+
+void ThreadManager::runSendThread()
+{
+    Trace::enterFunction("runSendThread");
+    runLoop(send_, &IThreadManagerDelegate::sendThread);
+    Trace::leaveFunction("runSendThread");
+}
+
+void ThreadManager::runReceiveThread()
+{
+    Trace::enterFunction("runReceiveThread");
+    runLoop(receive_, &IThreadManagerDelegate::receiveThread);
+    Trace::leaveFunction("runReceiveThread");
+}
+
+void ThreadManager::runLoop(Half& half, Cycle cycle)
+{
+    try {
+        std::unique_lock<std::mutex> lock(half.mutex);
+        for (;;) {
+            half.condition.wait(lock, [&] { return !half.suspended || !half.running; });
+            if (!half.running)
+                return;
+            const auto seen = half.wakeups;
+            lock.unlock();
+            const bool worked = callDelegate(cycle);
+            lock.lock();
+            if (!half.running)
+                return;
+            const std::int32_t pauseMs = worked ? half.periodMs : std::max(half.periodMs, kIdlePauseMs);
+            if (pauseMs > 0)
+                half.condition.wait_for(lock, std::chrono::milliseconds(pauseMs),
+                                        [&] { return !half.running || half.suspended || half.wakeups != seen; });
+        }
+    } catch (...) {
+        // Only a failing mutex or condition variable comes here; the thread
+        // cannot go on without them and ends.
+    }
+}
+
+bool ThreadManager::callDelegate(Cycle cycle)
+{
+    if (delegate_ == nullptr)
+        return false;
+    try {
+        (delegate_->*cycle)();
+        return true;
+    } catch (...) {
+        return false; // the cycle failed; the loop goes on after its pause
+    }
+}
+
+} // namespace TRLN_Communications
