@@ -4,6 +4,8 @@ std::unique_ptr<DeviceInfo> DeviceInfo::clone() const
 {
     auto copy = std::make_unique<DeviceInfo>(*this);
     copy->Model = -1;
+    copy->connected = false;
+    copy->emergency = false;
     return copy;
 }
 

@@ -24,6 +24,9 @@ public:
     // network adapter the project communicates through.
     std::vector<std::string> IPAddress;
     std::vector<std::string> MACAddress;
+    // The subnet mask of each setting, as the PC's adapters gave it at run
+    // time; never stored. An empty entry is not known yet.
+    std::vector<std::string> Subnet;
 
     std::string getAdminCode() const { return AdminCode; }
     std::string getPowerUserCode() const { return PowerUserCode; }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/io_context_strand.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// The controller's worker: an I/O service kept alive by a work guard for the
+// worker's whole life, one strand on it, and one thread that runs the
+// service while communication runs. Handlers run one at a time, in posting
+// order.
+//
+// Handlers are bound to the run they were posted in: retire() makes every
+// handler posted so far a no-op, so that events queued for a stopped
+// communication or a closed project never reach the next one.
+class WorkerStrand
+{
+public:
+    WorkerStrand();
+    WorkerStrand(const WorkerStrand&) = delete;
+    WorkerStrand& operator=(const WorkerStrand&) = delete;
+    ~WorkerStrand();
+
+    // Queues a handler. An exception it throws ends only that handler.
+    void post(std::function<void()> handler);
+    // Makes the service runnable again and starts the thread unless it runs.
+    void start();
+    // Stops the service (the running handler finishes, the queued ones stay
+    // queued) and joins the thread. Not from a handler.
+    void stop();
+    // Every handler posted until now will be dropped instead of run.
+    void retire();
+    bool isRunning() const { return static_cast<bool>(m_thread); }
+
+private:
+    boost::asio::io_context m_ioService;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_workGuard;
+    boost::asio::io_context::strand m_strand;
+    std::unique_ptr<std::thread> m_thread;
+    std::atomic<std::uint64_t> m_generation{0};
+};
