@@ -90,7 +90,8 @@ std::uint32_t QZCController::parseIPAddress(const std::string& text)
 
 std::string QZCController::getUnitIdText(std::uint32_t deviceId)
 {
-    if (deviceId - kFirstAddressId > 0xDEFFFFFFu)
+    const std::uint32_t highestByte = deviceId >> 24;
+    if (highestByte < 1 || highestByte > 239)
         return std::string();
     return Platform::IPv4Address::toText(deviceId);
 }

@@ -1,0 +1,237 @@
+#include "Controller/Communications/ReceiveData/NormalReceiveData.h"
+#include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Model/PropertyKeys.h"
+#include "tests/Controller/ControllerTestSupport.h"
+
+#include <boost/any.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using namespace ControllerTest;
+using TRLN_Communications::NormalReceiveData;
+using TRLN_Communications::ReceiveData;
+using TRLN_Communications::TransportReceiveData;
+
+// Devices at addresses nobody answers on: only the events fed in here reach
+// the controller.
+const std::uint32_t kMixer = 0x7F0A0B0Cu;
+const std::uint32_t kProcessor = 0x7F0A0B0Du;
+const std::uint32_t kStranger = 0x7F0A0B0Eu;
+const char* const kAddress = "DZM:InCh/Fader/Level 0 0";
+
+// A kiosk controller operating a project in a window, communication on.
+class DeviceEventTest : public ::testing::Test
+{
+protected:
+    DeviceEventTest()
+    {
+        controller().setDeviceSpec(loadSpec());
+        controller().replaceProject(loopbackProject({{kMixer, "DZM-16"}, {kProcessor, "DZR-8"}}), "/tmp/p.kqzc", 1);
+        controller().setMode(3);
+        controller().startCommunication();
+        controller().addDiscoveryObserver(&discovery);
+    }
+    ~DeviceEventTest() override
+    {
+        controller().removeDiscoveryObserver(&discovery);
+        controller().terminateCommunication(true);
+    }
+
+    QZCController& controller() { return *m_rig.controller; }
+
+    void feed(const ReceiveData& record) { controller().onDeviceManagerEvent(const_cast<ReceiveData*>(&record)); }
+    void connect(std::uint32_t id, const std::string& model)
+    {
+        feed(ReceiveData(id, "", ReceiveData::Connected, id, model));
+    }
+    void value(std::uint32_t id, int kind, std::int32_t raw, const std::string& address = kAddress)
+    {
+        feed(NormalReceiveData(id, address, kind, id, raw, "", false));
+    }
+
+    // The state of each project device in the device-status list, in order.
+    std::vector<int> statusStates()
+    {
+        DictionaryTypeList entries;
+        controller().getDeviceStatusList(entries);
+        std::vector<int> states;
+        for (const DictionaryType& entry : entries)
+            states.push_back(boost::any_cast<int>(entry.get(DEVICE_STATE)));
+        return states;
+    }
+
+    Rig m_rig;
+    DiscoveryRecorder discovery;
+};
+
+TEST_F(DeviceEventTest, ConnectListsTheDeviceLostAndRemovedShowsItOffline)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    discovery.onLost = [this](std::uint32_t id) { controller().removeLostDevice(id); };
+
+    connect(kMixer, "DZM-16");
+    connect(kMixer, "DZM-16");
+    ASSERT_TRUE(waitUntil([&] { return observer.log.count("online") == 2; }));
+    EXPECT_EQ(controller().deviceStatusEntries().size(), 1u) << "a reconnect keeps one entry per device";
+    EXPECT_TRUE(controller().isDeviceConnected(kMixer));
+    EXPECT_EQ(statusStates(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(discovery.log.count("found " + std::to_string(kMixer) + " DZM-16"), 2u);
+
+    feed(ReceiveData(kMixer, "", ReceiveData::Disconnected, kMixer, "DZM-16"));
+    ASSERT_TRUE(waitUntil([&] { return observer.log.count("offline") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return controller().deviceStatusEntries().empty(); }));
+    EXPECT_FALSE(controller().isDeviceConnected(kMixer));
+    EXPECT_EQ(statusStates(), (std::vector<int>{2, 2}));
+}
+
+TEST_F(DeviceEventTest, DeviceOutsideTheProjectIsListedAndFoundButMarksNothing)
+{
+    connect(kStranger, "DZM-16");
+    ASSERT_TRUE(discovery.log.waitFor("found " + std::to_string(kStranger) + " DZM-16"));
+    EXPECT_EQ(controller().deviceStatusEntries().size(), 1u);
+    EXPECT_FALSE(controller().isDeviceConnected(kMixer));
+    EXPECT_FALSE(controller().isDeviceConnected(kProcessor));
+}
+
+TEST_F(DeviceEventTest, ConnectWithoutAModelNameIsIgnored)
+{
+    connect(kMixer, "");
+    EXPECT_TRUE(controller().deviceStatusEntries().empty());
+    EXPECT_FALSE(controller().isDeviceConnected(kMixer));
+}
+
+TEST_F(DeviceEventTest, ValuesOfOneAddressArriveInTheOrderSent)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i) {
+        value(kMixer, ReceiveData::ValueStream + i % 4, i);
+        expected.push_back("raw " + std::to_string(i % 4) + " " + std::to_string(i) + " ");
+    }
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == expected.size(); }));
+    EXPECT_EQ(observer.log.calls(), expected);
+}
+
+TEST_F(DeviceEventTest, EmergencyAndItsEndReachTheObserversAndTheFlag)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kProcessor, "DZR:Any 0 0", "Level", &observer);
+    feed(NormalReceiveData(kProcessor, "", ReceiveData::StatusEmergency, kProcessor, 0, "", false));
+    EXPECT_TRUE(controller().isDeviceEmergency(kProcessor));
+    feed(NormalReceiveData(kProcessor, "", ReceiveData::StatusNormal, kProcessor, 0, "", false));
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"emergency", "emergencyCleared"}));
+    EXPECT_FALSE(controller().isDeviceEmergency(kProcessor));
+}
+
+// A preset report reaches every recall widget of the device: first "@Clear",
+// then the received address.
+TEST_F(DeviceEventTest, PresetReportClearsThenMarksTheRecallObservers)
+{
+    ParamRecorder presetOne;
+    ParamRecorder presetThree;
+    ParamRecorder level;
+    controller().registerParameter(kMixer, "@PRESET:1", "Recall", &presetOne);
+    controller().registerParameter(kMixer, "@PRESET:3", "Recall", &presetThree);
+    controller().registerParameter(kMixer, kAddress, "Level", &level);
+    feed(NormalReceiveData(kMixer, "@PRESET:3", ReceiveData::PresetReport, kMixer, 0, "3", false));
+    const std::vector<std::string> expected{"raw 1 0 @Clear", "raw 1 0 @PRESET:3"};
+    ASSERT_TRUE(waitUntil([&] { return presetThree.log.calls().size() == 2; }));
+    EXPECT_EQ(presetThree.log.calls(), expected);
+    EXPECT_EQ(presetOne.log.calls(), expected);
+    EXPECT_TRUE(level.log.calls().empty());
+}
+
+// Transport state is handed over at once, on the thread that delivers it.
+TEST_F(DeviceEventTest, TransportStateReachesItsObserversAtOnce)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, "@SCPQRVSDTransport:", "Transport", &observer);
+    feed(TransportReceiveData(kMixer, "@SCPQRVSDTransport:", ReceiveData::TransportState, kMixer, 2, true, false, true,
+                              false, true, false, true, false, false, false, false, false, false, true));
+    EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"transport 2 10101010000001"});
+}
+
+// Values that arrive while a page jump rebuilds the page are dropped; the
+// rebuilt page gets fresh values afterwards.
+TEST_F(DeviceEventTest, ValuesDuringAPageRebuildAreDropped)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    class Rebuilder : public IFileObserver
+    {
+    public:
+        explicit Rebuilder(QZCController& controller)
+            : m_controller(controller)
+        {
+        }
+        void pageChanged(int, int) override { m_controller.notifyParameterObservers(3, 1, "", kMixer, kAddress); }
+
+    private:
+        QZCController& m_controller;
+    } rebuilder(controller());
+    controller().addFileObserver(&rebuilder);
+    controller().jumpToPage(1, 2);
+    controller().removeFileObserver(&rebuilder);
+    controller().notifyParameterObservers(3, 2, "", kMixer, kAddress);
+    EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"raw 3 2 "});
+    EXPECT_EQ(controller().getCurrentPanelAndPage(), std::make_pair(1, 2));
+}
+
+// Events still queued when communication stops belong to that run: after a
+// restart they never reach an observer.
+TEST_F(DeviceEventTest, QueuedEventsOfAStoppedRunNeverReachTheNextOne)
+{
+    ParamRecorder holder;
+    ParamRecorder counter;
+    Gate inCall;
+    Gate release;
+    std::atomic<bool> first{true};
+    holder.onValue = [&] {
+        if (first.exchange(false)) {
+            inCall.open();
+            release.wait();
+        }
+    };
+    controller().registerParameter(kMixer, "Hold 0 0", "Level", &holder);
+    controller().registerParameter(kMixer, kAddress, "Level", &counter);
+    value(kMixer, ReceiveData::SetGetReply, 1, "Hold 0 0");
+    ASSERT_TRUE(inCall.wait());
+    value(kMixer, ReceiveData::SetGetReply, 2);
+    value(kMixer, ReceiveData::SetGetReply, 3);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(20ms);
+        release.open();
+    });
+    controller().stopCommunication();
+    releaser.join();
+    controller().startCommunication();
+    value(kMixer, ReceiveData::SetGetReply, 4);
+    ASSERT_TRUE(waitUntil([&] { return !counter.log.calls().empty(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(counter.log.calls(), std::vector<std::string>{"raw 3 4 "});
+}
+
+// Nothing reaches the observers of a project that is not in operation.
+TEST_F(DeviceEventTest, EventsInModeNoFileAreIgnored)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    controller().setMode(1);
+    value(kMixer, ReceiveData::ValueStream, 5);
+    connect(kMixer, "DZM-16");
+    controller().setMode(3);
+    controller().startCommunication();
+    value(kMixer, ReceiveData::ValueStream, 6);
+    ASSERT_TRUE(waitUntil([&] { return !observer.log.calls().empty(); }));
+    EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"raw 0 6 "});
+    EXPECT_TRUE(controller().deviceStatusEntries().empty());
+}
+
+} // namespace
