@@ -15,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -358,5 +360,18 @@ private:
     std::condition_variable m_changed;
     bool m_open = false;
 };
+
+// Makes the observer's first value wait inside its call: `inCall` opens when
+// the call has begun, and the call returns once `release` is open.
+inline void holdFirstValue(ParamRecorder& observer, Gate& inCall, Gate& release)
+{
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    observer.onValue = [first, &inCall, &release] {
+        if (first->exchange(false)) {
+            inCall.open();
+            release.wait();
+        }
+    };
+}
 
 } // namespace ControllerTest

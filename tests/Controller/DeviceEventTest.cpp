@@ -130,6 +130,20 @@ TEST_F(DeviceEventTest, EmergencyAndItsEndReachTheObserversAndTheFlag)
     EXPECT_FALSE(controller().isDeviceEmergency(kProcessor));
 }
 
+// The page build asks for the state of each device its widgets use.
+TEST_F(DeviceEventTest, DeviceStateIsToldOnlyForConnectedDevices)
+{
+    ParamRecorder observer;
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    controller().getDeviceState(kMixer);
+    EXPECT_TRUE(observer.log.calls().empty()) << "not connected: nothing";
+    controller().setDeviceConnected(kMixer, true);
+    controller().getDeviceState(kMixer);
+    controller().setDeviceEmergency(kMixer, true);
+    controller().getDeviceState(kMixer);
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"online", "emergency"}));
+}
+
 // A preset report reaches every recall widget of the device: first "@Clear",
 // then the received address.
 TEST_F(DeviceEventTest, PresetReportClearsThenMarksTheRecallObservers)
@@ -192,13 +206,7 @@ TEST_F(DeviceEventTest, QueuedEventsOfAStoppedRunNeverReachTheNextOne)
     ParamRecorder counter;
     Gate inCall;
     Gate release;
-    std::atomic<bool> first{true};
-    holder.onValue = [&] {
-        if (first.exchange(false)) {
-            inCall.open();
-            release.wait();
-        }
-    };
+    holdFirstValue(holder, inCall, release);
     controller().registerParameter(kMixer, "Hold 0 0", "Level", &holder);
     controller().registerParameter(kMixer, kAddress, "Level", &counter);
     value(kMixer, ReceiveData::SetGetReply, 1, "Hold 0 0");

@@ -89,13 +89,7 @@ TEST(Observers, ParameterObserverUnregisteredDuringANotificationIsNeverCalledAft
     ParamRecorder observer;
     Gate inCall;
     Gate release;
-    std::atomic<bool> first{true};
-    observer.onValue = [&] {
-        if (first.exchange(false)) {
-            inCall.open();
-            release.wait();
-        }
-    };
+    holdFirstValue(observer, inCall, release);
     controller.registerParameter(5, "DZM:Fader 0 0", "Level", &observer);
     std::thread worker([&] { controller.notifyParameterObservers(3, 100, "", 5, "DZM:Fader 0 0"); });
     ASSERT_TRUE(inCall.wait());
