@@ -14,10 +14,12 @@
 // The device manager's locks (removal, list, registry, a device's own) are
 // never taken while the controller holds lock 2, 3 or 4: the controller
 // collects what it sends under its locks and calls the device manager after
-// releasing them. The device manager may call onDeviceManagerEvent while it
-// holds its own locks (a device answering a request at once); that path
-// takes only locks 2 to 4 and never calls back into the device manager with
-// them held.
+// releasing them. onDeviceManagerEvent may be called with device-manager or
+// device locks held (a device reporting from inside its own request or
+// receive handling); it takes only locks 2 to 4 and never calls the device
+// manager: the requests an event causes (the refresh after a connect or a
+// preset or scene report) are sent from the worker thread, which holds no
+// device lock.
 
 #include "Controller/ControllerMode.h"
 #include "Controller/NetworkSettingMatch.h"
@@ -187,7 +189,7 @@ public:
     // Tells the device's observers its current state when it is connected.
     void getDeviceState(std::uint32_t deviceId);
     // Asks a connected project device for the values of its registered
-    // addresses and its current preset and scene. Any thread.
+    // addresses and its current preset and scene. Any thread but a device's.
     void refreshDeviceValues(std::uint32_t deviceId, const std::string& modelName);
     void refreshAllDevices();
 
@@ -255,6 +257,9 @@ private:
     void dispatchEditing(const TRLN_Communications::ReceiveData& data);
     void handleConnected(const TRLN_Communications::ReceiveData& data, bool operating);
     void postDeviceState(std::uint32_t deviceId, int state);
+    // After a connect: the device's registered values and its current
+    // preset and scene. Worker thread.
+    void requestCurrentValues(std::uint32_t deviceId, const std::string& name);
     void notifyRecallState(int eventCode, std::uint32_t deviceId, const std::string& address);
     void notifyPlayInfo(const TRLN_Communications::PlayInfoReceiveData& data);
     void notifyTransport(const TRLN_Communications::TransportReceiveData& data);

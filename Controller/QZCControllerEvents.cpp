@@ -94,7 +94,7 @@ void QZCController::dispatchOperating(const ReceiveData& data)
             return;
         }
         if (value->flag)
-            refreshDeviceValues(deviceId, std::string());
+            m_worker.post([this, deviceId] { refreshDeviceValues(deviceId, std::string()); });
         m_worker.post([this, kind, deviceId, address] { notifyRecallState(kind, deviceId, address); });
         return;
     }
@@ -162,8 +162,12 @@ void QZCController::handleConnected(const ReceiveData& data, bool operating)
         if (operating)
             postDeviceState(deviceId, ParameterRegistry::Online);
     }
-    if (!operating)
-        return;
+    if (operating)
+        m_worker.post([this, deviceId, name] { requestCurrentValues(deviceId, name); });
+}
+
+void QZCController::requestCurrentValues(std::uint32_t deviceId, const std::string& name)
+{
     refreshDeviceValues(deviceId, std::string());
     if (!m_controlDeviceManager)
         return;
