@@ -1,8 +1,8 @@
 #include "Controller/Communications/Http/HTTPClientCommunication.h"
 
-#include <boost/beast/http/empty_body.hpp>
+#include "Controller/Communications/Http/HTTPResponseFramer.h"
+
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
 
 #include <array>
 #include <cerrno>
@@ -17,41 +17,6 @@ namespace {
 namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
 using Platform::Socket;
-
-// Frames a response without keeping its body: the bytes themselves are
-// collected by the caller as the parser takes them.
-class ResponseFramer : public http::basic_parser<false>
-{
-private:
-    void on_request_impl(http::verb, boost::beast::string_view, boost::beast::string_view, int,
-                         boost::beast::error_code&) override
-    {
-    }
-    void on_response_impl(int, boost::beast::string_view, int, boost::beast::error_code&) override {}
-    void on_field_impl(http::field, boost::beast::string_view, boost::beast::string_view,
-                       boost::beast::error_code&) override
-    {
-    }
-    void on_header_impl(boost::beast::error_code&) override {}
-    void on_body_init_impl(const boost::optional<std::uint64_t>&, boost::beast::error_code&) override {}
-    std::size_t on_body_impl(boost::beast::string_view body, boost::beast::error_code&) override
-    {
-        return body.size();
-    }
-    void on_chunk_header_impl(std::uint64_t, boost::beast::string_view, boost::beast::error_code&) override {}
-    std::size_t on_chunk_body_impl(std::uint64_t, boost::beast::string_view body, boost::beast::error_code&) override
-    {
-        return body.size();
-    }
-    void on_finish_impl(boost::beast::error_code&) override {}
-};
-
-// A header without Content-Length or chunked coding: the response is the
-// header alone (the peer is not waited for until it closes).
-bool endsWithHeader(const ResponseFramer& framer)
-{
-    return framer.is_header_done() && !framer.is_done() && !framer.chunked() && !framer.content_length();
-}
 
 } // namespace
 
@@ -75,7 +40,7 @@ std::size_t HTTPClientCommunication::bodyLimit() const
 int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
 {
     message.clear();
-    ResponseFramer framer;
+    HTTPResponseFramer framer;
     framer.eager(false);
     framer.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
     framer.body_limit(bodyLimit_);
@@ -83,7 +48,7 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
     std::array<char, 64 * 1024> window;
     auto stallDeadline = Clock::now() + kStallLimit;
     std::size_t waiting = 0; // bytes seen waiting in the socket the parser could not use yet
-    while (!framer.is_done() && !endsWithHeader(framer)) {
+    while (!framer.is_done() && !framer.endsWithHeader()) {
         // Peek first and take out only what the parser used, so bytes of
         // a following response stay in the socket.
         const ssize_t peeked = socket.peek(window.data(), window.size());

@@ -1,11 +1,8 @@
 #include "Controller/Communications/Http/HTTPClientParser.h"
 
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/parser.hpp>
+#include "Controller/Communications/Http/HTTPResponseFramer.h"
 
 namespace TRLN_Communications {
-
-namespace http = boost::beast::http;
 
 bool HTTPClientParser::parse(const char* text)
 {
@@ -13,17 +10,14 @@ bool HTTPClientParser::parse(const char* text)
         return false;
     // The status line alone, framed as a complete header.
     const std::string header = lines.front() + "\r\n\r\n";
-    http::response_parser<http::empty_body> parser;
-    parser.eager(false);
+    HTTPResponseFramer framer;
+    framer.eager(false);
     boost::beast::error_code error;
-    parser.put(boost::asio::buffer(header), error);
-    if (!parser.is_header_done())
+    framer.put(boost::asio::buffer(header), error);
+    if (!framer.is_header_done() || framer.httpVersion() != 11 || framer.reason().empty())
         return false;
-    const auto& response = parser.get();
-    if (response.version() != 11 || response.reason().empty())
-        return false;
-    statusCode = static_cast<std::int32_t>(response.result_int());
-    reasonPhrase = std::string(response.reason());
+    statusCode = framer.statusCode();
+    reasonPhrase = framer.reason();
     return true;
 }
 
