@@ -49,7 +49,13 @@ std::string logLine(const http::request<http::string_body>& request)
 } // namespace
 
 HttpSimulator::HttpSimulator(Options options)
+    : HttpSimulator(std::move(options), nullptr)
+{
+}
+
+HttpSimulator::HttpSimulator(Options options, std::unique_ptr<HttpResponder> responder)
     : options_(std::move(options))
+    , responder_(std::move(responder))
 {
 }
 
@@ -71,7 +77,8 @@ bool HttpSimulator::start()
         listener_.close();
         return false;
     }
-    responder_ = makeResponder(options_);
+    if (!responder_)
+        responder_ = makeResponder(options_);
     port_ = listener_.port();
     acceptThread_ = std::thread(&HttpSimulator::runAcceptThread, this);
     lastError_.clear();

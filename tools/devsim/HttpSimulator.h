@@ -36,6 +36,8 @@ public:
     static constexpr std::size_t kMissingBodyBytes = 64;
 
     explicit HttpSimulator(Options options);
+    // With a responder of the caller's own in place of the protocol's.
+    HttpSimulator(Options options, std::unique_ptr<HttpResponder> responder);
     HttpSimulator(const HttpSimulator&) = delete;
     HttpSimulator& operator=(const HttpSimulator&) = delete;
     ~HttpSimulator();

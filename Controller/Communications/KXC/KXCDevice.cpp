@@ -507,10 +507,10 @@ bool KXCDevice::answerGet(const std::string& key, KxcNotifications& batch)
         records.notifyListInfo(zone, false);
         records.notifyListInfo(zone, true);
     } else if (family == "TunerPreset") {
-        records.notifyListInfo(zone, false);
+        records.notifyClearedList(zone, family);
         records.notifyTunerFavourites(zone);
     } else if (family == "NetusbPreset") {
-        records.notifyListInfo(zone, false);
+        records.notifyClearedList(zone, family);
         records.notifyNetworkFavourites(zone);
     } else {
         return false;

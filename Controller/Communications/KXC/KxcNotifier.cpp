@@ -234,12 +234,22 @@ void KxcNotifier::addTransport(std::size_t zone, std::int32_t transportTemplate,
                                                     e[5], e[6]));
 }
 
-void KxcNotifier::addList(std::size_t zone, std::int32_t layer, std::int32_t totalRows, std::int32_t startRow,
-                          std::int32_t playingRow, const std::string& title, std::vector<ListInfoItem> rows)
+void KxcNotifier::addList(std::size_t zone, const std::string& family, std::int32_t layer, std::int32_t totalRows,
+                          std::int32_t startRow, std::int32_t playingRow, const std::string& title,
+                          std::vector<ListInfoItem> rows)
 {
-    out_.add(std::make_unique<ListInfoReceiveData>(ipAddress_, KxcZone::key(zone, "ListInfo"), ReceiveData::ListInfo,
+    out_.add(std::make_unique<ListInfoReceiveData>(ipAddress_, KxcZone::key(zone, family), ReceiveData::ListInfo,
                                                    deviceId_, 1, layer, totalRows, startRow, playingRow, title,
                                                    std::move(rows)));
+}
+
+void KxcNotifier::notifyClearedList(std::size_t zone, const std::string& family)
+{
+    if (!status(zone))
+        return;
+    out_.add(std::make_unique<ListInfoReceiveData>(ipAddress_, KxcZone::key(zone, family), ReceiveData::ListInfo,
+                                                   deviceId_, 0, 0, 0, 0, 0, std::string(),
+                                                   std::vector<ListInfoItem>()));
 }
 
 void KxcNotifier::notifyListInfo(std::size_t zone, bool withContent)
@@ -248,20 +258,19 @@ void KxcNotifier::notifyListInfo(std::size_t zone, bool withContent)
     if (!zoneStatus)
         return;
     if (!withContent) {
-        out_.add(std::make_unique<ListInfoReceiveData>(ipAddress_, KxcZone::key(zone, "ListInfo"),
-                                                       ReceiveData::ListInfo, deviceId_, 0, 0, 0, 0, 0,
-                                                       std::string(), std::vector<ListInfoItem>()));
+        notifyClearedList(zone, "ListInfo");
         return;
     }
     const std::string type = records_.playType(zone);
     if (type == "cd" && records_.cdPlayInfo)
         addCdList(zone, *records_.cdPlayInfo);
     else if (type == "tuner")
-        addList(zone, 0, 0, 0, -1, records_.tunerPlayInfo ? records_.tunerPlayInfo->band : std::string(), {});
+        addList(zone, "ListInfo", 0, 0, 0, -1, records_.tunerPlayInfo ? records_.tunerPlayInfo->band : std::string(),
+                {});
     else if (type == "netusb" && records_.netusbListInfo)
         addNetworkList(zone, *records_.netusbListInfo);
     else if (type == "none")
-        addList(zone, 0, 0, 0, -1, records_.inputText(zoneStatus->input), {});
+        addList(zone, "ListInfo", 0, 0, 0, -1, records_.inputText(zoneStatus->input), {});
 }
 
 void KxcNotifier::addCdList(std::size_t zone, const KxcCdPlayInfo& cd)
@@ -275,7 +284,7 @@ void KxcNotifier::addCdList(std::size_t zone, const KxcCdPlayInfo& cd)
         row.index = track;
     }
     const std::int64_t playing = static_cast<std::int64_t>(cd.trackNumber) - 1;
-    addList(zone, 0, tracks, 0,
+    addList(zone, "ListInfo", 0, tracks, 0,
             static_cast<std::int32_t>(std::max<std::int64_t>(playing, std::numeric_limits<std::int32_t>::min())),
             records_.inputText(status(zone)->input), std::move(rows));
 }
@@ -295,7 +304,7 @@ void KxcNotifier::addNetworkList(std::size_t zone, const KxcNetusbListInfo& list
         row.index = index++;
         rows.push_back(std::move(row));
     }
-    addList(zone, list.menuLayer, list.maxLine, list.index, list.playingIndex, list.menuName, std::move(rows));
+    addList(zone, "ListInfo", list.menuLayer, list.maxLine, list.index, list.playingIndex, list.menuName, std::move(rows));
 }
 
 void KxcNotifier::notifyListPage(std::size_t zone, const KxcNetusbListInfo& page)
@@ -324,7 +333,7 @@ void KxcNotifier::notifyNetworkFavourites(std::size_t zone)
         rows.push_back(std::move(row));
     }
     const auto count = static_cast<std::int32_t>(rows.size());
-    addList(zone, 0, count, 0, -1, "Favorites Network", std::move(rows));
+    addList(zone, "NetusbPreset", 0, count, 0, -1, "Favorites Network", std::move(rows));
 }
 
 void KxcNotifier::notifyTunerFavourites(std::size_t zone)
@@ -359,7 +368,7 @@ void KxcNotifier::notifyTunerFavourites(std::size_t zone)
         }
     }
     const auto count = static_cast<std::int32_t>(rows.size());
-    addList(zone, 0, count, 0, -1, "Favorites Tuner", std::move(rows));
+    addList(zone, "TunerPreset", 0, count, 0, -1, "Favorites Tuner", std::move(rows));
 }
 
 void KxcNotifier::notifyAlbumArtAllZones()
@@ -388,14 +397,16 @@ void KxcNotifier::notifyListInfoAllZones(bool withContent)
 
 void KxcNotifier::notifyNetworkFavouritesAllZones()
 {
-    notifyListInfoAllZones(false);
+    for (std::size_t zone = 0; zone < KxcZone::kCount; ++zone)
+        notifyClearedList(zone, "NetusbPreset");
     for (std::size_t zone = 0; zone < KxcZone::kCount; ++zone)
         notifyNetworkFavourites(zone);
 }
 
 void KxcNotifier::notifyTunerFavouritesAllZones()
 {
-    notifyListInfoAllZones(false);
+    for (std::size_t zone = 0; zone < KxcZone::kCount; ++zone)
+        notifyClearedList(zone, "TunerPreset");
     for (std::size_t zone = 0; zone < KxcZone::kCount; ++zone)
         notifyTunerFavourites(zone);
 }

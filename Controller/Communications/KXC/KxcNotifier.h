@@ -34,6 +34,9 @@ public:
     void notifyPlayInfo(std::size_t zone);
     void notifyTransport(std::size_t zone);
     void notifyListInfo(std::size_t zone, bool withContent);
+    // The cleared list for the zone's key of that family: "ListInfo",
+    // "NetusbPreset" or "TunerPreset".
+    void notifyClearedList(std::size_t zone, const std::string& family);
     void notifyListPage(std::size_t zone, const KxcNetusbListInfo& page);
     void notifyNetworkFavourites(std::size_t zone);
     void notifyTunerFavourites(std::size_t zone);
@@ -55,7 +58,7 @@ public:
 
 private:
     const KxcZoneStatus* status(std::size_t zone) const;
-    void addList(std::size_t zone, std::int32_t layer, std::int32_t totalRows, std::int32_t startRow,
+    void addList(std::size_t zone, const std::string& family, std::int32_t layer, std::int32_t totalRows, std::int32_t startRow,
                  std::int32_t playingRow, const std::string& title, std::vector<ListInfoItem> rows);
     void addNetworkList(std::size_t zone, const KxcNetusbListInfo& list, std::int32_t firstIndex = 0);
     void addCdList(std::size_t zone, const KxcCdPlayInfo& cd);
