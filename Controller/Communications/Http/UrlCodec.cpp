@@ -1,5 +1,8 @@
 #include "Controller/Communications/Http/UrlCodec.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace TRLN_Communications {
 
 namespace {
@@ -8,17 +11,6 @@ bool isUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
            || c == '_' || c == '~';
-}
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -64,14 +56,9 @@ std::string UrlCodec::percentEncodeByte(std::uint8_t byte)
 std::optional<std::uint8_t> UrlCodec::hexToChar(const std::string& text)
 {
     unsigned value = 0;
-    std::size_t count = 0;
-    for (; count < text.size() && count < 2; ++count) {
-        const int digit = hexDigitValue(text[count]);
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    if (count == 0)
+    const char* const first = text.data();
+    const auto [end, error] = std::from_chars(first, first + std::min<std::size_t>(text.size(), 2), value, 16);
+    if (error != std::errc() || end == first)
         return std::nullopt;
     return static_cast<std::uint8_t>(value & 0xFF);
 }

@@ -1,8 +1,6 @@
 #include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
 
 #include "Controller/Communications/KNC/IKNCHttpCommDelegate.h"
-#include "Controller/Communications/Transport/ICommunicationDelegate.h"
-#include "Platform/IPv4Address.h"
 
 #include <sys/socket.h>
 
@@ -12,7 +10,7 @@ using Platform::Socket;
 
 KNCHTTPClientCommunication::KNCHTTPClientCommunication(ICommunicationDelegate* delegate,
                                                        IKNCHttpCommDelegate* statusDelegate)
-    : HTTPClientCommunication(delegate)
+    : QueuedHTTPClientCommunication(delegate)
     , statusDelegate_(statusDelegate)
 {
 }
@@ -22,36 +20,26 @@ KNCHTTPClientCommunication::~KNCHTTPClientCommunication()
     KNCHTTPClientCommunication::terminate();
 }
 
-void KNCHTTPClientCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
-{
-    TCPCommunication::initialize(Platform::IPv4Address::toNetworkOrder(ipAddress), port);
-    createThreadManager(kSendPeriodMs, kReceivePeriodMs, false);
-}
-
 void KNCHTTPClientCommunication::terminate()
 {
     stopThreads();
     {
         std::lock_guard<std::mutex> guard(exchangeLock_);
+        closing_ = true;
         if (exchangeHandle_ >= 0)
             ::shutdown(exchangeHandle_, SHUT_RDWR);
     }
-    HTTPClientCommunication::terminate();
+    QueuedHTTPClientCommunication::terminate();
 }
 
 void KNCHTTPClientCommunication::sendMessage(const std::string& key, const std::string& request)
 {
-    requestQueue_.push({key, request, kDefaultBodyLimit});
-}
-
-std::size_t KNCHTTPClientCommunication::pendingCount() const
-{
-    return requestQueue_.size();
+    queueRequest(key, request, kDefaultBodyLimit);
 }
 
 bool KNCHTTPClientCommunication::sendThread()
 {
-    std::optional<KeyedRequestQueue::Request> request = requestQueue_.take();
+    std::optional<KeyedRequestQueue::Request> request = takeRequest();
     if (!request) {
         const bool idle = !lastSendTime_ || Clock::now() - *lastSendTime_ > kPollInterval;
         if (idle && statusDelegate_ != nullptr)
@@ -60,11 +48,6 @@ bool KNCHTTPClientCommunication::sendThread()
     }
     exchange(*request);
     lastSendTime_ = Clock::now();
-    return true;
-}
-
-bool KNCHTTPClientCommunication::receiveThread()
-{
     return true;
 }
 
@@ -78,10 +61,7 @@ void KNCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& requ
         && connection.waitReadable(std::chrono::seconds(kReplyTimeoutSeconds)) == Socket::WaitResult::Ready)
         length = receive(connection, reply);
     closeExchangeConnection(connection);
-    if (length <= 0)
-        fail();
-    else if (delegate() != nullptr)
-        delegate()->dataReceived(reply.data(), static_cast<std::size_t>(length), request.key);
+    handUp(length, reply, request.key);
 }
 
 bool KNCHTTPClientCommunication::openExchangeConnection(Socket& connection)
@@ -91,6 +71,8 @@ bool KNCHTTPClientCommunication::openExchangeConnection(Socket& connection)
         return false;
     {
         std::lock_guard<std::mutex> guard(exchangeLock_);
+        if (closing_)
+            return false; // no new connection once terminate has begun
         exchangeHandle_ = connection.handle();
     }
     return connection.connect(peerAddress(), kConnectTimeout);
@@ -101,13 +83,6 @@ void KNCHTTPClientCommunication::closeExchangeConnection(Socket& connection)
     std::lock_guard<std::mutex> guard(exchangeLock_);
     exchangeHandle_ = -1;
     connection.close();
-}
-
-void KNCHTTPClientCommunication::fail()
-{
-    stopThreads();
-    if (delegate() != nullptr)
-        delegate()->failedToReceive();
 }
 
 } // namespace TRLN_Communications

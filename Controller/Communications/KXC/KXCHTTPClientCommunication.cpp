@@ -1,14 +1,12 @@
 #include "Controller/Communications/KXC/KXCHTTPClientCommunication.h"
 
 #include "Controller/Communications/KXC/IKXCHttpCommDelegate.h"
-#include "Controller/Communications/Transport/ICommunicationDelegate.h"
-#include "Platform/IPv4Address.h"
 
 namespace TRLN_Communications {
 
 KXCHTTPClientCommunication::KXCHTTPClientCommunication(ICommunicationDelegate* delegate,
                                                        IKXCHttpCommDelegate* statusDelegate)
-    : HTTPClientCommunication(delegate)
+    : QueuedHTTPClientCommunication(delegate)
     , statusDelegate_(statusDelegate)
 {
 }
@@ -20,26 +18,20 @@ KXCHTTPClientCommunication::~KXCHTTPClientCommunication()
 
 void KXCHTTPClientCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
 {
-    TCPCommunication::initialize(Platform::IPv4Address::toNetworkOrder(ipAddress), port);
-    createThreadManager(kSendPeriodMs, kReceivePeriodMs, false);
+    QueuedHTTPClientCommunication::initialize(ipAddress, port);
     lastExchangeTime_ = Clock::now();
 }
 
 int KXCHTTPClientCommunication::sendMessage(const std::string& key, const std::string& request,
                                             std::size_t bodyLimit)
 {
-    pendingRequests_.push({key, request, bodyLimit});
+    queueRequest(key, request, bodyLimit);
     return 0;
-}
-
-std::size_t KXCHTTPClientCommunication::pendingCount() const
-{
-    return pendingRequests_.size();
 }
 
 bool KXCHTTPClientCommunication::sendThread()
 {
-    std::optional<KeyedRequestQueue::Request> request = pendingRequests_.take();
+    std::optional<KeyedRequestQueue::Request> request = takeRequest();
     if (!request) {
         if (Clock::now() - lastExchangeTime_ > kPollInterval && statusDelegate_ != nullptr)
             statusDelegate_->requestStatus();
@@ -50,11 +42,7 @@ bool KXCHTTPClientCommunication::sendThread()
     return true;
 }
 
-bool KXCHTTPClientCommunication::receiveThread()
-{
-    return true;
-}
-
+// On the one connection; a request that cannot be sent ends it at once.
 void KXCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& request)
 {
     if (HTTPClientCommunication::sendMessage(request.text.data(), request.text.size()) != request.text.size()) {
@@ -66,19 +54,7 @@ void KXCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& requ
     setBodyLimit(request.bodyLimit);
     std::vector<char> reply;
     const int length = receiveMessage(reply, kReplyTimeoutSeconds);
-    if (length <= 0) {
-        fail();
-        return;
-    }
-    delegate()->dataReceived(reply.data(), static_cast<std::size_t>(length), request.key);
-}
-
-// The connection is of no further use: nothing more is sent on it.
-void KXCHTTPClientCommunication::fail()
-{
-    stopThreads();
-    if (delegate() != nullptr)
-        delegate()->failedToReceive();
+    handUp(length, reply, request.key);
 }
 
 } // namespace TRLN_Communications

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Controller/Communications/Http/HTTPClientCommunication.h"
-#include "Controller/Communications/Http/KeyedRequestQueue.h"
+#include "Controller/Communications/Http/QueuedHTTPClientCommunication.h"
 
 #include <chrono>
 #include <cstddef>
@@ -22,14 +21,11 @@ class IKXCHttpCommDelegate;
 // broken or exceeds its body limit, ends the connection: the transport
 // stops its own threads and reports failedToReceive once. Queued requests
 // are never sent after that.
-class KXCHTTPClientCommunication : public HTTPClientCommunication
+class KXCHTTPClientCommunication : public QueuedHTTPClientCommunication
 {
 public:
     static constexpr std::uint16_t kPort = 80;
     static constexpr std::chrono::milliseconds kPollInterval{250};
-    static constexpr int kReplyTimeoutSeconds = 2;
-    static constexpr std::int32_t kSendPeriodMs = 10;
-    static constexpr std::int32_t kReceivePeriodMs = 1000;
 
     KXCHTTPClientCommunication(ICommunicationDelegate* delegate, IKXCHttpCommDelegate* statusDelegate);
     ~KXCHTTPClientCommunication() override;
@@ -37,11 +33,6 @@ public:
     // Sends at most one queued request and waits for its reply, or asks for
     // a status cycle.
     bool sendThread() override;
-    // Does nothing: replies are read by the send thread.
-    bool receiveThread() override;
-
-    // ipAddress in host byte order. Creates the thread manager on the
-    // first call; connecting is the separate buildConnection.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
 
     // Queues a request (a complete request text) under the address key of
@@ -51,15 +42,11 @@ public:
                     std::size_t bodyLimit = kDefaultBodyLimit);
     using HTTPClientCommunication::sendMessage;
 
-    std::size_t pendingCount() const;
-
 private:
     using Clock = std::chrono::steady_clock;
 
     void exchange(const KeyedRequestQueue::Request& request);
-    void fail();
 
-    KeyedRequestQueue pendingRequests_;
     IKXCHttpCommDelegate* statusDelegate_;
     Clock::time_point lastExchangeTime_;
 };

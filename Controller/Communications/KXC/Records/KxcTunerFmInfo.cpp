@@ -8,14 +8,10 @@ namespace TRLN_Communications {
 
 void KxcTunerFmInfo::readMember(const Entry& member)
 {
-    if (member.first == "preset")
-        preset = KxcValue::int32(member.second);
-    else if (member.first == "freq")
-        freq = KxcValue::int32(member.second);
-    else if (member.first == "tuned")
-        tuned = KxcValue::flag(member.second);
-    else if (member.first == "audio_mode")
+    if (member.first == "audio_mode")
         audioMode = KxcValue::text(member.second);
+    else
+        KxcTunerBandInfo::readMember(member);
 }
 
 std::string KxcTunerFmInfo::frequencyText() const
