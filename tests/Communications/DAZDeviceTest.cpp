@@ -72,11 +72,17 @@ TEST_F(DAZDeviceTest, OpeningExchangeConnectsAndKeepsAlive)
     device->start();
     ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(device->isConnected());
-    ASSERT_TRUE(m_simulator->waitForLine("", 5s));
+    // The keep-alive follows the opening lines on the wire and may be read
+    // by the simulator after the device already counts as connected.
+    std::vector<std::string> lines = m_simulator->receivedLines();
+    for (const auto deadline = std::chrono::steady_clock::now() + 5s;
+         std::find(lines.begin(), lines.end(), std::string()) == lines.end()
+         && std::chrono::steady_clock::now() < deadline;
+         lines = m_simulator->receivedLines())
+        std::this_thread::sleep_for(5ms);
     const std::vector<std::string> expected = {"devstatus runmode", "devinfo productname", "scpmode encoding utf8",
                                                "scpmode keepalive 10000", "scpmode valuetype raw",
                                                "scpmode sstype text"};
-    std::vector<std::string> lines = m_simulator->receivedLines();
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), expected);
     EXPECT_NE(std::find(lines.begin() + 6, lines.end(), std::string()), lines.end()) << "a keep-alive line follows";

@@ -600,6 +600,9 @@ TEST(DeviceSimulatorCommandLineTest, FaultNamesReadBackToTheirModes)
         {"close", FaultMode::CloseOnAccept},
         {"close-after-line", FaultMode::CloseAfterFirstLine},
         {"refuse", FaultMode::Refuse},
+        {"oversized", FaultMode::Oversized},
+        {"wrong-length", FaultMode::WrongLength},
+        {"close-mid-body", FaultMode::CloseMidBody},
     };
     for (const auto& [name, expected] : names) {
         FaultMode mode = FaultMode::None;

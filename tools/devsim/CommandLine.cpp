@@ -14,6 +14,7 @@ constexpr unsigned long kMaxPort = 65535;
 constexpr unsigned long kMaxMilliseconds = 3600 * 1000;
 constexpr unsigned long kMaxMeterValues = 256;
 constexpr unsigned long kMaxUnitId = 255;
+constexpr unsigned long kMaxArtBytes = 64ul * 1024 * 1024;
 
 bool readNumber(const std::string& text, unsigned long max, unsigned long& value)
 {
@@ -79,6 +80,49 @@ bool setKsdpUnit(const std::string& text, SimulatorOptions& options)
     return true;
 }
 
+bool setProtocol(const std::string& text, SimulatorOptions& options)
+{
+    static const std::map<std::string, SimulatorProtocol> names = {
+        {"daz", SimulatorProtocol::Daz}, {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc}};
+    const auto name = names.find(text);
+    if (name == names.end())
+        return false;
+    options.protocol = name->second;
+    return true;
+}
+
+bool setZones(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, 4, value) || value == 0)
+        return false;
+    options.receiverZones = value;
+    return true;
+}
+
+bool setArtBytes(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxArtBytes, value))
+        return false;
+    options.albumArtBytes = value;
+    return true;
+}
+
+// The port a receiver listens on when --port does not say.
+std::uint16_t defaultPort(SimulatorProtocol protocol)
+{
+    switch (protocol) {
+    case SimulatorProtocol::Kxc:
+        return 80;
+    case SimulatorProtocol::Knc:
+        return 50100;
+    case SimulatorProtocol::Daz:
+        break;
+    }
+    return SimulatorOptions::kDefaultPort;
+}
+
 // Options that take a value.
 const std::map<std::string, Setter>& valueOptions()
 {
@@ -93,6 +137,9 @@ const std::map<std::string, Setter>& valueOptions()
         {"--meter-values", setMeterValues},
         {"--sdp-unit", setSdpUnit},
         {"--ksdp-unit", setKsdpUnit},
+        {"--protocol", setProtocol},
+        {"--zones", setZones},
+        {"--art-bytes", setArtBytes},
     };
     return table;
 }
@@ -102,6 +149,7 @@ const std::map<std::string, Setter>& valueOptions()
 bool CommandLine::parse(const std::vector<std::string>& args, SimulatorOptions& options, std::string& error)
 {
     bool haveAddress = false;
+    bool havePort = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--meters") {
@@ -118,8 +166,11 @@ bool CommandLine::parse(const std::vector<std::string>& args, SimulatorOptions& 
             return false;
         }
         haveAddress = haveAddress || name == "--address";
+        havePort = havePort || name == "--port";
         ++i;
     }
+    if (!havePort)
+        options.port = defaultPort(options.protocol);
     if (!haveAddress)
         error = "--address is required";
     return haveAddress;
@@ -134,13 +185,15 @@ bool CommandLine::wantsHelp(const std::vector<std::string>& args)
 std::string CommandLine::usage()
 {
     return "usage: devsim --address 127.x.y.z [--port N] [--product NAME]\n"
-           "              [--fault none|silence|slow|garbage|overlong|close|close-after-line|refuse]\n"
+           "              [--fault none|silence|slow|garbage|overlong|close|close-after-line|refuse\n"
+           "                       |oversized|wrong-length|close-mid-body]\n"
            "              [--meters] [--meter-ms N] [--meter-values N]\n"
            "              [--slow-ms N] [--runmode WORD]\n"
            "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
+           "              [--protocol daz|kxc|knc] [--zones N] [--art-bytes N]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
-           "  --port          TCP port, default 49280 (0 picks a free one)\n"
+           "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc (0 picks a free one)\n"
            "  --product       model name the device reports, default DevSim\n"
            "  --fault         misbehaviour to simulate, default none\n"
            "  --meters        stream meter values once a client starts meters\n"
@@ -149,7 +202,12 @@ std::string CommandLine::usage()
            "  --slow-ms       answer delay of the slow fault, default 500\n"
            "  --runmode       run mode the device reports, default normal\n"
            "  --sdp-unit      answer SDP discovery (UDP 12302) with this unit id, 0..255\n"
-           "  --ksdp-unit     answer KSDP discovery (UDP 54330) with this unit text (K01, 2B)\n";
+           "  --ksdp-unit     answer KSDP discovery (UDP 54330) with this unit text (K01, 2B)\n"
+           "  --protocol      daz (default), or an AV receiver over HTTP: kxc (JSON), knc (XML)\n"
+           "  --zones         zones of a kxc receiver, 1..4, default 2\n"
+           "  --art-bytes     size of the kxc album-art image, default 4096\n"
+           "  HTTP faults: slow, silence, close, refuse, oversized (a body beyond every limit),\n"
+           "  wrong-length (fewer body bytes than announced), close-mid-body\n";
 }
 
 } // namespace devsim

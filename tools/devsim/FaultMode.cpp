@@ -9,7 +9,7 @@ namespace {
 
 using NamedMode = std::pair<const char*, FaultMode>;
 
-constexpr std::array<NamedMode, 8> kNames{{
+constexpr std::array<NamedMode, 11> kNames{{
     {"none", FaultMode::None},
     {"silence", FaultMode::Silence},
     {"slow", FaultMode::Slow},
@@ -18,6 +18,9 @@ constexpr std::array<NamedMode, 8> kNames{{
     {"close", FaultMode::CloseOnAccept},
     {"close-after-line", FaultMode::CloseAfterFirstLine},
     {"refuse", FaultMode::Refuse},
+    {"oversized", FaultMode::Oversized},
+    {"wrong-length", FaultMode::WrongLength},
+    {"close-mid-body", FaultMode::CloseMidBody},
 }};
 
 } // namespace

@@ -13,7 +13,11 @@ enum class FaultMode {
     Overlong,            // answers the first line with a line longer than 64 KiB
     CloseOnAccept,       // closes every connection right after accepting it
     CloseAfterFirstLine, // closes a connection once its first line arrived
-    Refuse               // holds the port but never listens
+    Refuse,              // holds the port but never listens
+    // Faults of the HTTP receivers:
+    Oversized,           // announces a body far beyond any limit and streams it
+    WrongLength,         // announces more body bytes than it sends, then waits
+    CloseMidBody         // closes the connection halfway through a body
 };
 
 // Reads a fault name as given on the command line ("close" is CloseOnAccept).

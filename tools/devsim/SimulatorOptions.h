@@ -9,6 +9,13 @@
 
 namespace devsim {
 
+// The protocol the simulated device speaks.
+enum class SimulatorProtocol {
+    Daz, // the DAZ text protocol (DeviceSimulator)
+    Kxc, // an AV receiver answering JSON over HTTP (HttpSimulator)
+    Knc  // an AV receiver taking XML posted over HTTP (HttpSimulator)
+};
+
 // Everything that shapes one simulated device.
 struct SimulatorOptions {
     static constexpr std::uint16_t kDefaultPort = 49280;
@@ -30,6 +37,10 @@ struct SimulatorOptions {
     std::uint8_t sdpUnitId = 1;              // unit id in the SDP answer
     bool ksdp = false;                       // answer "_kpa-daz" requests (UDP 54330)
     std::string ksdpUnitText = "K01";        // unit text in the KSDP answer
+    // The HTTP receivers.
+    SimulatorProtocol protocol = SimulatorProtocol::Daz;
+    std::size_t receiverZones = 2;           // zones of a KXC receiver, 1..4
+    std::size_t albumArtBytes = 4096;        // size of the KXC album-art image
 };
 
 } // namespace devsim

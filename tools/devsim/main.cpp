@@ -3,6 +3,7 @@
 
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/HttpSimulator.h"
 
 #include <csignal>
 #include <iostream>
@@ -32,6 +33,31 @@ void announce(const devsim::DeviceSimulator& simulator)
               << (options.ksdp ? ", KSDP unit " + options.ksdpUnitText : std::string()) << std::endl;
 }
 
+void announce(const devsim::HttpSimulator& simulator)
+{
+    const auto& options = simulator.options();
+    std::cout << "devsim: " << (options.protocol == devsim::SimulatorProtocol::Knc ? "KNC" : "KXC")
+              << " receiver \"" << options.productName << "\" on " << options.address << ':' << simulator.port()
+              << ", fault " << devsim::faultModeName(options.fault) << std::endl;
+}
+
+// Runs the simulator until a stop signal arrives.
+template <class Simulator>
+int serve(const devsim::SimulatorOptions& options, const sigset_t& stopSignals)
+{
+    Simulator simulator(options);
+    if (!simulator.start()) {
+        std::cerr << "devsim: " << simulator.lastError() << '\n';
+        return 1;
+    }
+    announce(simulator);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    simulator.stop();
+    std::cout << "devsim: stopped" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,15 +74,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const sigset_t stopSignals = blockStopSignals();
-    devsim::DeviceSimulator simulator(options);
-    if (!simulator.start()) {
-        std::cerr << "devsim: " << simulator.lastError() << '\n';
-        return 1;
-    }
-    announce(simulator);
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    simulator.stop();
-    std::cout << "devsim: stopped" << std::endl;
-    return 0;
+    if (options.protocol != devsim::SimulatorProtocol::Daz)
+        return serve<devsim::HttpSimulator>(options, stopSignals);
+    return serve<devsim::DeviceSimulator>(options, stopSignals);
 }

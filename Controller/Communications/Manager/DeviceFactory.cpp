@@ -8,6 +8,8 @@
 #include "Controller/Communications/DAZ/XUQDevice.h"
 #include "Controller/Communications/DAZ/ZHDevice.h"
 #include "Controller/Communications/KMDP/ZNDevice.h"
+#include "Controller/Communications/KNC/KNCDevice.h"
+#include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/DAZ/ZUBDevice.h"
 
 namespace TRLN_Communications {
@@ -45,6 +47,10 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
     case ZN:
         return std::make_unique<ZNDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
                                           p.localAddress, p.recalltFlag);
+    case KXC:
+        return std::make_unique<KXCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
+    case KNC:
+        return std::make_unique<KNCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
     // Each further family gets its case here when its device class joins
     // the program (QJW also takes p.registryFlag, ZN also p.localAddress).
     default:
@@ -52,12 +58,16 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
     }
 }
 
-std::optional<std::string> DeviceFactory::inputName(int, const Device&, const std::string&)
+std::optional<std::string> DeviceFactory::inputName(int discoveryKind, const Device& device, const std::string& inputId)
 {
-    // The families that name their inputs (the receivers, which answer from
-    // their input list, and the card players, which answer "SD Card") are
-    // recognised here when their device classes join the program. A DAZ
-    // device names none.
+    // A receiver at a manual address answers from its input names. The card
+    // players, which answer "SD Card", are recognised here when their device
+    // classes join the program. A DAZ device names none.
+    constexpr int manualIp = 2;
+    if (discoveryKind == manualIp) {
+        if (const auto* receiver = dynamic_cast<const KXCDevice*>(&device))
+            return receiver->getInputName(inputId);
+    }
     return std::nullopt;
 }
 

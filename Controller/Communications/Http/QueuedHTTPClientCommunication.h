@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Controller/Communications/Http/HTTPClientCommunication.h"
+#include "Controller/Communications/Http/KeyedRequestQueue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TRLN_Communications {
+
+// The common part of the receivers' transports: a queue of requests keyed
+// by the address their replies belong to, worked off by the send thread one
+// exchange at a time (the receive thread has nothing to do), and the hand-
+// over of each reply to the device. A failed exchange stops both threads
+// and is reported once: the transport is of no further use.
+class QueuedHTTPClientCommunication : public HTTPClientCommunication
+{
+public:
+    static constexpr std::int32_t kSendPeriodMs = 10;
+    static constexpr std::int32_t kReceivePeriodMs = 1000;
+    // How long a reply may take to begin.
+    static constexpr int kReplyTimeoutSeconds = 2;
+
+    explicit QueuedHTTPClientCommunication(ICommunicationDelegate* delegate);
+    ~QueuedHTTPClientCommunication() override;
+
+    // Does nothing: replies are read by the send thread.
+    bool receiveThread() override;
+    // ipAddress in host byte order. Creates the thread manager on the first
+    // call; no network activity.
+    void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
+
+    std::size_t pendingCount() const;
+
+protected:
+    // Queues a request unless the same text waits already.
+    void queueRequest(const std::string& key, const std::string& text, std::size_t bodyLimit);
+    std::optional<KeyedRequestQueue::Request> takeRequest();
+    // Hands a reply of that length (negative: none came) to the device, or
+    // fails.
+    void handUp(int length, const std::vector<char>& reply, const std::string& key);
+    void fail();
+
+private:
+    KeyedRequestQueue requests_;
+};
+
+} // namespace TRLN_Communications

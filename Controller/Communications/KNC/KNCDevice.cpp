@@ -1,0 +1,119 @@
+#include "Controller/Communications/KNC/KNCDevice.h"
+
+#include "Controller/Communications/Http/HTTPRequestWriter.h"
+#include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
+#include "Controller/Communications/KNC/KNCTable.h"
+#include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Platform/IPv4Address.h"
+
+#include <cstring>
+#include <map>
+
+namespace TRLN_Communications {
+
+namespace {
+
+const char* const kControlTarget = "/KorvanRemoteControl/ctrl";
+const char* const kGoodStatusLine = "HTTP/1.1 200 OK";
+
+} // namespace
+
+KNCDevice::KNCDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
+                     std::string modelName, std::string checkModelName, std::uint16_t port)
+    : Device(delegate, ipAddress, deviceId, std::move(modelName), std::move(checkModelName))
+    , m_port(port)
+{
+}
+
+KNCDevice::~KNCDevice()
+{
+    terminate();
+}
+
+bool KNCDevice::initialize()
+{
+    std::lock_guard<std::recursive_mutex> lock(commLock);
+    if (communication || terminated)
+        return false;
+    auto client = std::make_unique<KNCHTTPClientCommunication>(this, this);
+    client->initialize(ipAddress, m_port);
+    // A probe: every request opens its own connection later.
+    const bool reachable = client->buildConnection() >= 0;
+    client->releaseConnection();
+    communication = std::move(client);
+    return reachable;
+}
+
+KNCHTTPClientCommunication* KNCDevice::transport() const
+{
+    return static_cast<KNCHTTPClientCommunication*>(communication.get());
+}
+
+void KNCDevice::startHandshake()
+{
+    sendRequest(1, KNCTable::kPowerStatusKey, std::string());
+}
+
+void KNCDevice::requestStatus()
+{
+    if (!terminated)
+        sendRequest(1, KNCTable::kPowerStatusKey, std::string());
+}
+
+std::string KNCDevice::keyForRequest(int requestType, const std::string& address)
+{
+    static const std::map<int, const char*> keys = {
+        {13, "@KNCBdPlay:"},     {14, "@KNCBdPause:"},      {15, "@KNCBdStop:"},        {16, "@KNCBdPrevious:"},
+        {17, "@KNCBdNext:"},     {18, "@KNCBdRewind:"},     {19, "@KNCBdFastForward:"}, {28, "@KNCBdRepeat:"},
+        {37, "@KNCBdStatus:"},   {38, "@KNCBdSubtitle:"},   {39, "@KNCBdAngle:"},       {40, "@KNCBdAudio:"},
+        {41, "@KNCBdClear:"},    {42, "@KNCBdPip:"},        {44, "@KNCBdAB:"},          {45, "@KNCBdReturn:"},
+        {46, "@KNCBdOnScreen:"}, {47, "@KNCBdTopMenu:"},    {48, "@KNCBdPopUpMenu:"},   {49, "@KNCBdHome:"},
+        {50, "@KNCBdRed:"},      {51, "@KNCBdGreen:"},      {52, "@KNCBdYellow:"},      {53, "@KNCBdBlue:"},
+        {54, "@KNCBdCdMode:"},   {55, "@KNCBdPureDirect:"}, {56, "@KNCBdLeft:"},        {57, "@KNCBdUp:"},
+        {58, "@KNCBdDown:"},     {59, "@KNCBdRight:"},      {60, "@KNCBdEnter:"},
+    };
+    if (requestType == 0 || requestType == 1)
+        return address;
+    const auto key = keys.find(requestType);
+    return key != keys.end() ? key->second : std::string();
+}
+
+void KNCDevice::sendRequest(int requestType, std::string address, std::string)
+{
+    if (requestType == 1 && KNCTable::instance().isTrayToggle(address))
+        return; // a get never opens or closes the tray
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        const std::string key = keyForRequest(requestType, address);
+        const std::string body = KNCTable::instance().requestBody(key);
+        if (transport() && !body.empty()) {
+            const std::string host = Platform::IPv4Address::toText(ipAddress) + ":" + std::to_string(m_port);
+            if (const std::optional<std::string> request = HTTPRequestWriter::post(kControlTarget, host, body))
+                transport()->sendMessage(key, *request);
+        }
+    }
+    if (requestType == 1 && address == kTransportKey)
+        reportTransport();
+}
+
+void KNCDevice::analyseMessage(const char* reply, const std::string& key)
+{
+    if (reply == nullptr || key != KNCTable::kPowerStatusKey)
+        return;
+    const std::size_t goodLength = std::strlen(kGoodStatusLine);
+    const bool good = std::strlen(reply) > goodLength && std::strncmp(reply, kGoodStatusLine, goodLength) == 0;
+    if (!good || isConnected())
+        return;
+    if (markConnected() && !disconnectNotified)
+        reportTransport();
+}
+
+// The fixed panel of the disc player: play, pause, stop, previous, next.
+void KNCDevice::reportTransport()
+{
+    TransportReceiveData panel(ipAddress, kTransportKey, ReceiveData::TransportState, deviceId, 5, true, true, true,
+                               true, true, false, false, false, false, false, false, false, true, true);
+    report(panel);
+}
+
+} // namespace TRLN_Communications

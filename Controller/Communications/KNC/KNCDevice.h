@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Controller/Communications/Device/Device.h"
+#include "Controller/Communications/KNC/IKNCHttpCommDelegate.h"
+
+#include <cstdint>
+#include <string>
+
+namespace TRLN_Communications {
+
+class KNCHTTPClientCommunication;
+
+// An older AV receiver of the KNC protocol: XML documents posted over HTTP,
+// one fresh connection per request. The device presses the remote-control
+// keys of the receiver's disc player and polls the power state; a reply
+// "HTTP/1.1 200 OK" to the power query makes it count as connected. Its
+// transport panel is fixed and answered by the device itself.
+class KNCDevice : public Device, public IKNCHttpCommDelegate
+{
+public:
+    static constexpr std::uint16_t kPort = 50100;
+    static constexpr const char* kTransportKey = "@KNCMainTransportation:";
+
+    // The port is a parameter so that tests can use an unprivileged one.
+    KNCDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
+              std::string checkModelName, std::uint16_t port = kPort);
+    ~KNCDevice() override;
+
+    // Creates the transport and tries one connection, closed at once; true
+    // when the receiver accepted it.
+    bool initialize() override;
+    // Queues the power query.
+    void startHandshake() override;
+    // The power query again, unless the device was terminated.
+    void requestStatus() override;
+    // Presses the key the request kind or address names; a get of the
+    // transport key reports the fixed transport panel.
+    void sendRequest(int requestType, std::string address, std::string value) override;
+    // A good reply to the power query connects the device.
+    void analyseMessage(const char* reply, const std::string& key) override;
+    using Device::analyseMessage;
+
+    // The address key a request kind presses; empty when the kind does
+    // nothing. Kinds 0 and 1 press the request's own address.
+    static std::string keyForRequest(int requestType, const std::string& address);
+
+private:
+    KNCHTTPClientCommunication* transport() const;
+    void reportTransport();
+
+    const std::uint16_t m_port;
+};
+
+} // namespace TRLN_Communications

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Controller/Communications/Http/QueuedHTTPClientCommunication.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace TRLN_Communications {
+
+class IKNCHttpCommDelegate;
+
+// The transport of one KNC receiver: every queued request goes out on a
+// fresh TCP connection (connect within one second, reply within
+// kReplyTimeoutSeconds), which is closed after the reply. When no request
+// was taken for longer than kPollInterval the send thread asks the device
+// for its status query.
+//
+// A connection that cannot be made, a request that cannot be sent and a
+// reply that does not come or comes broken end the transport: it stops its
+// own threads and reports failedToReceive once.
+class KNCHTTPClientCommunication : public QueuedHTTPClientCommunication
+{
+public:
+    static constexpr std::uint16_t kPort = 50100;
+    static constexpr std::chrono::milliseconds kPollInterval{10000};
+
+    KNCHTTPClientCommunication(ICommunicationDelegate* delegate, IKNCHttpCommDelegate* statusDelegate);
+    ~KNCHTTPClientCommunication() override;
+
+    bool sendThread() override;
+    // Also wakes an exchange in progress on its own connection.
+    void terminate() override;
+
+    // Queues a request under its address key unless the same text waits.
+    void sendMessage(const std::string& key, const std::string& request);
+    using HTTPClientCommunication::sendMessage;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void exchange(const KeyedRequestQueue::Request& request);
+    bool openExchangeConnection(Platform::Socket& connection);
+    void closeExchangeConnection(Platform::Socket& connection);
+
+    IKNCHttpCommDelegate* statusDelegate_;
+    std::optional<Clock::time_point> lastSendTime_;
+    // The descriptor of the exchange in progress, for terminate to shut
+    // down; -1 between exchanges.
+    std::mutex exchangeLock_;
+    int exchangeHandle_ = -1;
+    bool closing_ = false;
+};
+
+} // namespace TRLN_Communications

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Controller/Communications/Http/QueuedHTTPClientCommunication.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace TRLN_Communications {
+
+class IKXCHttpCommDelegate;
+
+// The transport of one KXC receiver: one persistent TCP connection, on
+// which queued requests go out strictly one at a time, each answered within
+// kReplyTimeoutSeconds. Each reply goes to the device together with the
+// address key of its request. When the queue has stayed empty for more
+// than kPollInterval, the send thread asks the device for a status cycle.
+//
+// A request that cannot be sent, or a reply that does not come, comes
+// broken or exceeds its body limit, ends the connection: the transport
+// stops its own threads and reports failedToReceive once. Queued requests
+// are never sent after that.
+class KXCHTTPClientCommunication : public QueuedHTTPClientCommunication
+{
+public:
+    static constexpr std::uint16_t kPort = 80;
+    static constexpr std::chrono::milliseconds kPollInterval{250};
+
+    KXCHTTPClientCommunication(ICommunicationDelegate* delegate, IKXCHttpCommDelegate* statusDelegate);
+    ~KXCHTTPClientCommunication() override;
+
+    // Sends at most one queued request and waits for its reply, or asks for
+    // a status cycle.
+    bool sendThread() override;
+    void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
+
+    // Queues a request (a complete request text) under the address key of
+    // its reply, unless the same text is already waiting. bodyLimit bounds
+    // the body of the reply. Always 0. Safe from any thread.
+    int sendMessage(const std::string& key, const std::string& request,
+                    std::size_t bodyLimit = kDefaultBodyLimit);
+    using HTTPClientCommunication::sendMessage;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void exchange(const KeyedRequestQueue::Request& request);
+
+    IKXCHttpCommDelegate* statusDelegate_;
+    Clock::time_point lastExchangeTime_;
+};
+
+} // namespace TRLN_Communications

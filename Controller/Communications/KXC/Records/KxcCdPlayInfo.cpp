@@ -1,0 +1,40 @@
+#include "Controller/Communications/KXC/Records/KxcCdPlayInfo.h"
+
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+
+#include <map>
+
+namespace TRLN_Communications {
+
+void KxcCdPlayInfo::readMember(const Entry& member)
+{
+    static const std::map<std::string, std::string KxcCdPlayInfo::*> texts = {
+        {"device_status", &KxcCdPlayInfo::deviceStatus}, {"playback", &KxcCdPlayInfo::playback},
+        {"repeat", &KxcCdPlayInfo::repeat},              {"shuffle", &KxcCdPlayInfo::shuffle},
+        {"artist", &KxcCdPlayInfo::artist},              {"album", &KxcCdPlayInfo::album},
+        {"track", &KxcCdPlayInfo::track},
+    };
+    static const std::map<std::string, std::int32_t KxcCdPlayInfo::*> numbers = {
+        {"play_time", &KxcCdPlayInfo::playTime},         {"total_time", &KxcCdPlayInfo::totalTime},
+        {"disc_time", &KxcCdPlayInfo::discTime},         {"track_number", &KxcCdPlayInfo::trackNumber},
+        {"total_tracks", &KxcCdPlayInfo::totalTracks},
+    };
+    if (const auto text = texts.find(member.first); text != texts.end())
+        this->*(text->second) = KxcValue::text(member.second);
+    else if (const auto number = numbers.find(member.first); number != numbers.end())
+        this->*(number->second) = KxcValue::int32(member.second);
+}
+
+bool KxcCdPlayInfo::operator==(const KxcCdPlayInfo& other) const
+{
+    return fields() == other.fields();
+}
+
+std::string KxcCdPlayInfo::titleText() const
+{
+    if (track.empty() && artist.empty() && album.empty())
+        return std::string();
+    return track + " - " + artist + " - " + album;
+}
+
+} // namespace TRLN_Communications

@@ -1,0 +1,13 @@
+#include "Controller/Communications/KXC/Records/KxcDeviceInfo.h"
+
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+
+namespace TRLN_Communications {
+
+void KxcDeviceInfo::readMember(const Entry& member)
+{
+    if (member.first == "model_name")
+        modelName = KxcValue::text(member.second);
+}
+
+} // namespace TRLN_Communications

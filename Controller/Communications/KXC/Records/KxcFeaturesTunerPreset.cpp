@@ -1,0 +1,13 @@
+#include "Controller/Communications/KXC/Records/KxcFeaturesTunerPreset.h"
+
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+
+namespace TRLN_Communications {
+
+void KxcFeaturesTunerPreset::readMember(const Entry& member)
+{
+    if (member.first == "type")
+        type = KxcValue::text(member.second);
+}
+
+} // namespace TRLN_Communications

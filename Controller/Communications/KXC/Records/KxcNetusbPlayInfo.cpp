@@ -1,0 +1,42 @@
+#include "Controller/Communications/KXC/Records/KxcNetusbPlayInfo.h"
+
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+
+#include <map>
+
+namespace TRLN_Communications {
+
+namespace {
+
+constexpr std::array<int, 7> kAttributeBits = {0, 2, 1, 3, 4, 7, 8};
+
+} // namespace
+
+void KxcNetusbPlayInfo::readMember(const Entry& member)
+{
+    static const std::map<std::string, std::string KxcNetusbPlayInfo::*> texts = {
+        {"input", &KxcNetusbPlayInfo::input},           {"playback", &KxcNetusbPlayInfo::playback},
+        {"repeat", &KxcNetusbPlayInfo::repeat},         {"shuffle", &KxcNetusbPlayInfo::shuffle},
+        {"artist", &KxcNetusbPlayInfo::artist},         {"album", &KxcNetusbPlayInfo::album},
+        {"track", &KxcNetusbPlayInfo::track},           {"albumart_url", &KxcNetusbPlayInfo::albumartUrl},
+        {"albumart_id", &KxcNetusbPlayInfo::albumartId}, {"usb_devicetype", &KxcNetusbPlayInfo::usbDevicetype},
+    };
+    if (const auto text = texts.find(member.first); text != texts.end()) {
+        this->*(text->second) = KxcValue::text(member.second);
+    } else if (member.first == "play_time") {
+        playTime = KxcValue::int32(member.second);
+    } else if (member.first == "total_time") {
+        totalTime = KxcValue::int32(member.second);
+    } else if (member.first == "attribute") {
+        const auto attribute = static_cast<std::uint32_t>(KxcValue::int32(member.second));
+        for (std::size_t i = 0; i < kAttributeBits.size(); ++i)
+            attributeFlags[i] = ((attribute >> kAttributeBits[i]) & 1u) != 0;
+    }
+}
+
+bool KxcNetusbPlayInfo::operator==(const KxcNetusbPlayInfo& other) const
+{
+    return fields() == other.fields();
+}
+
+} // namespace TRLN_Communications

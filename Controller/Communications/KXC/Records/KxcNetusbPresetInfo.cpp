@@ -1,0 +1,13 @@
+#include "Controller/Communications/KXC/Records/KxcNetusbPresetInfo.h"
+
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+
+namespace TRLN_Communications {
+
+void KxcNetusbPresetInfo::readMember(const Entry& member)
+{
+    if (member.first == "preset_info")
+        KxcValue::appendRecords(member.second, items);
+}
+
+} // namespace TRLN_Communications

@@ -1,0 +1,303 @@
+// The JSON records of the KXC receivers, their conversions, comparisons,
+// display texts and queries.
+
+#include "Controller/Communications/KXC/KXCDevice.h"
+#include "Controller/Communications/KXC/KxcJson.h"
+#include "Controller/Communications/KXC/Records/KxcCdPlayInfo.h"
+#include "Controller/Communications/KXC/Records/KxcConversionError.h"
+#include "Controller/Communications/KXC/Records/KxcFeatures.h"
+#include "Controller/Communications/KXC/Records/KxcNameText.h"
+#include "Controller/Communications/KXC/Records/KxcNetusbListInfo.h"
+#include "Controller/Communications/KXC/Records/KxcNetusbPlayInfo.h"
+#include "Controller/Communications/KXC/Records/KxcNetusbPresetInfo.h"
+#include "Controller/Communications/KXC/Records/KxcSoundProgramList.h"
+#include "Controller/Communications/KXC/Records/KxcTunerPlayInfo.h"
+#include "Controller/Communications/KXC/Records/KxcTunerPresetInfo.h"
+#include "Controller/Communications/KXC/Records/KxcValue.h"
+#include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace TRLN_Communications;
+
+namespace {
+
+// A record read from JSON text, as the device reads a reply body.
+template <class Record>
+Record fromJson(const std::string& json)
+{
+    boost::property_tree::ptree tree;
+    EXPECT_TRUE(KxcJson::parse(json, tree)) << json;
+    Record record;
+    record.read(tree);
+    return record;
+}
+
+TEST(KxcValue, IntegersAreStrictSigned32BitDecimals)
+{
+    const std::pair<std::string, std::optional<std::int32_t>> cases[] = {
+        {"0", 0},
+        {"+5", 5},
+        {"007", 7},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483647", std::numeric_limits<std::int32_t>::max()},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"-80.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+-5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"true", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE("\"" + text + "\"");
+        EXPECT_EQ(KxcValue::toInt32(text), value);
+    }
+}
+
+TEST(KxcRecords, IntegerFieldsThatDoNotConvertStopTheReading)
+{
+    const char* replies[] = {
+        R"({"volume":45.5})",
+        R"({"volume":"loud"})",
+        R"({"volume":true})",
+        R"({"volume":{"a":1}})",
+        R"({"volume":[1]})",
+        R"({"volume":99999999999})",
+    };
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        EXPECT_THROW(fromJson<KxcZoneStatus>(reply), KxcConversionError);
+    }
+    EXPECT_EQ(fromJson<KxcZoneStatus>(R"({"volume":-12,"response_code":3,"other":{"x":[1,2]}})").volume, -12);
+}
+
+TEST(KxcRecords, FlagsAreTrueOnlyForTheWordTrue)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"auto_scan":true})", true},      {R"({"auto_scan":"true"})", true},
+        {R"({"auto_scan":1})", false},        {R"({"auto_scan":"True"})", false},
+        {R"({"auto_scan":"TRUE"})", false},   {R"({"auto_scan":{"a":true}})", false},
+    };
+    for (const auto& [reply, flag] : cases) {
+        SCOPED_TRACE(reply);
+        EXPECT_EQ(fromJson<KxcTunerPlayInfo>(reply).autoScan, flag);
+    }
+}
+
+TEST(KxcRecords, ZoneInputListKeepsOnlyKnownInputsInOrderWithRepeats)
+{
+    const auto features = fromJson<KxcFeatures>(
+        R"({"zone":[{"id":"main","input_list":["hdmi1","hdmi99","sj_link","HDMI1","hdmi1",{"id":"cd"}]}]})");
+    EXPECT_EQ(features.zoneInputs("main"), (std::vector<std::string>{"hdmi1", "sj_link", "hdmi1"}));
+    EXPECT_TRUE(features.zoneInputs("zone2").empty());
+}
+
+TEST(KxcRecords, RangeStepLimitsReadFractionsAsZero)
+{
+    const auto features = fromJson<KxcFeatures>(
+        R"({"zone":[{"id":"main","range_step":[{"id":"bass","min":-80.5,"max":16.5,"step":0.5},
+                                                {"id":"volume","min":0,"max":161,"step":1}]}]})");
+    const auto& steps = features.zones.at(0).rangeSteps;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(std::make_tuple(steps[0].min, steps[0].max, steps[0].step), std::make_tuple(0, 0, 0));
+    EXPECT_EQ(std::make_tuple(steps[1].min, steps[1].max, steps[1].step), std::make_tuple(0, 161, 1));
+}
+
+TEST(KxcRecords, RepeatedKeysReplaceObjectsAndAppendArrays)
+{
+    const auto features = fromJson<KxcFeatures>(
+        R"({"system":{"zone_num":1},"zone":[{"id":"main"}],"system":{"zone_num":2},"zone":[{"id":"zone2"}]})");
+    ASSERT_TRUE(features.system);
+    EXPECT_EQ(features.system->zoneNum, 2);
+    EXPECT_EQ(features.zoneCount(), 2u);
+    EXPECT_EQ(features.zoneId(1), "zone2");
+}
+
+TEST(KxcRecords, UnexpectedShapesGiveDefaultsNotErrors)
+{
+    const auto tuner = fromJson<KxcTunerPlayInfo>(R"({"band":{"x":1},"fm":"text","am":[]})");
+    EXPECT_EQ(tuner.band, "");
+    ASSERT_TRUE(tuner.fm) << "text where an object belongs gives a record with its defaults";
+    EXPECT_EQ(tuner.fm->freq, 0);
+    EXPECT_TRUE(tuner.am);
+    EXPECT_FALSE(tuner.dab);
+}
+
+TEST(KxcRecords, NetworkAttributeBitsBecomeTheSevenTransportFlags)
+{
+    using Flags = KxcNetusbPlayInfo::AttributeFlags;
+    const std::pair<const char*, Flags> cases[] = {
+        {"511", {true, true, true, true, true, true, true}},
+        {"96", {false, false, false, false, false, false, false}},
+        {"2", {false, false, true, false, false, false, false}},
+        {"4", {false, true, false, false, false, false, false}},
+        {"384", {false, false, false, false, false, true, true}},
+    };
+    for (const auto& [attribute, flags] : cases) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(fromJson<KxcNetusbPlayInfo>(std::string(R"({"attribute":)") + attribute + "}").attributeFlags,
+                  flags);
+    }
+}
+
+TEST(KxcRecords, ListRowsCarryFolderPlayableAndMarkFlags)
+{
+    const auto list = fromJson<KxcNetusbListInfo>(
+        R"({"menu_layer":1,"max_line":3,"index":0,"menu_name":"Net",
+            "list_info":[{"text":"a","attribute":2},{"text":"b","attribute":4},{"text":"c","attribute":49}]})");
+    EXPECT_EQ(list.playingIndex, -1) << "absent playing_index stays -1";
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_TRUE(list.items[0].folder && !list.items[0].playable && !list.items[0].attributeFlag);
+    EXPECT_TRUE(!list.items[1].folder && list.items[1].playable);
+    EXPECT_TRUE(!list.items[2].folder && !list.items[2].playable && list.items[2].attributeFlag);
+}
+
+TEST(KxcRecords, EqualityComparesWhatTheDisplayShows)
+{
+    const auto page = [](const char* extra) {
+        return fromJson<KxcNetusbListInfo>(std::string(R"({"menu_layer":1,"max_line":9,"menu_name":"N",)") + extra
+                                           + R"("list_info":[{"text":"a"}]})");
+    };
+    EXPECT_EQ(page(R"("index":0,"playing_index":1,)"), page(R"("index":8,"playing_index":-1,)"));
+    EXPECT_NE(page(R"("index":0,)"), fromJson<KxcNetusbListInfo>(R"({"menu_layer":1,"max_line":9,"menu_name":"N"})"));
+    EXPECT_TRUE(page("").isOtherList(fromJson<KxcNetusbListInfo>(R"({"menu_layer":2,"max_line":9,"menu_name":"N"})")));
+
+    EXPECT_NE(fromJson<KxcTunerPlayInfo>(R"({"band":"fm"})"),
+              fromJson<KxcTunerPlayInfo>(R"({"band":"fm","fm":{"freq":87500}})"));
+    EXPECT_EQ(fromJson<KxcTunerPlayInfo>(R"({"band":"fm","fm":{"freq":87500}})"),
+              fromJson<KxcTunerPlayInfo>(R"({"fm":{"freq":87500},"band":"fm"})"));
+    EXPECT_NE(fromJson<KxcNetusbPlayInfo>(R"({"track":"a","albumart_id":"1"})"),
+              fromJson<KxcNetusbPlayInfo>(R"({"track":"a","albumart_id":"2"})"));
+    EXPECT_NE(fromJson<KxcSoundProgramList>(R"({"sound_program_list":["a","b"]})"),
+              fromJson<KxcSoundProgramList>(R"({"sound_program_list":["b","a"]})"));
+    EXPECT_NE(fromJson<KxcCdPlayInfo>(R"({"play_time":1})"), fromJson<KxcCdPlayInfo>(R"({"play_time":2})"));
+    EXPECT_NE(fromJson<KxcNetusbPresetInfo>(R"({"preset_info":[{"input":"a","text":"x"}]})"),
+              fromJson<KxcNetusbPresetInfo>(R"({"preset_info":[{"input":"a","text":"y"}]})"));
+    EXPECT_EQ(fromJson<KxcTunerPresetInfo>(R"({"preset_info":[{"band":"fm","number":87500}]})"),
+              fromJson<KxcTunerPresetInfo>(R"({"preset_info":[{"number":87500,"band":"fm"}]})"));
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST(KxcTexts, CdTitleKeepsTheSeparatorsOfEmptyParts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"track":"T","artist":"","album":"A"})", "T -  - A"},
+        {R"({"artist":"Ar"})", " - Ar - "},
+        {R"({"track":"T","artist":"Ar","album":"A"})", "T - Ar - A"},
+        {R"({})", ""},
+    };
+    for (const auto& [reply, title] : cases)
+        EXPECT_EQ(fromJson<KxcCdPlayInfo>(reply).titleText(), title) << reply;
+}
+
+TEST(KxcTexts, TunerLinesByBand)
+{
+    struct Case
+    {
+        const char* reply;
+        const char* main;
+        const char* sub;
+        const char* status;
+    };
+    const Case cases[] = {
+        {R"({"band":"fm","auto_scan":true,"fm":{"freq":87500,"tuned":true}})", "Searching...", "", "SEARCHING"},
+        {R"({"band":"fm","fm":{"freq":87500,"tuned":true}})", "FM 87.50 MHz", "", "TUNED"},
+        {R"({"band":"fm","fm":{"freq":107900}})", "FM 107.90 MHz", "", ""},
+        {R"({"band":"am","am":{"freq":1620,"tuned":true}})", "AM 1620 kHz", "", "TUNED"},
+        {R"({"band":"dab","dab":{"service_label":""}})", "DAB ", "", ""},
+        {R"({"band":"dab","dab":{"service_label":"One","program_type":"Pop","dls":"Now"}})", "DAB One", "Pop - Now",
+         ""},
+        {R"({"band":"fm","fm":{"freq":87500},"rds":{"radio_text_b":"News"}})", "FM 87.50 MHz", " - News", ""},
+        {R"({"band":"fm","fm":{"freq":87500},"rds":{"program_type":"POP","program_service":"R1","radio_text_a":"A"}})",
+         "FM 87.50 MHz", "POP - R1 - A", ""},
+        {R"({"band":"fm"})", "FM ", "", ""},
+        {R"({"band":"am"})", "AM ", "", ""},
+        {R"({"band":"xm"})", "", "", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.reply);
+        const auto tuner = fromJson<KxcTunerPlayInfo>(test.reply);
+        EXPECT_EQ(tuner.mainText(), test.main);
+        EXPECT_EQ(tuner.subText(), test.sub);
+        EXPECT_EQ(tuner.statusText(), test.status);
+    }
+}
+
+TEST(KxcTexts, TunerPresetDisplayTexts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"band":"am","number":999})", "AM 999 kHz"},    {R"({"band":"fm","number":87500})", "FM 87.50 MHz"},
+        {R"({"band":"dab","number":12})", "DAB 12"},         {R"({"band":"fm","number":0})", "unknown"},
+        {R"({"band":"unknown","number":5})", "unknown"},
+    };
+    for (const auto& [reply, text] : cases)
+        EXPECT_EQ(fromJson<KxcTunerPresetInfoItem>(reply).displayText(), text) << reply;
+}
+
+TEST(KxcTexts, PlayTimes)
+{
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {125, "2:05"}, {-65, "-1:05"}, {0, "0:00"}, {59, "0:59"}, {600, "10:00"}, {-60000, ""},
+        {std::numeric_limits<std::int32_t>::min(), "-35791394:08"},
+    };
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(KXCDevice::timeText(seconds), text) << seconds;
+}
+
+TEST(KxcQueries, NamesFallBackToTheirIds)
+{
+    const auto names = fromJson<KxcNameText>(
+        R"({"input_list":[{"id":"hdmi1","text":"Blu-ray"},{"id":"hdmi1","text":"Second"}],
+            "sound_program_list":[{"id":"straight","text":"Straight"}]})");
+    EXPECT_EQ(names.inputText("hdmi1"), "Blu-ray");
+    EXPECT_EQ(names.inputText("tuner"), "tuner");
+    EXPECT_EQ(names.soundProgramText("straight"), "Straight");
+    EXPECT_EQ(KxcNameText().inputText("cd"), "cd");
+}
+
+TEST(KxcQueries, FeaturesAnswerPlayTypesZonesAndVolumeRanges)
+{
+    const auto features = fromJson<KxcFeatures>(
+        R"({"system":{"input_list":[{"id":"cd","play_info_type":"cd"},{"id":"usb","play_info_type":"netusb"}]},
+            "zone":[{"id":"main","range_step":[{"id":"volume","min":0,"max":161},{"id":"volume","min":-80,"max":16}]},
+                    {"id":"zone2"},{"id":"zone3"},{"id":"zone4"}],
+            "tuner":{"func_list":["fm"],"preset":{"type":"common"}}})");
+    EXPECT_EQ(features.playInfoType("usb"), "netusb");
+    EXPECT_EQ(features.playInfoType("hdmi1"), "none");
+    EXPECT_TRUE(features.hasInput("cd"));
+    EXPECT_FALSE(features.hasInput("tuner"));
+    EXPECT_EQ(features.zoneId(3), "zone4");
+    EXPECT_EQ(features.zoneId(4), "");
+    EXPECT_EQ(features.volumeMax("main"), 16) << "the last volume range counts";
+    EXPECT_EQ(features.volumeMin("main"), -80);
+    EXPECT_FALSE(features.hasVolumeRange("zone2"));
+    EXPECT_EQ(features.volumeMax("zone9"), 0);
+    EXPECT_EQ(features.tunerPresetType(), "common");
+    EXPECT_TRUE(features.hasTunerFunction("fm"));
+    EXPECT_EQ(fromJson<KxcFeatures>(R"({"zone":[]})").playInfoType("cd"), "none");
+}
+
+TEST(KxcJson, HostileNestingIsRefusedBeforeParsing)
+{
+    boost::property_tree::ptree tree;
+    EXPECT_FALSE(KxcJson::parse(std::string(1024 * 1024, '['), tree));
+    EXPECT_FALSE(KxcJson::parse(std::string(KxcJson::kMaxDepth + 1, '[') + std::string(KxcJson::kMaxDepth + 1, ']'), tree));
+    EXPECT_TRUE(KxcJson::parse(std::string(KxcJson::kMaxDepth, '[') + std::string(KxcJson::kMaxDepth, ']'), tree));
+    EXPECT_EQ(KxcJson::nestingDepth(R"({"a":"[[[[\"[[","b":[1]})"), 2u) << "brackets in strings do not count";
+    EXPECT_FALSE(KxcJson::parse("{\"a\":", tree));
+    EXPECT_FALSE(KxcJson::parse("", tree));
+}
+
+} // namespace

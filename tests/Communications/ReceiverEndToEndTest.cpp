@@ -1,0 +1,306 @@
+// The receiver families against the loopback simulator: KXC (JSON over one
+// persistent HTTP connection) and KNC (XML posted on fresh connections),
+// their requests on the wire, and how they fail when the receiver
+// misbehaves.
+
+#include "Controller/Communications/KNC/KNCDevice.h"
+#include "Controller/Communications/KNC/KNCTable.h"
+#include "Controller/Communications/KXC/KXCDevice.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tests/Support/ReceiverRecordLog.h"
+#include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/KxcReceiverResponder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace TRLN_Communications;
+using namespace std::chrono_literals;
+using devsim::FaultMode;
+using devsim::SimulatorProtocol;
+
+namespace {
+
+const char* const kModel = "RX-1";
+const std::string kBase = "GET /KorvanExtendedControl/v1/";
+
+// One simulated receiver and the device connected to it.
+class ReceiverRig
+{
+public:
+    explicit ReceiverRig(SimulatorProtocol protocol, FaultMode fault = FaultMode::None,
+                         std::chrono::milliseconds slowDelay = 500ms)
+        : simulator_(optionsFor(protocol, fault, slowDelay))
+    {
+    }
+
+    ~ReceiverRig() { device_.reset(); } // the device stops before the simulator
+
+    // Starts the simulator and a device of the protocol's family; the
+    // result of the device's initialize. A device that initialised starts.
+    bool open()
+    {
+        EXPECT_TRUE(simulator_.start()) << simulator_.lastError();
+        const std::uint32_t ip = hostOrderAddress(simulator_.options().address);
+        if (simulator_.options().protocol == SimulatorProtocol::Knc)
+            device_ = std::make_unique<KNCDevice>(&log, ip, 7, kModel, kModel, simulator_.port());
+        else
+            device_ = std::make_unique<KXCDevice>(&log, ip, 7, kModel, kModel, simulator_.port());
+        if (!device_->initialize())
+            return false;
+        device_->start();
+        return true;
+    }
+
+    void request(int kind, const std::string& address, const std::string& value = std::string())
+    {
+        device_->sendRequest(kind, address, value);
+    }
+
+    bool sawRequest(const std::string& line) { return simulator_.waitForLine(line, ReceiverRecordLog::kPatience); }
+
+    std::string host() const
+    {
+        return simulator_.options().address + ":" + std::to_string(simulator_.port());
+    }
+
+    devsim::HttpSimulator& simulator() { return simulator_; }
+
+    ReceiverRecordLog log;
+
+private:
+    static devsim::SimulatorOptions optionsFor(SimulatorProtocol protocol, FaultMode fault,
+                                               std::chrono::milliseconds slowDelay)
+    {
+        devsim::SimulatorOptions options;
+        options.address = randomLoopbackAddress();
+        options.port = 0;
+        options.protocol = protocol;
+        options.productName = kModel;
+        options.fault = fault;
+        options.slowDelay = slowDelay;
+        return options;
+    }
+
+    devsim::HttpSimulator simulator_;
+    std::unique_ptr<Device> device_;
+};
+
+// ---------------------------------------------------------------- KXC
+
+TEST(KxcEndToEnd, TheHandshakeDescribesTheReceiverAndReportsEveryZone)
+{
+    ReceiverRig rig(SimulatorProtocol::Kxc);
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+
+    const auto volume = rig.log.waitForRecord<NormalReceiveData>("@KXCMainVolume:");
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(volume->value, 509);
+    EXPECT_EQ(volume->text, "80");
+    const auto inputs = rig.log.waitForRecord<SjInputReceiveData>("@KXCMainInput:");
+    ASSERT_TRUE(inputs);
+    EXPECT_EQ(inputs->current, "net_radio");
+    EXPECT_EQ(inputs->ids, (std::vector<std::string>{"cd", "tuner", "net_radio", "usb", "hdmi1"}));
+    const auto play = rig.log.waitForRecord<PlayInfoReceiveData>("@KXCMainPlayInfo:");
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->titleText, "Song");
+    EXPECT_EQ(play->subtitleText, "Artist - Album");
+    const auto tuner = rig.log.waitForRecord<PlayInfoReceiveData>("@KXCZone2PlayInfo:");
+    ASSERT_TRUE(tuner);
+    EXPECT_EQ(tuner->playInfoTemplate, 4);
+    EXPECT_EQ(tuner->titleText, "FM 87.50 MHz");
+
+    // The image is fetched once the network player names it, and arrives
+    // whole although it holds NUL bytes.
+    const std::vector<char> image = devsim::KxcReceiverResponder::albumArtImage(4096);
+    EXPECT_TRUE(rig.log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
+        for (const auto& entry : entries) {
+            if (entry.record->address == "@KXCMainRefNetusbAlbumArt:" && entry.image.size() == image.size()
+                && std::equal(image.begin(), image.end(), entry.image.begin(),
+                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+                return true;
+        }
+        return false;
+    }));
+
+    const std::vector<std::string> opening = {
+        kBase + "system/getDeviceInfo",          kBase + "system/getFeatures",
+        kBase + "system/getNameText",            kBase + "main/getSoundProgramList",
+        kBase + "zone2/getSoundProgramList",     kBase + "zone3/getSoundProgramList",
+        kBase + "zone4/getSoundProgramList",
+    };
+    const std::vector<std::string> lines = rig.simulator().receivedLines();
+    ASSERT_GE(lines.size(), opening.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), opening);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("zone3/getStatus"), std::string::npos) << "the receiver has two zones";
+    EXPECT_EQ(rig.simulator().acceptedCount(), 1u) << "one persistent connection";
+}
+
+TEST(KxcEndToEnd, ControllerRequestsBecomeEncodedReceiverCommands)
+{
+    ReceiverRig rig(SimulatorProtocol::Kxc);
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+    ASSERT_TRUE(rig.log.waitForRecord<PlayInfoReceiveData>("@KXCZone2PlayInfo:"));
+
+    rig.request(KXCDevice::Set, "@KXCMainVolume:", "1023");
+    EXPECT_TRUE(rig.sawRequest(kBase + "main/setVolume?volume=161"));
+    EXPECT_TRUE(rig.log.waitForRecord<NormalReceiveData>(
+        "@KXCMainVolume:", [](const NormalReceiveData& r) { return r.value == 1023 && r.text == "161"; }))
+        << "the set is followed by the zone's status";
+
+    rig.request(KXCDevice::Pause, "@KXCMainTransportation:");
+    EXPECT_TRUE(rig.sawRequest(kBase + "netusb/setPlayback?playback=pause"));
+    EXPECT_TRUE(rig.log.waitForRecord<PlayInfoReceiveData>(
+        "@KXCMainPlayInfo:", [](const PlayInfoReceiveData& r) { return r.playbackStatus == 1; }));
+
+    rig.request(KXCDevice::ListPage, "@KXCMainListInfo:", "13");
+    EXPECT_TRUE(rig.sawRequest(kBase + "netusb/getListInfo?index=8&input=net_radio&size=8"));
+    const auto page = rig.log.waitForRecord<ListInfoReceiveData>(
+        "@KXCMainListInfo:", [](const ListInfoReceiveData& r) { return r.startRow == 8; });
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->items.size(), 8u);
+    EXPECT_EQ(page->items.front().text, "Station 8");
+    EXPECT_EQ(page->items.front().index, 8);
+
+    rig.request(KXCDevice::TuneUp, "@KXCZone2Transportation:");
+    EXPECT_TRUE(rig.sawRequest(kBase + "tuner/setFreq?band=fm&tuning=up"));
+    rig.request(KXCDevice::BandDab, "@KXCZone2Transportation:");
+    EXPECT_TRUE(rig.sawRequest(kBase + "tuner/setBand?band=dab"));
+    ASSERT_TRUE(rig.log.waitForRecord<PlayInfoReceiveData>(
+        "@KXCZone2PlayInfo:", [](const PlayInfoReceiveData& r) { return r.titleText == "DAB DAB One"; }));
+    rig.request(KXCDevice::TuneUp, "@KXCZone2Transportation:");
+    EXPECT_TRUE(rig.sawRequest(kBase + "tuner/setDabService?dir=next"));
+
+    rig.request(KXCDevice::TunerFavouriteRecallCommon + 2, "@KXCZone2TunerPreset:", "2");
+    EXPECT_TRUE(rig.sawRequest(kBase + "tuner/recallPreset?num=2&zone=zone2&band=fm"));
+    rig.request(KXCDevice::NetworkFavouriteRecall, "@KXCMainNetusbPreset:", "1");
+    EXPECT_TRUE(rig.sawRequest(kBase + "netusb/recallPreset?num=1&zone=main"));
+
+    rig.request(KXCDevice::Get, "@KXCCdTrayToggle:");
+    rig.request(KXCDevice::Set, "@KXCZone2PowerOn:", "0");
+    EXPECT_TRUE(rig.sawRequest(kBase + "zone2/setPower?power=standby"));
+    EXPECT_TRUE(rig.log.waitForRecord<NormalReceiveData>(
+        "@KXCZone2PowerOn:", [](const NormalReceiveData& r) { return r.value == 0 && r.text == "standby"; }));
+    for (const std::string& line : rig.simulator().receivedLines())
+        EXPECT_EQ(line.find("toggleTray"), std::string::npos) << "a get never toggles the tray";
+    rig.request(KXCDevice::Set, "@KXCCdTrayToggle:");
+    EXPECT_TRUE(rig.sawRequest(kBase + "cd/toggleTray"));
+
+    rig.request(KXCDevice::Set, "@KXCMainInput:", "a b&c=d");
+    EXPECT_TRUE(rig.sawRequest(kBase + "main/setInput?input=a%20b%26c%3dd"));
+}
+
+// ---------------------------------------------------------------- KNC
+
+TEST(KncEndToEnd, ThePowerQueryConnectsAndEveryKeyPostsOnAFreshConnection)
+{
+    ReceiverRig rig(SimulatorProtocol::Knc);
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+    const auto panel = rig.log.waitForRecord<TransportReceiveData>(KNCDevice::kTransportKey);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->transportTemplate, 5);
+    EXPECT_TRUE(panel->hasPlay && panel->hasPause && panel->hasStop && panel->hasPrevious && panel->hasNext);
+    EXPECT_FALSE(panel->hasRepeat || panel->hasShuffle);
+    EXPECT_EQ(panel->extraFlags, (std::array<bool, 7>{false, false, false, false, false, true, true}));
+
+    const std::string post = "POST /KorvanRemoteControl/ctrl Host=" + rig.host() + " ";
+    EXPECT_TRUE(rig.sawRequest(post + KNCTable::instance().requestBody(KNCTable::kPowerStatusKey)));
+
+    rig.request(1, KNCTable::kTrayToggleKey);
+    rig.request(13, "");
+    EXPECT_TRUE(rig.sawRequest(post + KNCTable::instance().requestBody("@KNCBdPlay:")));
+    for (const std::string& line : rig.simulator().receivedLines())
+        EXPECT_EQ(line.find("7c81"), std::string::npos) << "a get never toggles the tray";
+    rig.request(0, KNCTable::kTrayToggleKey);
+    EXPECT_TRUE(rig.sawRequest(post + KNCTable::instance().requestBody(KNCTable::kTrayToggleKey)));
+    EXPECT_GE(rig.simulator().acceptedCount(), 4u) << "the probe, the power query and one per key";
+
+    rig.request(1, KNCDevice::kTransportKey);
+    EXPECT_EQ(rig.log.all<TransportReceiveData>(KNCDevice::kTransportKey).size(), 2u);
+}
+
+// ---------------------------------------------------------------- faults
+
+struct FaultCase
+{
+    const char* name;
+    SimulatorProtocol protocol;
+    FaultMode fault;
+    std::chrono::milliseconds slowDelay;
+    bool initializes; // the connect succeeds
+    bool lost;        // reported lost (otherwise connected)
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& test)
+{
+    return out << test.name;
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class ReceiverFault : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+// No crash, memory bounded whatever the receiver announces, and a receiver
+// that fails is reported lost exactly once; one that is merely slow is not.
+TEST_P(ReceiverFault, IsSurvivedAndReportedAsItShouldBe)
+{
+    const FaultCase& test = GetParam();
+    const long peakBefore = peakResidentKilobytes();
+    {
+        ReceiverRig rig(test.protocol, test.fault, test.slowDelay);
+        ASSERT_EQ(rig.open(), test.initializes);
+        if (!test.initializes)
+            return;
+        if (test.lost) {
+            ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Disconnected));
+            std::this_thread::sleep_for(300ms); // room for a wrong second report
+            EXPECT_EQ(rig.log.count(ReceiveData::Disconnected), 1);
+            EXPECT_EQ(rig.log.count(ReceiveData::Connected), 0);
+        } else {
+            ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+            EXPECT_EQ(rig.log.count(ReceiveData::Disconnected), 0);
+        }
+    }
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024) << "peak memory grew by more than 64 MiB";
+}
+
+const FaultCase faultCases[] = {
+    {"KxcSilent", SimulatorProtocol::Kxc, FaultMode::Silence, 0ms, true, true},
+    {"KxcTooSlow", SimulatorProtocol::Kxc, FaultMode::Slow, 2500ms, true, true},
+    {"KxcSlowButInTime", SimulatorProtocol::Kxc, FaultMode::Slow, 20ms, true, false},
+    {"KxcOversizedBody", SimulatorProtocol::Kxc, FaultMode::Oversized, 0ms, true, true},
+    {"KxcWrongContentLength", SimulatorProtocol::Kxc, FaultMode::WrongLength, 0ms, true, true},
+    {"KxcClosedMidBody", SimulatorProtocol::Kxc, FaultMode::CloseMidBody, 0ms, true, true},
+    {"KxcClosedOnAccept", SimulatorProtocol::Kxc, FaultMode::CloseOnAccept, 0ms, true, true},
+    {"KxcRefused", SimulatorProtocol::Kxc, FaultMode::Refuse, 0ms, false, true},
+    {"KncSilent", SimulatorProtocol::Knc, FaultMode::Silence, 0ms, true, true},
+    {"KncSlowButInTime", SimulatorProtocol::Knc, FaultMode::Slow, 20ms, true, false},
+    {"KncOversizedBody", SimulatorProtocol::Knc, FaultMode::Oversized, 0ms, true, true},
+    {"KncWrongContentLength", SimulatorProtocol::Knc, FaultMode::WrongLength, 0ms, true, true},
+    {"KncClosedMidBody", SimulatorProtocol::Knc, FaultMode::CloseMidBody, 0ms, true, true},
+    {"KncRefused", SimulatorProtocol::Knc, FaultMode::Refuse, 0ms, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverFault, ::testing::ValuesIn(faultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+} // namespace
