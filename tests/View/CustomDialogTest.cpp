@@ -116,7 +116,7 @@ TEST(CustomMessageBox, StaticBoxesAnswerWithTheButtonPressed)
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirmation"));
         EXPECT_EQ(box->textLabel()->text(), QStringLiteral("Remove <b>it</b>?"));
         EXPECT_EQ(box->textLabel()->textFormat(), Qt::PlainText);
-        EXPECT_EQ(QApplication::focusWidget(), buttonWithText(dialog, QStringLiteral("No")));
+        EXPECT_EQ(dialog->focusWidget(), buttonWithText(dialog, QStringLiteral("No")));
         clickButton(dialog, QStringLiteral("Yes"));
     });
     EXPECT_EQ(CustomMessageBox::confirm(nullptr, QStringLiteral("Remove <b>it</b>?")), 1);
@@ -126,7 +126,7 @@ TEST(CustomMessageBox, StaticBoxesAnswerWithTheButtonPressed)
 
     onNextModalDialog([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Halcyra Control"));
-        EXPECT_EQ(QApplication::focusWidget(), buttonWithText(dialog, QStringLiteral("Cancel")));
+        EXPECT_EQ(dialog->focusWidget(), buttonWithText(dialog, QStringLiteral("Cancel")));
         clickButton(dialog, QStringLiteral("Don't Save"));
     });
     EXPECT_EQ(CustomMessageBox::askSaveChanges(nullptr, QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV"),
