@@ -1,5 +1,7 @@
 #include "Platform/SharedMemory.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -45,21 +47,14 @@ SharedMemory::Result SharedMemory::readCopy(const std::string& name, std::size_t
         return {{}, Failure::BadName};
     if (byteCount == 0)
         return {{}, Failure::BadByteCount};
-    const int fd = ::shm_open(objectName(name).c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0)
-        return {{}, Failure::CannotOpen};
+    const FileDescriptor fd(::shm_open(objectName(name).c_str(), O_RDONLY | O_CLOEXEC, 0));
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || status.st_size < 0) {
-        ::close(fd);
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || status.st_size < 0)
         return {{}, Failure::CannotOpen};
-    }
     // Mapping beyond the object's end would fault on the first read past it.
-    if (byteCount > static_cast<std::size_t>(status.st_size)) {
-        ::close(fd);
+    if (byteCount > static_cast<std::size_t>(status.st_size))
         return {{}, Failure::LargerThanObject};
-    }
-    void* view = ::mmap(nullptr, byteCount, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
+    void* view = ::mmap(nullptr, byteCount, PROT_READ, MAP_SHARED, fd.get(), 0);
     if (view == MAP_FAILED)
         return {{}, Failure::CannotMap};
     Result result;

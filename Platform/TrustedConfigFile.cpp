@@ -1,5 +1,7 @@
 #include "Platform/TrustedConfigFile.h"
 
+#include "Platform/FileDescriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,23 +10,6 @@
 namespace Platform {
 
 namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 void readAll(int fd, std::size_t size, std::string& content)
 {
@@ -57,13 +42,10 @@ TrustedConfigFile::Refusal TrustedConfigFile::judge(uid_t owner, mode_t mode, ui
 TrustedConfigFile::Result TrustedConfigFile::read(const std::filesystem::path& path, uid_t requiredOwner,
                                                   std::size_t maximumBytes)
 {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = FileDescriptor::openRetrying(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return {std::nullopt, errno == ENOENT ? Refusal::Missing : Refusal::Unreadable};
-    const Descriptor descriptor(fd);
+    const FileDescriptor descriptor(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return {std::nullopt, Refusal::Unreadable};

@@ -4,68 +4,55 @@
 
 #include <QFileInfo>
 
+#include <initializer_list>
 #include <set>
 
 namespace {
 
 // The icons whose active (hovered) picture lies in the folder with "_black"
-// appended to its first path component; the second set also has a disabled
-// picture in the folder with "_disable" appended.
+// appended to its first path component; the second table's icons also have
+// a disabled picture in the folder with "_disable" appended.
+struct IconFolder
+{
+    const char* folder;
+    const char* files; // blank-separated, each with ".svg"
+};
+
+std::set<QString> iconSet(std::initializer_list<IconFolder> folders)
+{
+    std::set<QString> paths;
+    for (const IconFolder& entry : folders) {
+        for (const QString& file : QString::fromLatin1(entry.files).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            paths.insert(QLatin1String(entry.folder) + QLatin1Char('/') + file + QStringLiteral(".svg"));
+    }
+    return paths;
+}
+
 const std::set<QString>& iconsWithActivePicture()
 {
-    static const std::set<QString> paths {
-        QStringLiteral("side_window_icon/UnDock.svg"), QStringLiteral("side_window_icon/Dock.svg"),
-        QStringLiteral("side_window_icon/Close_S.svg"), QStringLiteral("side_window_icon/AddDevice.svg"),
-        QStringLiteral("side_window_icon/SortAscending.svg"), QStringLiteral("side_window_icon/SortDescending.svg"),
-        QStringLiteral("side_window_icon/MovePageUP.svg"), QStringLiteral("side_window_icon/MovePageDown.svg"),
-        QStringLiteral("side_window_icon/AddController.svg"), QStringLiteral("side_window_icon/CollapseAll.svg"),
-        QStringLiteral("side_window_icon/ExpandAll.svg"),
-        QStringLiteral("top_bar_icon/Max.svg"), QStringLiteral("top_bar_icon/Reduction.svg"),
-        QStringLiteral("top_bar_icon/Close.svg"), QStringLiteral("top_bar_icon/FileClose.svg"),
-        QStringLiteral("top_bar_icon/Setup.svg"), QStringLiteral("top_bar_icon/Min.svg"),
-        QStringLiteral("top_bar_icon/kiosk/List.svg"), QStringLiteral("top_bar_icon/kiosk/PulldownArrow.svg"),
-        QStringLiteral("top_bar_icon/kiosk/FullScreen.svg"),
-        QStringLiteral("tool_bar_icon/NewProjectFile.svg"), QStringLiteral("tool_bar_icon/OpenProjectFile.svg"),
-        QStringLiteral("tool_bar_icon/Save.svg"), QStringLiteral("tool_bar_icon/NewProjectWizard.svg"),
-        QStringLiteral("pull_down_menu/ExportStyle.svg"), QStringLiteral("pull_down_menu/ImportStyle.svg"),
-    };
+    static const std::set<QString> paths = iconSet({
+        {"side_window_icon", "UnDock Dock Close_S AddDevice SortAscending SortDescending MovePageUP MovePageDown "
+                             "AddController CollapseAll ExpandAll"},
+        {"top_bar_icon", "Max Reduction Close FileClose Setup Min"},
+        {"top_bar_icon/kiosk", "List PulldownArrow FullScreen"},
+        {"tool_bar_icon", "NewProjectFile OpenProjectFile Save NewProjectWizard"},
+        {"pull_down_menu", "ExportStyle ImportStyle"},
+    });
     return paths;
 }
 
 const std::set<QString>& iconsWithDisabledPicture()
 {
-    static const std::set<QString> paths {
-        QStringLiteral("tool_bar_icon/Undo.svg"), QStringLiteral("tool_bar_icon/Redo.svg"),
-        QStringLiteral("tool_bar_icon/SaveStyle.svg"), QStringLiteral("tool_bar_icon/AlignLeft.svg"),
-        QStringLiteral("tool_bar_icon/AlignRight.svg"), QStringLiteral("tool_bar_icon/AlignTop.svg"),
-        QStringLiteral("tool_bar_icon/AlignBottom.svg"), QStringLiteral("tool_bar_icon/AlignHorizontalCenter.svg"),
-        QStringLiteral("tool_bar_icon/AlignVerticalCenter.svg"), QStringLiteral("tool_bar_icon/DistributeHorizontal.svg"),
-        QStringLiteral("tool_bar_icon/DistributeVertically.svg"), QStringLiteral("tool_bar_icon/BringToFront.svg"),
-        QStringLiteral("tool_bar_icon/BringToForward.svg"), QStringLiteral("tool_bar_icon/SendBackward.svg"),
-        QStringLiteral("tool_bar_icon/SendToBack.svg"), QStringLiteral("tool_bar_icon/ZoomOrigin.svg"),
-        QStringLiteral("tool_bar_icon/ZoomIn.svg"), QStringLiteral("tool_bar_icon/ZoomOut.svg"),
-        QStringLiteral("tool_bar_icon/FitToScreen.svg"), QStringLiteral("tool_bar_icon/OpenMasterStyle.svg"),
-        QStringLiteral("tool_bar_icon/ExportControllerFile.svg"), QStringLiteral("tool_bar_icon/RunControllerFile.svg"),
-        QStringLiteral("tool_bar_icon/RunControllerFileOnSmartphone.svg"),
-        QStringLiteral("pull_down_menu/Repeat.svg"), QStringLiteral("pull_down_menu/Cut.svg"),
-        QStringLiteral("pull_down_menu/Copy.svg"), QStringLiteral("pull_down_menu/Paste.svg"),
-        QStringLiteral("pull_down_menu/CopyFormat.svg"), QStringLiteral("pull_down_menu/PasteFormat.svg"),
-        QStringLiteral("pull_down_menu/Duplicate.svg"), QStringLiteral("pull_down_menu/DuplicateOtherCh.svg"),
-        QStringLiteral("pull_down_menu/Group.svg"), QStringLiteral("pull_down_menu/UnGroup.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/DeviceCancel.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/DeviceRegister.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/AddPage.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/ControllerDuplicate.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/PageDuplicate.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/DeleteController.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/PageDelete.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/Rename.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/SetAsHome.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/ExportControllerFile.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/ImportControllerFile.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/RunControllerFile.svg"),
-        QStringLiteral("side_window_pull_down_menu_icon/RunControllerFileOnSmartphone.svg"),
-    };
+    static const std::set<QString> paths = iconSet({
+        {"tool_bar_icon", "Undo Redo SaveStyle AlignLeft AlignRight AlignTop AlignBottom AlignHorizontalCenter "
+                          "AlignVerticalCenter DistributeHorizontal DistributeVertically BringToFront BringToForward "
+                          "SendBackward SendToBack ZoomOrigin ZoomIn ZoomOut FitToScreen OpenMasterStyle "
+                          "ExportControllerFile RunControllerFile RunControllerFileOnSmartphone"},
+        {"pull_down_menu", "Repeat Cut Copy Paste CopyFormat PasteFormat Duplicate DuplicateOtherCh Group UnGroup"},
+        {"side_window_pull_down_menu_icon", "DeviceCancel DeviceRegister AddPage ControllerDuplicate PageDuplicate "
+                                            "DeleteController PageDelete Rename SetAsHome ExportControllerFile "
+                                            "ImportControllerFile RunControllerFile RunControllerFileOnSmartphone"},
+    });
     return paths;
 }
 

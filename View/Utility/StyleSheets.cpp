@@ -56,14 +56,38 @@ QString spinBoxSheet(const QString& className)
         + rule(selector("::up-button {").constData(), {border(1, grey(141)), property("background-color", grey(141))});
 }
 
-// The add-line and sub-line rules of a scroll bar: only the position differs.
-QString scrollBarLine(const char* selector, bool horizontal, const char* position)
+// The rules of one scroll-bar orientation; the two orientations mirror
+// each other's lengths and subcontrol names.
+QString scrollBarRules(bool horizontal)
 {
-    return rule(selector, {styleSheetBorder(2, QStringLiteral("solid"), QStringLiteral("darkgray")),
-                           literal("\tbackground: darkgray;"), pixels(horizontal ? "width" : "height", 20),
-                           pixels("margin-top", horizontal ? 2 : 0), pixels("margin-right", horizontal ? 0 : 2),
-                           pixels("margin-bottom", horizontal ? 2 : 0), pixels("margin-left", horizontal ? 0 : 2),
-                           literal(position), literal("\tsubcontrol-origin: margin;")});
+    const QString darkgray = QStringLiteral("darkgray");
+    const QString orientation = horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical");
+    const auto selector = [&orientation](const char* part) {
+        return (QStringLiteral("QScrollBar") + QLatin1String(part) + orientation + QStringLiteral(" {")).toLatin1();
+    };
+    const int across = horizontal ? 2 : 20; // top and bottom margins
+    const int along = horizontal ? 20 : 2;  // left and right margins
+    const auto line = [&](const char* part, const char* position) {
+        return rule(selector(part).constData(),
+                    {styleSheetBorder(2, QStringLiteral("solid"), darkgray), literal("\tbackground: darkgray;"),
+                     pixels(horizontal ? "width" : "height", 20), pixels("margin-top", horizontal ? 2 : 0),
+                     pixels("margin-right", horizontal ? 0 : 2), pixels("margin-bottom", horizontal ? 2 : 0),
+                     pixels("margin-left", horizontal ? 0 : 2), literal(position), literal("\tsubcontrol-origin: margin;")});
+    };
+    return rule(selector(":").constData(),
+                {styleSheetBorder(2, QStringLiteral("solid"), darkgray), property("background", grey(51)),
+                 pixels(horizontal ? "height" : "width", 16), pixels("margin-top", across), pixels("margin-right", along),
+                 pixels("margin-bottom", across), pixels("margin-left", along)})
+        + rule(selector("::handle:").constData(), {border(3, grey(51)), property("background", grey(51)),
+                                                   pixels(horizontal ? "min-width" : "min-height", 20)})
+        + line("::add-line:", horizontal ? "\tsubcontrol-position: right;" : "\tsubcontrol-position: bottom;")
+        + line("::sub-line:", horizontal ? "\tsubcontrol-position: left;" : "\tsubcontrol-position: top;")
+        + rule(selector(horizontal ? "::left-arrow:" : "::up-arrow:").constData(),
+               {image("image", horizontal ? "other/arrow_left.svg" : "other/arrow_up.svg")})
+        + rule(selector(horizontal ? "::right-arrow:" : "::down-arrow:").constData(),
+               {image("image", horizontal ? "other/arrow_right.svg" : "other/arrow_down.svg")})
+        + rule(selector("::sub-page::").constData(), {literal("\tbackground: darkgray;")})
+        + rule(selector("::add-page::").constData(), {literal("\tbackground: darkgray;")});
 }
 
 QString focusAndPressed(const char* className)
@@ -175,31 +199,7 @@ QString styleSheetGraphicsView()
 
 QString styleSheetScrollBar()
 {
-    const QString darkgray = QStringLiteral("darkgray");
-    return rule("QScrollBar:horizontal {", {styleSheetBorder(2, QStringLiteral("solid"), darkgray),
-                                            property("background", grey(51)), pixels("height", 16),
-                                            pixels("margin-top", 2), pixels("margin-right", 20),
-                                            pixels("margin-bottom", 2), pixels("margin-left", 20)})
-        + rule("QScrollBar::handle:horizontal {", {border(3, grey(51)), property("background", grey(51)),
-                                                   pixels("min-width", 20)})
-        + scrollBarLine("QScrollBar::add-line:horizontal {", true, "\tsubcontrol-position: right;")
-        + scrollBarLine("QScrollBar::sub-line:horizontal {", true, "\tsubcontrol-position: left;")
-        + rule("QScrollBar::left-arrow:horizontal {", {image("image", "other/arrow_left.svg")})
-        + rule("QScrollBar::right-arrow:horizontal {", {image("image", "other/arrow_right.svg")})
-        + rule("QScrollBar::sub-page::horizontal {", {literal("\tbackground: darkgray;")})
-        + rule("QScrollBar::add-page::horizontal {", {literal("\tbackground: darkgray;")})
-        + rule("QScrollBar:vertical {", {styleSheetBorder(2, QStringLiteral("solid"), darkgray),
-                                          property("background", grey(51)), pixels("width", 16),
-                                          pixels("margin-top", 20), pixels("margin-right", 2),
-                                          pixels("margin-bottom", 20), pixels("margin-left", 2)})
-        + rule("QScrollBar::handle:vertical {", {border(3, grey(51)), property("background", grey(51)),
-                                                 pixels("min-height", 20)})
-        + scrollBarLine("QScrollBar::add-line:vertical {", false, "\tsubcontrol-position: bottom;")
-        + scrollBarLine("QScrollBar::sub-line:vertical {", false, "\tsubcontrol-position: top;")
-        + rule("QScrollBar::up-arrow:vertical {", {image("image", "other/arrow_up.svg")})
-        + rule("QScrollBar::down-arrow:vertical {", {image("image", "other/arrow_down.svg")})
-        + rule("QScrollBar::sub-page::vertical {", {literal("\tbackground: darkgray;")})
-        + rule("QScrollBar::add-page::vertical {", {literal("\tbackground: darkgray;")});
+    return scrollBarRules(true) + scrollBarRules(false);
 }
 
 QString styleSheetTabBar()

@@ -99,6 +99,44 @@ TEST(StyleSheets, DialogSheetHoldsTheInputSheetsOnceAndEndsWithTheViewRule)
     EXPECT_EQ(dialog.count(QLatin1Char('{')), dialog.count(QLatin1Char('}')));
 }
 
+TEST(StyleSheets, ScrollBarExactText)
+{
+    const QString g51 = QStringLiteral("rgba(51, 51, 51, 255)");
+    const QString frame = QStringLiteral("border: ") + px(2) + QStringLiteral(" solid darkgray;");
+    const auto pixels = [](const char* name, int length) { return QLatin1String(name) + QStringLiteral(": ") + px(length) + QLatin1Char(';'); };
+    const auto margins = [&pixels](int top, int right, int bottom, int left) {
+        return pixels("margin-top", top) + pixels("margin-right", right) + pixels("margin-bottom", bottom)
+            + pixels("margin-left", left);
+    };
+    const QString handleBorder = QStringLiteral("border: ") + px(3) + QStringLiteral(" solid ") + g51 + QLatin1Char(';');
+    const QString expected =
+        QStringLiteral("QScrollBar:horizontal {") + frame + QStringLiteral("background: ") + g51 + QLatin1Char(';')
+        + pixels("height", 16) + margins(2, 20, 2, 20) + QStringLiteral("}")
+        + QStringLiteral("QScrollBar::handle:horizontal {") + handleBorder + QStringLiteral("background: ") + g51
+        + QLatin1Char(';') + pixels("min-width", 20) + QStringLiteral("}")
+        + QStringLiteral("QScrollBar::add-line:horizontal {") + frame + QStringLiteral("\tbackground: darkgray;")
+        + pixels("width", 20) + margins(2, 0, 2, 0) + QStringLiteral("\tsubcontrol-position: right;\tsubcontrol-origin: margin;}")
+        + QStringLiteral("QScrollBar::sub-line:horizontal {") + frame + QStringLiteral("\tbackground: darkgray;")
+        + pixels("width", 20) + margins(2, 0, 2, 0) + QStringLiteral("\tsubcontrol-position: left;\tsubcontrol-origin: margin;}")
+        + QStringLiteral("QScrollBar::left-arrow:horizontal {image: url(:/images/other/arrow_left.svg);}")
+        + QStringLiteral("QScrollBar::right-arrow:horizontal {image: url(:/images/other/arrow_right.svg);}")
+        + QStringLiteral("QScrollBar::sub-page::horizontal {\tbackground: darkgray;}")
+        + QStringLiteral("QScrollBar::add-page::horizontal {\tbackground: darkgray;}")
+        + QStringLiteral("QScrollBar:vertical {") + frame + QStringLiteral("background: ") + g51 + QLatin1Char(';')
+        + pixels("width", 16) + margins(20, 2, 20, 2) + QStringLiteral("}")
+        + QStringLiteral("QScrollBar::handle:vertical {") + handleBorder + QStringLiteral("background: ") + g51
+        + QLatin1Char(';') + pixels("min-height", 20) + QStringLiteral("}")
+        + QStringLiteral("QScrollBar::add-line:vertical {") + frame + QStringLiteral("\tbackground: darkgray;")
+        + pixels("height", 20) + margins(0, 2, 0, 2) + QStringLiteral("\tsubcontrol-position: bottom;\tsubcontrol-origin: margin;}")
+        + QStringLiteral("QScrollBar::sub-line:vertical {") + frame + QStringLiteral("\tbackground: darkgray;")
+        + pixels("height", 20) + margins(0, 2, 0, 2) + QStringLiteral("\tsubcontrol-position: top;\tsubcontrol-origin: margin;}")
+        + QStringLiteral("QScrollBar::up-arrow:vertical {image: url(:/images/other/arrow_up.svg);}")
+        + QStringLiteral("QScrollBar::down-arrow:vertical {image: url(:/images/other/arrow_down.svg);}")
+        + QStringLiteral("QScrollBar::sub-page::vertical {\tbackground: darkgray;}")
+        + QStringLiteral("QScrollBar::add-page::vertical {\tbackground: darkgray;}");
+    EXPECT_EQ(styleSheetScrollBar(), expected);
+}
+
 TEST(StyleSheets, ScrollBarPagesUseADoubleColon)
 {
     const QString sheet = styleSheetScrollBar();
