@@ -12,6 +12,19 @@
 
 #include <memory>
 
+// Sanitizer builds: the toolkit's platform integration keeps its screen and
+// cursor objects to process exit. Full allocation stacks let that one origin
+// be told apart from leaks of this project's code.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:QGuiApplicationPrivate::createPlatformIntegration\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
