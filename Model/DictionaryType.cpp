@@ -42,10 +42,21 @@ std::size_t DictionaryType::valueCount(const Key& key) const
 
 void DictionaryType::forEachFirstValue(const std::function<void(Key, const boost::any&)>& visitor) const
 {
+    forEachValue([&visitor](Key key, const boost::any& value) {
+        visitor(key, value);
+        return false;
+    });
+}
+
+bool DictionaryType::forEachValue(const std::function<bool(Key, const boost::any&)>& callback) const
+{
+    if (!callback)
+        return false;
     for (const auto& [key, slots] : m_values) {
-        if (!slots.empty())
-            visitor(key, slots.front());
+        if (!slots.empty() && callback(key, slots.front()))
+            return true;
     }
+    return false;
 }
 
 int anyCastIntOrZero(const boost::any& value)

@@ -48,6 +48,11 @@ public:
     // ascending key order.
     void forEachFirstValue(const std::function<void(Key, const boost::any&)>& visitor) const;
 
+    // Calls callback(key, slot 0) for every key with a non-empty list, in
+    // ascending key order, until a call answers true; answers whether one did
+    // (false without a callback).
+    bool forEachValue(const std::function<bool(Key, const boost::any&)>& callback) const;
+
 private:
     std::map<Key, ValueList> m_values;
 };

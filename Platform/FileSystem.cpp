@@ -1,5 +1,6 @@
 #include "Platform/FileSystem.h"
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/RandomSource.h"
 
 #include <cerrno>
@@ -18,43 +19,12 @@ std::error_code lastError()
     return std::error_code(errno, std::generic_category());
 }
 
-// open(2), retried when a signal interrupts it.
-int openRetrying(const char* path, int flags, mode_t mode = 0)
-{
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Closes the descriptor when the scope ends, keeping errno intact.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            const int saved = errno;
-            ::close(m_fd);
-            errno = saved;
-        }
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Opens an existing regular file read-only without following a symbolic
 // link. O_NONBLOCK keeps a FIFO planted under the name from blocking the open;
 // it has no effect on a regular file.
 int openRegularFile(const std::filesystem::path& file, std::error_code& ec)
 {
-    const int fd = openRetrying(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = FileDescriptor::openRetrying(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         ec = lastError();
         return -1;
@@ -100,7 +70,8 @@ std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::pat
             std::filesystem::path candidate = prefix;
             candidate += suffix;
 
-            const int fd = openRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            const int fd =
+                FileDescriptor::openRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
             if (fd >= 0) {
                 ::close(fd);
                 return candidate;
@@ -122,7 +93,7 @@ std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::pat
 bool setPermissions(const std::filesystem::path& file, std::filesystem::perms permissions, std::error_code& ec)
 {
     ec.clear();
-    const Descriptor fd(openRegularFile(file, ec));
+    const FileDescriptor fd(openRegularFile(file, ec));
     if (fd.get() < 0)
         return false;
     const auto bits = static_cast<mode_t>(permissions & std::filesystem::perms::all);
@@ -136,14 +107,15 @@ bool setPermissions(const std::filesystem::path& file, std::filesystem::perms pe
 bool syncFile(const std::filesystem::path& file, std::error_code& ec)
 {
     ec.clear();
-    const Descriptor fd(openRegularFile(file, ec));
+    const FileDescriptor fd(openRegularFile(file, ec));
     return fd.get() >= 0 && fsyncDescriptor(fd.get(), ec);
 }
 
 bool syncFolder(const std::filesystem::path& folder, std::error_code& ec)
 {
     ec.clear();
-    const Descriptor fd(openRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+    const char* path = folder.empty() ? "." : folder.c_str();
+    const FileDescriptor fd(FileDescriptor::openRetrying(path, O_RDONLY | O_DIRECTORY));
     if (fd.get() < 0) {
         ec = lastError();
         return false;

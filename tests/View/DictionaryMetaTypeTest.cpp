@@ -49,8 +49,8 @@ TEST(DictionaryMetaType, RegisteredUnderItsName)
 
 TEST(DictionaryMetaType, QueuedCallsCarryACopy)
 {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    // The suite's application object delivers the queued call.
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
     DictionaryMetaType::registerType();
 
     Sender sender;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+
+class QAction;
+class QObject;
+
+// The registry of the start page's commands: each action is created the
+// first time its id is asked for and kept until the registry goes. Ids run
+// from 0 to 89; ids 26 to 29 and every id outside 0..89 have no action.
+class Actions
+{
+public:
+    enum Id {
+        FileOpenController = 2,
+        FileTransfer = 8,
+        FileExit = 9,
+        AboutKiosk = 54,
+        AboutLegal = 55
+    };
+
+    Actions() = default;
+    Actions(const Actions&) = delete;
+    Actions& operator=(const Actions&) = delete;
+    virtual ~Actions();
+
+    // The action of the id, built on the first request; null for an id
+    // without an action (asked again, null again).
+    QAction* action(int id);
+
+    // Connects the action's "triggered()" to the receiver's slot, given as an
+    // old-style signature ("1triggeredExit()", as SLOT() makes it).
+    void connectTriggered(int id, QObject* receiver, const char* slot);
+
+private:
+    static QAction* build(int id);
+
+    std::map<int, QAction*> m_actions;
+};

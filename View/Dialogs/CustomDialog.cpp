@@ -1,0 +1,202 @@
+#include "View/Dialogs/CustomDialog.h"
+
+#include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/QZCApplication.h"
+#include "View/Utility/ApplicationSettings.h"
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/FontFunctions.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/StyleSheets.h"
+#include "View/Utility/WidgetHelpers.h"
+#include "View/Widgets/ResizeHandle.h"
+
+#include <QCheckBox>
+#include <QDesktopWidget>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor frameColour(51, 51, 51);
+
+// Until the main window is shown, dialogs belong to the desktop.
+QWidget* dialogParent(QWidget* requested)
+{
+    const QZCApplication* application = QZCApplication::instance();
+    if (application && application->mainWindowShown)
+        return requested;
+    return QApplication::desktop();
+}
+
+bool isTextEdit(const QWidget* widget)
+{
+    return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+bool isInButtonBox(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (qobject_cast<const QDialogButtonBox*>(at))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CustomDialog::CustomDialog(QWidget* parent, bool movable, bool resizable, bool applyStyleSheets)
+    : QDialog(dialogParent(parent)), m_movable(movable), m_resizable(resizable)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    if (applyStyleSheets)
+        setStyleSheet(styleSheet() + styleSheetDialog() + styleSheetScrollBar() + styleSheetTabBar());
+}
+
+CustomDialog::~CustomDialog()
+{
+    if (m_registered)
+        ControllerLink::current().removeScreenLockListener(this);
+    Common::restoreOverrideCursors();
+}
+
+void CustomDialog::createTitleBar()
+{
+    m_titleBar = new CustomDialogTitleBar(hasBackButton(), this);
+    connect(m_titleBar, SIGNAL(clickedClose()), this, SLOT(clickedClose()));
+    if (m_movable) {
+        connect(m_titleBar, SIGNAL(startToMoveDialog(int, int)), this, SLOT(startToMoveDialog(int, int)));
+        connect(m_titleBar, SIGNAL(moveDialog(int, int)), this, SLOT(moveDialog(int, int)));
+    }
+}
+
+void CustomDialog::buildPlainLayout(QLayout* content)
+{
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    inner->addWidget(m_titleBar);
+    inner->addLayout(content);
+    inner->addWidget(Common::horizontalLine(2, frameColour));
+
+    auto* outer = new QHBoxLayout(this);
+    const int margin = Common::scaledSize(1);
+    outer->setContentsMargins(margin, margin, margin, margin);
+    outer->setSpacing(0);
+    outer->addWidget(Common::verticalLine(2, frameColour));
+    outer->addLayout(inner);
+    outer->addWidget(Common::verticalLine(2, frameColour));
+}
+
+void CustomDialog::buildFramedLayout(QLayout* content)
+{
+    const auto handle = [this](ResizeHandle::Type type) { return new ResizeHandle(this, this, type, frameColour, 2); };
+    const auto column = [] {
+        auto* layout = new QVBoxLayout;
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        return layout;
+    };
+    QVBoxLayout* left = column();
+    left->addWidget(handle(ResizeHandle::TopLeft));
+    left->addWidget(handle(ResizeHandle::Left));
+    left->addWidget(handle(ResizeHandle::BottomLeft));
+    QVBoxLayout* middle = column();
+    middle->addWidget(handle(ResizeHandle::Top));
+    middle->addWidget(m_titleBar);
+    middle->addLayout(content);
+    middle->addWidget(handle(ResizeHandle::Bottom));
+    QVBoxLayout* right = column();
+    right->addWidget(handle(ResizeHandle::TopRight));
+    right->addWidget(handle(ResizeHandle::Right));
+    right->addWidget(handle(ResizeHandle::BottomRight));
+
+    auto* outer = new QHBoxLayout(this);
+    const int margin = Common::scaledSize(1);
+    outer->setContentsMargins(margin, margin, margin, margin);
+    outer->setSpacing(0);
+    outer->addLayout(left);
+    outer->addLayout(middle);
+    outer->addLayout(right);
+}
+
+void CustomDialog::setContentLayout(QLayout* content)
+{
+    createTitleBar();
+    if (m_resizable)
+        buildFramedLayout(content);
+    else
+        buildPlainLayout(content);
+    Common::applyApplicationFontToChildren(this);
+    const int mode = ControllerLink::current().mode();
+    m_registered = !Common::isFullApplication() && (mode == 3 || mode == 4);
+    if (m_registered)
+        ControllerLink::current().addScreenLockListener(this);
+}
+
+void CustomDialog::setTitle(const QString& title)
+{
+    if (!m_titleBar)
+        return;
+    m_titleBar->setTitle(title);
+    setWindowTitle(title);
+}
+
+void CustomDialog::adjustSizeToAspectRatio()
+{
+    const double ratio = aspectRatio();
+    if (ratio <= 0)
+        return;
+    const int w = width();
+    const int h = height();
+    if (h > w / ratio)
+        resize(static_cast<int>(h * ratio), h);
+    else
+        resize(w, static_cast<int>(w / ratio));
+}
+
+void CustomDialog::lockScreen()
+{
+    clickedClose();
+}
+
+void CustomDialog::clickedClose()
+{
+    if (closeWithTitleBarOnLock())
+        emit clickedTitleBarClose();
+    else
+        reject();
+}
+
+void CustomDialog::startToMoveDialog(int x, int y)
+{
+    m_dragOffset = QPoint(x, y) - frameGeometry().topLeft();
+}
+
+void CustomDialog::moveDialog(int x, int y)
+{
+    move(QPoint(x, y) - m_dragOffset);
+}
+
+void CustomDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (!enter || !focus || isTextEdit(focus) || isInButtonBox(focus)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (auto* checkBox = qobject_cast<QCheckBox*>(focus))
+        checkBox->toggle();
+    else
+        focusNextChild();
+}
+
+void CustomDialog::showEvent(QShowEvent* event)
+{
+    adjustSizeToAspectRatio();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "View/Utility/IScreenLockListener.h"
+
+#include <QDialog>
+#include <QPoint>
+
+class CustomDialogTitleBar;
+class QLayout;
+
+// The base of every dialog of the shell: a frameless dialog with its own dark
+// title bar, a thin frame, optional dragging by the title bar and optional
+// resizing by a ring of resize handles. A dialog built while a controller is
+// operated (modes 3 and 4) listens for the screen lock and closes itself
+// when the screen locks.
+class CustomDialog : public QDialog, public IScreenLockListener
+{
+    Q_OBJECT
+
+public:
+    CustomDialog(QWidget* parent, bool movable, bool resizable, bool applyStyleSheets = true);
+    ~CustomDialog() override;
+
+    // Builds the frame and the title bar around the derived dialog's content
+    // (call once, at the end of the derived constructor).
+    void setContentLayout(QLayout* content);
+    // Title label text and tool tip, and the window title.
+    void setTitle(const QString& title);
+
+    CustomDialogTitleBar* titleBar() const { return m_titleBar; }
+    bool isListeningForScreenLock() const { return m_registered; }
+
+    // Grows the dialog to meet aspectRatio() (nothing when it is 0 or less).
+    virtual void adjustSizeToAspectRatio();
+    // Width divided by height; 0 for a free shape.
+    virtual double aspectRatio() const = 0;
+    // When true, the close button and the screen lock emit
+    // clickedTitleBarClose() instead of rejecting the dialog.
+    virtual bool closeWithTitleBarOnLock() const { return false; }
+    // The title bar gets a "Back" label.
+    virtual bool hasBackButton() const { return false; }
+
+    void lockScreen() override;
+
+signals:
+    void clickedTitleBarClose();
+
+public slots:
+    void clickedClose();
+    void startToMoveDialog(int x, int y);
+    void moveDialog(int x, int y);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createTitleBar();
+    void buildPlainLayout(QLayout* content);
+    void buildFramedLayout(QLayout* content);
+
+    CustomDialogTitleBar* m_titleBar = nullptr;
+    QPoint m_dragOffset;
+    bool m_movable;
+    bool m_resizable;
+    bool m_registered = false;
+};

@@ -1,0 +1,99 @@
+#include "View/Dialogs/CustomDialogTitleBar.h"
+
+#include "View/Utility/FontFunctions.h"
+#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/TextBuilders.h"
+#include "View/Widgets/ClickableLabel.h"
+#include "View/Widgets/CustomToolBar.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSpacerItem>
+
+namespace {
+
+QSpacerItem* fixedSpacer()
+{
+    return new QSpacerItem(Common::scaledSize(5), Common::scaledSize(5), QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+} // namespace
+
+CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
+    : QWidget(parent), m_titleLabel(new QLabel(this)), m_toolBar(new CustomToolBar(this)), m_closeAction(new QAction(this))
+{
+    QPalette palette = this->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(Qt::white));
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(51, 51, 51)));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_titleLabel->setPalette(palette);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    // A long title is elided to the room left; it must not widen the dialog.
+    m_titleLabel->setMinimumWidth(1);
+    Common::setApplicationFont(m_titleLabel, 9);
+
+    if (const QIcon* icon = ResourceImagesCache::instance().icon(QStringLiteral(":/images/side_window_icon/Close_S.svg")))
+        m_closeAction->setIcon(*icon);
+    m_closeAction->setToolTip(Common::tr(QStringLiteral("ID_RESSTR_DOCKWIDGETTITLEBAR_TOOLTIPCLOSEWINDOW")));
+    connect(m_closeAction, SIGNAL(triggered()), this, SLOT(clickedClose_()));
+    m_toolBar->addAction(m_closeAction);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addItem(fixedSpacer());
+    if (withBackLabel) {
+        m_backLabel = new ClickableLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")), this);
+        m_backLabel->setPalette(palette);
+        Common::setApplicationFont(m_backLabel, 9);
+        layout->addWidget(m_backLabel);
+        layout->addItem(fixedSpacer());
+        layout->addStretch();
+    }
+    layout->addWidget(m_titleLabel);
+    layout->addStretch();
+    layout->addWidget(m_toolBar);
+}
+
+void CustomDialogTitleBar::setTitle(const QString& title)
+{
+    m_title = title;
+    m_titleLabel->setText(title);
+    m_titleLabel->setToolTip(title);
+}
+
+void CustomDialogTitleBar::clickedClose_()
+{
+    emit clickedClose();
+}
+
+void CustomDialogTitleBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit startToMoveDialog(event->globalPos().x(), event->globalPos().y());
+    QWidget::mousePressEvent(event);
+}
+
+void CustomDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton)
+        emit moveDialog(event->globalPos().x(), event->globalPos().y());
+    QWidget::mouseMoveEvent(event);
+}
+
+void CustomDialogTitleBar::showEvent(QShowEvent* event)
+{
+    const QWidget* dialog = parentWidget();
+    double limit = (dialog ? dialog->width() : width()) - 1.5 * m_toolBar->width();
+    if (m_backLabel)
+        limit -= m_backLabel->width() + Common::scaledSize(5);
+    m_titleLabel->setText(Common::elideToWidth(m_title, m_titleLabel->fontMetrics(), static_cast<int>(limit)));
+    QWidget::showEvent(event);
+}

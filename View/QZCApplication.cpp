@@ -1,0 +1,44 @@
+#include "View/QZCApplication.h"
+
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/ResourceCatalogue.h"
+
+QZCApplication::QZCApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    ResourceCatalogue::initialize();
+}
+
+QZCApplication::~QZCApplication() = default;
+
+bool QZCApplication::isUserActivity(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ShortcutOverride:
+    case QEvent::HoverMove:
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseRelease:
+    case QEvent::GraphicsSceneWheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QZCApplication* QZCApplication::instance()
+{
+    return dynamic_cast<QZCApplication*>(QCoreApplication::instance());
+}
+
+bool QZCApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isUserActivity(event->type()))
+        ControllerLink::current().notifyUserActivity();
+    return QApplication::eventFilter(watched, event);
+}

@@ -1,0 +1,7 @@
+#include "View/Utility/ShellHooks.h"
+
+ShellHooks& ShellHooks::instance()
+{
+    static ShellHooks hooks;
+    return hooks;
+}

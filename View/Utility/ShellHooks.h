@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+// What the operator entered in the access-code dialog: the level chosen
+// (1 administrator, 2 power user, 0 none) and the code.
+struct AccessRequest
+{
+    int level = 0;
+    std::string code;
+};
+
+// Hooks through which the shell's helpers reach the authentication dialog
+// and the documents manager, which the program installs at start-up. A hook
+// left empty behaves like a cancelled dialog or a failed save.
+class ShellHooks
+{
+public:
+    static ShellHooks& instance();
+
+    // Shows the access-code dialog modally; nothing when it was cancelled.
+    std::function<std::optional<AccessRequest>(QWidget* parent)> promptForAccessCode;
+    // The open document's path; empty when it has never been saved.
+    std::function<QString()> currentFilePath;
+    // Asks for a file name and saves; the chosen path, empty on cancel or failure.
+    std::function<QString(QWidget* parent)> saveAs;
+    // Saves the open document to its path; false on failure.
+    std::function<bool(QWidget* parent)> saveCurrentFile;
+};

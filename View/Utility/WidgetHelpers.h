@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <Qt>
+
+class QFrame;
+
+// Small widget helpers of the shell.
+namespace Common {
+
+// A new separator line (the caller owns it): a plain frame of the given
+// orientation, a fixed height (horizontal) or width (vertical) of
+// scaledSize(thickness), filled with the colour.
+QFrame* separatorLine(Qt::Orientation orientation, int thickness, const QColor& color);
+QFrame* horizontalLine(int thickness, const QColor& color);
+QFrame* verticalLine(int thickness, const QColor& color);
+
+// Removes the application's override cursors until none is left.
+void restoreOverrideCursors();
+
+} // namespace Common

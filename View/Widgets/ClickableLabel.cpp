@@ -1,0 +1,9 @@
+#include "View/Widgets/ClickableLabel.h"
+
+#include <QMouseEvent>
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit clicked();
+}

@@ -1,0 +1,20 @@
+#include "View/Widgets/CustomToolBar.h"
+
+#include "View/Utility/StyleSheets.h"
+
+#include <QMouseEvent>
+
+CustomToolBar::CustomToolBar(QWidget* parent) : QToolBar(parent)
+{
+    setStyleSheet(styleSheet() + styleSheetToolBar());
+}
+
+void CustomToolBar::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CustomToolBar::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,588 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The English catalogue: one message per resource id, sorted by id. -->
+<TS version="2.1" language="en">
+<context>
+    <name>QObject</name>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ABOUTDODAZEVUV</source>
+        <translation>&amp;About Halcyra Control</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ABOUTDODAZEVUVKIOSK</source>
+        <translation>&amp;About Halcyra Control KIOSK</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ABOUTLEGAL</source>
+        <translation>&amp;Legal</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNBOTTOM</source>
+        <translation>Align Bottom</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNHCENTER</source>
+        <translation>Align Horizontal Center</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNLEFT</source>
+        <translation>Align Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNRIGHT</source>
+        <translation>Align Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNTOP</source>
+        <translation>Align Top</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEALIGNVCENTER</source>
+        <translation>Align Vertical Center</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEBRINGFORWARD</source>
+        <translation>Bring Forward</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEBRINGTOFRONT</source>
+        <translation>Bring to Front</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEDISTRIBUTEH</source>
+        <translation>Distribute Horizontally</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEDISTRIBUTEV</source>
+        <translation>Distribute Vertically</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEGROUP</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGESENDBACKWARD</source>
+        <translation>Send Backward</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGESENDTOBACK</source>
+        <translation>Send to Back</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_ARRANGEUNGROUP</source>
+        <translation>Ungroup</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSADDCONTROLLER</source>
+        <translation>Add Controller</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSADDPAGE</source>
+        <translation>Add Page</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSDUPLICATE</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSEXPORT</source>
+        <translation>Export Controller File...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSIMPORTPROJECT</source>
+        <translation>Import Project...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSMOVEPAGEDOWN</source>
+        <translation>Move Page Down</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSMOVEPAGEUP</source>
+        <translation>Move Page Up</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSREMOVE</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSRENAME</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSRUN</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSRUNCONTROLLERFILE</source>
+        <translation>Run Controller File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_CONTROLLERSSETASHOME</source>
+        <translation>Set as Home</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_DEVICESADD</source>
+        <translation>Add Device</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_DEVICESREGISTER</source>
+        <translation>Register Device</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_DEVICESREMOVE</source>
+        <translation>Remove Device</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_DEVICESSORTASCENDING</source>
+        <translation>Sort Ascending</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITAPPLYMASTERSTYLE</source>
+        <translation>Apply Master Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITCOPY</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITCOPYSTYLE</source>
+        <translation>Copy Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITCREATEMASTERBUTTON</source>
+        <translation>Create Master Button</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITCREATEMASTERSLIDER</source>
+        <translation>Create Master Slider</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITCUT</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITDELETE</source>
+        <translation>De&amp;lete</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITDUPLICATE</source>
+        <translation>&amp;Duplicate</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITDUPLICATEOTHERCHANNELS</source>
+        <translation>Duplicate for Other Channels</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITPASTE</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITPASTESTYLE</source>
+        <translation>Paste Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITPROJECTFILEIMAGES</source>
+        <translation>Project File Images...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITREDO</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITREPEAT</source>
+        <translation>Re&amp;peat</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITSAVEASMASTERSTYLE</source>
+        <translation>Save as Master Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITSELECTALL</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_EDITUNDO</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILECLOSEPROJECT</source>
+        <translation>&amp;Close Project</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILEEXIT</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILEEXPORTMASTERSTYLE</source>
+        <translation>Export Master Style...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILEIMPORTMASTERSTYLE</source>
+        <translation>Import Master Style...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILENEW</source>
+        <translation>&amp;New Project</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILEOPENCONTROLLER</source>
+        <translation>&amp;Open Controller File...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILEOPENPROJECT</source>
+        <translation>Open &amp;Project...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILESAVE</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILESAVEAS</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_FILETRANSFER</source>
+        <translation>Transfer Controller File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_SETUPLOG</source>
+        <translation>Log...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_SETUPMASTERSTYLE</source>
+        <translation>Master Style...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_SETUPNETWORK</source>
+        <translation>Network...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_SETUPOTHERS</source>
+        <translation>Others...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_SETUPSECURITY</source>
+        <translation>Security...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLCOLLAPSETREE</source>
+        <translation>Collapse All</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLEXPANDTREE</source>
+        <translation>Expand All</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLNEWPROJECTWIZARD</source>
+        <translation>New Project Wizard...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLOPENMASTERSTYLE</source>
+        <translation>Open Master Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLZOOMFIT</source>
+        <translation>Fit to Screen</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLZOOMIN</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLZOOMORIGIN</source>
+        <translation>Actual Size</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_TOOLZOOMOUT</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_VIEWACTIONS</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_VIEWDOCKWINDOWALL</source>
+        <translation>Show All Windows</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_VIEWFINDER</source>
+        <translation>Finder</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_ACTIONS_VIEWTOOLBAR</source>
+        <translation>Tool Bar</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_APPLICATION_DODAZEVUV</source>
+        <translation>Halcyra Control</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_APPLICATION_DODAZEVUVKIOSK</source>
+        <translation>Halcyra Control KIOSK</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_APPLICATION_ORGANIZATION</source>
+        <translation>Korvan</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_APPLICATION_VERSION</source>
+        <translation>3.12.0.193</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_CUSTOMMESSAGEBOX_TITLECONF</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_CUSTOMMESSAGEBOX_TITLEINFO</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_CUSTOMMESSAGEBOX_TITLEWARNING</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE</source>
+        <translation>Failed to authenticate</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_TITLE1</source>
+        <translation>Enter code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_CANCELBTN</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_DISCARDBTN</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_NOBTN</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_NOSAVEBTN</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_SAVEBTN</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGMESSAGEBOX_YESBTN</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCKWIDGETTITLEBAR_TOOLTIPCLOSEWINDOW</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_16X10</source>
+        <translation>16:10</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_16X9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_3X2</source>
+        <translation>3:2</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_3X4</source>
+        <translation>3:4 (Portrait)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_4X3</source>
+        <translation>4:3 (Landscape)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES</source>
+        <translation>-90 degrees</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES</source>
+        <translation>+90 degrees</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_DIRECTION_ZERODEGREES</source>
+        <translation>0 degrees</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_NONE</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOM</source>
+        <translation>Shadow Bottom</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMLEFT</source>
+        <translation>Shadow Bottom Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT</source>
+        <translation>Shadow Bottom Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_LEFT</source>
+        <translation>Shadow Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_RIGHT</source>
+        <translation>Shadow Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_TOP</source>
+        <translation>Shadow Top</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_TOPLEFT</source>
+        <translation>Shadow Top Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EFFECT_SHADOW_TOPRIGHT</source>
+        <translation>Shadow Top Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFILL</source>
+        <translation>Aspect Fill</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT</source>
+        <translation>Aspect Fit</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EXPANSIONMODE_FULL</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_EXPANSIONMODE_NONE</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_HALIGNMENT_CENTER</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_HALIGNMENT_LEFT</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_HALIGNMENT_RIGHT</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_IMAGETYPE_PRESET</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_IMAGETYPE_SETTINGS</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_SHAPE_ELLIPSE</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_SHAPE_POLYGON</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_SHAPE_RECTANGLE</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_VALIGNMENT_BOTTOM</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_VALIGNMENT_CENTER</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_VALIGNMENT_TOP</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_MENUBAR_ABOUT</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_MENUBAR_FILE</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_LISTS_QZCENTREDESTINATIONTYPE_OTHERPC</source>
+        <translation>Other PC</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELUNITSECOND</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_SAVECHANGES</source>
+        <translation>Do you want to save changes to this project file before closing?</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELUNITCENTIMETERS</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELUNITDEGREES</source>
+        <translation>degrees</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELUNITINCHES</source>
+        <translation>inch</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELUNITMINUTE</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELUNITPOINTS</source>
+        <translation>pt</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWDEVICES_LABELAUTOID</source>
+        <translation>%1 (ID : %2)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWDEVICES_LABELMANUALID</source>
+        <translation>%1 (IP : %2)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON</source>
+        <translation>Direct Set Button</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_ONOFFBUTTON</source>
+        <translation>On/Off Button</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_RECALLBUTTON</source>
+        <translation>Recall Button</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_SHAPE</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_SLIDER</source>
+        <translation>Slider</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,186 @@
+#include "Model/PropertyKeys.h"
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/PixmapFunctions.h"
+#include "View/Utility/ShapeFunctions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QPolygonF points(std::initializer_list<QPointF> list)
+{
+    return QPolygonF(QVector<QPointF>(list));
+}
+
+QPixmap filled(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::darkCyan);
+    return pixmap;
+}
+
+} // namespace
+
+TEST(PixmapFunctions, ScaledPixmapOnlyShrinksPicturesLargerInBothDirections)
+{
+    const QPixmap wide = filled(1000, 500);
+    EXPECT_EQ(Common::scaledPixmap(wide, QSize(400, 400), Qt::KeepAspectRatio).size(), QSize(400, 200));
+    const QPixmap flat = filled(1000, 300);
+    EXPECT_EQ(Common::scaledPixmap(flat, QSize(400, 400), Qt::KeepAspectRatio).cacheKey(), flat.cacheKey());
+    EXPECT_EQ(Common::scaledPixmap(wide, QSize(0, 0), Qt::KeepAspectRatio).cacheKey(), wide.cacheKey());
+    EXPECT_EQ(Common::scaledPixmap(wide, QSize(100, 100), Qt::IgnoreAspectRatio).size(), QSize(100, 100));
+}
+
+TEST(PixmapFunctions, ImportedPicturesFitThreeThousandByTwoThousand)
+{
+    struct Case { QSize in; QSize out; };
+    const Case cases[] = {
+        {{6000, 1000}, {3000, 500}}, {{1000, 4000}, {500, 2000}}, {{4000, 4000}, {2000, 2000}},
+        {{3000, 2000}, {3000, 2000}}, {{3001, 1}, {3000, 1}},
+    };
+    for (const Case& c : cases) {
+        QPixmap pixmap = filled(c.in.width(), c.in.height());
+        const qint64 before = pixmap.cacheKey();
+        Common::fitImageToMaximumSize(pixmap);
+        EXPECT_EQ(pixmap.size(), c.out) << c.in.width() << "x" << c.in.height();
+        if (c.in == c.out) {
+            EXPECT_EQ(pixmap.cacheKey(), before);
+        }
+    }
+    for (const QSize odd : {QSize(10, 2001), QSize(3000, 2001), QSize(7001, 2999)}) {
+        QPixmap pixmap = filled(odd.width(), odd.height());
+        Common::fitImageToMaximumSize(pixmap);
+        EXPECT_LE(pixmap.width(), 3000);
+        EXPECT_LE(pixmap.height(), 2000);
+        EXPECT_GT(pixmap.width(), 0);
+    }
+    QPixmap none;
+    Common::fitImageToMaximumSize(none);
+    EXPECT_TRUE(none.isNull());
+}
+
+TEST(ShapeFunctions, PointsTextBecomesAScaledClosedPolygon)
+{
+    struct Case { QString points; QRectF rect; QPolygonF expected; };
+    const QRectF rect(0, 0, 100, 50);
+    const Case cases[] = {
+        {QStringLiteral("0.5,0 1,1 0,1"), rect, points({{50, 0}, {100, 50}, {0, 50}, {50, 0}})},
+        {QStringLiteral("0.5,0 1,1 0,1"), QRectF(10, 10, 100, 50), points({{50, 0}, {100, 50}, {0, 50}, {50, 0}})},
+        {QStringLiteral("0.5,0  1,1"), rect, points({{50, 0}, {100, 50}, {50, 0}})},
+        {QStringLiteral("0.5,0 1,2,3 1,1"), rect, points({{50, 0}, {100, 50}, {50, 0}})},
+        {QStringLiteral("1,2,3 1,1"), rect, points({{100, 50}, {0, 0}})},
+        {QStringLiteral("x,y 1,1"), rect, points({{0, 0}, {100, 50}, {0, 0}})},
+        {QString(), rect, points({{0, 0}})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Common::polygonFromString(c.points, c.rect), c.expected) << qPrintable(c.points);
+}
+
+TEST(ShapeFunctions, PolygonToStringWritesFractionsAndNeverDividesByZero)
+{
+    const QRectF rect(0, 0, 100, 50);
+    EXPECT_EQ(Common::polygonToString(points({{0, 0}, {100, 50}}), rect), QStringLiteral("0,0 1,1"));
+    EXPECT_EQ(Common::polygonToString(points({{50, 0}, {100.0 / 3, 50}}), rect), QStringLiteral("0.5,0 0.333333,1"));
+    EXPECT_EQ(Common::polygonToString(points({{-5, 25}}), rect), QStringLiteral("0,0.5"));
+    EXPECT_EQ(Common::polygonToString(points({{50, 25}}), QRectF(0, 0, 0, 0)), QStringLiteral("0,0"));
+    EXPECT_EQ(Common::polygonToString(QPolygonF(), rect), QString());
+}
+
+TEST(ShapeFunctions, ShapePathByKind)
+{
+    const QRectF rect(0, 0, 100, 50);
+    EXPECT_EQ(Common::shapePath("ID_RESSTR_LISTS_SHAPE_ELLIPSE", rect, 0, false, {}).boundingRect(), rect);
+    EXPECT_EQ(Common::shapePath("ID_RESSTR_LISTS_SHAPE_ELLIPSE", rect, 0, true, {}).boundingRect(), QRectF(1, 1, 98, 48));
+    const QPainterPath triangle = Common::shapePath("ID_RESSTR_LISTS_SHAPE_POLYGON", rect, 0, false, QStringLiteral("0.5,0 1,1 0,1"));
+    EXPECT_TRUE(triangle.contains(QPointF(50, 40)));
+    EXPECT_FALSE(triangle.contains(QPointF(5, 5)));
+    const QPainterPath rounded = Common::shapePath("ID_RESSTR_LISTS_SHAPE_RECTANGLE", rect, 20, false, {});
+    EXPECT_EQ(rounded.boundingRect(), rect);
+    EXPECT_FALSE(rounded.contains(QPointF(1, 1)));
+    EXPECT_TRUE(Common::shapePath("anything else", rect, 0, false, {}).contains(QPointF(1, 1)));
+}
+
+TEST(ShapeFunctions, StrokedPathGrowsByTheHalfWidth)
+{
+    QPainterPath square;
+    square.addRect(0, 0, 10, 10);
+    EXPECT_EQ(Common::strokedPath(square, 2).boundingRect(), QRectF(-2, -2, 14, 14));
+    EXPECT_EQ(Common::strokedPath(square, 0), square);
+}
+
+TEST(GeometryFunctions, TurningARectangleForTextDirection)
+{
+    const std::string zero = "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES";
+    const std::string plus = "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES";
+    const std::string minus = "ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES";
+    struct Case { std::string to; std::string from; QRect in; bool turned; QRect out; };
+    const Case cases[] = {
+        {plus, zero, {10, 20, 100, 40}, true, {40, -10, 40, 100}},
+        {zero, minus, {40, -10, 40, 100}, true, {10, 20, 100, 40}},
+        {minus, plus, {10, 20, 100, 40}, false, {10, 20, 100, 40}},
+        {zero, zero, {10, 20, 100, 40}, false, {10, 20, 100, 40}},
+        {plus, zero, {0, 0, 1, 2}, true, {0, 0, 2, 1}}, // -0.5 truncates toward zero
+    };
+    for (const Case& c : cases) {
+        QRect rect = c.in;
+        EXPECT_EQ(Common::rotateGeometryForDirection(c.to, c.from, rect), c.turned);
+        EXPECT_EQ(rect, c.out);
+    }
+}
+
+TEST(GeometryFunctions, AlignmentAspectModeAndGeometryFromIds)
+{
+    EXPECT_EQ(Common::alignmentFromIds("ID_RESSTR_LISTS_HALIGNMENT_LEFT", "ID_RESSTR_LISTS_VALIGNMENT_TOP"),
+              Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_EQ(Common::alignmentFromIds("ID_RESSTR_LISTS_HALIGNMENT_RIGHT", "ID_RESSTR_LISTS_VALIGNMENT_BOTTOM"),
+              Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(Common::alignmentFromIds("", "whatever"), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(Common::aspectRatioModeFromExpansionMode("ID_RESSTR_LISTS_EXPANSIONMODE_NONE"), Qt::IgnoreAspectRatio);
+    EXPECT_EQ(Common::aspectRatioModeFromExpansionMode("ID_RESSTR_LISTS_EXPANSIONMODE_FULL"), Qt::IgnoreAspectRatio);
+    EXPECT_EQ(Common::aspectRatioModeFromExpansionMode("ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFILL"),
+              Qt::KeepAspectRatioByExpanding);
+    EXPECT_EQ(Common::aspectRatioModeFromExpansionMode("ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT"), Qt::KeepAspectRatio);
+    EXPECT_EQ(Common::aspectRatioModeFromExpansionMode(""), Qt::KeepAspectRatio);
+
+    DictionaryType widget;
+    widget.set(WIDGET_APPEARANCE_POSITIONX, 0, 12);
+    widget.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 30);
+    widget.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, std::string("40"));
+    EXPECT_EQ(Common::geometryFromDictionary(widget), QRect(12, 0, 0, 30));
+}
+
+TEST(DropShadowEffect, OffsetsByEffectId)
+{
+    struct Case { const char* id; QPointF offset; };
+    const Case cases[] = {
+        {"ID_RESSTR_LISTS_EFFECT_NONE", {0, 0}}, {"ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT", {2, 2}},
+        {"ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMLEFT", {-2, 2}}, {"ID_RESSTR_LISTS_EFFECT_SHADOW_TOPRIGHT", {2, -2}},
+        {"ID_RESSTR_LISTS_EFFECT_SHADOW_TOPLEFT", {-2, -2}}, {"ID_RESSTR_LISTS_EFFECT_SHADOW_RIGHT", {2, 0}},
+        {"ID_RESSTR_LISTS_EFFECT_SHADOW_LEFT", {-2, 0}}, {"ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOM", {0, 2}},
+        {"ID_RESSTR_LISTS_EFFECT_SHADOW_TOP", {0, -2}}, {"not an effect", {8, 8}},
+    };
+    for (const Case& c : cases) {
+        Common::GraphicsDropShadowEffectEx effect(c.id);
+        EXPECT_EQ(effect.offset(), c.offset) << c.id;
+        EXPECT_EQ(effect.blurRadius(), 5);
+    }
+    Common::GraphicsDropShadowEffectEx effect("ID_RESSTR_LISTS_EFFECT_SHADOW_TOP");
+    effect.setEffect("unknown");
+    EXPECT_EQ(effect.offset(), QPointF(0, -2));
+}
+
+TEST(DropShadowEffect, BoundsGrowByMarginStepsAndReachUpAndRight)
+{
+    Common::GraphicsDropShadowEffectEx effect("ID_RESSTR_LISTS_EFFECT_NONE");
+    effect.setBlurRadius(0);
+    effect.setMarginSteps(2);
+    EXPECT_EQ(effect.boundingRectFor(QRectF(0, 0, 100, 100)), QRectF(-12, -62, 174, 174));
+    effect.setMarginSteps(0);
+    effect.setExtraRect(QRectF(-40, 0, 10, 10));
+    EXPECT_EQ(effect.boundingRectFor(QRectF(10, 0, 100, 100)), QRectF(-30, -50, 190, 150));
+
+    Common::GraphicsDropShadowEffectEx blurred("ID_RESSTR_LISTS_EFFECT_NONE");
+    const QRectF shadow = blurred.QGraphicsDropShadowEffect::boundingRectFor(QRectF(0, 0, 100, 100));
+    EXPECT_EQ(blurred.boundingRectFor(QRectF(0, 0, 100, 100)), shadow.adjusted(0, -50, 50, 0));
+}
