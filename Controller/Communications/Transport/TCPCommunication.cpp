@@ -56,7 +56,7 @@ int TCPCommunication::receiveMessage(std::vector<char>& message, int timeoutSeco
     if (!socket().isValid())
         return -1;
     const int seconds = timeoutSeconds < 1 ? kDefaultReceiveTimeoutSeconds : timeoutSeconds;
-    if (socket().waitReadable(std::chrono::seconds(seconds)) != Socket::WaitResult::Ready)
+    if (!messageWaiting() && socket().waitReadable(std::chrono::seconds(seconds)) != Socket::WaitResult::Ready)
         return -1;
     return receive(socket(), message);
 }

@@ -41,9 +41,13 @@ public:
     // Reads one message of the protocol from the socket into message
     // (replacing its content). Returns its length, or -1 when it failed.
     virtual int receive(Platform::Socket& socket, std::vector<char>& message) = 0;
+    // Whether a whole message was read from the socket already and waits in
+    // the transport; receiveMessage then does not wait for the socket.
+    virtual bool messageWaiting() const { return false; }
 
     // Waits at most timeoutSeconds (kDefaultReceiveTimeoutSeconds when less
-    // than 1) for data and then reads one message through receive. Returns
+    // than 1) for data, unless a message is waiting already, and then reads
+    // one message through receive. Returns
     // receive's result, or -1 when there is no socket, nothing came or the
     // wait failed.
     int receiveMessage(std::vector<char>& message, int timeoutSeconds);
