@@ -75,7 +75,7 @@ std::size_t TCPCommunication::sendMessage(Socket& socket, const char* data, std:
 {
     if (!socket.isValid() || data == nullptr)
         return 0;
-    return socket.sendAll(data, length, kSendStallLimit) ? length : 0;
+    return socket.sendAll(data, length, kSendTimeLimit, kSendTimeLimit) ? length : 0;
 }
 
 std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length)

@@ -19,8 +19,8 @@ class TCPCommunication : public Communication
 public:
     // How long a connect may take before the peer counts as unreachable.
     static constexpr std::chrono::milliseconds kConnectTimeout{1000};
-    // How long a send may make no progress before it fails.
-    static constexpr std::chrono::milliseconds kSendStallLimit{1000};
+    // How long a whole-buffer send may take before it fails.
+    static constexpr std::chrono::milliseconds kSendTimeLimit{1000};
     // The receive wait used when a caller passes less than one second.
     static constexpr int kDefaultReceiveTimeoutSeconds = 10;
     // The most one call of the time-out-guarded send hands to the socket.
@@ -53,7 +53,7 @@ public:
     int receiveMessage(std::vector<char>& message, int timeoutSeconds);
 
     // Whole-buffer sends: the length on success, 0 when there is no socket,
-    // no data, a socket error, or no progress for kSendStallLimit.
+    // no data, a socket error, or the buffer not sent within kSendTimeLimit.
     static std::size_t sendMessage(Platform::Socket& socket, const char* text);
     static std::size_t sendMessage(Platform::Socket& socket, const char* data, std::size_t length);
     std::size_t sendMessage(const char* data, std::size_t length);
