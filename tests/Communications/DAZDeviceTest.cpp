@@ -1,19 +1,15 @@
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
+#include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <condition_variable>
 #include <functional>
@@ -320,73 +316,17 @@ TEST_F(DAZDeviceTest, MetersAreStartedByTheKeepAlive)
     EXPECT_TRUE(device->meterAddresses().empty());
 }
 
-} // namespace
-
-namespace {
-
 // A device that completes the opening exchange, then falls silent while
 // keeping the connection open.
-class SilentAfterOpeningPeer
-{
-public:
-    explicit SilentAfterOpeningPeer(const std::string& address)
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int reuse = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(DAZCommunicationPort);
-        local.sin_addr.s_addr = htonl(hostOrderAddress(address));
-        m_listening = ::bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0
-                      && ::listen(m_listener, 1) == 0;
-        if (m_listening)
-            m_thread = std::thread([this] { serve(); });
-    }
-    ~SilentAfterOpeningPeer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        if (m_connection >= 0)
-            ::shutdown(m_connection, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-        if (m_connection >= 0)
-            ::close(m_connection);
-    }
-    bool listening() const { return m_listening; }
-
-private:
-    static constexpr std::uint16_t DAZCommunicationPort = 49280;
-
-    void serve()
-    {
-        m_connection = ::accept(m_listener, nullptr, nullptr);
-        if (m_connection < 0)
-            return;
-        const char* replies = "OK devstatus runmode normal\nOK devinfo productname \"DZM-16\"\n"
-                              "OK scpmode encoding utf8\nOK scpmode keepalive 10000\nOK scpmode valuetype raw\n";
-        ::send(m_connection, replies, std::strlen(replies), MSG_NOSIGNAL);
-        char buffer[4096];
-        while (::recv(m_connection, buffer, sizeof buffer, 0) > 0) {
-        }
-    }
-
-    int m_listener = -1;
-    int m_connection = -1;
-    bool m_listening = false;
-    std::thread m_thread;
-};
-
 TEST(DAZDeviceSilence, AConnectedDeviceThatFallsSilentIsLost)
 {
-    const std::string address = randomLoopbackAddress();
-    SilentAfterOpeningPeer peer(address);
-    ASSERT_TRUE(peer.listening());
+    DazPeer peer;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, hostOrderAddress(address), 0x10002u, "DZM-16", "DZM-16", false);
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
     device.start();
+    peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 15s)) << "ten seconds without a line";
 }
