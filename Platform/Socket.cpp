@@ -281,26 +281,30 @@ ssize_t Socket::send(const void* data, std::size_t length, int flags)
     return retryOnInterrupt([&] { return ::send(handle_, data, length, flags | MSG_NOSIGNAL); });
 }
 
-bool Socket::sendAll(const void* data, std::size_t length, Milliseconds stallLimit)
+bool Socket::sendAll(const void* data, std::size_t length, Milliseconds stallLimit, Milliseconds timeLimit)
 {
     auto next = static_cast<const char*>(data);
     std::size_t left = length;
-    auto stallDeadline = deadlineAfter(stallLimit);
+    const auto finalDeadline = deadlineAfter(timeLimit);
+    auto stallDeadline = std::min(deadlineAfter(stallLimit), finalDeadline);
     while (left > 0) {
         const ssize_t sent = send(next, left, MSG_DONTWAIT);
         if (sent > 0) {
             next += sent;
             left -= static_cast<std::size_t>(sent);
-            stallDeadline = deadlineAfter(stallLimit);
+            stallDeadline = std::min(deadlineAfter(stallLimit), finalDeadline);
             continue;
         }
         if (sent < 0 && !isWouldBlock(errno))
             return false;
-        if (Clock::now() >= stallDeadline) {
+        // The socket did not become writable in time: that ends it, even if
+        // a few bytes would still fit.
+        const WaitResult room = Clock::now() >= stallDeadline
+                                    ? WaitResult::TimedOut
+                                    : waitFor(POLLOUT, Milliseconds(remainingMs(stallDeadline)));
+        if (room == WaitResult::TimedOut)
             errno = ETIMEDOUT;
-            return false;
-        }
-        if (waitFor(POLLOUT, Milliseconds(remainingMs(stallDeadline))) == WaitResult::Failed)
+        if (room != WaitResult::Ready)
             return false;
     }
     return true;

@@ -85,8 +85,11 @@ public:
 
     ssize_t send(const void* data, std::size_t length, int flags = 0);
     // Sends the whole buffer, continuing partial sends. Fails when the socket
-    // reports an error or when no byte could be sent for stallLimit.
-    bool sendAll(const void* data, std::size_t length, Milliseconds stallLimit);
+    // reports an error, when no byte could be sent for stallLimit, or when
+    // the whole buffer is not sent within timeLimit (a peer that takes a
+    // few bytes now and then is no better than one that takes none).
+    bool sendAll(const void* data, std::size_t length, Milliseconds stallLimit,
+                 Milliseconds timeLimit = Milliseconds::max());
     ssize_t receive(void* buffer, std::size_t length, int flags = 0);
     // Copies what is waiting without consuming it and without waiting.
     ssize_t peek(void* buffer, std::size_t length);

@@ -1,18 +1,15 @@
 #include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
+#include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <condition_variable>
 #include <functional>
@@ -25,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using TRLN_Communications::DAZDevice;
+using TRLN_Communications::DAZParser;
 using TRLN_Communications::NormalReceiveData;
 using TRLN_Communications::ReceiveData;
 
@@ -72,18 +70,18 @@ TEST_F(DAZDeviceTest, OpeningExchangeConnectsAndKeepsAlive)
     device->start();
     ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(device->isConnected());
-    // The keep-alive follows the opening lines on the wire and may be read
-    // by the simulator after the device already counts as connected.
-    std::vector<std::string> lines = m_simulator->receivedLines();
-    for (const auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::find(lines.begin(), lines.end(), std::string()) == lines.end()
-         && std::chrono::steady_clock::now() < deadline;
-         lines = m_simulator->receivedLines())
-        std::this_thread::sleep_for(5ms);
     const std::vector<std::string> expected = {"devstatus runmode", "devinfo productname", "scpmode encoding utf8",
                                                "scpmode keepalive 10000", "scpmode valuetype raw",
                                                "scpmode sstype text"};
-    ASSERT_GE(lines.size(), expected.size());
+    // The keep-alive (an empty line) follows the opening lines.
+    std::vector<std::string> lines;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    do {
+        std::this_thread::sleep_for(5ms);
+        lines = m_simulator->receivedLines();
+    } while ((lines.size() <= expected.size() || std::find(lines.begin() + 6, lines.end(), std::string()) == lines.end())
+             && std::chrono::steady_clock::now() < deadline);
+    ASSERT_GT(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), expected);
     EXPECT_NE(std::find(lines.begin() + 6, lines.end(), std::string()), lines.end()) << "a keep-alive line follows";
     device.reset();
@@ -196,6 +194,63 @@ TEST_F(DAZDeviceTest, RequestsBecomeCommandLines)
     EXPECT_FALSE(device->makeCommand(11, "A", "1", command));
 }
 
+// Set values as the device's line grammar must read them back: a value that
+// is empty or holds a blank, quote or backslash goes out quoted and escaped.
+TEST(DAZDeviceCommands, SetValuesAreQuotedWhereTheGrammarNeedsIt)
+{
+    DAZDevice device(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
+    const struct
+    {
+        const char* value;
+        const char* written;
+    } cases[] = {
+        {"-1000", "-1000"},
+        {"ON", "ON"},
+        {"hello world", "\"hello world\""},
+        {"", "\"\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"tab\there", "\"tab\there\""},
+        {" lead", "\" lead\""},
+        {"\"", "\"\\\"\""},
+    };
+    for (const auto& c : cases) {
+        std::string command;
+        ASSERT_TRUE(device.makeCommand(DAZDevice::SetParameter, "A:Name 0 0", c.value, command)) << c.value;
+        EXPECT_EQ(command, std::string("set A:Name 0 0 ") + c.written + "\n") << c.value;
+
+        // What the device reads back is the value itself, as one argument.
+        DAZParser echo;
+        ASSERT_TRUE(echo.analyse(("OK " + command.substr(0, command.size() - 1)).c_str())) << command;
+        ASSERT_NE(echo.getAddrParamToStringAt(0), nullptr) << command;
+        EXPECT_STREQ(echo.getAddrParamToStringAt(0), c.value);
+        EXPECT_EQ(echo.getAddrParamToStringAt(1), nullptr) << command;
+    }
+}
+
+TEST(DAZDeviceCommands, AnEmptyAddressSendsNothing)
+{
+    DAZDevice device(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
+    const struct
+    {
+        int type;
+        const char* address; // empty once its key prefix is gone or it is cut at its first blank
+    } cases[] = {
+        {DAZDevice::SetParameter, ""},        {DAZDevice::SetParameter, "  "},
+        {DAZDevice::GetParameter, ""},        {DAZDevice::GetParameter, " "},
+        {DAZDevice::PresetRecall, ""},        {DAZDevice::SceneRecall, ""},
+        {DAZDevice::SceneRecall, "@SCENE:"},  {DAZDevice::SceneRecall, "@SCENE: "},
+        {DAZDevice::TextSceneRecall, ""},     {DAZDevice::TextSceneRecall, "@SCENE: 3"},
+        {DAZDevice::SceneUpdate, ""},         {DAZDevice::SceneUpdate, "@SCENE:"},
+    };
+    for (const auto& c : cases) {
+        std::string command;
+        EXPECT_FALSE(device.makeCommand(c.type, c.address, "1", command)) << c.type << " '" << c.address << "'";
+    }
+    std::string command;
+    EXPECT_TRUE(device.makeCommand(DAZDevice::PresetQuery, "", "", command)) << "queries carry no address";
+}
+
 TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
 {
     startSimulator();
@@ -212,6 +267,16 @@ TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
                                                      "@SCENE:MIXER:Lib/Scene 7", true}},
         {"NOTIFY mtr A:M level 1a ff", {ReceiveData::ValueStream, "@SCPMTR:A:M 1", 255, "", false}},
         {"NOTIFY devstatus runmode emergency", {ReceiveData::StatusEmergency, "", 0, "", false}},
+        // Text values: the record carries the text; a number field reads the
+        // number the text begins with, 0 when there is none.
+        {"OK set A:Name 0 0 \"hello world\"", {ReceiveData::SetGetReply, "A:Name 0 0", 0, "hello world", false}},
+        {"OK get A:Name 1 0 plain", {ReceiveData::SetGetReply, "A:Name 1 0", 0, "plain", false}},
+        {"NOTIFY set A:Name 2 0 \"x y\"", {ReceiveData::SetGetReply, "A:Name 2 0", 0, "x y", false}},
+        {"NOTIFY set A:Name 3 0 \"\"", {ReceiveData::SetGetReply, "A:Name 3 0", 0, "", false}},
+        {"OK set A:Gain 0 0 12dB", {ReceiveData::SetGetReply, "A:Gain 0 0", 12, "12dB", false}},
+        {"OK set A:Gain 1 0 -7", {ReceiveData::SetGetReply, "A:Gain 1 0", -7, "", false}},
+        {"NOTIFY setn A:D 1 0 \"5 dB\" \"five\"", {ReceiveData::ValueStream, "A:D 1 0", 5, "five", false}},
+        {"OK getn A:D 2 0 x", {ReceiveData::GetNReply, "A:D 2 0", 0, "", false}},
     };
     for (const auto& c : cases) {
         m_simulator->notify(c.line);
@@ -225,6 +290,12 @@ TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
         EXPECT_EQ(found.text, c.expected.text) << c.line;
         EXPECT_EQ(found.flag, c.expected.flag) << c.line;
     }
+
+    // A number beyond 32 bits still drops its record.
+    m_simulator->notify("NOTIFY set A:Big 0 0 99999999999 \"x\"");
+    m_simulator->notify("NOTIFY set A:After 0 0 1");
+    ASSERT_TRUE(m_delegate.waitFor([](const Record& r) { return r.address == "A:After 0 0"; }, 3s));
+    EXPECT_FALSE(m_delegate.waitFor([](const Record& r) { return r.address == "A:Big 0 0"; }, 0ms));
 
     device->sendRequest(DAZDevice::PresetQuery, "GET_PRESET_WITHOUT_SEND", "");
     EXPECT_TRUE(m_delegate.waitFor(
@@ -245,73 +316,17 @@ TEST_F(DAZDeviceTest, MetersAreStartedByTheKeepAlive)
     EXPECT_TRUE(device->meterAddresses().empty());
 }
 
-} // namespace
-
-namespace {
-
 // A device that completes the opening exchange, then falls silent while
 // keeping the connection open.
-class SilentAfterOpeningPeer
-{
-public:
-    explicit SilentAfterOpeningPeer(const std::string& address)
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int reuse = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(DAZCommunicationPort);
-        local.sin_addr.s_addr = htonl(hostOrderAddress(address));
-        m_listening = ::bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0
-                      && ::listen(m_listener, 1) == 0;
-        if (m_listening)
-            m_thread = std::thread([this] { serve(); });
-    }
-    ~SilentAfterOpeningPeer()
-    {
-        ::shutdown(m_listener, SHUT_RDWR);
-        if (m_connection >= 0)
-            ::shutdown(m_connection, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-        if (m_connection >= 0)
-            ::close(m_connection);
-    }
-    bool listening() const { return m_listening; }
-
-private:
-    static constexpr std::uint16_t DAZCommunicationPort = 49280;
-
-    void serve()
-    {
-        m_connection = ::accept(m_listener, nullptr, nullptr);
-        if (m_connection < 0)
-            return;
-        const char* replies = "OK devstatus runmode normal\nOK devinfo productname \"DZM-16\"\n"
-                              "OK scpmode encoding utf8\nOK scpmode keepalive 10000\nOK scpmode valuetype raw\n";
-        ::send(m_connection, replies, std::strlen(replies), MSG_NOSIGNAL);
-        char buffer[4096];
-        while (::recv(m_connection, buffer, sizeof buffer, 0) > 0) {
-        }
-    }
-
-    int m_listener = -1;
-    int m_connection = -1;
-    bool m_listening = false;
-    std::thread m_thread;
-};
-
 TEST(DAZDeviceSilence, AConnectedDeviceThatFallsSilentIsLost)
 {
-    const std::string address = randomLoopbackAddress();
-    SilentAfterOpeningPeer peer(address);
-    ASSERT_TRUE(peer.listening());
+    DazPeer peer;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, hostOrderAddress(address), 0x10002u, "DZM-16", "DZM-16", false);
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
     device.start();
+    peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 15s)) << "ten seconds without a line";
 }

@@ -124,7 +124,8 @@ private:
             fields << ' ' << name << "=<" << value.get() << '>';
     }
 
-    void list(const char* name, const DAZParser::TextList& values)
+    template <class Texts>
+    void list(const char* name, const Texts& values)
     {
         if (values.empty())
             return;
@@ -390,22 +391,32 @@ const ParserCase parserCases[] = {
     {Family::Daz, "ok devstatus runmode normal", false, ""},
     {Family::Daz, "OK\tdevstatus runmode normal", false, ""},
 
-    // Numbers that are malformed or do not fit 32 bits drop the whole line.
-    {Family::Daz, "OK sscurrent 12x", false, ""},
-    {Family::Daz, "OK sscurrent \" 12\"", false, ""},
-    {Family::Daz, "OK sscurrent \"\"", false, ""},
+    // Number fields read the number they begin with, 0 when there is none;
+    // a number that does not fit 32 bits drops the whole line.
+    {Family::Daz, "OK sscurrent 12x", true,
+     "announce=1 command=13 ssCurrent.number=12 args=<12x> true=isResSsCurrentCmd"},
+    {Family::Daz, "OK sscurrent \" 12\"", true,
+     "announce=1 command=13 ssCurrent.number=12 args=< 12> true=isResSsCurrentCmd"},
+    {Family::Daz, "OK sscurrent \"\"", true,
+     "announce=1 command=13 ssCurrent.number=0 args=<> true=isResSsCurrentCmd"},
+    {Family::Daz, "OK ssrecall_ex bank 0x10", true,
+     "announce=1 command=17 ssRecallEx.number=0 ssRecallEx.bank=<bank> args=<bank><0x10> true=isResSsRecallExCmd"},
+    {Family::Daz, "OK ssrecall -", true, "announce=1 command=16 ssRecall.number=0 args=<-> true=isResSsRecallCmd"},
+    {Family::Daz, "OK ssnum +", true, "announce=1 extend=6 ssNum.number=0 args=<+>"},
+    {Family::Daz, "OK ssinfo 1.5 a user b c", true,
+     "announce=1 extend=7 ssInfo.number=1 ssInfo.text1=<a> ssInfo.state=2 ssInfo.text2=<b> ssInfo.text3=<c>"
+     " args=<1.5><a><user><b><c>"},
+    {Family::Daz, "NOTIFY mtr A:M level zz 1a -1 0x1a \"\"", true,
+     "announce=4 notify=4 meter.address=<A:M> meter.type=1 meter.values=<zz><1a><-1><0x1a><>"
+     " args=<A:M><level><zz><1a><-1><0x1a><> true=isNotifyMeter"},
     {Family::Daz, "OK sscurrent 2147483648", false, ""},
     {Family::Daz, "OK sscurrent -2147483649", false, ""},
+    {Family::Daz, "OK sscurrent 99999999999999999999999abc", false, ""},
     {Family::Daz, "NOTIFY sscurrent_ex bank 99999999999999999999999", false, ""},
-    {Family::Daz, "OK ssrecall_ex bank 0x10", false, ""},
-    {Family::Daz, "OK ssrecall -", false, ""},
-    {Family::Daz, "OK ssnum +", false, ""},
-    {Family::Daz, "OK ssinfo 1.5 a user b c", false, ""},
-    {Family::Daz, "NOTIFY mtr A:M level zz", false, ""},
-    {Family::Daz, "NOTIFY mtr A:M level 1a -1", false, ""},
-    {Family::Daz, "NOTIFY mtr A:M level 0x1a", false, ""},
+    {Family::Daz, "OK ssnum 4294967296", false, ""},
+    {Family::Daz, "OK ssinfo -2147483649 a user b c", false, ""},
     {Family::Daz, "NOTIFY mtr A:M level 80000000", false, ""},
-    {Family::Daz, "NOTIFY mtr A:M level \"\"", false, ""},
+    {Family::Daz, "NOTIFY mtr A:M level 1a -80000001", false, ""},
 
     // The player families.
     {Family::Zgn, "OK event PROC:AudioPlayerGetStatus play", true,
@@ -489,11 +500,14 @@ TEST(DAZParser, NullLineIsNotRead)
 TEST(DAZParser, GettersStayWithinTheirLists)
 {
     DAZParser meter;
-    ASSERT_TRUE(meter.analyse("NOTIFY mtr A:M level 1a ff 0"));
+    ASSERT_TRUE(meter.analyse("NOTIFY mtr A:M level 1a ff 0 7fffffff zz -1"));
     EXPECT_EQ(meter.getMeter(0), 26);
     EXPECT_EQ(meter.getMeter(1), 255);
     EXPECT_EQ(meter.getMeter(2), 0);
-    EXPECT_EQ(meter.getMeter(3), 0);
+    EXPECT_EQ(meter.getMeter(3), 0x7fffffff);
+    EXPECT_EQ(meter.getMeter(4), 0) << "no hexadecimal digit reads 0";
+    EXPECT_EQ(meter.getMeter(5), -1);
+    EXPECT_EQ(meter.getMeter(6), 0);
     EXPECT_EQ(meter.getMeter(static_cast<std::size_t>(-1)), 0);
     EXPECT_EQ(meter.getAddrParamToStringAt(0), nullptr);
     EXPECT_EQ(meter.getDevInfoParamToString(), nullptr);
@@ -518,7 +532,7 @@ TEST(DAZParser, GettersStayWithinTheirLists)
 TEST(DAZParser, StrcloneMakesAnIndependentCopy)
 {
     char original[] = "A:B/C";
-    const DAZParser::Text copy = DAZParser::strclone(original);
+    const std::unique_ptr<char[]> copy = DAZParser::strclone(original);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy.get(), original);
     original[0] = 'Z';
@@ -528,7 +542,7 @@ TEST(DAZParser, StrcloneMakesAnIndependentCopy)
     EXPECT_EQ(QRVParser::strclone(nullptr), nullptr);
 
     DAZParser::TextList list;
-    list.push_back(DAZParser::strclone("x"));
+    list.push_back(DAZParser::Text("x"));
     DAZParser::clearVecChar(list);
     EXPECT_TRUE(list.empty());
 }

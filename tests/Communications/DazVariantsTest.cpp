@@ -8,6 +8,9 @@
 #include "Controller/Communications/DAZ/XUQDevice.h"
 #include "Controller/Communications/DAZ/ZHDevice.h"
 #include "Controller/Communications/DAZ/ZUBDevice.h"
+#include "Controller/Communications/KMDP/KMDPSCPDevice.h"
+#include "Platform/Socket.h"
+#include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -22,6 +26,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -405,6 +410,71 @@ TEST_F(DazVariantOnTheWire, ZhSceneQueryIsAnsweredForBothBanks)
             return reportedBank(records, "scene_a") && reportedBank(records, "scene_b");
         },
         5s));
+}
+
+// Devices destroyed while lines (and, for the meter-stream family, meter
+// datagrams) keep arriving: every transport thread has stopped before any
+// part of the device goes, so nothing reaches the delegate once the
+// device's destructor has returned, and no thread calls into a part already
+// destroyed (which ThreadSanitizer reports as a race on the object's type).
+TEST(DazVariantLifetime, DevicesDestroyedWhileTrafficArrivesStopTheirThreadsFirst)
+{
+    const int families[] = {DeviceFactory::DAZ, DeviceFactory::XUQ, DeviceFactory::JWJV, DeviceFactory::ZUB,
+                            DeviceFactory::ZH,  DeviceFactory::JVT, DeviceFactory::JHX,  DeviceFactory::JANTEA,
+                            DeviceFactory::ZN};
+    const std::string lines = "NOTIFY set MIXER:Current/InCh/Fader/Level 3 0 -1000 \"-10.00\"\n"
+                              "NOTIFY mtr A:M level 10 20\n"
+                              "NOTIFY sscurrent_ex MIXER:Lib/Scene 3\n";
+    for (const int family : families) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "family " << family << ", round " << round);
+            DazPeer peer;
+            RecordingDeviceDelegate delegate;
+            const std::string local = randomLoopbackAddress();
+            DeviceFactory::Parameters parameters;
+            parameters.delegate = &delegate;
+            parameters.ipAddress = peer.hostAddress();
+            parameters.deviceId = 0x10002u;
+            parameters.modelName = parameters.checkModelName = productName;
+            parameters.localAddress = htonl(hostOrderAddress(local));
+            std::unique_ptr<Device> device = DeviceFactory::createDevice(family, parameters);
+            ASSERT_NE(device, nullptr);
+            ASSERT_TRUE(device->initialize());
+            ASSERT_TRUE(peer.accept());
+            device->start();
+            peer.answerOpening();
+            ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+            std::atomic<bool> flooding{true};
+            std::thread lineFlood([&] {
+                while (flooding && peer.trySend(lines)) {
+                }
+            });
+            std::thread meterFlood;
+            if (auto* metered = dynamic_cast<TRLN_Communications::KMDPSCPDevice*>(device.get())) {
+                metered->addMeter("MIXER:Meter/{action} 0 3 0");
+                const auto to = *Platform::SocketAddress::fromText(local, metered->meterPort());
+                meterFlood = std::thread([&flooding, to, from = peer.address()] {
+                    const std::uint8_t datagram[] = {'K', 'M', 'D', 'P', 'n', 'a', 'm', 'e', '0', '0', '0', '0',
+                                                     'm', 't', 'r', 0,   0,   0,   0,   1,   8,   3,   0,   0,
+                                                     0,   0,   0,   1,   99};
+                    Platform::Socket sender = Platform::Socket::openUdp();
+                    sender.bind(*Platform::SocketAddress::fromText(from, 0));
+                    while (flooding)
+                        sender.sendTo(to, datagram, sizeof datagram);
+                });
+            }
+            EXPECT_TRUE(delegate.waitFor([](const std::vector<Record>& r) { return r.size() > 50; }, 5s));
+            device.reset();
+            const std::size_t reported = delegate.records().size();
+            std::this_thread::sleep_for(20ms);
+            EXPECT_EQ(delegate.records().size(), reported) << "nothing is reported once the device is gone";
+            flooding = false;
+            lineFlood.join(); // its sends fail at once on the connection the device closed
+            if (meterFlood.joinable())
+                meterFlood.join();
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Controller/Communications/Discovery/ModelData.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "Platform/IPv4Address.h"
+#include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tools/devsim/DeviceSimulator.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -291,6 +293,52 @@ TEST_F(DeviceManagerTest, ControlConnectsOnlyRegisteredDevicesAndSuspendsWhenAll
     EXPECT_FALSE(manager->listed(DeviceManager::Sdp, 5));
     EXPECT_FALSE(manager->sendMessage(5, DAZDevice::SetParameter, "A", "1"));
     EXPECT_TRUE(manager->sendMessage(6, DAZDevice::SetParameter, "A", "1"));
+}
+
+// One sender stalls on a device that stopped reading; requests to another
+// device made meanwhile are neither dropped nor held up, and the stalled
+// device is reported lost once and removed.
+TEST_F(DeviceManagerTest, ADeviceThatStopsReadingHoldsUpNoOtherRequest)
+{
+    DazPeer stalled(4096);
+    const std::string other = randomLoopbackAddress();
+    auto simulator = startSimulator(other);
+    auto manager = makeManager<ControlManager>();
+    registerDevice(5);
+    registerDevice(6);
+    manager->addDeviceForSDP(5, networkOrder(stalled.address()), kModel);
+    ASSERT_TRUE(stalled.accept());
+    stalled.answerOpening();
+    ASSERT_TRUE(m_delegate.waitFor(ReceiveData::Connected, 5));
+    manager->addDeviceForSDP(6, networkOrder(other), kModel);
+    ASSERT_TRUE(m_delegate.waitFor(ReceiveData::Connected, 6));
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto stalledLost = [&] {
+        return m_delegate.count(ReceiveData::Disconnected, 5) > 0 || std::chrono::steady_clock::now() > deadline;
+    };
+    std::thread stalling([&] {
+        const std::string value(64 * 1024, 'v');
+        for (int i = 0; !stalledLost(); ++i)
+            manager->sendMessage(5, DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level " + std::to_string(i) + " 0",
+                                 value);
+    });
+    int requests = 0;
+    int dropped = 0;
+    while (!stalledLost()) {
+        dropped += manager->sendMessage(6, DAZDevice::SetParameter, "A:B " + std::to_string(requests++) + " 0", "1") ? 0 : 1;
+        std::this_thread::sleep_for(5ms);
+    }
+    stalling.join();
+    ASSERT_EQ(m_delegate.count(ReceiveData::Disconnected, 5), 1);
+    EXPECT_EQ(dropped, 0) << "of " << requests << " requests to the other device";
+    EXPECT_TRUE(simulator->waitForLine("set A:B " + std::to_string(requests - 1) + " 0 1", kEventWait));
+
+    manager->deviceDisconnected(5);
+    EXPECT_FALSE(manager->listed(DeviceManager::Sdp, 5));
+    EXPECT_TRUE(manager->sendMessage(6, DAZDevice::SetParameter, "A:B 0 0", "2"));
+    EXPECT_EQ(m_delegate.count(ReceiveData::Disconnected, 5), 1);
+    EXPECT_EQ(m_delegate.count(ReceiveData::Disconnected, 6), 0);
 }
 
 TEST_F(DeviceManagerTest, KsdpDevicesFollowTheSamePolicy)

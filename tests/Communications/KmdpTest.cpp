@@ -8,6 +8,7 @@
 #include "Controller/Communications/KMDP/ZNDevice.h"
 #include "Controller/Communications/KMDP/ZNSplitLayout.h"
 #include "Platform/Socket.h"
+#include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -425,6 +426,91 @@ TEST(KmdpStream, SimulatedMetersReachTheDelegate)
     EXPECT_LE(meter.value, 217);
     for (const Record& r : delegate.records())
         EXPECT_TRUE(r.kind != ReceiveData::ValueStream || r.address == "@SCPMTR:" + key) << r.address;
+}
+
+// ---- datagrams that are not meter data ----------------------------------
+
+// What a host could send to the meter port from the device's own address
+// besides meter data: lines that would complete the opening exchange, value
+// reports, and scraps of the KMDP mark.
+const char* const strayDatagrams[] = {
+    "OK scpmode valuetype raw\n",
+    "OK devstatus runmode normal\n",
+    "OK devinfo productname \"ZN5\"\n",
+    "NOTIFY set MIXER:Current/InCh/Fader/Level 0 0 -1000 \"-10.00\"\n",
+    "NOTIFY sscurrent_ex MIXER:Lib/Scene 3\n",
+    "KMD",
+    "KMDQ\n",
+    "\n",
+};
+
+class KmdpStrayDatagrams : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_device = std::make_unique<ZNDevice>(&m_delegate, m_peer.hostAddress(), 9, "ZN5", "ZN5",
+                                              htonl(hostOrderAddress(m_local)), false);
+        ASSERT_TRUE(m_device->initialize());
+        ASSERT_TRUE(m_peer.accept());
+        m_device->start();
+        // A meter whose element 2 of meter 3 reports under this key.
+        m_device->sendRequest(DAZDevice::GetParameter, "@SCPMTR:" + kMeterKey, "");
+    }
+
+    void sendFromTheDevice(const std::string& datagram)
+    {
+        const auto to = *Platform::SocketAddress::fromText(m_local, m_device->meterPort());
+        boundUdp(m_peer.address(), 0).sendTo(to, datagram.data(), datagram.size());
+    }
+    void sendMeters()
+    {
+        const Bytes meters = concat({header(), item(8, 0x030000, 3, false, {30, 40, 50})});
+        sendFromTheDevice(std::string(meters.begin(), meters.end()));
+    }
+    void sendStrayDatagrams()
+    {
+        for (const char* datagram : strayDatagrams)
+            sendFromTheDevice(datagram);
+    }
+
+    const std::string kMeterKey = "MIXER:Meter/{action} 0 3 2";
+    const std::string m_local = randomLoopbackAddress();
+    DazPeer m_peer;
+    RecordingDeviceDelegate m_delegate;
+    std::unique_ptr<ZNDevice> m_device;
+};
+
+TEST_F(KmdpStrayDatagrams, NeverTakePartInTheOpeningExchange)
+{
+    m_peer.answerOpening(4, "ZN5"); // no reply to "scpmode valuetype"
+    sendStrayDatagrams();
+    ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Disconnected, 8s)) << "the opening time-out";
+    EXPECT_EQ(m_delegate.count(ReceiveData::Connected), 0);
+    EXPECT_EQ(m_delegate.count(ReceiveData::SetGetReply), 0);
+    EXPECT_EQ(m_delegate.count(ReceiveData::SceneReport), 0);
+}
+
+TEST_F(KmdpStrayDatagrams, AreReadAsLinesOnlyWhileConnectedAndNothingIsReportedAfterTheLoss)
+{
+    m_peer.answerOpening(-1, "ZN5");
+    ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Connected, 5s));
+    sendStrayDatagrams();
+    sendMeters();
+    EXPECT_TRUE(m_delegate.waitFor([](const Record& r) { return r.kind == ReceiveData::SetGetReply && r.value == -1000; },
+                                   5s));
+    EXPECT_TRUE(m_delegate.waitFor([&](const Record& r) { return r.address == "@SCPMTR:" + kMeterKey && r.value == 50; },
+                                   5s));
+    EXPECT_EQ(m_delegate.count(ReceiveData::Connected), 1);
+
+    m_peer.closeConnection();
+    ASSERT_TRUE(m_delegate.waitForKind(ReceiveData::Disconnected, 5s));
+    const std::size_t reported = m_delegate.records().size();
+    sendMeters();
+    sendStrayDatagrams();
+    EXPECT_FALSE(m_delegate.waitFor([&](const std::vector<Record>& records) { return records.size() > reported; },
+                                    500ms))
+        << "the meter port of a lost device reports nothing";
 }
 
 } // namespace

@@ -5,13 +5,22 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/Trace.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
+
+#include <sys/socket.h>
 
 namespace TRLN_Communications {
 
 using Platform::Socket;
+
+namespace {
+
+// What one read asks the socket for at least; the buffer holds a whole
+// line of the largest length and one such read behind it.
+constexpr std::size_t kReadSize = 64 * 1024;
+
+} // namespace
 
 DAZCommunication::DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate)
     : TCPCommunication(delegate)
@@ -31,19 +40,23 @@ bool DAZCommunication::sendThread()
     return true;
 }
 
+// One cycle delivers the next line and then the further lines that are
+// buffered already, up to kLinesPerCycle, without reading the socket again.
 bool DAZCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
-    std::vector<char> line;
-    const int length = receiveMessage(line, kReceiveTimeoutSeconds);
-    const bool received = length > 0;
+    std::string_view line;
+    const bool received = hasSocket() && readLine(line);
     if (!received)
         stopThreads(); // the connection is lost; later cycles would only fail again
     if (delegate() != nullptr) {
-        if (received)
-            delegate()->dataReceived(line.data(), static_cast<std::size_t>(length));
-        else
+        if (received) {
+            delegate()->dataReceived(line.data(), line.size());
+            for (int more = 1; more < kLinesPerCycle && messageWaiting() && readLine(line); ++more)
+                delegate()->dataReceived(line.data(), line.size());
+        } else {
             delegate()->failedToReceive();
+        }
     }
     Trace::leaveFunction("receiveThread");
     return received;
@@ -57,31 +70,70 @@ void DAZCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
     Trace::leaveFunction("initialize");
 }
 
-int DAZCommunication::receive(Socket& socket, std::vector<char>& line)
+int DAZCommunication::receive(Socket&, std::vector<char>& line)
 {
     line.clear();
-    std::array<char, 4096> scratch;
+    std::string_view next;
+    if (!hasSocket() || !readLine(next))
+        return -1;
+    line.assign(next.begin(), next.end());
+    return static_cast<int>(line.size());
+}
+
+bool DAZCommunication::messageWaiting() const
+{
+    return m_end > m_begin && std::memchr(m_buffer.data() + m_begin, '\n', m_end - m_begin) != nullptr;
+}
+
+bool DAZCommunication::readLine(std::string_view& line)
+{
     for (;;) {
-        const ssize_t peeked = socket.peek(scratch.data(), scratch.size());
-        if (peeked < 0) {
-            if (!Socket::isWouldBlock(errno)
-                || socket.waitReadable(std::chrono::seconds(kReceiveTimeoutSeconds)) != Socket::WaitResult::Ready)
-                return -1;
-            continue;
+        if (const char* newline = findNewline()) {
+            const char* start = m_buffer.data() + m_begin;
+            const auto length = static_cast<std::size_t>(newline - start) + 1;
+            if (length > kMaxLineLength)
+                return false;
+            line = std::string_view(start, length);
+            m_begin += length;
+            m_searched = m_begin;
+            return true;
         }
-        if (peeked == 0)
-            return -1; // the device closed the connection
-        const auto* newline = static_cast<const char*>(std::memchr(scratch.data(), '\n', static_cast<std::size_t>(peeked)));
-        const auto chunk = newline != nullptr ? static_cast<std::size_t>(newline - scratch.data() + 1)
-                                              : static_cast<std::size_t>(peeked);
-        if (line.size() + chunk > kMaxLineLength)
-            return -1;
-        // Consume exactly what the line takes; the rest stays for the next call.
-        if (socket.receive(scratch.data(), chunk, MSG_DONTWAIT) != static_cast<ssize_t>(chunk))
-            return -1;
-        appendDataTo(scratch.data(), chunk, line);
-        if (newline != nullptr)
-            return static_cast<int>(line.size());
+        if (m_end - m_begin >= kMaxLineLength || !fill())
+            return false;
+    }
+}
+
+const char* DAZCommunication::findNewline()
+{
+    if (m_searched == m_end)
+        return nullptr;
+    const char* found = static_cast<const char*>(
+        std::memchr(m_buffer.data() + m_searched, '\n', m_end - m_searched));
+    m_searched = found ? static_cast<std::size_t>(found - m_buffer.data()) : m_end;
+    return found;
+}
+
+bool DAZCommunication::fill()
+{
+    if (m_buffer.empty())
+        m_buffer.resize(kMaxLineLength + kReadSize);
+    // The unread bytes move to the front when the room behind them runs short.
+    if (m_buffer.size() - m_end < kReadSize) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_searched -= m_begin;
+        m_begin = 0;
+    }
+    for (;;) {
+        const ssize_t got = socket().receive(m_buffer.data() + m_end, m_buffer.size() - m_end, MSG_DONTWAIT);
+        if (got > 0) {
+            m_end += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0 || !Socket::isWouldBlock(errno))
+            return false; // closed by the device, or a socket error
+        if (socket().waitReadable(std::chrono::seconds(kReceiveTimeoutSeconds)) != Socket::WaitResult::Ready)
+            return false;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -14,6 +15,12 @@ class IDazCommDelegate;
 // Each receive cycle delivers one line (including its newline) to the
 // delegate; the send thread asks the device for its keep-alive, at once when
 // the threads start and then every kKeepAlivePeriodMs.
+//
+// Received bytes are read into one buffer as they come, as much as the
+// socket holds, and split into lines there; a line is handed to the delegate
+// straight from that buffer. A cycle hands over the lines that are buffered
+// already, up to kLinesPerCycle, one call each; the bytes after them stay
+// buffered for the next cycle, which then needs no system call.
 //
 // A receive failure (silence for kReceiveTimeoutSeconds, the device closing
 // the connection, a socket error, a line longer than kMaxLineLength) means
@@ -27,6 +34,8 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 10;
     // The longest line accepted, newline included.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
+    // The most lines one receive cycle hands over.
+    static constexpr int kLinesPerCycle = 64;
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -37,15 +46,32 @@ public:
     // ipAddress in host byte order (unlike the TCP base), port in host order.
     // Creates the thread manager on the first call.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
-    // Reads exactly one line; the bytes after its newline stay in the socket
-    // for the next call. Waits at most kReceiveTimeoutSeconds for each further
+    // Copies the next line into `line` (the bytes after its newline stay for
+    // the next call). Waits at most kReceiveTimeoutSeconds for each further
     // piece of a line. Returns the line length, or -1 when the device closed
     // the connection, the socket failed, the rest of a line did not come or
-    // the line grew beyond kMaxLineLength.
+    // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
+    bool messageWaiting() const override;
 
 private:
+    // The next line, newline included, as a view into the buffer that stays
+    // valid until the next read. False as receive fails.
+    bool readLine(std::string_view& line);
+    // Reads what the socket holds into the buffer, waiting for it when
+    // nothing is there. False when nothing came or the socket failed.
+    bool fill();
+    // Where the next newline is in the buffered bytes; searches only what it
+    // has not searched before.
+    const char* findNewline();
+
     IDazCommDelegate* keepAliveDelegate_;
+    std::vector<char> m_buffer;
+    // The buffered bytes not yet handed out are [m_begin, m_end); those up to
+    // m_searched hold no newline.
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    std::size_t m_searched = 0;
 };
 
 } // namespace TRLN_Communications

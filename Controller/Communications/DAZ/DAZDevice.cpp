@@ -1,14 +1,13 @@
 #include "Controller/Communications/DAZ/DAZDevice.h"
 
+#include "Controller/Communications/DAZ/DAZText.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
+#include <cctype>
+#include <optional>
 
 namespace TRLN_Communications {
 namespace {
@@ -30,35 +29,23 @@ std::size_t keyPrefixLength(const std::string& address)
     return i > 1 && i < address.size() && address[i] == ':' ? i + 1 : 0;
 }
 
-bool breaksTheLine(const std::string& text)
+// An address with nothing but blanks names no parameter.
+bool isBlank(const std::string& text)
 {
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// The device grammar's quoting: backslash and double quote are escaped.
-std::string quoted(const std::string& text)
+// A whole decimal number: an optional sign and digits, nothing else.
+bool isPlainNumber(const char* text)
 {
-    std::string result = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            result += '\\';
-        result += c;
+    if (*text == '-' || *text == '+')
+        ++text;
+    if (!*text)
+        return false;
+    for (; *text; ++text) {
+        if (!std::isdigit(static_cast<unsigned char>(*text)))
+            return false;
     }
-    return result + '"';
-}
-
-// A signed 32-bit decimal from the wire; false for anything else.
-bool toInt32(const char* text, std::int32_t& value)
-{
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<std::int32_t>::min()
-        || parsed > std::numeric_limits<std::int32_t>::max())
-        return false;
-    value = static_cast<std::int32_t>(parsed);
     return true;
 }
 
@@ -96,18 +83,22 @@ bool DAZDevice::initialize()
     return connectedSocket;
 }
 
-bool DAZDevice::sendLine(const std::string& text)
+bool DAZDevice::sendLine(std::string_view text)
 {
     std::lock_guard<std::recursive_mutex> lock(commLock);
     auto* transport = static_cast<DAZCommunication*>(communication.get());
-    return transport && transport->sendMessage(text.data(), text.size()) == text.size();
+    if (!transport || connectionClosed())
+        return false;
+    if (transport->sendMessage(text.data(), text.size()) == text.size())
+        return true;
+    // Part of the line may be on the wire already: the next command must not
+    // follow it, so the connection ends here.
+    closeConnection();
+    return false;
 }
 
 void DAZDevice::startHandshake()
 {
-    static const std::array<const char*, 5> openingLines = {"devstatus runmode\n", "devinfo productname\n",
-                                                            "scpmode encoding utf8\n", "scpmode keepalive 10000\n",
-                                                            "scpmode valuetype raw\n"};
     std::lock_guard<std::recursive_mutex> lock(commLock);
     for (const char* line : openingLines)
         sendLine(line);
@@ -188,29 +179,37 @@ void DAZDevice::completeConnection()
 bool DAZDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                             std::string& command)
 {
-    if (breaksTheLine(address) || breaksTheLine(value))
+    if (DAZText::breaksTheLine(address) || DAZText::breaksTheLine(value))
         return false;
     std::string plain = address;
     switch (requestType) {
     case SetParameter:
-        command = "set " + address + " " + value + "\n";
+        if (isBlank(address))
+            return false;
+        command = "set " + address + " " + DAZText::argument(value) + "\n";
         return true;
     case GetParameter:
-        if (takeMeterKey(address))
+        if (isBlank(address) || takeMeterKey(address))
             return false;
         command = "get " + address + "\n" + "gett " + address + "\n";
         return true;
     case PresetRecall:
+        if (isBlank(address))
+            return false;
         command = "ssrecall " + address + "\n";
         return true;
     case SceneRecall:
         stripKeyPrefix(plain);
+        if (isBlank(plain))
+            return false;
         command = "ssrecall_ex " + plain + "\n";
         return true;
     case TextSceneRecall:
         stripKeyPrefix(plain);
         cutAtFirstSpace(plain);
-        command = "ssrecallt_ex " + plain + " " + quoted(value) + "\n";
+        if (isBlank(plain))
+            return false;
+        command = "ssrecallt_ex " + plain + " " + DAZText::quoted(value) + "\n";
         return true;
     case PresetQuery:
         command = "sscurrent\n";
@@ -223,6 +222,8 @@ bool DAZDevice::makeCommand(int requestType, const std::string& address, const s
         return true;
     case SceneUpdate:
         stripKeyPrefix(plain);
+        if (isBlank(plain))
+            return false;
         command = "ssupdate_ex " + plain + "\n";
         return true;
     case StopMeters: {
@@ -240,14 +241,25 @@ bool DAZDevice::makeCommand(int requestType, const std::string& address, const s
 
 void DAZDevice::sendRequest(int requestType, std::string address, std::string value)
 {
+    // The cached answers are copied under commLock and reported after it.
+    std::string key;
+    std::string text;
     if (requestType == PresetQuery && address == cachedPresetAddress) {
-        std::lock_guard<std::recursive_mutex> lock(commLock);
-        reportValue(ReceiveData::PresetReport, m_currentPresetKey, 0, m_currentPresetText, false);
+        {
+            std::lock_guard<std::recursive_mutex> lock(commLock);
+            key = m_currentPresetKey;
+            text = m_currentPresetText;
+        }
+        reportValue(ReceiveData::PresetReport, std::move(key), 0, std::move(text), false);
         return;
     }
     if (requestType == SceneQuery && address == cachedSceneAddress) {
-        std::lock_guard<std::recursive_mutex> lock(commLock);
-        reportValue(ReceiveData::SceneReport, m_currentSceneKey, 0, m_currentSceneText, false);
+        {
+            std::lock_guard<std::recursive_mutex> lock(commLock);
+            key = m_currentSceneKey;
+            text = m_currentSceneText;
+        }
+        reportValue(ReceiveData::SceneReport, std::move(key), 0, std::move(text), false);
         return;
     }
     std::string command;
@@ -255,39 +267,27 @@ void DAZDevice::sendRequest(int requestType, std::string address, std::string va
         sendLine(command);
 }
 
-void DAZDevice::reportValue(std::int32_t kind, const std::string& address, std::int32_t value,
-                            const std::string& text, bool flag)
+void DAZDevice::reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag)
 {
-    NormalReceiveData record(0, address, kind, deviceId, value, text, flag);
+    NormalReceiveData record(0, std::move(address), kind, deviceId, value, std::move(text), flag);
     report(record);
 }
 
 bool DAZDevice::receiveValue(const DAZParser& parser)
 {
-    const std::string key = textOr(parser.addr.key.get());
-    const char* first = parser.getAddrParamToStringAt(0);
-    const std::string second = textOr(parser.getAddrParamToStringAt(1));
-    std::int32_t value = 0;
-    if (parser.isResSetGetCmd() || parser.isNotifySetCmd()) {
-        if (!toInt32(first, value))
-            return false;
-        reportValue(ReceiveData::SetGetReply, key, value, second, false);
-    } else if (parser.isResSetNCmd() || parser.isNotifySetNCmd()) {
-        if (!toInt32(first, value))
-            return false;
-        reportValue(ReceiveData::ValueStream, key, value, second, false);
-    } else if (parser.isResGetNCmd()) {
-        if (!toInt32(first, value))
-            return false;
-        reportValue(ReceiveData::GetNReply, key, value, second, false);
-    } else if (parser.isResGetTCmd()) {
-        if (first)
-            reportValue(ReceiveData::GetTReply, key, 0, first, false);
+    if (parser.isResSetGetCmd() || parser.isNotifySetCmd())
+        return reportAddressValue(parser, ReceiveData::SetGetReply);
+    if (parser.isResSetNCmd() || parser.isNotifySetNCmd())
+        return reportAddressValue(parser, ReceiveData::ValueStream);
+    if (parser.isResGetNCmd())
+        return reportAddressValue(parser, ReceiveData::GetNReply);
+    if (parser.isResGetTCmd()) {
+        if (const char* first = parser.getAddrParamToStringAt(0))
+            reportValue(ReceiveData::GetTReply, parser.addr.key.get(), 0, first, false);
     } else if (parser.isNotifyMeter() && parser.meter.address) {
-        const std::string meter = parser.meter.address.get();
+        const std::string meter = meterKeyPrefix + std::string(parser.meter.address.get()) + " ";
         for (std::size_t i = 0; i < parser.meter.values.size(); ++i)
-            reportValue(ReceiveData::ValueStream, meterKeyPrefix + meter + " " + std::to_string(i), parser.getMeter(i),
-                        std::string(), false);
+            reportValue(ReceiveData::ValueStream, meter + std::to_string(i), parser.getMeter(i), std::string(), false);
     } else if (parser.isNotifyEmergency()) {
         reportValue(ReceiveData::StatusEmergency, std::string(), 0, std::string(), false);
     } else if (parser.isNotifyNormal()) {
@@ -298,35 +298,56 @@ bool DAZDevice::receiveValue(const DAZParser& parser)
     return true;
 }
 
+// The value is the number the first value begins with (0 when it begins with
+// none); a number beyond 32 bits drops the record. The text is the second
+// value; without one, a set or get reply whose value is text carries that
+// text.
+bool DAZDevice::reportAddressValue(const DAZParser& parser, std::int32_t kind)
+{
+    const char* first = parser.getAddrParamToStringAt(0);
+    const std::optional<std::int32_t> value = DAZParser::leadingNumber(first);
+    if (!value)
+        return false;
+    const char* second = parser.getAddrParamToStringAt(1);
+    const char* text = second ? second : "";
+    if (!second && kind == ReceiveData::SetGetReply && !isPlainNumber(first))
+        text = first;
+    reportValue(kind, parser.addr.key.get(), *value, text, false);
+    return true;
+}
+
 bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
 {
-    const bool error = parser.announceCode == DAZParser::AnnounceError;
-    std::lock_guard<std::recursive_mutex> lock(commLock);
-    if (parser.isNotifySsCurrent() || parser.isResSsCurrentCmd()) {
-        if (error)
+    if (parser.announceCode == DAZParser::AnnounceError)
+        return false;
+    std::int32_t kind = 0;
+    std::string key;
+    std::string text;
+    {
+        // Only the cache update is under commLock; the report comes after.
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        if (parser.isNotifySsCurrent() || parser.isResSsCurrentCmd()) {
+            m_currentPresetText = std::to_string(parser.ssCurrent.number);
+            m_currentPresetKey = presetKeyPrefix + m_currentPresetText;
+            kind = ReceiveData::PresetReport;
+            key = m_currentPresetKey;
+            text = m_currentPresetText;
+        } else if (parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd()) {
+            m_currentSceneText = std::to_string(parser.ssCurrentEx.number);
+            m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentEx.bank.get()) + " " + m_currentSceneText;
+            kind = ReceiveData::SceneReport;
+            key = text = m_currentSceneKey;
+        } else if (parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd()) {
+            m_currentSceneText = textOr(parser.ssCurrentTEx.numberText.get());
+            m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentTEx.bank.get()) + " " + m_currentSceneText;
+            kind = ReceiveData::SceneReport;
+            key = text = m_currentSceneKey;
+        } else {
             return false;
-        m_currentPresetText = std::to_string(parser.ssCurrent.number);
-        m_currentPresetKey = presetKeyPrefix + m_currentPresetText;
-        reportValue(ReceiveData::PresetReport, m_currentPresetKey, 0, m_currentPresetText, true);
-        return true;
+        }
     }
-    if (parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd()) {
-        if (error)
-            return false;
-        m_currentSceneText = std::to_string(parser.ssCurrentEx.number);
-        m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentEx.bank.get()) + " " + m_currentSceneText;
-        reportValue(ReceiveData::SceneReport, m_currentSceneKey, 0, m_currentSceneKey, true);
-        return true;
-    }
-    if (parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd()) {
-        if (error)
-            return false;
-        m_currentSceneText = textOr(parser.ssCurrentTEx.numberText.get());
-        m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentTEx.bank.get()) + " " + m_currentSceneText;
-        reportValue(ReceiveData::SceneReport, m_currentSceneKey, 0, m_currentSceneKey, true);
-        return true;
-    }
-    return false;
+    reportValue(kind, std::move(key), 0, std::move(text), true);
+    return true;
 }
 
 bool DAZDevice::isSignalMeterAddress(const std::string& address) const

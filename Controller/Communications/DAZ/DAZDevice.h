@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -56,8 +57,9 @@ public:
     void sendKeepAlive() override;
 
     // The command text of a request; false when the request sends nothing
-    // (meter control, prefixed gets, unknown types, or an address or value
-    // that would break the line: CR, LF or NUL).
+    // (meter control, prefixed gets, unknown types, an empty address, or an
+    // address or value that would break the line: CR, LF or NUL). A set
+    // value that is empty or holds a blank, quote or backslash is quoted.
     virtual bool makeCommand(int requestType, const std::string& address, const std::string& value,
                              std::string& command);
     virtual void checkDeviceStatus(const DAZParser& parser);
@@ -76,7 +78,17 @@ public:
 
     std::vector<std::string> meterAddresses();
 
+    // The lines every DAZ device sends first, in this order.
+    static constexpr const char* openingLines[] = {"devstatus runmode\n", "devinfo productname\n",
+                                                   "scpmode encoding utf8\n", "scpmode keepalive 10000\n",
+                                                   "scpmode valuetype raw\n"};
+
 protected:
+    // Sends one text under commLock. A send that cannot complete closes the
+    // connection (the device is then reported lost once), and nothing more
+    // is sent on it.
+    bool sendLine(std::string_view text);
+
     // A reply received before the connection is complete: updates the
     // handshake and completes the connection once every required bit is set.
     virtual void receiveOpeningReply(const DAZParser& parser);
@@ -85,9 +97,8 @@ protected:
     std::uint8_t statusBits = 0;
 
 private:
-    bool sendLine(const std::string& text);
-    void reportValue(std::int32_t kind, const std::string& address, std::int32_t value, const std::string& text,
-                     bool flag);
+    void reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag);
+    bool reportAddressValue(const DAZParser& parser, std::int32_t kind);
     bool reportSceneOrPreset(const DAZParser& parser);
 
     std::vector<std::string> m_meterAddresses;

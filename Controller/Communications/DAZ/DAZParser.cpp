@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -56,28 +54,35 @@ std::int32_t keywordCode(const std::string_view (&table)[N], const char* word)
     return word ? keywordCode(table, std::string_view(word)) : 0;
 }
 
-bool isDigitOfBase(char c, int base)
+// The value of a digit of base 10 or 16; -1 for anything else.
+int digitValue(char c, int base)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return base == 16 ? std::isxdigit(byte) != 0 : std::isdigit(byte) != 0;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
-// A whole-text number of the given base (10 with an optional sign, 16 with
-// hexadecimal digits only) that fits 32 bits signed.
-std::optional<std::int32_t> checkedNumber(const char* text, int base)
+// The characters that are not plain argument text: a backslash, a double
+// quote, and outside quotes a space. One table per quoting state.
+struct SpecialCharacters
 {
-    if (!text)
-        return std::nullopt;
-    const char* digits = (base == 10 && (*text == '-' || *text == '+')) ? text + 1 : text;
-    if (!*digits || !std::all_of(digits, digits + std::strlen(digits),
-                                 [base](char c) { return isDigitOfBase(c, base); }))
-        return std::nullopt;
-    errno = 0;
-    const long long value = std::strtoll(text, nullptr, base);
-    if (errno == ERANGE || value < std::numeric_limits<std::int32_t>::min()
-        || value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    constexpr SpecialCharacters()
+    {
+        for (const unsigned char c : {'\\', '"'})
+            table[0][c] = table[1][c] = true;
+        table[0][static_cast<unsigned char>(' ')] = true;
+    }
+    bool table[2][256] = {};
+};
+constexpr SpecialCharacters specialCharacters;
+
+bool isSpecial(char c, bool inQuotes)
+{
+    return specialCharacters.table[inQuotes ? 1 : 0][static_cast<unsigned char>(c)];
 }
 
 // The three words of "<announce> <command> <arguments>": the announce and
@@ -98,7 +103,8 @@ std::optional<LineParts> splitLine(std::string_view line)
     if (secondSpace == firstSpace + 1 || secondSpace == std::string_view::npos)
         return std::nullopt;
     auto arguments = line.substr(secondSpace + 1);
-    arguments = arguments.substr(0, arguments.find_first_of("\r\n"));
+    arguments = arguments.substr(0, arguments.find('\n'));
+    arguments = arguments.substr(0, arguments.find('\r'));
     if (arguments.empty())
         return std::nullopt;
     return LineParts{line.substr(0, firstSpace),
@@ -111,10 +117,10 @@ void fillSnapshotInfo(Record& record, const DAZParser::TextList& args)
 {
     if (args.size() < 5)
         return;
-    record.text1 = DAZParser::strclone(args[1].get());
+    record.text1 = args[1];
     record.state = keywordCode(snapshotStateWords, args[2].get());
-    record.text2 = DAZParser::strclone(args[3].get());
-    record.text3 = DAZParser::strclone(args[4].get());
+    record.text2 = args[3];
+    record.text3 = args[4];
 }
 
 bool equals(const DAZParser::Text& text, const char* expected)
@@ -137,18 +143,27 @@ bool DAZParser::analyse(const char* line)
     if (!parts)
         return false;
     analyseCommandType(parts->announce, parts->command);
-    if (announceCode != AnnounceOther && getArgs(parts->arguments) && analyseArgs())
+    if (announceCode == AnnounceOther) {
+        clearAll();
+        return false;
+    }
+    // Room for every argument with its terminator (splitting never makes a
+    // text longer) and for the address key; never grown afterwards, so the
+    // texts stay where they are.
+    m_text.resize(2 * parts->arguments.size() + 2, boost::container::default_init);
+    m_next = m_text.data();
+    if (getArgs(parts->arguments) && analyseArgs())
         return true;
     clearAll();
     return false;
 }
 
-DAZParser::Text DAZParser::strclone(const char* text)
+std::unique_ptr<char[]> DAZParser::strclone(const char* text)
 {
     if (!text)
         return nullptr;
     const std::size_t size = std::strlen(text) + 1;
-    Text copy(new char[size]);
+    std::unique_ptr<char[]> copy(new char[size]);
     std::memcpy(copy.get(), text, size);
     return copy;
 }
@@ -156,6 +171,29 @@ DAZParser::Text DAZParser::strclone(const char* text)
 void DAZParser::clearVecChar(TextList& list)
 {
     list.clear();
+}
+
+std::optional<std::int32_t> DAZParser::leadingNumber(const char* text, int base)
+{
+    if (!text)
+        return 0;
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2], base) >= 0)
+        p += 2;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<std::int32_t>::min())
+                                     : std::numeric_limits<std::int32_t>::max();
+    long long magnitude = 0;
+    for (int digit = digitValue(*p, base); digit >= 0; digit = digitValue(*++p, base)) {
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
 const char* DAZParser::getAddrParamToStringAt(std::size_t i) const
@@ -177,7 +215,7 @@ std::int32_t DAZParser::getMeter(std::size_t i) const
 {
     if (i >= meter.values.size())
         return 0;
-    return checkedNumber(meter.values[i].get(), 16).value_or(0);
+    return leadingNumber(meter.values[i].get(), 16).value_or(0);
 }
 
 bool DAZParser::isNotifyEmergency() const
@@ -327,10 +365,11 @@ bool DAZParser::isErrorSsCurrentExInvalidArgument() const
         && errorCode == ErrorInvalidArgument;
 }
 
-void DAZParser::addArgArray(std::string& token)
+void DAZParser::addArgArray(char* token, std::size_t length)
 {
-    args.push_back(strclone(token.c_str()));
-    token.clear();
+    token[length] = '\0';
+    args.emplace_back(token);
+    m_next = token + length + 1;
 }
 
 bool DAZParser::isNotifyEventNamed(const char* name) const
@@ -362,30 +401,37 @@ void DAZParser::analyseCommandType(std::string_view announceWord, std::string_vi
 // Outside double quotes a space separates arguments (a run of spaces counts
 // as one); a double quote opens or closes a quoted part, and closing one ends
 // the argument even when it is empty; a backslash makes the next character
-// part of the argument whatever it is.
+// part of the argument whatever it is. The arguments are written one after
+// the other into the parser's buffer, without the quotes and escapes.
 bool DAZParser::getArgs(std::string_view argumentText)
 {
-    std::string token;
+    char* token = m_next;
+    char* out = token;
     bool inQuotes = false;
-    bool escaped = false;
-    for (const char c : argumentText) {
-        if (escaped) {
-            escaped = false;
-            token += c;
+    const auto handOverToken = [&] {
+        if (!handOver(token, static_cast<std::size_t>(out - token)))
+            return false;
+        token = out = m_next;
+        return true;
+    };
+    const char* p = argumentText.data();
+    const char* const end = p + argumentText.size();
+    while (p < end) {
+        const char c = *p++;
+        if (!isSpecial(c, inQuotes)) {
+            *out++ = c;
         } else if (c == '\\') {
-            escaped = true;
+            if (p < end)
+                *out++ = *p++;
         } else if (c == '"') {
             inQuotes = !inQuotes;
-            if (!inQuotes && !handOver(token))
+            if (!inQuotes && !handOverToken())
                 return false;
-        } else if (c == ' ' && !inQuotes) {
-            if (!token.empty() && !handOver(token))
-                return false;
-        } else {
-            token += c;
+        } else if (out != token && !handOverToken()) { // a space outside quotes
+            return false;
         }
     }
-    return token.empty() || handOver(token);
+    return out == token || handOverToken();
 }
 
 bool DAZParser::analyseArgs()
@@ -465,12 +511,21 @@ void DAZParser::parseAddr()
     addr.clear();
     if (args.size() < 3)
         return;
-    addr.address = strclone(args[0].get());
-    addr.x = strclone(args[1].get());
-    addr.y = strclone(args[2].get());
-    const std::string key = std::string(args[0].get()) + ' ' + args[1].get() + ' ' + args[2].get();
-    addr.key = strclone(key.c_str());
-    copyArgsFrom(3, addr.values);
+    addr.address = args[0];
+    addr.x = args[1];
+    addr.y = args[2];
+    // The key goes behind the arguments: "address x y".
+    char* key = m_next;
+    char* out = key;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t length = argLength(i);
+        std::memcpy(out, args[i].get(), length);
+        out += length;
+        *out++ = i < 2 ? ' ' : '\0';
+    }
+    m_next = out;
+    addr.key = Text(key);
+    addr.values = argsFrom(3);
 }
 
 void DAZParser::parseDevStatus()
@@ -480,7 +535,7 @@ void DAZParser::parseDevStatus()
         return;
     devStatus.kind = keywordCode(devStatusWords, args[0].get());
     if (devStatus.kind != DevStatusNone)
-        copyArgsFrom(1, devStatus.params);
+        devStatus.params = argsFrom(1);
 }
 
 void DAZParser::parseDevInfo()
@@ -489,7 +544,7 @@ void DAZParser::parseDevInfo()
     if (args.empty())
         return;
     devInfo.kind = keywordCode(devInfoWords, args[0].get());
-    copyArgsFrom(1, devInfo.params);
+    devInfo.params = argsFrom(1);
 }
 
 void DAZParser::parseDazMode()
@@ -499,7 +554,7 @@ void DAZParser::parseDazMode()
         return;
     dazMode.kind = keywordCode(scpModeWords, args[0].get());
     if (dazMode.kind != ScpModeNone)
-        copyArgsFrom(1, dazMode.params);
+        dazMode.params = argsFrom(1);
 }
 
 void DAZParser::parseErrorCode()
@@ -512,9 +567,9 @@ void DAZParser::parseEvent()
     event.clear();
     if (args.empty())
         return;
-    event.name = strclone(args[0].get());
+    event.name = args[0];
     if (args.size() > 1)
-        event.value = strclone(args[1].get());
+        event.value = args[1];
 }
 
 bool DAZParser::parseMeter()
@@ -522,13 +577,13 @@ bool DAZParser::parseMeter()
     meter.clear();
     if (args.size() < 2)
         return true;
-    const bool levelsValid = std::all_of(args.begin() + 2, args.end(),
-        [](const Text& level) { return checkedNumber(level.get(), 16).has_value(); });
-    if (!levelsValid)
+    const bool levelsFit = std::all_of(args.begin() + 2, args.end(),
+        [](const Text& level) { return leadingNumber(level.get(), 16).has_value(); });
+    if (!levelsFit)
         return false;
-    meter.address = strclone(args[0].get());
+    meter.address = args[0];
     meter.type = keywordCode(meterTypeWords, args[1].get());
-    copyArgsFrom(2, meter.values);
+    meter.values = argsFrom(2);
     return true;
 }
 
@@ -537,12 +592,12 @@ bool DAZParser::parseSsCurrent()
     ssCurrent.clear();
     if (args.empty())
         return true;
-    const auto number = checkedNumber(args[0].get(), 10);
+    const auto number = leadingNumber(args[0].get());
     if (!number)
         return false;
     ssCurrent.number = *number;
     if (args.size() > 1)
-        ssCurrent.name = strclone(args[1].get());
+        ssCurrent.name = args[1];
     return true;
 }
 
@@ -551,13 +606,13 @@ bool DAZParser::parseSsCurrentEx()
     ssCurrentEx.clear();
     if (args.size() < 2)
         return true;
-    const auto number = checkedNumber(args[1].get(), 10);
+    const auto number = leadingNumber(args[1].get());
     if (!number)
         return false;
-    ssCurrentEx.bank = strclone(args[0].get());
+    ssCurrentEx.bank = args[0];
     ssCurrentEx.number = *number;
     if (args.size() > 2)
-        ssCurrentEx.extra = strclone(args[2].get());
+        ssCurrentEx.extra = args[2];
     return true;
 }
 
@@ -566,10 +621,10 @@ void DAZParser::parseSsCurrentTEx()
     ssCurrentTEx.clear();
     if (args.size() < 2)
         return;
-    ssCurrentTEx.bank = strclone(args[0].get());
-    ssCurrentTEx.numberText = strclone(args[1].get());
+    ssCurrentTEx.bank = args[0];
+    ssCurrentTEx.numberText = args[1];
     if (args.size() > 2)
-        ssCurrentTEx.extra = strclone(args[2].get());
+        ssCurrentTEx.extra = args[2];
 }
 
 bool DAZParser::parseSsNum()
@@ -577,7 +632,7 @@ bool DAZParser::parseSsNum()
     ssNum.clear();
     if (args.empty())
         return true;
-    const auto number = checkedNumber(args[0].get(), 10);
+    const auto number = leadingNumber(args[0].get());
     ssNum.number = number.value_or(-1);
     return number.has_value();
 }
@@ -587,7 +642,7 @@ bool DAZParser::parseSsInfo()
     ssInfo.clear();
     if (args.empty())
         return true;
-    const auto number = checkedNumber(args[0].get(), 10);
+    const auto number = leadingNumber(args[0].get());
     if (!number)
         return false;
     ssInfo.number = *number;
@@ -600,7 +655,7 @@ void DAZParser::parseSsInfoTEx()
     ssInfoTEx.clear();
     if (args.empty())
         return;
-    ssInfoTEx.numberText = strclone(args[0].get());
+    ssInfoTEx.numberText = args[0];
     fillSnapshotInfo(ssInfoTEx, args);
 }
 
@@ -609,7 +664,7 @@ bool DAZParser::parseSsRecall()
     ssRecall.clear();
     if (args.empty())
         return true;
-    const auto number = checkedNumber(args[0].get(), 10);
+    const auto number = leadingNumber(args[0].get());
     ssRecall.number = number.value_or(-1);
     return number.has_value();
 }
@@ -619,26 +674,34 @@ bool DAZParser::parseSsRecallEx()
     ssRecallEx.clear();
     if (args.size() < 2)
         return true;
-    const auto number = checkedNumber(args[1].get(), 10);
+    const auto number = leadingNumber(args[1].get());
     if (!number)
         return false;
-    ssRecallEx.bank = strclone(args[0].get());
+    ssRecallEx.bank = args[0];
     ssRecallEx.number = *number;
     return true;
 }
 
-bool DAZParser::handOver(std::string& token)
+bool DAZParser::handOver(char* token, std::size_t length)
 {
     if (args.size() >= kMaxArgCount)
         return false;
-    addArgArray(token);
+    addArgArray(token, length);
     return true;
 }
 
-void DAZParser::copyArgsFrom(std::size_t first, TextList& list) const
+// The arguments lie one behind the other in m_text, each with its
+// terminator, and m_next is right behind the last one until something else
+// is written there.
+std::size_t DAZParser::argLength(std::size_t i) const
 {
-    for (std::size_t i = first; i < args.size(); ++i)
-        list.push_back(strclone(args[i].get()));
+    const char* next = i + 1 < args.size() ? args[i + 1].get() : m_next;
+    return static_cast<std::size_t>(next - args[i].get()) - 1;
+}
+
+DAZParser::TextRange DAZParser::argsFrom(std::size_t first) const
+{
+    return first < args.size() ? TextRange(args.data() + first, args.size() - first) : TextRange();
 }
 
 void DAZParser::clearAll()
@@ -659,6 +722,8 @@ void DAZParser::clearAll()
     event.clear();
     meter.clear();
     clearVecChar(args);
+    m_text.clear();
+    m_next = nullptr;
 }
 
 } // namespace TRLN_Communications

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace TRLN_Communications {
 
@@ -17,15 +18,55 @@ namespace TRLN_Communications {
 // per command into the records below. A device makes one parser per received
 // line, calls analyse once, consults the predicates and fields, and drops it.
 //
+// Number fields are read the way the C library reads a number: leading
+// blanks, a sign and the digits that follow; a field that begins with no
+// digit reads 0.
+//
+// Every text the parser hands out (arguments, record fields, the address
+// key) lies in one buffer of the parser, written once while the line is
+// split: no field is copied again. The texts live as long as the parser.
+//
 // Nothing from the wire is trusted: over-long lines, too many arguments and
-// malformed or out-of-range numbers make analyse return false, and the parser
+// numbers that do not fit 32 bits make analyse return false, and the parser
 // then holds only initial values. Nothing here throws except allocation.
 class DAZParser
 {
 public:
-    // A text owned by the parser, NUL-terminated; null when absent.
-    using Text = std::unique_ptr<char[]>;
-    using TextList = std::vector<Text>;
+    // A NUL-terminated text in the parser's buffer; null when absent.
+    class Text
+    {
+    public:
+        constexpr Text() = default;
+        explicit constexpr Text(const char* text) : m_text(text) {}
+        const char* get() const { return m_text; }
+        explicit operator bool() const { return m_text != nullptr; }
+        friend bool operator==(const Text& text, std::nullptr_t) { return text.m_text == nullptr; }
+        friend bool operator!=(const Text& text, std::nullptr_t) { return text.m_text != nullptr; }
+
+    private:
+        const char* m_text = nullptr;
+    };
+    // The split arguments; a line with up to 16 of them needs no allocation.
+    using TextList = boost::container::small_vector<Text, 16>;
+
+    // A run of the split arguments (the values after an address, the
+    // parameters after a keyword).
+    class TextRange
+    {
+    public:
+        TextRange() = default;
+        TextRange(const Text* first, std::size_t count) : m_first(first), m_count(count) {}
+        std::size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        const Text& operator[](std::size_t i) const { return m_first[i]; }
+        const Text& front() const { return m_first[0]; }
+        const Text* begin() const { return m_first; }
+        const Text* end() const { return m_first + m_count; }
+
+    private:
+        const Text* m_first = nullptr;
+        std::size_t m_count = 0;
+    };
 
     // Lines longer than this (in bytes, line end included) are rejected.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
@@ -71,7 +112,7 @@ public:
     // (devstatus, scpmode and devinfo replies).
     struct KindParams {
         std::int32_t kind = 0;
-        TextList params;
+        TextRange params;
         void clear() { *this = KindParams(); }
     };
 
@@ -81,7 +122,7 @@ public:
         Text address;
         Text x;
         Text y;
-        TextList values;
+        TextRange values;
         void clear() { *this = Address(); }
     };
 
@@ -148,7 +189,7 @@ public:
     struct Meter {
         Text address;
         std::int32_t type = 0;
-        TextList values; // hexadecimal levels, checked when the line is read
+        TextRange values; // hexadecimal levels, range-checked when the line is read
         void clear() { *this = Meter(); }
     };
 
@@ -162,9 +203,14 @@ public:
     bool analyse(const char* line);
 
     // A new array holding a copy of text and its terminator; null for null.
-    static Text strclone(const char* text);
-    // Frees every text of the list and empties it.
+    static std::unique_ptr<char[]> strclone(const char* text);
+    // Empties the list.
     static void clearVecChar(TextList& list);
+    // The number that text begins with, read as the C library reads it
+    // (leading blanks, a sign, the digits of the base; base 16 also takes a
+    // "0x"); 0 when it begins with no digit or text is null. None when the
+    // number does not fit 32 bits signed.
+    static std::optional<std::int32_t> leadingNumber(const char* text, int base = 10);
 
     // addr.values[i], or null when there is no such value.
     const char* getAddrParamToStringAt(std::size_t i) const;
@@ -226,8 +272,10 @@ public:
     TextList args;
 
 protected:
-    // Appends a copy of token to args and empties token.
-    virtual void addArgArray(std::string& token);
+    // Appends the next argument to args. The token lies in the parser's
+    // buffer, length bytes, not yet terminated; a subclass may rewrite it in
+    // place (only shorter) before handing it on.
+    virtual void addArgArray(char* token, std::size_t length);
 
     // isNotifyEventCmd / isResEventCmd with the event named name.
     bool isNotifyEventNamed(const char* name) const;
@@ -263,9 +311,16 @@ protected:
 private:
     bool analyseReplyArgs();
     bool analyseNotifyArgs();
-    bool handOver(std::string& token);
-    void copyArgsFrom(std::size_t first, TextList& list) const;
+    bool handOver(char* token, std::size_t length);
+    TextRange argsFrom(std::size_t first) const;
+    // The length of args[i], while nothing but the arguments is written.
+    std::size_t argLength(std::size_t i) const;
     void clearAll();
+
+    // The texts of the line: every argument, then the address key.
+    boost::container::small_vector<char, 256> m_text;
+    // Where the next text goes in m_text.
+    char* m_next = nullptr;
 };
 
 } // namespace TRLN_Communications

@@ -2,6 +2,11 @@
 
 namespace TRLN_Communications {
 
+JHXDevice::~JHXDevice()
+{
+    terminate();
+}
+
 bool JHXDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                             std::string& command)
 {

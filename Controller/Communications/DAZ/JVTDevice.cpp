@@ -2,6 +2,11 @@
 
 namespace TRLN_Communications {
 
+JVTDevice::~JVTDevice()
+{
+    terminate();
+}
+
 bool JVTDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                             std::string& command)
 {

@@ -11,6 +11,8 @@ class JVTDevice : public DAZDevice
 {
 public:
     using DAZDevice::DAZDevice;
+    // Stops the transport while the whole device still exists.
+    ~JVTDevice() override;
 
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;

@@ -2,6 +2,11 @@
 
 namespace TRLN_Communications {
 
+JWJVDevice::~JWJVDevice()
+{
+    terminate();
+}
+
 bool JWJVDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                              std::string& command)
 {

@@ -2,6 +2,11 @@
 
 namespace TRLN_Communications {
 
+JanteaDevice::~JanteaDevice()
+{
+    terminate();
+}
+
 bool JanteaDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                                std::string& command)
 {

@@ -12,6 +12,8 @@ class JanteaDevice : public DAZDevice
 {
 public:
     using DAZDevice::DAZDevice;
+    // Stops the transport while the whole device still exists.
+    ~JanteaDevice() override;
 
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace TRLN_Communications {
 
@@ -82,26 +83,28 @@ bool QRVParser::isSynchronizationInactive() const
         && std::strcmp(event.value.get(), "inactive") == 0;
 }
 
-void QRVParser::addArgArray(std::string& token)
+void QRVParser::addArgArray(char* token, std::size_t length)
 {
     if (args.empty())
-        stripIndexZeros(token);
-    DAZParser::addArgArray(token);
+        length = stripIndexZeros(token, length);
+    DAZParser::addArgArray(token, length);
 }
 
 // "QRV:Index_" followed by a zero and at least one more digit, and nothing
 // else, keeps its last digit and every digit after the leading zeros.
-void QRVParser::stripIndexZeros(std::string& token)
+std::size_t QRVParser::stripIndexZeros(char* token, std::size_t length)
 {
-    static const std::string prefix = "QRV:Index_";
-    if (token.size() < prefix.size() + 2 || token.compare(0, prefix.size(), prefix) != 0)
-        return;
-    const auto digitsBegin = token.begin() + static_cast<std::ptrdiff_t>(prefix.size());
-    if (*digitsBegin != '0'
-        || !std::all_of(digitsBegin, token.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
-        return;
-    const auto firstKept = std::find_if(digitsBegin, token.end() - 1, [](char c) { return c != '0'; });
-    token.erase(digitsBegin, firstKept);
+    static constexpr std::string_view prefix = "QRV:Index_";
+    const std::string_view text(token, length);
+    if (length < prefix.size() + 2 || text.substr(0, prefix.size()) != prefix)
+        return length;
+    const std::string_view digits = text.substr(prefix.size());
+    if (digits.front() != '0'
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        return length;
+    const std::size_t zeros = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+    std::memmove(token + prefix.size(), token + prefix.size() + zeros, digits.size() - zeros);
+    return length - zeros;
 }
 
 } // namespace TRLN_Communications

@@ -2,7 +2,7 @@
 
 #include "Controller/Communications/DAZ/DAZParser.h"
 
-#include <string>
+#include <cstddef>
 
 namespace TRLN_Communications {
 
@@ -31,10 +31,11 @@ public:
     bool isSynchronizationInactive() const;
 
 protected:
-    void addArgArray(std::string& token) override;
+    void addArgArray(char* token, std::size_t length) override;
 
 private:
-    static void stripIndexZeros(std::string& token);
+    // The length of the token once the zeros are gone.
+    static std::size_t stripIndexZeros(char* token, std::size_t length);
 };
 
 } // namespace TRLN_Communications

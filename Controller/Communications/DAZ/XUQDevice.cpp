@@ -1,26 +1,23 @@
 #include "Controller/Communications/DAZ/XUQDevice.h"
 
-#include "Controller/Communications/DAZ/DAZCommunication.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 
-#include <array>
-#include <cstring>
 #include <mutex>
 
 namespace TRLN_Communications {
 
+XUQDevice::~XUQDevice()
+{
+    terminate();
+}
+
 void XUQDevice::startHandshake()
 {
-    static const std::array<const char*, 5> openingLines = {"devstatus runmode\n", "devinfo productname\n",
-                                                            "scpmode encoding utf8\n", "scpmode keepalive 10000\n",
-                                                            "scpmode valuetype raw\n"};
+    // The plain opening lines, never the scene-type line.
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    auto* transport = static_cast<DAZCommunication*>(communication.get());
-    if (!transport)
-        return;
     for (const char* line : openingLines)
-        transport->sendMessage(line, std::strlen(line));
+        sendLine(line);
 }
 
 bool XUQDevice::checkModelType(const char* productName) const

@@ -13,6 +13,8 @@ class XUQDevice : public DAZDevice
 {
 public:
     using DAZDevice::DAZDevice;
+    // Stops the transport while the whole device still exists.
+    ~XUQDevice() override;
 
     void startHandshake() override;
     bool checkModelType(const char* productName) const override;

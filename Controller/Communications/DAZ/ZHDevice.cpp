@@ -2,6 +2,11 @@
 
 namespace TRLN_Communications {
 
+ZHDevice::~ZHDevice()
+{
+    terminate();
+}
+
 bool ZHDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                            std::string& command)
 {

@@ -12,6 +12,8 @@ class ZHDevice : public DAZDevice
 {
 public:
     using DAZDevice::DAZDevice;
+    // Stops the transport while the whole device still exists.
+    ~ZHDevice() override;
 
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;

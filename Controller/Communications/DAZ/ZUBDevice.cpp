@@ -5,6 +5,11 @@
 
 namespace TRLN_Communications {
 
+ZUBDevice::~ZUBDevice()
+{
+    terminate();
+}
+
 void ZUBDevice::checkDeviceStatus(const DAZParser& parser)
 {
     if (parser.announceCode == DAZParser::AnnounceOK && parser.isResDevstatusRunmodeCmd()) {

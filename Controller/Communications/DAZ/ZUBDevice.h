@@ -13,6 +13,8 @@ class ZUBDevice : public DAZDevice
 {
 public:
     using DAZDevice::DAZDevice;
+    // Stops the transport while the whole device still exists.
+    ~ZUBDevice() override;
 
     void checkDeviceStatus(const DAZParser& parser) override;
     bool checkModelType(const char* productName) const override;

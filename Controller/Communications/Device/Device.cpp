@@ -20,26 +20,38 @@ void Device::dataReceived(const char* data, std::size_t length, const std::strin
 {
     if (!data)
         return;
-    const std::string buffer(data, length);
-    analyseMessage(buffer.c_str(), sender);
-    if (connected) {
-        std::lock_guard<std::recursive_mutex> lock(commLock);
-        if (communication)
-            communication->resumeThread();
+    {
+        std::lock_guard<std::recursive_mutex> receiving(m_receiveLock);
+        if (disconnectNotified)
+            return;
+        m_received.assign(data, length);
+        analyseMessage(m_received.c_str(), sender);
     }
+    resumeAfterMessage();
 }
 
 void Device::dataReceived(const char* data, std::size_t length)
 {
     if (!data)
         return;
-    const std::string line(data, length);
-    analyseMessage(line.c_str());
-    if (connected) {
-        std::lock_guard<std::recursive_mutex> lock(commLock);
-        if (communication)
-            communication->resumeThread();
+    {
+        std::lock_guard<std::recursive_mutex> receiving(m_receiveLock);
+        if (disconnectNotified)
+            return;
+        m_received.assign(data, length);
+        analyseMessage(m_received.c_str());
     }
+    resumeAfterMessage();
+}
+
+// Without commLock: messages come on the transport's own threads, and the
+// transport is deleted only after terminate has joined them.
+void Device::resumeAfterMessage()
+{
+    if (!connected)
+        return;
+    if (Communication* transport = communication.get())
+        transport->resumeThread();
 }
 
 void Device::failedToReceive()
@@ -80,11 +92,17 @@ void Device::timeoutInitialize()
 
 void Device::terminateAndNotify()
 {
-    std::lock_guard<std::recursive_mutex> lock(commLock);
-    disconnectNotified = true;
+    // Under the receive lock: once the report is out, nothing more that this
+    // connection receives is analysed.
+    std::lock_guard<std::recursive_mutex> receiving(m_receiveLock);
+    if (disconnectNotified.exchange(true))
+        return;
     m_phase = Phase::Lost;
-    if (communication)
-        communication->stopThreads();
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        for (Communication* transport : transports())
+            transport->stopThreads();
+    }
     ReceiveData lost(ipAddress, std::string(), ReceiveData::Disconnected, deviceId, modelName);
     report(lost);
 }
@@ -109,17 +127,44 @@ void Device::report(ReceiveData& data)
         delegate->messageReceived(&data);
 }
 
+std::vector<Communication*> Device::transports()
+{
+    if (communication)
+        return {communication.get()};
+    return {};
+}
+
+void Device::releaseTransports()
+{
+    communication.reset();
+}
+
+void Device::closeConnection()
+{
+    m_connectionClosed = true;
+    if (communication)
+        communication->shutdownConnection();
+}
+
 void Device::terminate()
 {
     std::lock_guard<std::recursive_mutex> state(stateLock);
     if (terminated.exchange(true))
         return;
     m_initializationTimer.cancelAndJoin();
-    if (communication)
-        communication->terminate();
+    std::vector<Communication*> owned;
     {
         std::lock_guard<std::recursive_mutex> lock(commLock);
-        communication.reset();
+        owned = transports();
+    }
+    // Woken and joined without commLock: a sender stalled under it fails at
+    // once on the shut-down socket and lets the threads finish. Only this
+    // call deletes the transports, so the pointers stay valid meanwhile.
+    for (Communication* transport : owned)
+        transport->shutdownAndJoin();
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        releaseTransports();
     }
     connected = false;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace TRLN_Communications {
 
@@ -22,8 +23,16 @@ class ReceiveData;
 // analysis.
 //
 // Locks: stateLock (timer, terminated) is always taken before commLock
-// (transport, sends). The connected report never waits for either, so a
-// device that completes its exchange at any moment is reported connected.
+// (transport, sends); the receive lock (everything received is analysed
+// under it, one message at a time, whatever transport it came on) is also
+// taken before commLock. The delegate is never called under commLock, and
+// the connected report waits for neither of the other two, so a device that
+// completes its exchange at any moment is reported connected.
+//
+// A device is reported lost at most once per connection; afterwards nothing
+// it receives is reported any more. Every concrete device class calls
+// terminate() in its own destructor, so that no transport thread can call
+// into a device that is partly destroyed; owners terminate before deleting.
 class Device : public ICommunicationDelegate
 {
 public:
@@ -52,15 +61,19 @@ public:
     virtual void analyseMessage(const char* line);
     virtual void startHandshake() = 0;
 
-    // Stops everything once: timer, transport threads and socket. Idempotent.
+    // Stops everything once: timer, transport threads and sockets; the
+    // threads have ended when it returns. Idempotent. Never from a thread of
+    // the device itself.
     void terminate();
-    // Tells the transport's threads to stop and reports the device lost.
+    // Tells the transports' threads to stop and reports the device lost, the
+    // first time only.
     void terminateAndNotify();
     // The initialisation timer expired: a device still opening is lost.
     void timeoutInitialize();
 
     bool isConnected() const { return connected; }
     bool isTerminated() const { return terminated; }
+    bool isReportedLost() const { return disconnectNotified; }
     std::uint32_t getDeviceId() const { return deviceId; }
     std::uint32_t getIpAddress() const { return ipAddress; }
     const std::string& getModelName() const { return modelName; }
@@ -70,8 +83,24 @@ protected:
     // Marks the opening exchange complete: reports the device connected once,
     // unless it was already reported lost. False when it was not opening.
     bool markConnected();
-    // Hands a record to the delegate, if any.
+    // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
+
+    // Every transport the device owns; a family with more than the one in
+    // `communication` adds its own. Under commLock.
+    virtual std::vector<Communication*> transports();
+    // Deletes the transports once their threads have ended. Under commLock.
+    virtual void releaseTransports();
+    // After a send that could not complete: shuts the connection down, so
+    // that nothing more is written to it. The receive thread then finds it
+    // closed and reports the device lost. Under commLock.
+    void closeConnection();
+    // Whether closeConnection was called. Under commLock.
+    bool connectionClosed() const { return m_connectionClosed; }
+
+    // Serialises the analysis of everything the device receives with the
+    // lost report; recursive.
+    std::recursive_mutex& receiveLock() { return m_receiveLock; }
 
     IDeviceDelegate* const delegate;
     const std::uint32_t ipAddress;
@@ -88,8 +117,15 @@ protected:
 private:
     enum class Phase { Opening, Connected, Lost };
 
+    // Lets the transport go on after a delivered message.
+    void resumeAfterMessage();
+
     OneShotTimer m_initializationTimer;
     std::atomic<Phase> m_phase{Phase::Opening};
+    std::recursive_mutex m_receiveLock;
+    // The message being analysed, NUL-terminated; kept to reuse its storage.
+    std::string m_received;
+    bool m_connectionClosed = false;
 };
 
 } // namespace TRLN_Communications

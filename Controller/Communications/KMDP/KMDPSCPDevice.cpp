@@ -27,20 +27,32 @@ KMDPSCPDevice::KMDPSCPDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress,
 KMDPSCPDevice::~KMDPSCPDevice()
 {
     terminate();
-    std::unique_ptr<KMDPCommunication> kmdp;
-    {
-        std::lock_guard<std::recursive_mutex> lock(commLock);
-        kmdp = std::move(m_kmdp);
-    }
-    if (kmdp)
-        kmdp->terminate();
 }
 
-void KMDPSCPDevice::dataReceived(const char* data, std::size_t length)
+std::vector<Communication*> KMDPSCPDevice::transports()
 {
-    if (data && KMDP::checkMagic(reinterpret_cast<const std::uint8_t*>(data), length))
+    std::vector<Communication*> owned = DAZDevice::transports();
+    if (m_kmdp)
+        owned.push_back(m_kmdp.get());
+    return owned;
+}
+
+void KMDPSCPDevice::releaseTransports()
+{
+    DAZDevice::releaseTransports();
+    m_kmdp.reset();
+}
+
+void KMDPSCPDevice::datagramReceived(const char* data, std::size_t length)
+{
+    if (!data)
+        return;
+    std::lock_guard<std::recursive_mutex> receiving(receiveLock());
+    if (isReportedLost())
+        return;
+    if (KMDP::checkMagic(reinterpret_cast<const std::uint8_t*>(data), length))
         meterDataReceived(data, length);
-    else
+    else if (connected)
         Device::dataReceived(data, length);
 }
 
@@ -53,7 +65,7 @@ bool KMDPSCPDevice::initialize()
     }
     if (!DAZDevice::initialize())
         return false;
-    auto kmdp = std::make_unique<KMDPCommunication>(this);
+    auto kmdp = std::make_unique<KMDPCommunication>(&m_datagramReceiver);
     kmdp->initialize(ipAddress);
     if (kmdp->buildConnection(m_multicast, m_localAddress) < 0)
         return false;
@@ -126,19 +138,18 @@ void KMDPSCPDevice::sendKeepAlive()
     if (terminated)
         return;
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    auto* transport = static_cast<DAZCommunication*>(communication.get());
-    if (!transport)
+    if (!communication)
         return;
     bool sent = false;
     for (const std::string& address : meterAddresses()) {
         const std::string command = address.empty() ? std::string() : makeMeterStartCommand(address);
         if (!command.empty()) {
-            transport->sendMessage(command.data(), command.size());
+            sendLine(command);
             sent = true;
         }
     }
     if (!sent)
-        transport->sendMessage("\n", 1);
+        sendLine("\n");
 }
 
 void KMDPSCPDevice::meterDataReceived(const char* data, std::size_t length)

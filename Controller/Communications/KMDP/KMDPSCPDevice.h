@@ -2,6 +2,7 @@
 
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/KMDP/KMDPCommunication.h"
+#include "Controller/Communications/KMDP/KMDPDatagramReceiver.h"
 
 #include <cstdint>
 #include <map>
@@ -19,6 +20,11 @@ class KMDPItem;
 // host instead of DAZ text lines. Every keep-alive asks the device to
 // stream each registered meter to that port; each datagram's elements
 // become meter records (kind 2) under the meter keys given to addMeter.
+//
+// Datagrams are analysed under the same receive lock as the TCP lines. One
+// without the KMDP mark is read as a DAZ line, but only once the device is
+// connected: it never takes part in the opening exchange. After the device
+// is reported lost, nothing from the meter port is reported.
 class KMDPSCPDevice : public DAZDevice
 {
 public:
@@ -27,13 +33,13 @@ public:
                   bool recalltFlag);
     ~KMDPSCPDevice() override;
 
-    using DAZDevice::dataReceived;
-    void dataReceived(const char* data, std::size_t length) override;
     bool initialize() override;
     void start() override;
     void addMeter(const std::string& meterKey) override;
     void sendKeepAlive() override;
 
+    // One datagram from the device's address on the meter port.
+    void datagramReceived(const char* data, std::size_t length);
     virtual void meterDataReceived(const char* data, std::size_t length);
     // "meter/element" of a meter key "address x meter element ...", or "".
     virtual std::string makeMeterKey(const std::string& meterKey) const;
@@ -47,11 +53,14 @@ public:
 protected:
     // Splits at every single space; two spaces in a row give an empty part.
     static std::vector<std::string> splitAtSpaces(const std::string& text);
+    std::vector<Communication*> transports() override;
+    void releaseTransports() override;
 
 private:
     void reportItem(const KMDP::KMDPItem& item);
     static std::int32_t elementValue(const KMDP::KMDPItem& item, std::size_t index);
 
+    KMDPDatagramReceiver m_datagramReceiver{*this};
     std::unique_ptr<KMDPCommunication> m_kmdp;
     std::map<std::string, std::string> m_meterKeys;
     const std::int32_t m_multicast;

@@ -1,5 +1,7 @@
 #include "Controller/Communications/KMDP/ZNDevice.h"
 
+#include "Controller/Communications/DAZ/DAZText.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -62,18 +64,6 @@ bool parseDecimal(const std::string& text, std::int32_t& value)
     return parseDecimal(text.c_str(), value, ignored);
 }
 
-// The device grammar's quoting: backslash and double quote are escaped.
-std::string quoted(const char* text)
-{
-    std::string result = "\"";
-    for (const char* c = text ? text : ""; *c; ++c) {
-        if (*c == '"' || *c == '\\')
-            result += '\\';
-        result += *c;
-    }
-    return result + '"';
-}
-
 } // namespace
 
 ZNDevice::ZNDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
@@ -83,7 +73,10 @@ ZNDevice::ZNDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint
 {
 }
 
-ZNDevice::~ZNDevice() = default;
+ZNDevice::~ZNDevice()
+{
+    terminate();
+}
 
 bool ZNDevice::isLargeConsole() const
 {
@@ -251,7 +244,7 @@ bool ZNDevice::receiveSplitValue(const DAZParser& parser)
     const char* first = parser.getAddrParamToStringAt(0);
     const char* second = parser.getAddrParamToStringAt(1);
     const std::string line = rebuiltPrefix(parser) + address + " " + std::to_string(x) + " " + std::to_string(y)
-                             + " " + quoted(first) + " " + quoted(second ? second : first);
+                             + " " + DAZText::quoted(first ? first : "") + " " + DAZText::quoted(second ? second : first ? first : "");
     DAZParser renumbered;
     return renumbered.analyse(line.c_str()) && DAZDevice::receiveValue(renumbered);
 }

@@ -315,7 +315,7 @@ bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> device)
         const bool listed = std::any_of(list.begin(), list.end(),
                                         [deviceId](const DeviceInfo& entry) { return hasId(entry, deviceId); });
         if (!listed && !m_terminating) {
-            list.push_back(DeviceInfo{std::move(device), false});
+            list.push_back(DeviceInfo{std::shared_ptr<Device>(std::move(device)), false});
             // Started under the list lock: its connected report waits for
             // the lock, so the device is always listed when it reports.
             list.back().device->start();
@@ -346,7 +346,9 @@ bool DeviceManager::isDeviceExist(int kind, std::uint32_t deviceId)
         replaced.push_back(std::move(*entry));
         list->erase(entry);
     }
-    // The device still opening is deleted here, after the list lock.
+    // The device still opening is terminated and deleted here, after the
+    // list lock.
+    discard(replaced);
     return false;
 }
 
@@ -406,21 +408,18 @@ bool DeviceManager::sendMessage(std::uint32_t deviceId, int requestType, const s
     const std::optional<int> kind = discoveryKindOf(deviceId);
     if (!kind)
         return false;
-    std::unique_lock<std::recursive_mutex> removal(m_removalLock, std::try_to_lock);
-    if (!removal.owns_lock())
-        return false;
-    std::vector<Device*> targets;
+    std::vector<std::shared_ptr<Device>> targets;
     {
         LockGuard guard(m_listLock);
         for (const DeviceInfo& entry : *getDeviceInfoList(*kind)) {
             if (entry.connected && hasId(entry, deviceId))
-                targets.push_back(entry.device.get());
+                targets.push_back(entry.device);
         }
     }
-    // Sent outside the list lock, so that a slow send never holds up the
-    // devices' connection marks. A connected device is deleted only under
-    // the removal lock, which is held here.
-    for (Device* device : targets)
+    // Sent with no lock of the manager held: a send may stall for up to its
+    // limit, and nothing else waits for it. The shared device stays alive
+    // even if it is removed meanwhile; a removed device sends nothing.
+    for (const std::shared_ptr<Device>& device : targets)
         device->sendRequest(requestType, address, value);
     return !targets.empty();
 }
@@ -564,15 +563,27 @@ void DeviceManager::deviceDisconnected(std::uint32_t deviceId)
 bool DeviceManager::removeDevInfo(int kind, std::uint32_t deviceId)
 {
     LockGuard removal(m_removalLock);
-    // The devices are deleted when `removed` goes, after the list lock.
-    const DeviceInfoList removed = takeEntries(kind, deviceId);
+    DeviceInfoList removed = takeEntries(kind, deviceId);
+    discard(removed);
     return !removed.empty();
 }
 
 void DeviceManager::removeDevInfoList(int kind)
 {
     LockGuard removal(m_removalLock);
-    takeEntries(kind, std::nullopt);
+    DeviceInfoList removed = takeEntries(kind, std::nullopt);
+    discard(removed);
+}
+
+// Every thread of a device has ended before any part of it is destroyed.
+void DeviceManager::discard(DeviceInfoList& entries)
+{
+    for (DeviceInfo& entry : entries) {
+        if (entry.device)
+            entry.device->terminate();
+    }
+    for (DeviceInfo& entry : entries)
+        entry.device.reset();
 }
 
 void DeviceManager::removeAllDevInfo()

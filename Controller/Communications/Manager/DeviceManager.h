@@ -35,12 +35,17 @@ class SDPCommunication;
 // Locks, always taken in this order: the removal lock, the list lock, the
 // registry's lock, a device's own locks. The discovery lock (transports,
 // detector, local subnets) is innermost and never held while waiting for a
-// thread. Devices are deleted only with the list lock released; a device
-// that may be connected is deleted only under the removal lock. Device
-// threads never wait for the removal lock, and nothing that holds the list
-// lock waits for a device thread (a device reports its connection without
-// holding its communication lock), so a device thread may always wait for
-// the list lock: the connected mark of a device is never lost.
+// thread. A removed device is terminated (its threads joined) with the list
+// lock released, and only then deleted. Device threads never wait for the
+// removal lock, and nothing that holds the list lock waits for a device
+// thread (a device reports its connection without holding its
+// communication lock), so a device thread may always wait for the list
+// lock: the connected mark of a device is never lost.
+//
+// The lists share their devices with the senders: a request is sent with no
+// lock of the manager held, so a device that stalls on a send holds up
+// neither removals nor requests to other devices, and a device removed
+// meanwhile stays alive, terminated, until its last sender lets go.
 class DeviceManager : public ISdpDelegate,
                       public IDeviceDelegate,
                       public IDetectManualIPDelegate,
@@ -53,7 +58,7 @@ public:
     // One created device and whether it has reported itself connected.
     struct DeviceInfo
     {
-        std::unique_ptr<Device> device;
+        std::shared_ptr<Device> device;
         bool connected = false;
     };
     using DeviceInfoList = std::vector<DeviceInfo>;
@@ -112,8 +117,7 @@ public:
     virtual bool deviceConnectedWithDiscoveryType(int kind, std::uint32_t deviceId);
 
     // Sends one request to the connected device with that id. False when
-    // nothing could be sent: the id names no connected device, or a removal
-    // is in progress.
+    // the id names no connected device.
     bool sendMessage(std::uint32_t deviceId, int requestType, const std::string& address, const std::string& value);
     // The display name of an input of a connected device; empty when none
     // answers.
@@ -176,6 +180,8 @@ private:
     void stopDiscovery();
     bool listAndStart(int kind, std::unique_ptr<Device> device);
     DeviceInfoList takeEntries(int kind, std::optional<std::uint32_t> deviceId);
+    // Terminates the devices of the entries, then lets them go.
+    static void discard(DeviceInfoList& entries);
     void createSdpTransports(const SubnetList& subnets);
     void createManualIpDetector();
     void createKsdpClients(const SubnetList& subnets);

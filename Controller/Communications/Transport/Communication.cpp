@@ -26,11 +26,16 @@ void Communication::initializeHook()
 void Communication::terminate()
 {
     Trace::enterFunction("terminate");
+    shutdownAndJoin();
+    releaseConnection();
+    Trace::leaveFunction("terminate");
+}
+
+void Communication::shutdownAndJoin()
+{
     stopThreads();
     shutdownConnection();
     terminateThread();
-    releaseConnection();
-    Trace::leaveFunction("terminate");
 }
 
 void Communication::suspendThread()

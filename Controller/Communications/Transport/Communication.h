@@ -55,6 +55,10 @@ public:
     // Shuts the socket down in both directions without closing it: a receive
     // in progress fails at once and later sends fail. Safe from any thread.
     void shutdownConnection();
+    // Tells the threads to stop, shuts the socket down and joins the threads;
+    // the socket stays open until releaseConnection. Not on the transport's
+    // own threads.
+    void shutdownAndJoin();
 
     bool hasSocket() const;
     // The descriptor, or -1 when there is no socket.

@@ -56,7 +56,7 @@ int TCPCommunication::receiveMessage(std::vector<char>& message, int timeoutSeco
     if (!socket().isValid())
         return -1;
     const int seconds = timeoutSeconds < 1 ? kDefaultReceiveTimeoutSeconds : timeoutSeconds;
-    if (socket().waitReadable(std::chrono::seconds(seconds)) != Socket::WaitResult::Ready)
+    if (!messageWaiting() && socket().waitReadable(std::chrono::seconds(seconds)) != Socket::WaitResult::Ready)
         return -1;
     return receive(socket(), message);
 }
@@ -75,7 +75,7 @@ std::size_t TCPCommunication::sendMessage(Socket& socket, const char* data, std:
 {
     if (!socket.isValid() || data == nullptr)
         return 0;
-    return socket.sendAll(data, length, kSendStallLimit) ? length : 0;
+    return socket.sendAll(data, length, kSendTimeLimit, kSendTimeLimit) ? length : 0;
 }
 
 std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length)

@@ -19,8 +19,8 @@ class TCPCommunication : public Communication
 public:
     // How long a connect may take before the peer counts as unreachable.
     static constexpr std::chrono::milliseconds kConnectTimeout{1000};
-    // How long a send may make no progress before it fails.
-    static constexpr std::chrono::milliseconds kSendStallLimit{1000};
+    // How long a whole-buffer send may take before it fails.
+    static constexpr std::chrono::milliseconds kSendTimeLimit{1000};
     // The receive wait used when a caller passes less than one second.
     static constexpr int kDefaultReceiveTimeoutSeconds = 10;
     // The most one call of the time-out-guarded send hands to the socket.
@@ -41,15 +41,19 @@ public:
     // Reads one message of the protocol from the socket into message
     // (replacing its content). Returns its length, or -1 when it failed.
     virtual int receive(Platform::Socket& socket, std::vector<char>& message) = 0;
+    // Whether a whole message was read from the socket already and waits in
+    // the transport; receiveMessage then does not wait for the socket.
+    virtual bool messageWaiting() const { return false; }
 
     // Waits at most timeoutSeconds (kDefaultReceiveTimeoutSeconds when less
-    // than 1) for data and then reads one message through receive. Returns
+    // than 1) for data, unless a message is waiting already, and then reads
+    // one message through receive. Returns
     // receive's result, or -1 when there is no socket, nothing came or the
     // wait failed.
     int receiveMessage(std::vector<char>& message, int timeoutSeconds);
 
     // Whole-buffer sends: the length on success, 0 when there is no socket,
-    // no data, a socket error, or no progress for kSendStallLimit.
+    // no data, a socket error, or the buffer not sent within kSendTimeLimit.
     static std::size_t sendMessage(Platform::Socket& socket, const char* text);
     static std::size_t sendMessage(Platform::Socket& socket, const char* data, std::size_t length);
     std::size_t sendMessage(const char* data, std::size_t length);

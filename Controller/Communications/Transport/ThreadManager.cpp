@@ -36,10 +36,8 @@ void ThreadManager::setParameters(std::int32_t sendPeriodMs, std::int32_t receiv
 void ThreadManager::run()
 {
     Trace::enterFunction("run");
-    if (sendStartsSuspended_) {
-        std::lock_guard<std::mutex> lock(send_.mutex);
-        send_.suspended = true;
-    }
+    if (sendStartsSuspended_)
+        setSuspended(send_, true);
     start(receive_, &ThreadManager::runReceiveThread);
     start(send_, &ThreadManager::runSendThread);
     Trace::leaveFunction("run");
@@ -72,6 +70,7 @@ void ThreadManager::stop(Half& half)
         std::lock_guard<std::mutex> lock(half.mutex);
         half.running = false;
         half.suspended = false;
+        half.maybeSuspended = false;
         ++half.wakeups;
         half.condition.notify_all();
     }
@@ -103,8 +102,10 @@ void ThreadManager::suspendThread()
 void ThreadManager::resumeThread()
 {
     Trace::enterFunction("resumeThread");
-    setSuspended(send_, false);
-    setSuspended(receive_, false);
+    for (Half* half : {&send_, &receive_}) {
+        if (half->maybeSuspended)
+            setSuspended(*half, false);
+    }
     Trace::leaveFunction("resumeThread");
 }
 
@@ -114,6 +115,7 @@ void ThreadManager::setSuspended(Half& half, bool suspended)
     if (half.suspended != suspended)
         notify(half);
     half.suspended = suspended;
+    half.maybeSuspended = suspended;
 }
 
 void ThreadManager::notify(Half& half)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -60,6 +61,9 @@ private:
         std::condition_variable condition;
         bool running = true;
         bool suspended = false;
+        // Mirrors `suspended` for a look without the mutex: resuming a half
+        // that is not suspended, the common case, takes no lock.
+        std::atomic<bool> maybeSuspended{false};
         // Set by stopThreads: run does not start this half any more.
         bool stopped = false;
         std::int32_t periodMs = 0;
