@@ -73,6 +73,13 @@ struct StepCase
     const char* viewStepCall; // what a view-step observer gets
 };
 
+// Names the case in test output by its content (the default printer would
+// show the struct's raw bytes, padding included, which differ between runs).
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << "code " << c.eventCode << " value " << c.value;
+}
+
 class ViewStepTest : public ::testing::TestWithParam<StepCase>
 {
 protected:
