@@ -1,5 +1,7 @@
 #include "tools/devsim/DeviceResponder.h"
 
+#include "tools/devsim/DazEventDialect.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -230,6 +232,8 @@ void DeviceResponder::event(const Request& request, Response& response)
     constexpr std::size_t kTrailingWords = 4; // meter, interval, lifetime, port
     constexpr unsigned long kMaxMeter = 0xFF;
     constexpr unsigned long kMaxPort = 0xFFFF;
+    if (settings_.dialect && settings_.dialect->answer(request.args, response))
+        return;
     if (!requireArgs(request, kTrailingWords + 1, response))
         return;
     const Words& args = request.args;
@@ -247,6 +251,8 @@ void DeviceResponder::event(const Request& request, Response& response)
 void DeviceResponder::absorb(const std::string& notification)
 {
     const Words words = CommandWords::split(notification);
+    if (settings_.dialect)
+        settings_.dialect->absorb(words);
     if (words.size() < 3 || words[0].text != "NOTIFY")
         return;
     const std::string& kind = words[1].text;

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace devsim {
+
+class DazEventDialect;
 
 // The device's side of the text protocol: turns one command line into
 // the reply lines and the notifications it causes (lines without '\n').
@@ -19,6 +22,8 @@ public:
         std::string productName;
         std::string runMode;
         bool meterStreaming = false;
+        // The device's own event commands, asked before the meter event.
+        std::shared_ptr<DazEventDialect> dialect;
     };
 
     struct Response {

@@ -56,6 +56,7 @@ HttpSimulator::HttpSimulator(Options options)
 HttpSimulator::HttpSimulator(Options options, std::unique_ptr<HttpResponder> responder)
     : options_(std::move(options))
     , responder_(std::move(responder))
+    , server_([this](int fd) { serveRequests(fd); })
 {
 }
 
@@ -66,46 +67,22 @@ HttpSimulator::~HttpSimulator()
 
 bool HttpSimulator::start()
 {
-    if (running()) {
-        lastError_ = "the simulator already runs";
-        return false;
-    }
-    if (!listener_.open(options_.address, options_.port, options_.fault != FaultMode::Refuse, lastError_))
-        return false;
-    if (!mailbox_.open()) {
-        lastError_ = "cannot create the wake-up pipe";
-        listener_.close();
-        return false;
-    }
     if (!responder_)
         responder_ = makeResponder(options_);
-    port_ = listener_.port();
-    acceptThread_ = std::thread(&HttpSimulator::runAcceptThread, this);
-    lastError_.clear();
-    return true;
+    const TcpConnectionServer::Settings settings{options_.address, options_.port,
+                                                 options_.fault != FaultMode::Refuse,
+                                                 options_.fault == FaultMode::CloseOnAccept};
+    return server_.start(settings, lastError_);
 }
 
 void HttpSimulator::stop()
 {
-    if (!running())
-        return;
-    mailbox_.requestStop();
-    acceptThread_.join();
-    std::list<Connection> connections;
-    {
-        std::lock_guard<std::mutex> lock(connectionsLock_);
-        connections.swap(connections_);
-    }
-    for (Connection& connection : connections)
-        connection.thread.join();
-    listener_.close();
-    mailbox_.close();
-    log_.setClientCount(0);
+    server_.stop();
 }
 
 bool HttpSimulator::running() const
 {
-    return acceptThread_.joinable();
+    return server_.running();
 }
 
 const std::string& HttpSimulator::lastError() const
@@ -120,72 +97,27 @@ const HttpSimulator::Options& HttpSimulator::options() const
 
 std::uint16_t HttpSimulator::port() const
 {
-    return port_;
+    return server_.port();
 }
 
 std::vector<std::string> HttpSimulator::receivedLines() const
 {
-    return log_.lines();
+    return server_.log().lines();
 }
 
 bool HttpSimulator::waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const
 {
-    return log_.waitForLine(prefix, timeout);
+    return server_.log().waitForLine(prefix, timeout);
 }
 
 std::size_t HttpSimulator::clientCount() const
 {
-    return log_.clientCount();
+    return server_.log().clientCount();
 }
 
 std::size_t HttpSimulator::acceptedCount() const
 {
-    std::lock_guard<std::mutex> lock(connectionsLock_);
-    return accepted_;
-}
-
-void HttpSimulator::runAcceptThread()
-{
-    const bool listening = listener_.listening();
-    while (!mailbox_.stopRequested()) {
-        std::array<pollfd, 2> fds{{{mailbox_.readFd(), POLLIN, 0}, {listening ? listener_.fd() : -1, POLLIN, 0}}};
-        if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR)
-            break;
-        reapFinished();
-        if (mailbox_.stopRequested() || !(fds[1].revents & POLLIN))
-            continue;
-        const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (options_.fault == FaultMode::CloseOnAccept) {
-            ::close(fd);
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(connectionsLock_);
-        ++accepted_;
-        connections_.emplace_back();
-        Connection& connection = connections_.back();
-        connection.fd = fd;
-        connection.thread = std::thread(&HttpSimulator::serve, this, std::ref(connection));
-    }
-}
-
-// Nothing may escape the thread; the connection ends with it.
-void HttpSimulator::serve(Connection& connection)
-{
-    updateClientCount();
-    try {
-        serveRequests(connection.fd);
-    } catch (const std::exception& error) {
-        std::cerr << "devsim: connection ended: " << error.what() << '\n';
-    }
-    {
-        std::lock_guard<std::mutex> lock(connectionsLock_);
-        ::close(connection.fd);
-        connection.fd = -1;
-        connection.finished = true;
-    }
-    updateClientCount();
+    return server_.acceptedCount();
 }
 
 // Serves requests until the client closes, a request breaks the grammar,
@@ -209,7 +141,7 @@ bool HttpSimulator::serveRequests(int fd)
                 if (parser.is_done() || (used > 0 && !pending.empty()))
                     continue;
             }
-            if (!waitReadable(fd))
+            if (!server_.waitReadable(fd))
                 return false;
             const ssize_t got = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (got <= 0)
@@ -217,7 +149,7 @@ bool HttpSimulator::serveRequests(int fd)
             pending.append(chunk.data(), static_cast<std::size_t>(got));
         }
         const http::request<http::string_body>& request = parser.get();
-        log_.recordLine(logLine(request));
+        server_.log().recordLine(logLine(request));
         const HttpResponder::Answer answer =
             responder_->answer(std::string(request.method_string()), std::string(request.target()), request.body());
         if (!respond(fd, answer))
@@ -231,7 +163,7 @@ bool HttpSimulator::respond(int fd, const HttpResponder::Answer& answer)
 {
     if (options_.fault == FaultMode::Silence)
         return true;
-    if (options_.fault == FaultMode::Slow && !pause(options_.slowDelay))
+    if (options_.fault == FaultMode::Slow && !server_.pause(options_.slowDelay))
         return false;
     std::uint64_t announced = answer.body.size();
     if (options_.fault == FaultMode::Oversized)
@@ -249,84 +181,18 @@ bool HttpSimulator::respond(int fd, const HttpResponder::Answer& answer)
     switch (options_.fault) {
     case FaultMode::Oversized: {
         const std::string filler(kFillerChunk, 'x');
-        if (!sendAll(fd, head))
+        if (!server_.sendAll(fd, head))
             return false;
-        while (sendAll(fd, filler)) {
+        while (server_.sendAll(fd, filler)) {
         }
         return false;
     }
     case FaultMode::CloseMidBody:
-        sendAll(fd, head + answer.body.substr(0, answer.body.size() / 2));
+        server_.sendAll(fd, head + answer.body.substr(0, answer.body.size() / 2));
         return false;
     default:
-        return sendAll(fd, head + answer.body);
+        return server_.sendAll(fd, head + answer.body);
     }
-}
-
-// Waits until the connection has data or was closed; false when the
-// simulator stops.
-bool HttpSimulator::waitReadable(int fd)
-{
-    std::array<pollfd, 2> fds{{{mailbox_.readFd(), POLLIN, 0}, {fd, POLLIN, 0}}};
-    while (::poll(fds.data(), fds.size(), -1) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return !mailbox_.stopRequested() && fds[1].revents != 0;
-}
-
-// Sleeps, but wakes when the simulator stops; false then.
-bool HttpSimulator::pause(std::chrono::milliseconds delay)
-{
-    pollfd stop{mailbox_.readFd(), POLLIN, 0};
-    ::poll(&stop, 1, static_cast<int>(delay.count()));
-    return !mailbox_.stopRequested();
-}
-
-// Sends everything unless the client goes away or the simulator stops; a
-// client that reads nothing never blocks the simulator's stop.
-bool HttpSimulator::sendAll(int fd, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        std::array<pollfd, 2> fds{{{mailbox_.readFd(), POLLIN, 0}, {fd, POLLOUT, 0}}};
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (mailbox_.stopRequested())
-            return false;
-        const ssize_t done = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (done < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        sent += done > 0 ? static_cast<std::size_t>(done) : 0;
-    }
-    return true;
-}
-
-void HttpSimulator::reapFinished()
-{
-    std::list<Connection> finished;
-    {
-        std::lock_guard<std::mutex> lock(connectionsLock_);
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            const auto next = std::next(it);
-            if (it->finished)
-                finished.splice(finished.end(), connections_, it);
-            it = next;
-        }
-    }
-    for (Connection& connection : finished)
-        connection.thread.join();
-}
-
-void HttpSimulator::updateClientCount()
-{
-    std::lock_guard<std::mutex> lock(connectionsLock_);
-    const auto open = std::count_if(connections_.begin(), connections_.end(),
-                                    [](const Connection& connection) { return !connection.finished; });
-    log_.setClientCount(static_cast<std::size_t>(open));
 }
 
 } // namespace devsim

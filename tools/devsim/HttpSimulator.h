@@ -1,19 +1,14 @@
 #pragma once
 
-#include "tools/devsim/ActivityLog.h"
 #include "tools/devsim/HttpResponder.h"
-#include "tools/devsim/ListenSocket.h"
-#include "tools/devsim/Mailbox.h"
 #include "tools/devsim/SimulatorOptions.h"
+#include "tools/devsim/TcpConnectionServer.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace devsim {
@@ -60,33 +55,13 @@ public:
     std::size_t acceptedCount() const;
 
 private:
-    struct Connection {
-        int fd = -1;
-        std::thread thread;
-        bool finished = false;
-    };
-
-    void runAcceptThread();
-    void serve(Connection& connection);
     bool serveRequests(int fd);
     bool respond(int fd, const HttpResponder::Answer& answer);
-    bool waitReadable(int fd);
-    bool pause(std::chrono::milliseconds delay);
-    bool sendAll(int fd, const std::string& bytes);
-    void reapFinished();
-    void updateClientCount();
 
     Options options_;
     std::string lastError_;
-    std::uint16_t port_ = 0;
-    ListenSocket listener_;
-    Mailbox mailbox_;
-    ActivityLog log_;
     std::unique_ptr<HttpResponder> responder_;
-    std::thread acceptThread_;
-    mutable std::mutex connectionsLock_;
-    std::list<Connection> connections_;
-    std::size_t accepted_ = 0;
+    TcpConnectionServer server_;
 };
 
 } // namespace devsim
