@@ -1,9 +1,12 @@
 #include "Controller/Communications/VOV/VOVCommandParser.h"
 
+#include "Controller/Communications/Device/QuotedFieldSplitter.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace TRLN_Communications {
 
@@ -42,7 +45,8 @@ bool VOVCommandParser::analyse(const char* line)
     if (known == commands.end())
         return false;
     type = static_cast<int>(known - commands.begin()) + 1;
-    split(std::string(line, length));
+    QuotedFieldSplitter::split(std::string(line, length),
+                               [this](std::string& token) { arguments.push_back(std::move(token)); });
     command = arguments.front();
     switch (type) {
     case SetSwitch:
@@ -61,36 +65,6 @@ bool VOVCommandParser::analyse(const char* line)
         values.assign(arguments.begin() + 1, arguments.end());
         return true;
     }
-}
-
-void VOVCommandParser::split(const std::string& text)
-{
-    bool escaped = false;
-    bool quoted = false;
-    std::string token;
-    for (const char c : text) {
-        if (escaped) {
-            token += c;
-            escaped = false;
-        } else if (c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            // A closing quote ends the token, even an empty one.
-            if (quoted) {
-                arguments.push_back(std::move(token));
-                token.clear();
-            }
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            if (!token.empty())
-                arguments.push_back(std::move(token));
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty())
-        arguments.push_back(std::move(token));
 }
 
 const char* VOVCommandParser::valueAt(std::size_t i) const

@@ -60,9 +60,6 @@ public:
     std::vector<std::string> values;
     // Every token of the line, the command first.
     std::vector<std::string> arguments;
-
-private:
-    void split(const std::string& text);
 };
 
 } // namespace TRLN_Communications

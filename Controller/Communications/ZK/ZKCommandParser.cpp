@@ -1,5 +1,7 @@
 #include "Controller/Communications/ZK/ZKCommandParser.h"
 
+#include "Controller/Communications/Device/QuotedFieldSplitter.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -163,29 +165,7 @@ void ZKCommandParser::addArgument(std::string& piece)
 
 void ZKCommandParser::splitArguments(const std::string& text)
 {
-    bool escaped = false;
-    bool quoted = false;
-    std::string piece;
-    for (const char c : text) {
-        if (escaped) {
-            piece += c;
-            escaped = false;
-        } else if (c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            // A closing quote ends the piece, even an empty one.
-            if (quoted)
-                addArgument(piece);
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            if (!piece.empty())
-                addArgument(piece);
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty())
-        addArgument(piece);
+    QuotedFieldSplitter::split(text, [this](std::string& piece) { addArgument(piece); });
 }
 
 void ZKCommandParser::appendPair(const std::string& argument)
