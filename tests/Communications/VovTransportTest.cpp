@@ -202,9 +202,9 @@ TEST_F(VovTransportTest, LinesOfOtherCommandsAreDroppedAndAnErrorEndsTheWait)
 TEST_F(VovTransportTest, AnIdleConnectionAsksForAPoll)
 {
     const auto idle = 300ms;
+    const auto started = std::chrono::steady_clock::now(); // before the transport's initialize
     open({}, VOVTiming{idle, std::chrono::milliseconds(60000)});
     log.onPoll = [this] { transport->sendMessage("@GPS", "@GPS\r\n"); };
-    const auto started = std::chrono::steady_clock::now();
     transport->runThread();
     ASSERT_TRUE(log.waitFor([&] { return log.polls.size() >= 2 && log.replies.size() >= 2; }));
     std::lock_guard<std::mutex> lock(log.m_mutex);
