@@ -9,15 +9,9 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <exception>
-#include <iostream>
 #include <sstream>
 
 namespace devsim {
@@ -54,9 +48,8 @@ HttpSimulator::HttpSimulator(Options options)
 }
 
 HttpSimulator::HttpSimulator(Options options, std::unique_ptr<HttpResponder> responder)
-    : options_(std::move(options))
+    : ThreadedSimulator(std::move(options))
     , responder_(std::move(responder))
-    , server_([this](int fd) { serveRequests(fd); })
 {
 }
 
@@ -65,64 +58,15 @@ HttpSimulator::~HttpSimulator()
     stop();
 }
 
-bool HttpSimulator::start()
+void HttpSimulator::prepare()
 {
     if (!responder_)
-        responder_ = makeResponder(options_);
-    const TcpConnectionServer::Settings settings{options_.address, options_.port,
-                                                 options_.fault != FaultMode::Refuse,
-                                                 options_.fault == FaultMode::CloseOnAccept};
-    return server_.start(settings, lastError_);
-}
-
-void HttpSimulator::stop()
-{
-    server_.stop();
-}
-
-bool HttpSimulator::running() const
-{
-    return server_.running();
-}
-
-const std::string& HttpSimulator::lastError() const
-{
-    return lastError_;
-}
-
-const HttpSimulator::Options& HttpSimulator::options() const
-{
-    return options_;
-}
-
-std::uint16_t HttpSimulator::port() const
-{
-    return server_.port();
-}
-
-std::vector<std::string> HttpSimulator::receivedLines() const
-{
-    return server_.log().lines();
-}
-
-bool HttpSimulator::waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const
-{
-    return server_.log().waitForLine(prefix, timeout);
-}
-
-std::size_t HttpSimulator::clientCount() const
-{
-    return server_.log().clientCount();
-}
-
-std::size_t HttpSimulator::acceptedCount() const
-{
-    return server_.acceptedCount();
+        responder_ = makeResponder(options());
 }
 
 // Serves requests until the client closes, a request breaks the grammar,
 // a fault ends the connection or the simulator stops.
-bool HttpSimulator::serveRequests(int fd)
+void HttpSimulator::serve(int fd)
 {
     std::string pending;
     std::array<char, 16 * 1024> chunk;
@@ -137,23 +81,23 @@ bool HttpSimulator::serveRequests(int fd)
                 const std::size_t used = parser.put(boost::asio::buffer(pending), error);
                 pending.erase(0, used);
                 if (error && error != http::error::need_more)
-                    return false;
+                    return;
                 if (parser.is_done() || (used > 0 && !pending.empty()))
                     continue;
             }
-            if (!server_.waitReadable(fd))
-                return false;
+            if (!server().waitReadable(fd))
+                return;
             const ssize_t got = ::recv(fd, chunk.data(), chunk.size(), 0);
             if (got <= 0)
-                return false;
+                return;
             pending.append(chunk.data(), static_cast<std::size_t>(got));
         }
         const http::request<http::string_body>& request = parser.get();
-        server_.log().recordLine(logLine(request));
+        server().log().recordLine(logLine(request));
         const HttpResponder::Answer answer =
             responder_->answer(std::string(request.method_string()), std::string(request.target()), request.body());
         if (!respond(fd, answer))
-            return false;
+            return;
     }
 }
 
@@ -161,14 +105,14 @@ bool HttpSimulator::serveRequests(int fd)
 // is to close.
 bool HttpSimulator::respond(int fd, const HttpResponder::Answer& answer)
 {
-    if (options_.fault == FaultMode::Silence)
+    if (options().fault == FaultMode::Silence)
         return true;
-    if (options_.fault == FaultMode::Slow && !server_.pause(options_.slowDelay))
+    if (options().fault == FaultMode::Slow && !server().pause(options().slowDelay))
         return false;
     std::uint64_t announced = answer.body.size();
-    if (options_.fault == FaultMode::Oversized)
+    if (options().fault == FaultMode::Oversized)
         announced = kOversizedLength;
-    else if (options_.fault == FaultMode::WrongLength)
+    else if (options().fault == FaultMode::WrongLength)
         announced += kMissingBodyBytes;
     http::response_header<> header;
     header.version(11);
@@ -178,20 +122,20 @@ bool HttpSimulator::respond(int fd, const HttpResponder::Answer& answer)
     std::ostringstream text;
     text << header;
     const std::string head = text.str();
-    switch (options_.fault) {
+    switch (options().fault) {
     case FaultMode::Oversized: {
         const std::string filler(kFillerChunk, 'x');
-        if (!server_.sendAll(fd, head))
+        if (!server().sendAll(fd, head))
             return false;
-        while (server_.sendAll(fd, filler)) {
+        while (server().sendAll(fd, filler)) {
         }
         return false;
     }
     case FaultMode::CloseMidBody:
-        server_.sendAll(fd, head + answer.body.substr(0, answer.body.size() / 2));
+        server().sendAll(fd, head + answer.body.substr(0, answer.body.size() / 2));
         return false;
     default:
-        return server_.sendAll(fd, head + answer.body);
+        return server().sendAll(fd, head + answer.body);
     }
 }
 

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "tools/devsim/SimulatorOptions.h"
-#include "tools/devsim/TcpConnectionServer.h"
+#include "tools/devsim/ThreadedSimulator.h"
 #include "tools/devsim/VovResponder.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace devsim {
 
@@ -24,10 +21,8 @@ namespace devsim {
 // connection closes) shape the answers.
 //
 // Every request is logged without its line end.
-class VovSimulator {
+class VovSimulator : public ThreadedSimulator {
 public:
-    using Options = SimulatorOptions;
-
     static constexpr std::uint16_t kDefaultPort = 1100;
     // The length of the overlong fault's line.
     static constexpr std::size_t kOverlongLineBytes = 8 * 1024;
@@ -35,38 +30,19 @@ public:
     explicit VovSimulator(Options options);
     // With a responder of the caller's own in place of the switcher.
     VovSimulator(Options options, std::unique_ptr<VovResponder> responder);
-    VovSimulator(const VovSimulator&) = delete;
-    VovSimulator& operator=(const VovSimulator&) = delete;
-    ~VovSimulator();
-
-    // Binds the address and starts serving; false with lastError() when the
-    // address is not a loopback one or cannot be bound, or when it runs.
-    bool start();
-    // Closes every connection and joins every thread. Safe to repeat.
-    void stop();
-
-    bool running() const;
-    const std::string& lastError() const;
-    const Options& options() const;
-    std::uint16_t port() const;
-
-    std::vector<std::string> receivedLines() const;
-    bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
-    std::size_t clientCount() const;
+    ~VovSimulator() override;
 
 private:
-    void serveLines(int fd);
+    void prepare() override;
+    void serve(int fd) override;
     // Answers one line as the fault mode shapes it; false when the
     // connection is to close.
     bool respond(int fd, const std::string& line, std::size_t lineNumber);
     std::string garbageLine();
 
-    Options options_;
-    std::string lastError_;
     std::unique_ptr<VovResponder> responder_;
     std::mutex randomLock_;
     std::mt19937 random_;
-    TcpConnectionServer server_;
 };
 
 } // namespace devsim
