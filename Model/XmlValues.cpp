@@ -121,15 +121,19 @@ namespace {
 
 using Tree = boost::property_tree::ptree;
 
-// One empty node for each element name a thread has written. The property
-// tree copies every node it inserts, so inserting a copy of a kept node
-// allocates the node once instead of building a temporary first. The names
-// are the writers' own vocabulary; past a few hundred the temporary is built
-// as usual.
+// One empty node for each element name a thread has written or read. The
+// property tree copies every node it inserts, so inserting a copy of a kept
+// node allocates the node once instead of building a temporary first. The
+// names are the model's own vocabulary; a long name, or any name past a few
+// hundred, gets the temporary as usual, so that names from a file cannot
+// make the kept set grow without bound.
 const Tree::value_type* emptyNodeNamed(const std::string& name)
 {
     constexpr std::size_t kMaxNames = 512;
+    constexpr std::size_t kMaxNameLength = 64;
     thread_local std::unordered_map<std::string, Tree::value_type> nodes;
+    if (name.size() > kMaxNameLength)
+        return nullptr;
     const auto found = nodes.find(name);
     if (found != nodes.end())
         return &found->second;
