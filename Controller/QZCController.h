@@ -662,6 +662,10 @@ public:
 private:
     using Guard = std::lock_guard<std::recursive_mutex>;
 
+    // After an open: the mode, the start controller and page, the
+    // notifications and communication.
+    void startOpenedProject(bool checkNetwork);
+
     // Device-event handling.
     void dispatchOperating(const TRLN_Communications::ReceiveData& data);
     void dispatchEditing(const TRLN_Communications::ReceiveData& data);
