@@ -135,6 +135,46 @@ std::optional<int> readProjectInto(const OpenCodes& codes, const std::string& pa
     return std::nullopt;
 }
 
+// Reads the file for an open with the file operation marked for its time;
+// a failure is reported and gives null.
+std::unique_ptr<ProjectRoot> readReporting(QZCController& controller, const OpenCodes& codes,
+                                           const std::string& passCode, int accessLevel, const std::string& path)
+{
+    controller.setFileOperationInProgress(true);
+    auto project = std::make_unique<ProjectRoot>();
+    const std::optional<int> failure = readProjectInto(codes, passCode, accessLevel, path, *project);
+    if (!failure)
+        return project;
+    controller.setFileOperationInProgress(false);
+    controller.notifyError(*failure);
+    return nullptr;
+}
+
+// Communication pauses while a large project is written, and starts again
+// afterwards.
+class CommunicationPause
+{
+public:
+    CommunicationPause(QZCController& controller, int widgets)
+        : m_controller(controller)
+        , m_paused(widgets > kLargeProjectWidgets && controller.isCommunicating())
+    {
+        if (m_paused)
+            m_controller.terminateCommunication(false);
+    }
+    ~CommunicationPause()
+    {
+        if (m_paused)
+            m_controller.startCommunication();
+    }
+    CommunicationPause(const CommunicationPause&) = delete;
+    CommunicationPause& operator=(const CommunicationPause&) = delete;
+
+private:
+    QZCController& m_controller;
+    bool m_paused;
+};
+
 } // namespace
 
 bool QZCController::openProjectFile(const std::string& passCode, int accessLevel, const std::string& path,
@@ -145,14 +185,9 @@ bool QZCController::openProjectFile(const std::string& passCode, int accessLevel
         notifyError(kKioskOpen.refused);
         return false;
     }
-    setFileOperationInProgress(true);
-    auto project = std::make_unique<ProjectRoot>();
-    const std::optional<int> failure = readProjectInto(kKioskOpen, passCode, accessLevel, path, *project);
-    if (failure) {
-        setFileOperationInProgress(false);
-        notifyError(*failure);
+    std::unique_ptr<ProjectRoot> project = readReporting(*this, kKioskOpen, passCode, accessLevel, path);
+    if (!project)
         return false;
-    }
     upgradeProjectForKiosk(project.get());
     std::vector<RepairedBindings::Slot> repaired =
         repairWidgetParameters(project->Config->Controllers.get(), project->Config->Devices.get());
@@ -202,7 +237,6 @@ bool QZCController::openProjectFromData(const unsigned char* data, std::size_t l
     {
         Guard lock(m_projectLock);
         replaceProject(std::move(project), std::string(), 1);
-        m_repairedBindings.clear();
     }
     // Only a project that opened ends the program when it is closed.
     setExitAfterClose(true);
@@ -221,21 +255,15 @@ bool QZCController::importProjectGuarded(int importKind, const std::string& pass
         }
         if (importKind != 0)
             return false;
-        setFileOperationInProgress(true);
-        auto project = std::make_unique<ProjectRoot>();
-        const std::optional<int> failure = readProjectInto(kEditorOpen, passCode, accessLevel, path, *project);
-        if (failure) {
-            setFileOperationInProgress(false);
-            notifyError(*failure);
+        std::unique_ptr<ProjectRoot> project = readReporting(*this, kEditorOpen, passCode, accessLevel, path);
+        if (!project)
             return false;
-        }
         upgradeProject(project.get());
         if (mode == ControllerMode::Edit)
             terminateCommunication(true);
         {
             Guard lock(m_projectLock);
             replaceProject(std::move(project), path, accessLevel);
-            m_repairedBindings.clear();
         }
         setFileOperationInProgress(false);
         const int startPanel = getFirstPanelId();
@@ -264,14 +292,10 @@ bool QZCController::importProjectForDesign(const std::string& passCode, int acce
         notifyError(kEditorOpen.refused);
         return false;
     }
-    setFileOperationInProgress(true);
-    auto project = std::make_unique<ProjectRoot>();
-    const std::optional<int> failure = readProjectInto(kEditorOpen, passCode, accessLevel, path, *project);
-    setFileOperationInProgress(false);
-    if (failure) {
-        notifyError(*failure);
+    std::unique_ptr<ProjectRoot> project = readReporting(*this, kEditorOpen, passCode, accessLevel, path);
+    if (!project)
         return false;
-    }
+    setFileOperationInProgress(false);
     upgradeProject(project.get());
     target.Config = std::move(project->Config);
     return true;
@@ -308,9 +332,7 @@ bool QZCController::saveControllerFile(int panelId, const std::string& path, int
         notifyFileError(ControllerSaveWithoutProject);
         return false;
     }
-    const bool pause = countAllWidgets() > kLargeProjectWidgets && isCommunicating();
-    if (pause)
-        terminateCommunication(false);
+    const CommunicationPause pause(*this, countAllWidgets());
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
     setFileOperationInProgress(true);
     Bytes container;
@@ -338,8 +360,6 @@ bool QZCController::saveControllerFile(int panelId, const std::string& path, int
         m_modified = false;
     else
         notifyFileError(writerCode(code, ControllerSaveNotWritten));
-    if (pause)
-        startCommunication();
     return saved;
 }
 
@@ -355,9 +375,7 @@ bool QZCController::saveProjectAs(const std::string& path, int formatVersion)
         notifyFileError(ProjectSaveNotEditor);
         return false;
     }
-    const bool pause = countAllWidgets() > kLargeProjectWidgets && isCommunicating();
-    if (pause)
-        terminateCommunication(false);
+    const CommunicationPause pause(*this, countAllWidgets());
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
     setFileOperationInProgress(true);
     Bytes container;
@@ -383,8 +401,6 @@ bool QZCController::saveProjectAs(const std::string& path, int formatVersion)
         m_modified = false;
     else
         notifyFileError(writerCode(code, ProjectSaveNotWritten));
-    if (pause)
-        startCommunication();
     return saved;
 }
 
@@ -400,9 +416,7 @@ bool QZCController::exportPanel(int panelId, const std::string& path, int format
         notifyFileError(ControllerSaveWithoutProject);
         return false;
     }
-    const bool pause = countWidgets(panelId) > kLargeProjectWidgets && isCommunicating();
-    if (pause)
-        terminateCommunication(false);
+    const CommunicationPause pause(*this, countWidgets(panelId));
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
     bool written = false;
     if (getControllerType(panelId) == 2) {
@@ -424,8 +438,6 @@ bool QZCController::exportPanel(int panelId, const std::string& path, int format
         if (!written)
             notifyFileError(writerCode(code, ControllerSaveNotWritten));
     }
-    if (pause)
-        startCommunication();
     return written;
 }
 
@@ -433,9 +445,7 @@ bool QZCController::transferFiles(int panelId, std::vector<unsigned char>& bytes
 {
     if (getMode() != ControllerMode::Edit || !hasProject())
         return false;
-    const bool pause = countWidgets(panelId) > kLargeProjectWidgets && isCommunicating();
-    if (pause)
-        terminateCommunication(false);
+    const CommunicationPause pause(*this, countWidgets(panelId));
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
     Bytes container;
     int code = -1;
@@ -447,8 +457,6 @@ bool QZCController::transferFiles(int panelId, std::vector<unsigned char>& bytes
     }
     if (built)
         bytes = std::move(container);
-    if (pause)
-        startCommunication();
     return built;
 }
 

@@ -128,6 +128,20 @@ struct LoadedSpec
     Device::CExtract extract;
 };
 
+// Calls `visit` with every bound first slot of the open controller's pages
+// and its running number.
+template <class Visit>
+void forEachBoundSlot(ControllerFacade& facade, Visit visit)
+{
+    std::size_t index = 0;
+    for (const int pageId : facade.getPageIds(1)) {
+        for (const auto& widget : facade.controller().getPageInfo(1, pageId)->Widgets->widgets) {
+            if (widget->Parameter && widget->Parameter->slot(0).DeviceId != 0)
+                visit(widget->Parameter->slot(0), index++);
+        }
+    }
+}
+
 void ContainerReaderAlone(benchmark::State& state)
 {
     const std::string& path = controllerFilePath();
@@ -162,23 +176,13 @@ void FacadeOpenEndToEnd(benchmark::State& state)
             state.SkipWithError("the open failed");
         // What the pages register when they are built: one observer per
         // bound parameter left by the repair.
-        std::size_t next = 0;
-        for (const int pageId : facade.getPageIds(1)) {
-            for (const auto& widget : facade.controller().getPageInfo(1, pageId)->Widgets->widgets) {
-                const WidgetParamInfoPerParam* slot = widget->Parameter ? &widget->Parameter->slot(0) : nullptr;
-                if (slot && slot->DeviceId != 0)
-                    facade.registerParameter(slot->DeviceId, slot->Address, "Level", &observers[next++]);
-            }
-        }
+        forEachBoundSlot(facade, [&](const WidgetParamInfoPerParam& slot, std::size_t index) {
+            facade.registerParameter(slot.DeviceId, slot.Address, "Level", &observers[index]);
+        });
         state.PauseTiming();
-        std::size_t index = 0;
-        for (const int pageId : facade.getPageIds(1)) {
-            for (const auto& widget : facade.controller().getPageInfo(1, pageId)->Widgets->widgets) {
-                const WidgetParamInfoPerParam* slot = widget->Parameter ? &widget->Parameter->slot(0) : nullptr;
-                if (slot && slot->DeviceId != 0)
-                    facade.unregisterParameter(slot->DeviceId, slot->Address, "Level", &observers[index++]);
-            }
-        }
+        forEachBoundSlot(facade, [&](const WidgetParamInfoPerParam& slot, std::size_t index) {
+            facade.unregisterParameter(slot.DeviceId, slot.Address, "Level", &observers[index]);
+        });
         facade.setMode(1);
         facade.closeProject();
         state.ResumeTiming();
