@@ -66,6 +66,7 @@ class ProjectConfig;
 class ProjectGlobal;
 class ProjectRoot;
 class QObject;
+class ScreenLockInfo;
 class WidgetInfo;
 
 namespace Device {
@@ -381,6 +382,7 @@ public:
     std::string getMonitoringServiceIPAddress() const;
     int getMonitoringServicePortNo() const;
     const MasterStyleInfo* getMasterStyleInfo() const;
+    ScreenLockInfo* getScreenLockInfo() const;
     ProjectGlobal* getProjectGlobal() const;
     ProjectConfig* getProjectConfig() const;
     static ProjectConfig* getProjectConfig(const ProjectRoot* project);
@@ -493,6 +495,8 @@ public:
     void setDeviceFriendlyName(std::uint32_t deviceId, const std::string& name);
     void setDeviceOrder(const std::vector<std::uint32_t>& deviceIds);
     DeviceInfo* findDeviceInfo(std::uint32_t deviceId) const;
+    // The device at a position of the device list; null outside it.
+    DeviceInfo* getDeviceInfoAt(std::size_t position) const;
     DevicesInfo* getDevicesInfo() const;
     // The device ids the widgets of the panel's pages use, ascending, once.
     std::vector<std::uint32_t> getPanelDeviceIds(int panelId) const;

@@ -53,6 +53,12 @@ DeviceInfo* QZCController::findDeviceInfo(std::uint32_t deviceId) const
     return devices ? devices->findDeviceInfo(deviceId) : nullptr;
 }
 
+DeviceInfo* QZCController::getDeviceInfoAt(std::size_t position) const
+{
+    const DevicesInfo* devices = getDevicesInfo();
+    return devices && position < devices->devices.size() ? devices->devices[position].get() : nullptr;
+}
+
 std::vector<std::uint32_t> QZCController::getDeviceIds() const
 {
     const DevicesInfo* devices = getDevicesInfo();

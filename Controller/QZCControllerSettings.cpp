@@ -106,6 +106,12 @@ const MasterStyleInfo* QZCController::getMasterStyleInfo() const
     return global ? global->MasterStyle.get() : nullptr;
 }
 
+ScreenLockInfo* QZCController::getScreenLockInfo() const
+{
+    const ProjectGlobal* global = getProjectGlobal();
+    return global ? global->ScreenLock.get() : nullptr;
+}
+
 std::string QZCController::getNotAvailableText()
 {
     return notAvailableText();
