@@ -349,17 +349,7 @@ protected:
         return command(*m_device, kind, address, value);
     }
 
-    // Everything a get of the three player keys answers, one line each.
-    std::string state()
-    {
-        m_log.clear();
-        for (const std::string& key : {playInfoKey, listKey, transportStateKey})
-            m_device->sendRequest(CardPlayer::Get, key, std::string());
-        std::string text;
-        for (const auto& entry : m_log.entries())
-            text += describe(*entry.record) + "\n";
-        return text;
-    }
+    std::string state() { return CardPlayerHarness::playerState(*m_device, m_log); }
 
     ReceiverRecordLog m_log;
     std::unique_ptr<DAZDevice> m_device;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/Communications/DAZ/CardPlayer.h"
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/Device/Device.h"
 #include "Controller/Communications/Manager/DeviceFactory.h"
@@ -7,6 +8,7 @@
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/PlayInfoReceiveData.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "tests/Support/ReceiverRecordLog.h"
 #include "tools/devsim/SimulatorOptions.h"
 
 #include <cstdint>
@@ -125,6 +127,21 @@ inline std::string describe(const TRLN_Communications::ReceiveData& record)
         out << " \"" << record.modelName << "\"";
     }
     return out.str();
+}
+
+// Everything the gets of the three player keys answer, one line each: the
+// player's state as its records show it.
+inline std::string playerState(DAZDevice& device, ReceiverRecordLog& log)
+{
+    log.clear();
+    for (const char* key : {TRLN_Communications::CardPlayer::playInfoKey, TRLN_Communications::CardPlayer::listInfoKey,
+                            TRLN_Communications::CardPlayer::transportStateKey})
+        device.sendRequest(TRLN_Communications::CardPlayer::Get, key, std::string());
+    std::string text;
+    for (const auto& entry : log.entries())
+        text += describe(*entry.record) + "\n";
+    log.clear();
+    return text;
 }
 
 } // namespace CardPlayerHarness

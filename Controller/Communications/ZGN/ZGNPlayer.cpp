@@ -284,9 +284,14 @@ bool ZGNPlayer::receiveSlot(const ZGNParser& parser, DeviceOutcome& outcome)
     if (!slot || std::strcmp(parser.addr.y.get(), "0") != 0)
         return false;
     const char* value = parser.addr.values.front().get();
+    // A type that does not fit 32 bits refuses the line, as the plain
+    // parameter record does.
+    const std::optional<std::int32_t> type = DAZParser::leadingNumber(value);
+    if (isType && !type)
+        return false;
     ZGNSongEntry& entry = m_playList[*slot];
     if (isType)
-        entry.type = PlayerEventText::leadingInteger(value).value_or(0);
+        entry.type = *type;
     else
         entry.path = value;
     if (notification) {
