@@ -24,6 +24,16 @@ public:
     // Key and value of an item "key=value"; none without "=" or with an
     // empty key.
     static std::optional<KeyValue> keyValue(std::string_view item);
+    // Calls visit(key, value) for every "key=value" item of the text, in
+    // order; other items are skipped.
+    template <class Visit>
+    static void forEachKeyValue(std::string_view text, Visit&& visit)
+    {
+        for (const std::string_view item : items(text)) {
+            if (const std::optional<KeyValue> pair = keyValue(item))
+                visit(pair->first, pair->second);
+        }
+    }
     // The value of the item when its key is `key`.
     static std::optional<std::string_view> valueOf(std::string_view item, std::string_view key);
     // The decimal integer the text begins with (optional blanks and sign,

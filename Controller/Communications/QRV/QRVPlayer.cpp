@@ -272,22 +272,16 @@ bool QRVPlayer::receive(const QRVParser& parser, DeviceOutcome& outcome)
 
 void QRVPlayer::receiveFolder(std::string_view text, DeviceOutcome& outcome)
 {
-    for (const std::string_view item : PlayerEventText::items(text)) {
-        const std::optional<PlayerEventText::KeyValue> pair = PlayerEventText::keyValue(item);
-        if (!pair)
-            continue;
-        const auto& [key, value] = *pair;
-        if (key == "dirpath") {
-            if (const std::optional<int> folder = folderOf(value))
-                m_listFolderIndex = *folder;
-        } else if (key == "dirname") {
+    PlayerEventText::forEachKeyValue(text, [this](std::string_view key, std::string_view value) {
+        if (key == "dirpath")
+            m_listFolderIndex = folderOf(value).value_or(m_listFolderIndex);
+        else if (key == "dirname")
             m_listFolderName = std::string(value);
-        } else if (key == "subdirnum") {
+        else if (key == "subdirnum")
             m_listSubfolderCount = countOf(value);
-        } else if (key == "filenum") {
+        else if (key == "filenum")
             m_listFileCount = countOf(value);
-        }
-    }
+    });
     outcome.report(list(ListCleared, 0, {}));
     outcome.report(list(ListPage, 0, {}));
 }
@@ -348,20 +342,14 @@ void QRVPlayer::receiveCurrentSong(std::string_view text, DeviceOutcome& outcome
     if (text == noCardText) {
         m_cardInserted = false;
     } else {
-        for (const std::string_view item : PlayerEventText::items(text)) {
-            const std::optional<PlayerEventText::KeyValue> pair = PlayerEventText::keyValue(item);
-            if (!pair)
-                continue;
-            const auto& [key, value] = *pair;
-            if (key == "dirpath") {
-                if (const std::optional<int> folder = folderOf(value))
-                    m_songFolderIndex = *folder;
-            } else if (key == "dirname") {
+        PlayerEventText::forEachKeyValue(text, [this](std::string_view key, std::string_view value) {
+            if (key == "dirpath")
+                m_songFolderIndex = folderOf(value).value_or(m_songFolderIndex);
+            else if (key == "dirname")
                 m_songFolderName = std::string(value);
-            } else if (key == "filename") {
+            else if (key == "filename")
                 m_songFileName = std::string(value);
-            }
-        }
+        });
     }
     outcome.report(playInfo());
 }
