@@ -213,10 +213,15 @@ TEST_F(ZgnAgainstSimulator, ScenesAreAskedForInTwoSteps)
     ASSERT_TRUE(m_simulator->waitForLine("sscurrent_ex 1", 5s));
     ASSERT_TRUE(m_log.waitForRecord<NormalReceiveData>("@SCENE:1 1"));
 
-    // Recalling scene 12 of parameter set 3 reports its key.
+    // Recalling scene 12 of parameter set 3 reports its key twice: for the
+    // reply and for the engine's notification of the new current scene.
     m_device->sendRequest(DAZDevice::SceneRecall, "@SCENE:3 12", "");
     ASSERT_TRUE(m_simulator->waitForLine("ssrecall_ex 3 12", 5s));
-    ASSERT_TRUE(m_log.waitForRecord<NormalReceiveData>("@SCENE:3 12"));
+    ASSERT_TRUE(m_log.waitFor([](const std::vector<ReceiverRecordLog::Entry>& entries) {
+        return std::count_if(entries.begin(), entries.end(), [](const ReceiverRecordLog::Entry& e) {
+                   return e.record->address == "@SCENE:3 12";
+               }) == 2;
+    }));
 
     // The engine names the parameter set; the device asks for the scene in it.
     m_log.clear();
