@@ -93,18 +93,9 @@ protected:
         m_device->sendRequest(kind, address, value);
     }
 
-    // Waits until the simulator has received the line `count` times.
     bool waitForLineCount(const std::string& line, std::size_t count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            const auto lines = m_simulator->receivedLines();
-            if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line)) >= count)
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(5ms);
-        }
+        return CardPlayerHarness::waitForLineCount(*m_simulator, line, count);
     }
 
     // The first list record after the first `from` records that passes.

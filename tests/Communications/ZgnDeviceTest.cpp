@@ -98,21 +98,9 @@ protected:
         });
     }
 
-    std::size_t lineCount(const std::string& line) const
-    {
-        const auto lines = m_simulator->receivedLines();
-        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
-    }
-
     bool waitForLineCount(const std::string& line, std::size_t count) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (lineCount(line) < count) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
+        return CardPlayerHarness::waitForLineCount(*m_simulator, line, count);
     }
 
     std::string m_address = randomLoopbackAddress();

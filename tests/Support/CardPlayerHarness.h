@@ -9,12 +9,16 @@
 #include "Controller/Communications/ReceiveData/PlayInfoReceiveData.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
 #include "tests/Support/ReceiverRecordLog.h"
+#include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/SimulatorOptions.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The card-player devices (matrix processors and mixing engines) as tests
@@ -89,6 +93,21 @@ inline devsim::SimulatorOptions simulatorOptions(int family, const std::string& 
     options.card = devsim::PlayerCard::sample(family == DeviceFactory::ZGN ? devsim::PlayerCard::Player::Zgn
                                                                            : devsim::PlayerCard::Player::Qrv);
     return options;
+}
+
+// Waits (at most ten seconds) until the simulator has received the line
+// `count` times.
+inline bool waitForLineCount(const devsim::DeviceSimulator& simulator, const std::string& line, std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const auto lines = simulator.receivedLines();
+        if (static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line)) >= count)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // The command text of a request, or "<none>" when it makes none.
