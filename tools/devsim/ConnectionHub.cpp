@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds kMinMeterInterval{1};
 
 DeviceResponder::Settings responderSettings(const SimulatorOptions& options)
 {
-    return DeviceResponder::Settings{options.productName, options.runMode, options.meters};
+    return DeviceResponder::Settings{options.productName, options.runMode, options.meters, options.card};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/devsim/DeviceResponder.h"
 
+#include "tools/devsim/PlayerResponder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -24,8 +26,11 @@ std::string firstValueText(const DeviceState::Values& values)
 
 DeviceResponder::DeviceResponder(Settings settings)
     : settings_(std::move(settings))
+    , player_(PlayerResponder::create(settings_.card, state_))
 {
 }
+
+DeviceResponder::~DeviceResponder() = default;
 
 const std::map<std::string, DeviceResponder::Handler>& DeviceResponder::handlers()
 {
@@ -223,10 +228,13 @@ void DeviceResponder::mtrstop(const Request& request, Response& response)
     response.replies.push_back("OK mtrstop " + CommandWords::join(request.args, 0));
 }
 
-// "event <address with start> ... <meter> <interval> <lifetime> <port>":
-// stream meter <meter> as KMDP datagrams to <port> of the asking host.
+// The card player's events, or "event <address with start> ... <meter>
+// <interval> <lifetime> <port>": stream meter <meter> as KMDP datagrams to
+// <port> of the asking host.
 void DeviceResponder::event(const Request& request, Response& response)
 {
+    if (player_ && player_->answer(request.args, response))
+        return;
     constexpr std::size_t kTrailingWords = 4; // meter, interval, lifetime, port
     constexpr unsigned long kMaxMeter = 0xFF;
     constexpr unsigned long kMaxPort = 0xFFFF;
@@ -250,6 +258,8 @@ void DeviceResponder::absorb(const std::string& notification)
     if (words.size() < 3 || words[0].text != "NOTIFY")
         return;
     const std::string& kind = words[1].text;
+    if (player_)
+        player_->absorb(words);
     if (kind == "set")
         absorbSet(words);
     else if (kind == "sscurrent" && isNumber(words[2].text))

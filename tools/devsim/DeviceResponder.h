@@ -3,13 +3,17 @@
 #include "tools/devsim/ClientSession.h"
 #include "tools/devsim/CommandWords.h"
 #include "tools/devsim/DeviceState.h"
+#include "tools/devsim/PlayerCard.h"
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace devsim {
+
+class PlayerResponder;
 
 // The device's side of the text protocol: turns one command line into
 // the reply lines and the notifications it causes (lines without '\n').
@@ -19,6 +23,7 @@ public:
         std::string productName;
         std::string runMode;
         bool meterStreaming = false;
+        PlayerCard card;
     };
 
     struct Response {
@@ -28,6 +33,7 @@ public:
     };
 
     explicit DeviceResponder(Settings settings);
+    ~DeviceResponder();
 
     Response answer(const std::string& line, ClientSession& session,
                     std::chrono::steady_clock::time_point now);
@@ -77,6 +83,7 @@ private:
 
     Settings settings_;
     DeviceState state_;
+    std::unique_ptr<PlayerResponder> player_; // the card player, if any
 };
 
 } // namespace devsim
