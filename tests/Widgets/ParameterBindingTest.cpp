@@ -97,6 +97,11 @@ struct NotificationCase
     Events expected;
 };
 
+void PrintTo(const NotificationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NotificationRouting : public ParameterBinding, public ::testing::WithParamInterface<NotificationCase>
 {
 };
