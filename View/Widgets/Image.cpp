@@ -76,7 +76,7 @@ int Image::effectiveBorderWidth() const
 {
     if (textOf(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
         return 0;
-    return anyCastIntOrZero(firstValue(WIDGET_APPEARANCE_BORDERWIDTH));
+    return anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_BORDERWIDTH));
 }
 
 float Image::aspectRatio() const
@@ -117,18 +117,19 @@ void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 QPainterPath Image::shapePath(bool inset) const
 {
     return Common::shapePath(textOf(WIDGET_APPEARANCE_SHAPE), boundingRect(),
-                             anyCastIntOrZero(firstValue(WIDGET_APPEARANCE_CORNERRADIUS)), inset,
+                             anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_CORNERRADIUS)), inset,
                              Common::toQString(textOf(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }
 
 std::string Image::textOf(Key key) const
 {
-    return anyCastStringOrEmpty(firstValue(key));
+    return anyCastStringOrEmpty(storedValue(key));
 }
 
 QColor Image::colorOf(Key key) const
 {
-    return Common::colorFromDictionary(anyCastDictionaryOrEmpty(firstValue(key)));
+    const auto* color = boost::any_cast<DictionaryType>(&storedValue(key));
+    return color ? Common::colorFromDictionary(*color) : Common::colorFromDictionary(DictionaryType());
 }
 
 QColor Image::backgroundColor(PainterBackground*)
@@ -148,12 +149,12 @@ std::string Image::imageExpansionMode(PainterBackground*)
 
 ImageTypeIDPair Image::backgroundImage(PainterBackground*)
 {
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(firstValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
 }
 
 bool Image::isBackgroundImageVisible(PainterBackground*)
 {
-    return anyCastBoolOrFalse(firstValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE));
+    return anyCastBoolOrFalse(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE));
 }
 
 QColor Image::borderColor(PainterBorder*)
@@ -163,7 +164,7 @@ QColor Image::borderColor(PainterBorder*)
 
 int Image::borderWidth(PainterBorder*)
 {
-    return anyCastIntOrZero(firstValue(WIDGET_APPEARANCE_BORDERWIDTH));
+    return anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_BORDERWIDTH));
 }
 
 std::string Image::borderStyle(PainterBorder*)
@@ -173,7 +174,7 @@ std::string Image::borderStyle(PainterBorder*)
 
 bool Image::isTextVisible(PainterText*)
 {
-    return anyCastBoolOrFalse(firstValue(WIDGET_TEXT_ONVISIBLE));
+    return anyCastBoolOrFalse(storedValue(WIDGET_TEXT_ONVISIBLE));
 }
 
 QColor Image::textColor(PainterText*)

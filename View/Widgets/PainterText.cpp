@@ -72,7 +72,7 @@ QString PainterText::elidedText(const QString& text) const
 
 void PainterText::paint(QPainter* painter)
 {
-    if (!m_visible)
+    if (!m_visible || m_text.isEmpty())
         return;
     painter->save();
     painter->setPen(m_color);

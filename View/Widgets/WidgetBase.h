@@ -51,6 +51,12 @@ public:
 
     // valueAt(key, 0) through the virtual slot.
     boost::any firstValue(Key key) const { return valueAt(key, 0); }
+    // The value as stored, without a copy and without the widget's own
+    // valueAt: the cheap read for painting and delegate answers.
+    const boost::any& storedValue(Key key, int index = 0) const
+    {
+        return m_current->dictionary().get(key, index < 0 ? 0u : static_cast<unsigned>(index));
+    }
     bool hasProperty(Key key) const { return m_current->hasKey(key); }
     bool getProperty(Key key, int index, boost::any& value) const { return m_current->getValue(key, index, value); }
     void setProperty(Key key, int index, const boost::any& value) { m_current->setValue(key, index, value); }

@@ -110,28 +110,34 @@ public:
     int statusChanges = 0;
 };
 
-// A control that logs every value it hears in the link's log.
+// A control that logs every value it hears, and its device statuses.
 class LoggingControl : public WidgetControlBase
 {
 public:
-    LoggingControl(IWidget* widget, StatusIndicator* indicator, bool viewStepMode, RecordingControllerLink& link)
+    using Log = std::function<void(const std::string&)>;
+
+    LoggingControl(IWidget* widget, StatusIndicator* indicator, bool viewStepMode, Log log)
         : WidgetControlBase(widget, indicator, viewStepMode)
-        , m_link(link)
+        , m_log(std::move(log))
     {
     }
-    ~LoggingControl() override { m_link.log("control destroyed"); }
+    LoggingControl(IWidget* widget, StatusIndicator* indicator, bool viewStepMode, RecordingControllerLink& link)
+        : LoggingControl(widget, indicator, viewStepMode, [&link](const std::string& line) { link.log(line); })
+    {
+    }
+    ~LoggingControl() override { m_log("control destroyed"); }
 
     void dictionaryValueChanged(ControlParameter*, int index, const DictionaryType&) override
     {
-        m_link.log("dictionary " + std::to_string(index));
+        m_log("dictionary " + std::to_string(index));
     }
     void viewStepValueChanged(ControlParameter*, int index, int value) override
     {
-        m_link.log("viewstep " + std::to_string(index) + " " + std::to_string(value));
+        m_log("viewstep " + std::to_string(index) + " " + std::to_string(value));
     }
     void rawValueChanged(ControlParameter*, int index, int value, const std::string& text) override
     {
-        m_link.log("raw " + std::to_string(index) + " " + std::to_string(value) + " " + text);
+        m_log("raw " + std::to_string(index) + " " + std::to_string(value) + " " + text);
     }
     void handlePress(const QPointF&) override {}
     void handleMove(const QPointF&) override {}
@@ -141,10 +147,10 @@ public:
     using WidgetControlBase::parameters;
 
 protected:
-    void deviceStatusChanged(int status) override { m_link.log("status " + std::to_string(status)); }
+    void deviceStatusChanged(int status) override { m_log("status " + std::to_string(status)); }
 
 private:
-    RecordingControllerLink& m_link;
+    Log m_log;
 };
 
 // A widget dictionary with one parameter per (device, address, parameter id).
