@@ -29,6 +29,16 @@ std::string defaultFontDescription()
     return "Noto Sans CJK JP Regular," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
 }
 
+DictionaryType generalProperties(const std::string& widgetType)
+{
+    DictionaryType properties;
+    properties.set(WIDGET_GENERAL_TYPE, 0, widgetType);
+    setDefaultValues({WIDGET_GENERAL_GROUP, WIDGET_GENERAL_NAME, WIDGET_GENERAL_VISIBLE, WIDGET_APPEARANCE_POSITIONX,
+                      WIDGET_APPEARANCE_POSITIONY, WIDGET_GENERAL_ZORDER},
+                     properties);
+    return properties;
+}
+
 DictionaryType buttonProperties()
 {
     DictionaryType properties;

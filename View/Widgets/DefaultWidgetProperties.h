@@ -13,6 +13,9 @@ namespace DefaultWidgetProperties {
 
 using Key = DictionaryType::Key;
 
+// The widget type and the general keys every kind starts from: group, name,
+// visibility, position and stacking order at the key table's defaults.
+DictionaryType generalProperties(const std::string& widgetType);
 // The dictionary every button kind starts from (before its type and its own
 // keys).
 DictionaryType buttonProperties();

@@ -9,6 +9,7 @@
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Image.h"
 #include "View/Widgets/StyleKeyLists.h"
+#include "View/Widgets/WidgetRecordFields.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 
 namespace {
@@ -29,20 +30,6 @@ int intOf(const DictionaryType& properties, DictionaryType::Key key)
 bool boolOf(const DictionaryType& properties, DictionaryType::Key key)
 {
     return anyCastBoolOrFalse(properties.get(key));
-}
-
-// The widget record's own fields, the image has them all.
-void readWidgetFields(DictionaryType& properties, const WidgetInfo& widget)
-{
-    properties.set(WIDGET_GENERAL_GROUP, 0, widget.Group);
-    properties.set(WIDGET_GENERAL_NAME, 0, widget.Name);
-    properties.set(WIDGET_GENERAL_VISIBLE, 0, widget.Visible);
-    properties.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(widget.Width));
-    properties.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(widget.Height));
-    properties.set(WIDGET_APPEARANCE_POSITIONX, 0, int(widget.Left));
-    properties.set(WIDGET_APPEARANCE_POSITIONY, 0, int(widget.Top));
-    properties.set(WIDGET_GENERAL_ZORDER, 0, int(widget.ZOrder));
-    properties.set(WIDGET_APPEARANCE_LOCKASPECTRATIO, 0, widget.LockAspectRatio);
 }
 
 void readDesign(DictionaryType& properties, const ImageWidgetInfo& design)
@@ -112,11 +99,7 @@ ImageFactory& ImageFactory::instance()
 DictionaryType ImageFactory::defaultProperties(int)
 {
     using namespace DefaultWidgetProperties;
-    DictionaryType properties;
-    properties.set(WIDGET_GENERAL_TYPE, 0, std::string(imageTypeId));
-    setDefaultValues({WIDGET_GENERAL_GROUP, WIDGET_GENERAL_NAME, WIDGET_GENERAL_VISIBLE, WIDGET_APPEARANCE_POSITIONX,
-                      WIDGET_APPEARANCE_POSITIONY, WIDGET_GENERAL_ZORDER},
-                     properties);
+    DictionaryType properties = generalProperties(imageTypeId);
     setLengthProperty(WIDGET_APPEARANCE_SIZEWIDTH, properties, 1.59);
     setLengthProperty(WIDGET_APPEARANCE_SIZEHEIGHT, properties, 1.59);
     for (const Key key : StyleKeyLists::outlineStyleKeys())
@@ -219,7 +202,7 @@ std::string ImageFactory::widgetTypeName(const DictionaryType& properties)
 DictionaryType ImageFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
 {
     DictionaryType properties = defaultProperties(controllerType);
-    readWidgetFields(properties, widget);
+    WidgetRecordFields::read(properties, widget, true);
     if (const auto* design = widget.design<ImageWidgetInfo>())
         readDesign(properties, *design);
     return properties;
@@ -228,15 +211,7 @@ DictionaryType ImageFactory::fromWidgetInfo(int controllerType, const WidgetInfo
 std::unique_ptr<WidgetInfo> ImageFactory::toWidgetInfo(const DictionaryType& properties)
 {
     auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_IMAGE);
-    widget->Group = textOf(properties, WIDGET_GENERAL_GROUP);
-    widget->Visible = boolOf(properties, WIDGET_GENERAL_VISIBLE);
-    widget->Name = textOf(properties, WIDGET_GENERAL_NAME);
-    widget->Width = intOf(properties, WIDGET_APPEARANCE_SIZEWIDTH);
-    widget->Height = intOf(properties, WIDGET_APPEARANCE_SIZEHEIGHT);
-    widget->Left = intOf(properties, WIDGET_APPEARANCE_POSITIONX);
-    widget->Top = intOf(properties, WIDGET_APPEARANCE_POSITIONY);
-    widget->ZOrder = intOf(properties, WIDGET_GENERAL_ZORDER);
-    widget->LockAspectRatio = boolOf(properties, WIDGET_APPEARANCE_LOCKASPECTRATIO);
+    WidgetRecordFields::write(*widget, properties, true);
     widget->setDesign(designOf(properties));
     return widget;
 }

@@ -205,25 +205,18 @@ float Line::aspectRatio() const
     return rect.height() == 0 ? 0.0f : static_cast<float>(rect.width()) / static_cast<float>(rect.height());
 }
 
-double Line::maxX() const
+// The largest x (or y) of the points, at least 0.
+double Line::extent(bool horizontal) const
 {
-    double x = 0;
+    double largest = 0;
     for (const QPointF& point : m_points)
-        x = std::max(x, point.x());
-    return x;
-}
-
-double Line::maxY() const
-{
-    double y = 0;
-    for (const QPointF& point : m_points)
-        y = std::max(y, point.y());
-    return y;
+        largest = std::max(largest, horizontal ? point.x() : point.y());
+    return largest;
 }
 
 QRectF Line::boundingRect() const
 {
-    return QRectF(0, 0, maxX(), maxY());
+    return QRectF(0, 0, extent(true), extent(false));
 }
 
 QPainterPath Line::shape() const

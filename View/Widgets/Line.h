@@ -59,8 +59,7 @@ private:
     void storePolarForm();
     void moveExtremePoint(bool horizontal, double extent);
     void scheduleRepaint();
-    double maxX() const;
-    double maxY() const;
+    double extent(bool horizontal) const;
 
     const bool m_operating;
     QPolygonF m_points;

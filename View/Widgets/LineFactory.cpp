@@ -9,6 +9,7 @@
 #include "View/Widgets/Line.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
+#include "View/Widgets/WidgetRecordFields.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ LineFactory& LineFactory::instance()
 DictionaryType LineFactory::defaultProperties(int)
 {
     using namespace DefaultWidgetProperties;
-    DictionaryType properties;
-    properties.set(WIDGET_GENERAL_TYPE, 0, std::string(lineTypeId));
-    setDefaultValues({WIDGET_GENERAL_GROUP, WIDGET_GENERAL_NAME, WIDGET_GENERAL_VISIBLE, WIDGET_APPEARANCE_POSITIONX,
-                      WIDGET_APPEARANCE_POSITIONY, WIDGET_GENERAL_ZORDER, WIDGET_APPEARANCE_STARTPOINTX,
-                      WIDGET_APPEARANCE_STARTPOINTY, WIDGET_APPEARANCE_ENDPOINTX, WIDGET_APPEARANCE_ENDPOINTY,
+    DictionaryType properties = generalProperties(lineTypeId);
+    setDefaultValues({WIDGET_APPEARANCE_STARTPOINTX, WIDGET_APPEARANCE_STARTPOINTY, WIDGET_APPEARANCE_ENDPOINTX, WIDGET_APPEARANCE_ENDPOINTY,
                       WIDGET_APPEARANCE_ARGUMENT, WIDGET_APPEARANCE_MOVINGRADIUS, WIDGET_APPEARANCE_LOCKASPECTRATIO},
                      properties);
     properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, std::string("0.0,1.0 0.0,0.0"));
@@ -92,12 +90,7 @@ std::string LineFactory::widgetTypeName(const DictionaryType& properties)
 DictionaryType LineFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
 {
     DictionaryType properties = defaultProperties(controllerType);
-    properties.set(WIDGET_GENERAL_GROUP, 0, widget.Group);
-    properties.set(WIDGET_GENERAL_NAME, 0, widget.Name);
-    properties.set(WIDGET_GENERAL_VISIBLE, 0, widget.Visible);
-    properties.set(WIDGET_APPEARANCE_POSITIONX, 0, int(widget.Left));
-    properties.set(WIDGET_APPEARANCE_POSITIONY, 0, int(widget.Top));
-    properties.set(WIDGET_GENERAL_ZORDER, 0, int(widget.ZOrder));
+    WidgetRecordFields::read(properties, widget, false);
     if (const auto* design = widget.design<LineWidgetInfo>()) {
         properties.set(WIDGET_APPEARANCE_STARTPOINTX, 0, int(design->StartPoint.X));
         properties.set(WIDGET_APPEARANCE_STARTPOINTY, 0, int(design->StartPoint.Y));
@@ -115,12 +108,7 @@ DictionaryType LineFactory::fromWidgetInfo(int controllerType, const WidgetInfo&
 std::unique_ptr<WidgetInfo> LineFactory::toWidgetInfo(const DictionaryType& properties)
 {
     auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_LINE);
-    widget->Group = anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_GROUP));
-    widget->Visible = anyCastBoolOrFalse(properties.get(WIDGET_GENERAL_VISIBLE));
-    widget->Name = anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_NAME));
-    widget->Top = intOf(properties, WIDGET_APPEARANCE_POSITIONY);
-    widget->Left = intOf(properties, WIDGET_APPEARANCE_POSITIONX);
-    widget->ZOrder = intOf(properties, WIDGET_GENERAL_ZORDER);
+    WidgetRecordFields::write(*widget, properties, false);
     auto design = std::make_unique<LineWidgetInfo>();
     design->StartPoint = {intOf(properties, WIDGET_APPEARANCE_STARTPOINTX), intOf(properties, WIDGET_APPEARANCE_STARTPOINTY)};
     design->EndPoint = {intOf(properties, WIDGET_APPEARANCE_ENDPOINTX), intOf(properties, WIDGET_APPEARANCE_ENDPOINTY)};
