@@ -18,7 +18,8 @@ constexpr int textReplyCode = 2;
 
 ControlParameter::ControlParameter(IControlParameterDelegate* delegate, bool viewStepMode,
                                    const DictionaryType& parameter, int index)
-    : m_delegate(delegate)
+    : m_link(ControllerLink::current())
+    , m_delegate(delegate)
     , m_index(index)
     , m_viewStepMode(viewStepMode)
 {
@@ -27,18 +28,17 @@ ControlParameter::ControlParameter(IControlParameterDelegate* delegate, bool vie
     m_deviceId = deviceIdFromPropertyValue(parameter.get(WIDGET_CONTROL_DEVICEID));
     m_address = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERADDRESS));
     m_parameterId = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERID));
-    ControllerLink& link = ControllerLink::current();
-    m_modelName = link.deviceModelText(m_deviceId);
-    m_behavior = link.behavior(m_modelName, m_parameterId);
-    m_commForm = link.commForm(m_modelName, m_parameterId);
-    link.registerParameter(m_deviceId, m_address, m_behavior, this);
+    m_modelName = m_link.deviceModelText(m_deviceId);
+    m_behavior = m_link.behavior(m_modelName, m_parameterId);
+    m_commForm = m_link.commForm(m_modelName, m_parameterId);
+    m_link.registerParameter(m_deviceId, m_address, m_behavior, this);
     sendInitialValue();
 }
 
 ControlParameter::~ControlParameter()
 {
     // First of all: once this returns, no controller thread calls in.
-    ControllerLink::current().unregisterParameter(m_deviceId, m_address, m_behavior, this);
+    m_link.unregisterParameter(m_deviceId, m_address, m_behavior, this);
 }
 
 // Until the device reports, the widget shows the lowest value of its
@@ -47,7 +47,7 @@ void ControlParameter::sendInitialValue()
 {
     if (m_behavior == textBehavior)
         return;
-    const ControllerLink& link = ControllerLink::current();
+    const ControllerLink& link = m_link;
     if (link.physicalValues(m_modelName, m_parameterId).empty())
         return;
     const std::string text = link.minimumValue(m_modelName, m_parameterId);
@@ -59,36 +59,35 @@ void ControlParameter::sendInitialValue()
 
 void ControlParameter::setValue(int value)
 {
-    ControllerLink& link = ControllerLink::current();
     if (m_viewStepMode)
-        link.setParameterValueByStep(value, m_commForm, m_deviceId, m_address, m_parameterId, m_modelName);
+        m_link.setParameterValueByStep(value, m_commForm, m_deviceId, m_address, m_parameterId, m_modelName);
     else
-        link.setParameterValue(value, m_commForm, m_deviceId, m_address);
+        m_link.setParameterValue(value, m_commForm, m_deviceId, m_address);
 }
 
 void ControlParameter::directPlay(const std::string& text1, const std::string& text2)
 {
-    ControllerLink::current().directPlay(text2, m_commForm, m_behavior, m_deviceId, text1);
+    m_link.directPlay(text2, m_commForm, m_behavior, m_deviceId, text1);
 }
 
 void ControlParameter::sendCallControl(const std::string& text, int action)
 {
-    ControllerLink::current().sendCallControl(text, action, m_deviceId, m_address);
+    m_link.sendCallControl(text, action, m_deviceId, m_address);
 }
 
 void ControlParameter::requestListInfo(int operation, int argument)
 {
-    ControllerLink::current().requestListInfo(operation, argument, m_deviceId);
+    m_link.requestListInfo(operation, argument, m_deviceId);
 }
 
 void ControlParameter::sendTransport(int operation)
 {
-    ControllerLink::current().sendTransport(operation, m_deviceId);
+    m_link.sendTransport(operation, m_deviceId);
 }
 
 void ControlParameter::recall(const std::string& text)
 {
-    ControllerLink::current().recall(text, m_commForm, m_deviceId, m_address);
+    m_link.recall(text, m_commForm, m_deviceId, m_address);
 }
 
 // The rows' record is not defined by the communication layer yet, so no

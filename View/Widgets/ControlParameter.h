@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class ControllerLink;
 class IControlParameterDelegate;
 
 // Binds a widget's control to one device parameter, in both directions.
@@ -82,6 +83,8 @@ private:
     void queueViewStep(int viewStepValue);
     void queueDictionary(const DictionaryType& value);
 
+    // The link it registered with: the one it leaves and sends through.
+    ControllerLink& m_link;
     IControlParameterDelegate* const m_delegate;
     const int m_index;
     std::uint32_t m_deviceId = 0;
