@@ -1,5 +1,6 @@
 #include "View/Widgets/DefaultWidgetProperties.h"
 
+#include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/MeasurementUnits.h"
@@ -73,12 +74,7 @@ DictionaryType buttonProperties()
 
 DictionaryType colorProperties(int red, int green, int blue, int alpha)
 {
-    DictionaryType color;
-    color.set(COLOR_RED, 0, red);
-    color.set(COLOR_GREEN, 0, green);
-    color.set(COLOR_BLUE, 0, blue);
-    color.set(COLOR_ALPHA, 0, alpha);
-    return color;
+    return colorInfoToDictionary(ColorInfo(red, green, blue, alpha));
 }
 
 void setLengthProperty(Key key, DictionaryType& dictionary, double centimetres)

@@ -119,7 +119,8 @@ DictionaryType ImageFactory::completeProperties(const DictionaryType& given)
         if (given.contains(key) && !isKeyUnsupported(touchPanel, key))
             complete.set(key, 0, given.get(key));
     });
-    complete.set(WIDGET_TEXT_FONT, 0, Common::normalizeFontString(anyCastStringOrEmpty(complete.get(WIDGET_TEXT_FONT))));
+    complete.set(WIDGET_TEXT_FONT, 0,
+                 Common::normalizeFontString(anyCastStringOrEmpty(complete.get(WIDGET_TEXT_FONT))));
     return complete;
 }
 

@@ -33,8 +33,9 @@ DictionaryType LineFactory::defaultProperties(int)
 {
     using namespace DefaultWidgetProperties;
     DictionaryType properties = generalProperties(lineTypeId);
-    setDefaultValues({WIDGET_APPEARANCE_STARTPOINTX, WIDGET_APPEARANCE_STARTPOINTY, WIDGET_APPEARANCE_ENDPOINTX, WIDGET_APPEARANCE_ENDPOINTY,
-                      WIDGET_APPEARANCE_ARGUMENT, WIDGET_APPEARANCE_MOVINGRADIUS, WIDGET_APPEARANCE_LOCKASPECTRATIO},
+    setDefaultValues({WIDGET_APPEARANCE_STARTPOINTX, WIDGET_APPEARANCE_STARTPOINTY, WIDGET_APPEARANCE_ENDPOINTX,
+                      WIDGET_APPEARANCE_ENDPOINTY, WIDGET_APPEARANCE_ARGUMENT, WIDGET_APPEARANCE_MOVINGRADIUS,
+                      WIDGET_APPEARANCE_LOCKASPECTRATIO},
                      properties);
     properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, std::string("0.0,1.0 0.0,0.0"));
     setDefaultValue(WIDGET_APPEARANCE_LINESTYLE, properties);
@@ -110,7 +111,8 @@ std::unique_ptr<WidgetInfo> LineFactory::toWidgetInfo(const DictionaryType& prop
     auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_LINE);
     WidgetRecordFields::write(*widget, properties, false);
     auto design = std::make_unique<LineWidgetInfo>();
-    design->StartPoint = {intOf(properties, WIDGET_APPEARANCE_STARTPOINTX), intOf(properties, WIDGET_APPEARANCE_STARTPOINTY)};
+    design->StartPoint = {intOf(properties, WIDGET_APPEARANCE_STARTPOINTX),
+                          intOf(properties, WIDGET_APPEARANCE_STARTPOINTY)};
     design->EndPoint = {intOf(properties, WIDGET_APPEARANCE_ENDPOINTX), intOf(properties, WIDGET_APPEARANCE_ENDPOINTY)};
     design->Style = lineStyleFromString(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_LINESTYLE)));
     design->Color.reset(colorInfoFromDictionary(properties, WIDGET_APPEARANCE_BORDERCOLOR));

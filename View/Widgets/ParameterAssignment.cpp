@@ -83,7 +83,8 @@ void ParameterAssignment::apply(DictionaryType& target, int index, const Diction
     const std::string newId = anyCastStringOrEmpty(target.get(WIDGET_CONTROL_PARAMETERID, slot(index)));
     const std::string model = Common::deviceModelName(deviceId);
     if (!keepsGivenAddress(model)) {
-        const std::string address = newId.empty() ? std::string() : ControllerLink::current().commandAddress(model, newId);
+        const std::string address =
+            newId.empty() ? std::string() : ControllerLink::current().commandAddress(model, newId);
         target.set(WIDGET_CONTROL_PARAMETERADDRESS, slot(index), address);
     }
     if (newId.empty())

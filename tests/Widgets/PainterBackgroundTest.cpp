@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARBOTTOMTOTOP", {50, 48}, {50, 1}},
                       GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPLEFTTOBOTTOMRIGHT", {2, 2}, {97, 47}},
                       GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPRIGHTTOBOTTOMLEFT", {97, 2}, {2, 47}},
-                      GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL", {50, 1}, {97, 48}},
-                      GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL", {98, 25}, {2, 48}}),
+                      GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL",
+                                    {50, 1}, {97, 48}},
+                      GradientCase {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL",
+                                    {98, 25}, {2, 48}}),
     [](const ::testing::TestParamInfo<GradientCase>& info) {
         return std::string(info.param.style).substr(std::string("ID_RESSTR_LISTS_GRADIENT_STYLE_").size());
     });

@@ -124,8 +124,8 @@ const IParamObserver::PlayInfoTexts noTexts {};
 INSTANTIATE_TEST_SUITE_P(
     Table, NotificationRouting,
     ::testing::Values(
-        NotificationCase {"RawValue", "InCh/Fader", false, [](IParamObserver& o) { o.notifyRawValue(0, -1000, "-10.0"); },
-                          {"raw 0 -1000 -10.0"}},
+        NotificationCase {"RawValue", "InCh/Fader", false,
+                          [](IParamObserver& o) { o.notifyRawValue(0, -1000, "-10.0"); }, {"raw 0 -1000 -10.0"}},
         NotificationCase {"RawValueToViewStep", "InCh/Fader", true,
                           [](IParamObserver& o) { o.notifyRawValue(3, -1000, "-10.0"); }, {}},
         NotificationCase {"ViewStep", "InCh/Fader", true, [](IParamObserver& o) { o.notifyViewStepValue(2); },

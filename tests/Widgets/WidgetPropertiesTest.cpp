@@ -211,7 +211,8 @@ TEST_F(PropertiesFixture, ASnapshotGroupShowsItsComponentLabel)
     properties.setValue(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string("Stage"));
     EXPECT_EQ(properties.parameterDisplayName(0), "Stage");
     properties.assignParameter(0, assignment(7, "Snapshot/Recall"));
-    EXPECT_EQ(boost::any_cast<Caption>(properties.value(WidgetKey::ChannelCaption1, 0)), Caption("Snapshot Group", "Stage"));
+    EXPECT_EQ(boost::any_cast<Caption>(properties.value(WidgetKey::ChannelCaption1, 0)),
+              Caption("Snapshot Group", "Stage"));
     EXPECT_EQ(boost::any_cast<Caption>(properties.value(WidgetKey::ChannelCaption3, 0)), Caption());
 
     properties.assign(boundWidgetProperties({{7, "", "InCh/Fader"}, {0, "", "InCh/Fader"}}));
