@@ -267,6 +267,7 @@ bool QZCController::closeProject()
     {
         Guard lock(m_projectLock);
         closed = std::move(m_project);
+        m_repairedBindings.clear();
         m_modified = false;
     }
     return static_cast<bool>(closed);
@@ -280,6 +281,7 @@ void QZCController::replaceProject(std::unique_ptr<ProjectRoot> project, const s
     {
         Guard lock(m_projectLock);
         previous = std::exchange(m_project, std::move(project));
+        m_repairedBindings.clear();
         m_projectPath = path;
         m_openType = openType;
         m_modified = false;

@@ -1,5 +1,7 @@
 #include "DeviceSpec/AppearanceTree.h"
 
+#include "Platform/DocumentNesting.h"
+
 namespace Device {
 
 namespace {
@@ -8,9 +10,28 @@ const std::string kLevelSeparator = "::";
 
 } // namespace
 
-void AppearanceTree::addNode(const std::string& node)
+bool AppearanceTree::addNode(const std::string& node)
 {
-    insert(m_tree, splitLevels(node), 0, node);
+    const std::vector<std::string> levels = splitLevels(node);
+    if (levels.size() > Platform::maxDocumentNesting)
+        return false;
+    // Descend through the levels that exist; the first missing level and
+    // every level after it are added as a new branch, built in place, whose
+    // last level holds the node name.
+    PropertyTree* at = &m_tree;
+    std::size_t level = 0;
+    for (; level < levels.size(); ++level) {
+        const auto child = at->find(levels[level]);
+        if (child == at->not_found())
+            break;
+        at = &child->second;
+    }
+    if (level == levels.size())
+        return true;
+    for (; level < levels.size(); ++level)
+        at = &at->push_back({levels[level], PropertyTree()})->second;
+    at->data() = node;
+    return true;
 }
 
 void AppearanceTree::clear()
@@ -34,23 +55,6 @@ std::vector<std::string> AppearanceTree::splitLevels(const std::string& node)
     }
     levels.push_back(node.substr(begin));
     return levels;
-}
-
-// Descends through the levels that exist; the first missing level gets the
-// rest of the path as a new branch whose last level holds the node name.
-void AppearanceTree::insert(PropertyTree& at, const std::vector<std::string>& levels, std::size_t level,
-                            const std::string& node)
-{
-    if (level == levels.size())
-        return;
-    const auto child = at.find(levels[level]);
-    if (child != at.not_found()) {
-        insert(child->second, levels, level + 1, node);
-        return;
-    }
-    PropertyTree branch;
-    insert(branch, levels, level + 1, node);
-    at.push_back({levels[level], branch.empty() ? PropertyTree(node) : branch});
 }
 
 } // namespace Device

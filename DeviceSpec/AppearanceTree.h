@@ -14,8 +14,11 @@ namespace Device {
 class AppearanceTree
 {
 public:
-    // Adds the levels of `node` that are not yet in the tree.
-    void addNode(const std::string& node);
+    // Adds the levels of `node` that are not yet in the tree. A node of more
+    // than Platform::maxDocumentNesting levels is refused (false), like a
+    // document nested that deep: the tree's copy and destruction recurse
+    // once per level.
+    bool addNode(const std::string& node);
     void clear();
     const PropertyTree& tree() const;
 
@@ -24,9 +27,6 @@ public:
     static std::vector<std::string> splitLevels(const std::string& node);
 
 private:
-    static void insert(PropertyTree& at, const std::vector<std::string>& levels, std::size_t level,
-                       const std::string& node);
-
     PropertyTree m_tree;
 };
 

@@ -41,7 +41,8 @@ void AutoIdRange::appendTexts(TextList& texts) const
     if (!isValid())
         return;
     // A 64-bit counter, so that a maximum of 7FFFFFFF ends the loop.
-    for (std::int64_t id = m_min; id <= m_max; ++id) {
+    const std::int64_t last = std::min<std::int64_t>(m_max, m_min + maxListed - 1);
+    for (std::int64_t id = m_min; id <= last; ++id) {
         char digits[16];
         const auto written = std::to_chars(digits, digits + sizeof digits, id, 16);
         std::string text(digits, written.ptr);

@@ -24,8 +24,12 @@ public:
     // Valid, and min <= id <= max.
     bool contains(std::int32_t id) const;
     // Appends every identifier from min to max, ascending, in upper-case
-    // hexadecimal without prefix or leading zeros; nothing when not valid.
+    // hexadecimal without prefix or leading zeros, at most maxListed of them
+    // (the first ones: a range from a file may span 2^31 identifiers);
+    // nothing when not valid.
     void appendTexts(TextList& texts) const;
+
+    static constexpr std::int64_t maxListed = 65536;
 
 private:
     std::int32_t m_min;

@@ -107,8 +107,9 @@ bool CSpec::parse(const PropertyTree& tree)
             m_identifier = &member.second;
         else if (member.first == "control")
             indexControl(member.second);
-        else if (member.first == "parameter" || member.first == "meter" || member.first == "snapshot")
-            indexEntries(member.second);
+        else if ((member.first == "parameter" || member.first == "meter" || member.first == "snapshot")
+                 && !indexEntries(member.second))
+            return false;
     }
     return m_model != nullptr;
 }
@@ -127,13 +128,16 @@ void CSpec::indexControl(const PropertyTree& control)
         m_controls.emplace_back(name, &control);
 }
 
-void CSpec::indexEntries(const PropertyTree& list)
+bool CSpec::indexEntries(const PropertyTree& list)
 {
-    for (const auto& element : list)
-        indexParameter(element.second);
+    for (const auto& element : list) {
+        if (!indexParameter(element.second))
+            return false;
+    }
+    return true;
 }
 
-void CSpec::indexParameter(const PropertyTree& entry)
+bool CSpec::indexParameter(const PropertyTree& entry)
 {
     const SpecEntry reader(&entry);
     if (reader.has("identifier")) {
@@ -145,9 +149,12 @@ void CSpec::indexParameter(const PropertyTree& entry)
     if (reader.has("node")) {
         const std::string node = reader.text("node");
         m_entriesByNode.emplace(node, &entry);
-        if (entryByNode(node).flagIsTrue("appearance"))
-            m_appearance.addNode(node);
+        if (entryByNode(node).flagIsTrue("appearance") && !m_appearance.addNode(node)) {
+            reportError((boost::format("Node nested too deeply ( %1% )") % path().filename().string()).str());
+            return false;
+        }
     }
+    return true;
 }
 
 // ---- Keys ----
@@ -552,6 +559,10 @@ void CSpec::getPropertySources(PropertyTree& tree, const InternalParamKey& key) 
     const std::string name = entryByKey(key).text("property");
     if (name.empty())
         return;
+    if (!isPlainFileName(name)) {
+        reportError((boost::format("Invalid property file name ( %1% )") % name).str());
+        return;
+    }
     const std::filesystem::path file = path().parent_path() / "property" / name;
     std::error_code error;
     if (!std::filesystem::exists(file, error))

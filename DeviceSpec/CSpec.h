@@ -174,8 +174,10 @@ private:
     using EntryIndex = std::multimap<std::string, const PropertyTree*>;
 
     void indexControl(const PropertyTree& control);
-    void indexEntries(const PropertyTree& list);
-    void indexParameter(const PropertyTree& entry);
+    // False when an entry's node has too many levels for the appearance
+    // tree.
+    bool indexEntries(const PropertyTree& list);
+    bool indexParameter(const PropertyTree& entry);
 
     SpecEntry entryByKey(const InternalParamKey& key) const;
     SpecEntry entryByNode(const std::string& node) const;

@@ -1,5 +1,10 @@
 #include "DeviceSpec/CSpecManager.h"
 
+#include "DeviceSpec/CExtract.h"
+#include "DeviceSpec/ErrorReport.h"
+
+#include <boost/format.hpp>
+
 #include <algorithm>
 #include <iostream>
 #include <optional>
@@ -41,6 +46,7 @@ const Table* loadTable(std::map<std::string, std::unique_ptr<Table>>& cache, con
 
 CSpecManager::CSpecManager(std::filesystem::path folder)
     : m_folder(std::move(folder))
+    , m_extract(std::make_unique<CExtract>(*this))
 {
 }
 
@@ -69,7 +75,13 @@ bool CSpecManager::loadAll()
         m_classifyIndex.emplace(spec->getClassify(), spec->getUiModelName());
         m_specs[*modelNameOf(file)] = std::move(spec);
     }
+    m_extract->registerKeyFormats();
     return allLoaded;
+}
+
+CExtract* CSpecManager::getExtract() const
+{
+    return m_extract.get();
 }
 
 // The model files of the folder, sorted by file name.
@@ -95,6 +107,10 @@ std::unique_ptr<CSpec> CSpecManager::loadSpec(const std::filesystem::path& file)
     if (!spec->load())
         return nullptr;
     const std::string category = spec->getCategory();
+    if (!CSpecific::isPlainFileName(category)) {
+        reportError((boost::format("Invalid category ( %1% )") % category).str());
+        return nullptr;
+    }
     const CParamValueTable* values = loadValueTable(category);
     if (!values) {
         std::cout << "Failed to load table !!" << std::endl;

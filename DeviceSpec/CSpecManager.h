@@ -12,10 +12,13 @@
 
 namespace Device {
 
+class CExtract;
+
 // The loaded device specification folder: one CSpec per model file
 // ("<model>.json"), each given the value table and the channel table of its
 // category ("<category>.value", "<category>.channel"), which all models of a
-// category share. After loadAll() the manager is only read.
+// category share. After loadAll() the manager is only read, through the
+// query front end it owns (getExtract()).
 class CSpecManager
 {
 public:
@@ -29,9 +32,15 @@ public:
     static std::filesystem::path folderBeside(const std::filesystem::path& executableFolder);
 
     // Loads every model file of the folder (not its sub-folders), in file
-    // name order. True when every file loaded; an empty folder gives true and
-    // no models. A folder that cannot be listed gives false.
+    // name order, then registers the key formats of the front end. True when
+    // every file loaded; an empty folder gives true and no models. A folder
+    // that cannot be listed gives false. A model whose category is not a
+    // plain file name (a path separator or "..") fails.
     bool loadAll();
+
+    // The query front end, created with the manager; it lives as long as the
+    // manager does.
+    CExtract* getExtract() const;
 
     // The model whose file name without ".json" is `model` (case-sensitive);
     // null when there is none.
@@ -53,6 +62,8 @@ private:
     const CParamChannelTable* loadChannelTable(const std::string& category);
 
     std::filesystem::path m_folder;
+    // Declared first of the parts, so that it goes last.
+    std::unique_ptr<CExtract> m_extract;
     // Declared before the models, so that the models go first.
     std::map<std::string, std::unique_ptr<CParamChannelTable>> m_channelTables;
     std::map<std::string, std::unique_ptr<CParamValueTable>> m_valueTables;

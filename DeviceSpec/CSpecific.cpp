@@ -1,11 +1,16 @@
 #include "DeviceSpec/CSpecific.h"
 
 #include "DeviceSpec/ErrorReport.h"
+#include "Platform/DocumentNesting.h"
 
 #include <boost/format.hpp>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +21,7 @@ namespace {
 const int kXmlFormat = 1;
 
 } // namespace
+
 
 CSpecific::CSpecific(std::filesystem::path path, int format)
     : m_reader(format == kXmlFormat ? Reader(&CSpecific::readXmlFile) : Reader(&CSpecific::readJsonFile))
@@ -64,11 +70,28 @@ bool CSpecific::readFile()
     return parse(m_tree);
 }
 
-PropertyTree CSpecific::readJsonFile(const std::filesystem::path& file)
+// Reads the whole file and hands its text to `parse`, after checking that
+// it does not nest deeper than the readers may recurse. A failure is
+// reported with the file name, as the parser reports it, and gives an empty
+// tree.
+template <typename Error, typename Parse>
+PropertyTree readDocument(const std::filesystem::path& file, bool (*nestingWithin)(std::string_view, std::size_t),
+                          Parse parse)
 {
     PropertyTree tree;
     try {
-        boost::property_tree::read_json(file.string(), tree);
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream)
+            throw Error("cannot open file", file.string(), 0);
+        const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        if (!nestingWithin(text, Platform::maxDocumentNesting))
+            throw Error("nested too deeply", file.string(), 0);
+        std::istringstream input(text);
+        try {
+            parse(input, tree);
+        } catch (const Error& error) {
+            throw Error(error.message(), file.string(), error.line());
+        }
     } catch (const boost::property_tree::ptree_error& error) {
         reportError(error.what());
         tree.clear();
@@ -76,16 +99,25 @@ PropertyTree CSpecific::readJsonFile(const std::filesystem::path& file)
     return tree;
 }
 
+PropertyTree CSpecific::readJsonFile(const std::filesystem::path& file)
+{
+    return readDocument<boost::property_tree::json_parser_error>(
+        file, &Platform::jsonNestingWithin,
+        [](std::istream& input, PropertyTree& tree) { boost::property_tree::read_json(input, tree); });
+}
+
 PropertyTree CSpecific::readXmlFile(const std::filesystem::path& file)
 {
-    PropertyTree tree;
-    try {
-        boost::property_tree::read_xml(file.string(), tree, boost::property_tree::xml_parser::trim_whitespace);
-    } catch (const boost::property_tree::ptree_error& error) {
-        reportError(error.what());
-        tree.clear();
-    }
-    return tree;
+    return readDocument<boost::property_tree::xml_parser_error>(
+        file, &Platform::xmlNestingWithin, [](std::istream& input, PropertyTree& tree) {
+            boost::property_tree::read_xml(input, tree, boost::property_tree::xml_parser::trim_whitespace);
+        });
+}
+
+bool CSpecific::isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos
+           && name.find("..") == std::string::npos;
 }
 
 const CoefficientMap& CSpecific::emptyCoefficients()

@@ -36,11 +36,18 @@ public:
     const std::filesystem::path& path() const;
     const PropertyTree& tree() const;
 
-    // Reads a JSON file. A file that cannot be read or parsed is reported
-    // with the parser's message and gives an empty tree.
+    // Reads a JSON file. A file that cannot be read or parsed, or that nests
+    // its arrays and objects deeper than Platform::maxDocumentNesting, is
+    // reported with the file name and the parser's message and gives an
+    // empty tree.
     static PropertyTree readJsonFile(const std::filesystem::path& file);
     // The same for an XML file, white space trimmed.
     static PropertyTree readXmlFile(const std::filesystem::path& file);
+
+    // True when a name taken from a file (a category, a property file) can
+    // only name a file inside its folder: not empty, no path separator, no
+    // NUL byte and no "..".
+    static bool isPlainFileName(const std::string& name);
 
     // Shared, always empty containers handed out by lookups that find nothing.
     static const CoefficientMap& emptyCoefficients();

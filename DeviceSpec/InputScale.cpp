@@ -107,7 +107,9 @@ int InputScale::labelIndex(const std::string& text, const std::string& unit) con
     std::string name = text;
     if (!unit.empty() && endsWithIgnoringCase(name, unit))
         name.erase(name.size() - unit.size());
-    if (name.empty())
+    // A text that is only the unit is left empty and so matches an empty
+    // label: an end of the list that is a number.
+    if (m_lastPosition < 0)
         return -1;
     if (name == m_firstLabel)
         return 0;

@@ -30,7 +30,8 @@ public:
     // - a numeric text (read with `unit` and `siPrefix` as default prefix)
     //   selects the nearest number; a tie goes to the higher number;
     // - any other text, after a trailing unit is removed (letter case
-    //   ignored), selects the label it equals exactly.
+    //   ignored), selects the label it equals exactly; a text that is only
+    //   the unit selects an end whose text is a number (its label is empty).
     // An empty text, a not-a-number and a view without numbers select
     // nothing.
     int indexOf(const std::string& text, const std::string& unit, char siPrefix) const;

@@ -4,6 +4,7 @@
 #include "DeviceSpec/IntegerText.h"
 #include "DeviceSpec/ValueLists.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <set>
@@ -512,7 +513,8 @@ SubController::AxisChannels SubController::axisChannels(ParamQuery query, bool i
 
 void SubController::appendLabels(TextList& labels, const AxisChannels& axis)
 {
-    for (std::int64_t channel = axis.start; channel < std::int64_t{axis.start} + axis.count; ++channel)
+    const std::int64_t end = std::int64_t{axis.start} + std::min<std::int64_t>(axis.count, maxListedChannels);
+    for (std::int64_t channel = axis.start; channel < end; ++channel)
         labels.push_back(Device::CExtract::channelLabel(axis.labels, channel));
 }
 
@@ -568,9 +570,13 @@ bool SubController::selectChannel(ParamQuery& query, const char* axisKey, const 
         query[axisKey] = chosen;
         return true;
     }
-    for (std::int64_t channel = axis.start; channel < std::int64_t{axis.start} + axis.count; ++channel) {
-        const bool labelled = channel >= 1 && static_cast<std::uint64_t>(channel - 1) < axis.labels.size();
-        if (labelled && axis.labels[static_cast<std::size_t>(channel - 1)] == chosen) {
+    // Only channels 1 .. number of labels have a label; the others need not
+    // be visited, however many the axis counts.
+    const std::int64_t first = std::max<std::int64_t>(axis.start, 1);
+    const std::int64_t end = std::min<std::int64_t>(std::int64_t{axis.start} + axis.count,
+                                                    static_cast<std::int64_t>(axis.labels.size()) + 1);
+    for (std::int64_t channel = first; channel < end; ++channel) {
+        if (axis.labels[static_cast<std::size_t>(channel - 1)] == chosen) {
             query[axisKey] = static_cast<std::int32_t>(channel);
             break;
         }

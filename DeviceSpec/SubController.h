@@ -127,7 +127,7 @@ public:
     std::string getAutoLabel(const std::string& model) const;
     std::string getAutoType(const std::string& model) const;
     // Appends every identifier of the automatic range as upper-case
-    // hexadecimal text.
+    // hexadecimal text, the first 65,536 of a larger range.
     void getAutoIdRange(Device::TextList& ids, const std::string& model) const;
     bool isInAutoIdRange(const std::string& model, std::int32_t id) const;
 
@@ -144,7 +144,8 @@ public:
     // The name of the axis's label table; empty when the axis has no count.
     std::string getChannelCountTable(const std::string& model, const std::string& paramKey, bool isX) const;
     // Appends the label of every channel of the node's axis named
-    // `channelName` (axis y when neither is).
+    // `channelName` (axis y when neither is), the first maxListedChannels of
+    // an axis that has more.
     void listChannelLabels(Device::TextList& labels, const std::string& model, const std::string& paramKey,
                            const std::string& channelName) const;
     // The label of the axis's first channel; empty without a channel name.
@@ -180,6 +181,10 @@ public:
     // Puts the node's title and channel axes, for a property editor, under
     // "configuration" of `tree`.
     void writeNodeDescription(Device::PropertyTree& tree, const std::string& model, const std::string& node) const;
+
+    // The most labels listChannelLabels gives for one axis: a channel count
+    // from a specification file may be as large as 2^31 - 1.
+    static constexpr std::int64_t maxListedChannels = 65536;
 
 private:
     struct AxisChannels

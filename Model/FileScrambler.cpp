@@ -47,6 +47,14 @@ void applyRow(unsigned char* data, std::size_t n, unsigned row, const ScrambleKe
         data[i] ^= keys.keyByte(row, i);
 }
 
+// Writes the four trailer bytes, little-endian, at `at`.
+void writeTrailer(unsigned char* at, unsigned row, unsigned tableIndex, std::uint32_t filler, const ScrambleKeys& keys)
+{
+    const std::uint32_t trailer = makeTrailer(row, tableIndex, filler, keys);
+    for (std::size_t i = 0; i < kTrailerSize; ++i)
+        at[i] = static_cast<unsigned char>(trailer >> (8 * i));
+}
+
 // Writes the scrambled form of the n bytes at `in` to the n + 4 bytes at `dst`.
 void scrambleInto(const unsigned char* in, std::size_t n, unsigned char* dst, unsigned row, unsigned tableIndex,
                   std::uint32_t filler, const ScrambleKeys& keys)
@@ -54,9 +62,7 @@ void scrambleInto(const unsigned char* in, std::size_t n, unsigned char* dst, un
     if (n > 0)
         std::memcpy(dst, in, n);
     applyRow(dst, n, row, keys);
-    const std::uint32_t trailer = makeTrailer(row, tableIndex, filler, keys);
-    for (std::size_t i = 0; i < kTrailerSize; ++i)
-        dst[n + i] = static_cast<unsigned char>(trailer >> (8 * i));
+    writeTrailer(dst + n, row, tableIndex, filler, keys);
 }
 
 struct Choice
@@ -143,6 +149,37 @@ std::vector<unsigned char> scrambleFileData(const std::vector<unsigned char>& da
     scrambleInto(data.data(), data.size(), stored.data(), choice.row, choice.tableIndex, choice.filler,
                  ScrambleKeys::active());
     return stored;
+}
+
+void scrambleInPlace(std::vector<unsigned char>& buffer, std::size_t from)
+{
+    const Choice choice = randomChoice();
+    const ScrambleKeys keys = ScrambleKeys::active();
+    const std::size_t n = buffer.size() - from;
+    buffer.resize(buffer.size() + kTrailerSize);
+    applyRow(buffer.data() + from, n, choice.row, keys);
+    writeTrailer(buffer.data() + from + n, choice.row, choice.tableIndex, choice.filler, keys);
+}
+
+bool descrambleInPlace(unsigned char* data, std::size_t m, std::size_t& length)
+{
+    if (data == nullptr || m < kTrailerSize)
+        return false;
+    if (m == kTrailerSize) {
+        length = 0;
+        return true;
+    }
+    try {
+        const ScrambleKeys keys = ScrambleKeys::active();
+        unsigned row = 0;
+        if (rowFromTrailer(data, m, keys, row) != TrailerCheck::Ok)
+            return false;
+        length = m - kTrailerSize;
+        applyRow(data, length, row, keys);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 std::optional<std::vector<unsigned char>> descrambleFileData(const std::vector<unsigned char>& stored)

@@ -53,6 +53,16 @@ std::vector<unsigned char> scrambleFileData(const std::vector<unsigned char>& da
 // above returns false.
 std::optional<std::vector<unsigned char>> descrambleFileData(const std::vector<unsigned char>& stored);
 
+// The same in place, sparing the copies: scrambles the bytes of `buffer`
+// from `from` to its end and appends the four trailer bytes. Throws
+// std::bad_alloc when the buffer cannot grow.
+void scrambleInPlace(std::vector<unsigned char>& buffer, std::size_t from);
+
+// The same in place: the first m - 4 of the m stored bytes at `data` become
+// the descrambled bytes and `length` is m - 4. Refused (false, nothing
+// changed) wherever descrambleFileData refuses.
+bool descrambleInPlace(unsigned char* data, std::size_t m, std::size_t& length);
+
 // Test seam: the scrambling with a chosen row (0..7), table index (0..6; only
 // 0..5 are chosen by scrambleFileData), filler and tables, and with the
 // raw-pointer contract of scrambleFileData. A row or index out of range is

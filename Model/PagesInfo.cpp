@@ -47,7 +47,12 @@ void PagesInfo::readChild(const Entry& child)
 
 void PagesInfo::writeOrder(Tree& element) const
 {
-    addElement(element, "PageOrder", joinIdList(PageOrder));
+    writeOrder(element, PageOrder);
+}
+
+void PagesInfo::writeOrder(Tree& element, const std::vector<std::int32_t>& pageOrder) const
+{
+    addElement(element, "PageOrder", joinIdList(pageOrder));
     writePageReference(element, "HomePage", HomePage);
     writePageReference(element, "FallbackPage", FallbackPage);
 }

@@ -22,6 +22,8 @@ public:
 
     // PageOrder, HomePage and FallbackPage (the Controller section form).
     void writeOrder(Tree& element) const;
+    // The same with `pageOrder` in place of the held page order.
+    void writeOrder(Tree& element, const std::vector<std::int32_t>& pageOrder) const;
     // The order, then every page in full.
     void write(Tree& element) const;
     // Adds a "Page" element for the first page with the id, filled in full;

@@ -4,11 +4,16 @@
 
 void PanelInfo::writeHeader(Tree& element) const
 {
+    writeHeader(element, Pages ? Pages->PageOrder : std::vector<std::int32_t>());
+}
+
+void PanelInfo::writeHeader(Tree& element, const std::vector<std::int32_t>& pageOrder) const
+{
     for (const auto& item : schema().items()) {
         if (item.name != "Pages")
             item.write(*this, element);
         else if (Pages)
-            Pages->writeOrder(addElement(element, "Pages"));
+            Pages->writeOrder(addElement(element, "Pages"), pageOrder);
     }
 }
 

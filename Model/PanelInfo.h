@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One controller (panel) of the project.
 class PanelInfo : public SchemaRecord<PanelInfo>
@@ -22,6 +23,8 @@ public:
     // Like write(), but the pages hold only their order: the Controller
     // section form, whose pages are stored in their own sections.
     void writeHeader(Tree& element) const;
+    // The same with `pageOrder` in place of the held page order.
+    void writeHeader(Tree& element, const std::vector<std::int32_t>& pageOrder) const;
 
     static const XmlSchema<PanelInfo>& schema();
 };

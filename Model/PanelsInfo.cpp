@@ -25,7 +25,12 @@ void PanelsInfo::readChild(const Entry& child)
 
 void PanelsInfo::writeOrder(Tree& element) const
 {
-    addElement(element, "ControllerOrder", joinIdList(ControllerOrder));
+    writeOrder(element, ControllerOrder);
+}
+
+void PanelsInfo::writeOrder(Tree& element, const std::vector<std::int32_t>& controllerOrder)
+{
+    addElement(element, "ControllerOrder", joinIdList(controllerOrder));
 }
 
 void PanelsInfo::write(Tree& element) const

@@ -19,6 +19,8 @@ public:
 
     // ControllerOrder alone (the Config section form).
     void writeOrder(Tree& element) const;
+    // The same for the given order.
+    static void writeOrder(Tree& element, const std::vector<std::int32_t>& controllerOrder);
     // The order, then every controller in full.
     void write(Tree& element) const;
     // Adds a "Controller" element for the first controller with the id, in

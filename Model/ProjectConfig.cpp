@@ -2,13 +2,18 @@
 
 void ProjectConfig::writeHeader(Tree& parent) const
 {
+    writeHeader(parent, Controllers ? Controllers->ControllerOrder : std::vector<std::int32_t>());
+}
+
+void ProjectConfig::writeHeader(Tree& parent, const std::vector<std::int32_t>& controllerOrder) const
+{
     Tree& config = addElement(parent, "Config");
     addAttribute(config, "FileFormatVersion", intToString(FileFormatVersion));
     addElement(config, "Application", Application);
     if (Global)
         Global->write(addElement(config, "Global"));
     if (Controllers)
-        Controllers->writeOrder(addElement(config, "Controllers"));
+        PanelsInfo::writeOrder(addElement(config, "Controllers"), controllerOrder);
 }
 
 namespace {

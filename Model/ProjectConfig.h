@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The project: its format version, its settings, controllers, images and
 // devices.
@@ -25,6 +26,8 @@ public:
     // application, settings and the controller order, without controllers,
     // images or devices (those have sections of their own).
     void writeHeader(Tree& parent) const;
+    // The same with `controllerOrder` in place of the held controller order.
+    void writeHeader(Tree& parent, const std::vector<std::int32_t>& controllerOrder) const;
 
     // Resets every reference to the settings image `imageId` (not -1) in the
     // screen locks, page backgrounds and widget designs of the project; the

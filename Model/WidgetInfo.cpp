@@ -184,7 +184,12 @@ WidgetDesign* WidgetInfo::design(int widgetType) const
 
 void WidgetInfo::setDesign(std::unique_ptr<WidgetDesign> design)
 {
-    if (!design || !isKnownWidgetType(design->widgetType()))
+    if (!design) {
+        if (isKnownWidgetType(WidgetType))
+            m_designs[static_cast<std::size_t>(WidgetType)].reset();
+        return;
+    }
+    if (!isKnownWidgetType(design->widgetType()))
         return;
     const auto type = static_cast<std::size_t>(design->widgetType());
     m_designs[type].reset(std::move(design));

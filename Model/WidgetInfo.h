@@ -58,7 +58,7 @@ public:
         return dynamic_cast<D*>(design(D::widgetTypeNumber));
     }
     // Puts the design in the place of its type; the design held there is
-    // deleted. Null is ignored.
+    // deleted. Null empties the place of the widget's own type.
     void setDesign(std::unique_ptr<WidgetDesign> design);
     void setWidgetLabelInfo(std::unique_ptr<WidgetLabelInfo> label) { Label.reset(std::move(label)); }
     void setWidgetValueLabelInfo(std::unique_ptr<WidgetValueLabelInfo> label) { ValueLabel.reset(std::move(label)); }

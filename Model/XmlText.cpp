@@ -1,25 +1,304 @@
 #include "Model/XmlText.h"
 
+#include "Model/XmlCharacters.h"
+#include "Model/XmlValues.h"
+#include "Platform/DocumentNesting.h"
+
+#include <boost/property_tree/detail/rapidxml.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
-#include <sstream>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
-void readXmlFromStream(std::istream& stream, boost::property_tree::ptree& tree, int flags)
+namespace {
+
+using Tree = boost::property_tree::ptree;
+namespace rapidxml = boost::property_tree::detail::rapidxml;
+namespace xml_parser = boost::property_tree::xml_parser;
+
+const std::string attributesKey = "<xmlattr>";
+const std::string textKey = "<xmltext>";
+const std::string commentKey = "<xmlcomment>";
+
+// ---- Reading ----
+
+std::string allowedText(const char* text, std::size_t length)
 {
-    boost::property_tree::read_xml(stream, tree, flags);
+    std::string out;
+    out.reserve(length);
+    XmlCharacters::appendAllowed(out, text, length);
+    return out;
 }
 
-boost::property_tree::ptree readXmlText(const std::string& text)
+Tree& appendChild(Tree& parent, const char* name, std::size_t length)
 {
-    std::istringstream stream(text);
-    boost::property_tree::ptree tree;
-    readXmlFromStream(stream, tree, 0);
+    return addElement(parent, allowedText(name, length));
+}
+
+Tree& appendChild(Tree& parent, const std::string& key, const char* text, std::size_t length)
+{
+    Tree& child = addElement(parent, key);
+    XmlCharacters::appendAllowed(child.data(), text, length);
+    return child;
+}
+
+// Builds the property tree from the parsed nodes the way the property-tree
+// XML reader does, replacing what XML cannot carry on the way. The depth is
+// bounded by the nesting check made before parsing.
+void appendNode(const rapidxml::xml_node<char>& node, Tree& parent, int flags)
+{
+    switch (node.type()) {
+    case rapidxml::node_element: {
+        Tree& element = appendChild(parent, node.name(), node.name_size());
+        if (const rapidxml::xml_attribute<char>* attribute = node.first_attribute()) {
+            Tree& attributes = addElement(element, attributesKey);
+            for (; attribute; attribute = attribute->next_attribute()) {
+                Tree& value = appendChild(attributes, attribute->name(), attribute->name_size());
+                XmlCharacters::appendAllowed(value.data(), attribute->value(), attribute->value_size());
+            }
+        }
+        for (const rapidxml::xml_node<char>* child = node.first_node(); child; child = child->next_sibling())
+            appendNode(*child, element, flags);
+        break;
+    }
+    case rapidxml::node_data:
+    case rapidxml::node_cdata:
+        if (flags & xml_parser::no_concat_text)
+            appendChild(parent, textKey, node.value(), node.value_size());
+        else
+            XmlCharacters::appendAllowed(parent.data(), node.value(), node.value_size());
+        break;
+    case rapidxml::node_comment:
+        if (!(flags & xml_parser::no_comments))
+            appendChild(parent, commentKey, node.value(), node.value_size());
+        break;
+    default:
+        break;
+    }
+}
+
+template <int ParseFlags>
+void parseDocument(rapidxml::xml_document<char>& document, char* text)
+{
+    document.parse<ParseFlags>(text);
+}
+
+void parseWithFlags(rapidxml::xml_document<char>& document, char* text, int flags)
+{
+    constexpr int trimmed = rapidxml::parse_normalize_whitespace | rapidxml::parse_trim_whitespace;
+    const bool trim = flags & xml_parser::trim_whitespace;
+    if (flags & xml_parser::no_comments) {
+        if (trim)
+            parseDocument<trimmed>(document, text);
+        else
+            parseDocument<0>(document, text);
+    } else {
+        if (trim)
+            parseDocument<trimmed | rapidxml::parse_comment_nodes>(document, text);
+        else
+            parseDocument<rapidxml::parse_comment_nodes>(document, text);
+    }
+}
+
+// ---- Writing ----
+
+// Writes a property tree as the property-tree XML writer does without
+// indentation, escaping as described in the header.
+class XmlWriter
+{
+public:
+    explicit XmlWriter(std::vector<unsigned char>& out) : m_out(out) {}
+
+    void document(const Tree& tree)
+    {
+        put("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+        content(tree);
+    }
+
+private:
+    void put(const char* text, std::size_t length)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        m_out.insert(m_out.end(), bytes, bytes + length);
+    }
+    void put(const std::string& text) { put(text.data(), text.size()); }
+    void put(const char* text) { put(text, std::char_traits<char>::length(text)); }
+    void put(char c) { m_out.push_back(static_cast<unsigned char>(c)); }
+
+    // Text or an attribute value: markup characters escaped, characters XML
+    // cannot carry replaced.
+    void escaped(const std::string& text, bool attribute)
+    {
+        const bool blanksOnly = text.find_first_not_of(' ') == std::string::npos;
+        if (!blanksOnly && XmlCharacters::isPlainAscii(text.data(), text.size())) {
+            put(text);
+            return;
+        }
+        std::size_t at = 0;
+        if (blanksOnly && !text.empty()) {
+            // A reader that trims blanks would otherwise lose the whole text.
+            put("&#32;");
+            at = 1;
+        }
+        while (at < text.size()) {
+            const char c = text[at];
+            if (const char* reference = referenceFor(c, attribute)) {
+                put(reference);
+                ++at;
+                continue;
+            }
+            bool allowed = false;
+            const std::size_t size = XmlCharacters::sequenceAt(text.data() + at, text.size() - at, allowed);
+            if (allowed)
+                put(text.data() + at, size);
+            else
+                put(XmlCharacters::replacement);
+            at += size;
+        }
+    }
+
+    static const char* referenceFor(char c, bool attribute)
+    {
+        switch (c) {
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '&':
+            return "&amp;";
+        case '"':
+            return "&quot;";
+        case '\'':
+            return "&apos;";
+        case '\r':
+            return "&#13;";
+        case '\n':
+            return attribute ? "&#10;" : nullptr;
+        case '\t':
+            return attribute ? "&#9;" : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+    // A comment's text, kept well-formed: no "--" inside and no "-" at its
+    // end.
+    void comment(const std::string& text)
+    {
+        std::string allowed;
+        XmlCharacters::appendAllowed(allowed, text.data(), text.size());
+        put("<!--");
+        for (std::size_t i = 0; i < allowed.size(); ++i) {
+            put(allowed[i]);
+            if (allowed[i] == '-' && (i + 1 == allowed.size() || allowed[i + 1] == '-'))
+                put(' ');
+        }
+        put("-->");
+    }
+
+    // Only a node whose text is empty and whose children are all attribute
+    // containers is written as an empty element.
+    void element(const std::string& name, const Tree& node)
+    {
+        put('<');
+        put(name);
+        // Only the first attribute container is written; a node whose text
+        // is empty and whose children are all attribute containers is written
+        // as an empty element.
+        const Tree* attributes = nullptr;
+        bool attributesOnly = node.data().empty();
+        for (const Tree::value_type& child : node) {
+            if (child.first != attributesKey)
+                attributesOnly = false;
+            else if (!attributes)
+                attributes = &child.second;
+        }
+        if (attributes) {
+            for (const Tree::value_type& attribute : *attributes) {
+                put(' ');
+                put(attribute.first);
+                put("=\"");
+                escaped(attribute.second.data(), true);
+                put('"');
+            }
+        }
+        if (attributesOnly) {
+            put("/>");
+            return;
+        }
+        put('>');
+        content(node);
+        put("</");
+        put(name);
+        put('>');
+    }
+
+    void content(const Tree& node)
+    {
+        if (!node.data().empty())
+            escaped(node.data(), false);
+        for (const Tree::value_type& child : node) {
+            if (child.first == attributesKey)
+                continue;
+            if (child.first == commentKey)
+                comment(child.second.data());
+            else if (child.first == textKey)
+                escaped(child.second.data(), false);
+            else
+                element(child.first, child.second);
+        }
+    }
+
+    std::vector<unsigned char>& m_out;
+};
+
+} // namespace
+
+void parseXmlInPlace(char* text, std::size_t length, Tree& tree, int flags)
+{
+    if (!Platform::xmlNestingWithin(std::string_view(text, length)))
+        throw xml_parser::xml_parser_error("elements nested too deeply", std::string(), 0);
+    try {
+        rapidxml::xml_document<char> document;
+        parseWithFlags(document, text, flags);
+        Tree local;
+        for (const rapidxml::xml_node<char>* node = document.first_node(); node; node = node->next_sibling())
+            appendNode(*node, local, flags);
+        tree.swap(local);
+    } catch (const rapidxml::parse_error& error) {
+        const long line = static_cast<long>(std::count(text, error.where<char>(), '\n') + 1);
+        throw xml_parser::xml_parser_error(error.what(), std::string(), line);
+    }
+}
+
+void readXmlFromStream(std::istream& stream, Tree& tree, int flags)
+{
+    std::vector<char> text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (!stream.good())
+        throw xml_parser::xml_parser_error("read error", std::string(), 0);
+    const std::size_t length = text.size();
+    text.push_back('\0');
+    parseXmlInPlace(text.data(), length, tree, flags);
+}
+
+Tree readXmlText(const std::string& text)
+{
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    Tree tree;
+    parseXmlInPlace(buffer.data(), text.size(), tree, 0);
     return tree;
 }
 
-std::string writeXmlText(const boost::property_tree::ptree& tree)
+void appendXmlText(const Tree& tree, std::vector<unsigned char>& out)
 {
-    std::ostringstream stream;
-    boost::property_tree::write_xml(stream, tree, boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8"));
-    return stream.str();
+    XmlWriter(out).document(tree);
+}
+
+std::string writeXmlText(const Tree& tree)
+{
+    std::vector<unsigned char> out;
+    appendXmlText(tree, out);
+    return std::string(out.begin(), out.end());
 }

@@ -2,18 +2,37 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstddef>
 #include <istream>
 #include <string>
+#include <vector>
 
 // Reads XML text from a stream into a property tree with the property-tree
 // XML reader, passing the reader flags through (every caller passes 0: text
 // is kept untrimmed and comments become "<xmlcomment>" children). Parse
-// errors propagate as boost::property_tree::xml_parser_error.
+// errors propagate as boost::property_tree::xml_parser_error, and so does a
+// document whose elements nest deeper than Platform::maxDocumentNesting: it
+// is refused before any of it is parsed. Text that XML 1.0 cannot carry
+// (control characters, also when written as character references, U+FFFE,
+// U+FFFF, surrogates, malformed UTF-8) reads as U+FFFD, in names, attribute
+// values and element text alike.
 void readXmlFromStream(std::istream& stream, boost::property_tree::ptree& tree, int flags);
 
 // The same on a text in memory.
 boost::property_tree::ptree readXmlText(const std::string& text);
 
+// The same on a text in a buffer of the caller's: `text` holds `length`
+// bytes followed by a NUL byte, and is used as the parser's working memory,
+// so its content is changed. This spares the copies the forms above make.
+void parseXmlInPlace(char* text, std::size_t length, boost::property_tree::ptree& tree, int flags);
+
 // The stored XML form: the declaration line, a line feed, then the whole
-// element tree on one line without indentation, in UTF-8.
+// element tree on one line without indentation, in UTF-8. Attribute values
+// and text escape "<", ">", "&", '"' and "'", a text of blanks only starts
+// with "&#32;"; a carriage return, and in attribute values also a tab and a
+// line feed, are written as character references so that a conforming
+// reader keeps them. Anything XML 1.0 cannot carry is written as U+FFFD, so
+// the output is always well-formed.
 std::string writeXmlText(const boost::property_tree::ptree& tree);
+// The same, appended to `out`.
+void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out);

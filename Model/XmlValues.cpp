@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -116,10 +117,42 @@ std::string joinIdList(const std::vector<std::int32_t>& ids)
     return text;
 }
 
+namespace {
+
+using Tree = boost::property_tree::ptree;
+
+// One empty node for each element name a thread has written or read. The
+// property tree copies every node it inserts, so inserting a copy of a kept
+// node allocates the node once instead of building a temporary first. The
+// names are the model's own vocabulary; a long name, or any name past a few
+// hundred, gets the temporary as usual, so that names from a file cannot
+// make the kept set grow without bound.
+const Tree::value_type* emptyNodeNamed(const std::string& name)
+{
+    constexpr std::size_t kMaxNames = 512;
+    constexpr std::size_t kMaxNameLength = 64;
+    thread_local std::unordered_map<std::string, Tree::value_type> nodes;
+    if (name.size() > kMaxNameLength)
+        return nullptr;
+    const auto found = nodes.find(name);
+    if (found != nodes.end())
+        return &found->second;
+    if (nodes.size() >= kMaxNames)
+        return nullptr;
+    return &nodes.emplace(name, Tree::value_type(name, Tree())).first->second;
+}
+
+} // namespace
+
 boost::property_tree::ptree& addElement(boost::property_tree::ptree& parent, const std::string& name,
                                         const std::string& text)
 {
-    return parent.push_back({name, boost::property_tree::ptree(text)})->second;
+    const Tree::value_type* empty = emptyNodeNamed(name);
+    if (!empty)
+        return parent.push_back({name, Tree(text)})->second;
+    Tree& element = parent.push_back(*empty)->second;
+    element.data() = text;
+    return element;
 }
 
 void addAttribute(boost::property_tree::ptree& element, const std::string& name, const std::string& value)

@@ -53,9 +53,12 @@ bool fsyncDescriptor(int fd, std::error_code& ec)
     return true;
 }
 
-} // namespace
-
-std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& prefix, std::error_code& ec)
+// Tries names made of `prefix` and six random letters and digits until
+// `create` (given a candidate, returning 0 or an errno value) succeeds with
+// one that does not exist yet.
+template <typename Create>
+std::optional<std::filesystem::path> tryUniqueNames(const std::filesystem::path& prefix, std::error_code& ec,
+                                                    Create create)
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static constexpr std::uint32_t kAlphabetSize = sizeof(kAlphabet) - 1;
@@ -70,14 +73,11 @@ std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::pat
             std::filesystem::path candidate = prefix;
             candidate += suffix;
 
-            const int fd =
-                FileDescriptor::openRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-            if (fd >= 0) {
-                ::close(fd);
+            const int error = create(candidate);
+            if (error == 0)
                 return candidate;
-            }
-            if (errno != EEXIST) {
-                ec = lastError();
+            if (error != EEXIST) {
+                ec = std::error_code(error, std::generic_category());
                 return std::nullopt;
             }
         }
@@ -88,6 +88,71 @@ std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::pat
         ec = error.code();
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> createUniqueFile(const std::filesystem::path& prefix, std::error_code& ec)
+{
+    return tryUniqueNames(prefix, ec, [](const std::filesystem::path& candidate) {
+        const int fd = FileDescriptor::openRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        return 0;
+    });
+}
+
+int openUnnamedFile(const std::filesystem::path& folder, std::error_code& ec)
+{
+    ec.clear();
+    const int fd = FileDescriptor::openRetrying(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY, 0666);
+    if (fd >= 0)
+        return fd;
+    // Kernels without O_TMPFILE see O_DIRECTORY and answer EISDIR; file
+    // systems without it answer EOPNOTSUPP.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        ec = std::make_error_code(std::errc::operation_not_supported);
+    else
+        ec = lastError();
+    return -1;
+}
+
+std::filesystem::path descriptorPath(int fd)
+{
+    return std::filesystem::path("/proc/self/fd") / std::to_string(fd);
+}
+
+std::optional<std::filesystem::path> nameUnnamedFile(int fd, const std::filesystem::path& prefix,
+                                                     std::error_code& ec)
+{
+    const std::filesystem::path source = descriptorPath(fd);
+    return tryUniqueNames(prefix, ec, [&](const std::filesystem::path& candidate) {
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        // Without /proc, linking the descriptor itself needs a privilege a
+        // normal user lacks, but costs nothing to try.
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        return errno;
+    });
+}
+
+bool setPermissions(int fd, std::filesystem::perms permissions, std::error_code& ec)
+{
+    ec.clear();
+    const auto bits = static_cast<mode_t>(permissions & std::filesystem::perms::all);
+    if (::fchmod(fd, bits) != 0) {
+        ec = lastError();
+        return false;
+    }
+    return true;
+}
+
+bool syncFile(int fd, std::error_code& ec)
+{
+    ec.clear();
+    return fsyncDescriptor(fd, ec);
 }
 
 bool setPermissions(const std::filesystem::path& file, std::filesystem::perms permissions, std::error_code& ec)
@@ -114,8 +179,7 @@ bool syncFile(const std::filesystem::path& file, std::error_code& ec)
 bool syncFolder(const std::filesystem::path& folder, std::error_code& ec)
 {
     ec.clear();
-    const char* path = folder.empty() ? "." : folder.c_str();
-    const FileDescriptor fd(FileDescriptor::openRetrying(path, O_RDONLY | O_DIRECTORY));
+    const FileDescriptor fd(FileDescriptor::openRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (fd.get() < 0) {
         ec = lastError();
         return false;

@@ -2,10 +2,14 @@
 
 #include "View/Utility/ControllerLink.h"
 #include "View/Utility/ResourceCatalogue.h"
+#include "View/Widgets/WidgetConverterServices.h"
 
 QZCApplication::QZCApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     ResourceCatalogue::initialize();
+    // The model's page conversions build and read widgets through the
+    // widget factories from now on.
+    WidgetConverterServices::install();
 }
 
 QZCApplication::~QZCApplication() = default;

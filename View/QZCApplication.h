@@ -7,7 +7,8 @@
 // it reports every piece of user input it dispatches as user activity (which
 // restarts the screen-lock timer) and never consumes an event. It also
 // remembers whether the main window has been shown, which decides the parent
-// of dialogs.
+// of dialogs. Creating it installs the widget layer's services for the
+// model's page conversions.
 class QZCApplication : public QApplication
 {
 public:

@@ -4,9 +4,19 @@
 #include "Model/ProjectRoot.h"
 #include "Model/XmlText.h"
 
-#include <benchmark/benchmark.h>
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
+#include <benchmark/benchmark.h>
+#include <boost/property_tree/xml_parser.hpp>
+#include <expat.h>
+
+#include <numeric>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +89,14 @@ std::vector<std::string> sectionTexts()
     return texts;
 }
 
+std::int64_t totalSize(const std::vector<std::string>& texts)
+{
+    return std::accumulate(texts.begin(), texts.end(), std::int64_t{0},
+                           [](std::int64_t sum, const std::string& text) { return sum + std::int64_t(text.size()); });
+}
+
+// ---- Open: the whole open against plain passes over the same section texts ----
+
 void BM_OpenControllerFileFromMemory(benchmark::State& state)
 {
     const ProjectFile::Bytes& container = controllerFile();
@@ -91,27 +109,187 @@ void BM_OpenControllerFileFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenControllerFileFromMemory)->Unit(benchmark::kMillisecond);
 
-// The same section texts parsed by the property-tree XML reader alone.
-void BM_ParseSectionTextsOnly(benchmark::State& state)
+// The property trees of the texts, built by the property-tree library's own
+// XML reader (a stream over each text), without the model.
+void BM_OpenBaseline_PropertyTreeReadXml(benchmark::State& state)
+{
+    const std::vector<std::string> texts = sectionTexts();
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            std::istringstream stream(text);
+            boost::property_tree::ptree tree;
+            boost::property_tree::read_xml(stream, tree);
+            benchmark::DoNotOptimize(tree);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+}
+BENCHMARK(BM_OpenBaseline_PropertyTreeReadXml)->Unit(benchmark::kMillisecond);
+
+// The same through the program's own reader of section texts.
+void BM_OpenBaseline_ProgramTreeParse(benchmark::State& state)
 {
     const std::vector<std::string> texts = sectionTexts();
     for (auto _ : state) {
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(readXmlText(text));
     }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
 }
-BENCHMARK(BM_ParseSectionTextsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBaseline_ProgramTreeParse)->Unit(benchmark::kMillisecond);
+
+// A conforming streaming parser that builds nothing: every element,
+// attribute and text handed to callbacks that count them.
+struct ExpatCounts
+{
+    std::size_t elements = 0;
+    std::size_t characters = 0;
+};
+
+void BM_OpenBaseline_ExpatPass(benchmark::State& state)
+{
+    const std::vector<std::string> texts = sectionTexts();
+    for (auto _ : state) {
+        ExpatCounts counts;
+        for (const std::string& text : texts) {
+            XML_Parser parser = XML_ParserCreate("UTF-8");
+            XML_SetUserData(parser, &counts);
+            XML_SetElementHandler(
+                parser, [](void* data, const XML_Char*, const XML_Char**) { ++static_cast<ExpatCounts*>(data)->elements; },
+                [](void*, const XML_Char*) {});
+            XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char*, int length) {
+                static_cast<ExpatCounts*>(data)->characters += static_cast<std::size_t>(length);
+            });
+            const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+            benchmark::DoNotOptimize(ok);
+            XML_ParserFree(parser);
+        }
+        benchmark::DoNotOptimize(counts);
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+}
+BENCHMARK(BM_OpenBaseline_ExpatPass)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBaseline_QXmlStreamReaderPass(benchmark::State& state)
+{
+    const std::vector<std::string> texts = sectionTexts();
+    for (auto _ : state) {
+        std::size_t tokens = 0;
+        for (const std::string& text : texts) {
+            QXmlStreamReader reader(QByteArray::fromRawData(text.data(), static_cast<int>(text.size())));
+            while (!reader.atEnd()) {
+                reader.readNext();
+                ++tokens;
+            }
+            benchmark::DoNotOptimize(reader.hasError());
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+}
+BENCHMARK(BM_OpenBaseline_QXmlStreamReaderPass)->Unit(benchmark::kMillisecond);
+
+// ---- Save: the whole save against plain writers of the same texts ----
 
 void BM_WriteControllerFile(benchmark::State& state)
 {
     const ProjectRoot root = largeController();
+    std::size_t size = 0;
     for (auto _ : state) {
         ProjectFile::Bytes bytes;
         int code = 0;
         benchmark::DoNotOptimize(
             ProjectFile::assembleControllerFile(ProjectFile::TransferCaller, *root.Config, 1, 10, false, bytes, code));
+        size = bytes.size();
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_WriteControllerFile)->Unit(benchmark::kMillisecond);
+
+// The library's XML writer over trees of the same texts, built beforehand.
+void BM_SaveBaseline_PropertyTreeWriteXml(benchmark::State& state)
+{
+    const std::vector<std::string> texts = sectionTexts();
+    std::vector<boost::property_tree::ptree> trees;
+    for (const std::string& text : texts)
+        trees.push_back(readXmlText(text));
+    const auto settings = boost::property_tree::xml_writer_make_settings<std::string>(' ', 0, "utf-8");
+    for (auto _ : state) {
+        for (const auto& tree : trees) {
+            std::ostringstream stream;
+            boost::property_tree::write_xml(stream, tree, settings);
+            benchmark::DoNotOptimize(stream.str());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+}
+BENCHMARK(BM_SaveBaseline_PropertyTreeWriteXml)->Unit(benchmark::kMillisecond);
+
+// One step of an XML text recorded beforehand: an element with its
+// attributes, its end, or text.
+struct XmlStep
+{
+    enum Kind { Start, End, Text } kind;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
+std::vector<XmlStep> recordedSteps(const std::string& text)
+{
+    std::vector<XmlStep> steps;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &steps);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attributes) {
+            XmlStep step{XmlStep::Start, name, {}};
+            for (int i = 0; attributes[i]; i += 2)
+                step.attributes.emplace_back(attributes[i], attributes[i + 1]);
+            static_cast<std::vector<XmlStep>*>(data)->push_back(step);
+        },
+        [](void* data, const XML_Char*) { static_cast<std::vector<XmlStep>*>(data)->push_back({XmlStep::End, {}, {}}); });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* chars, int length) {
+        static_cast<std::vector<XmlStep>*>(data)->push_back({XmlStep::Text, std::string(chars, std::size_t(length)), {}});
+    });
+    XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1);
+    XML_ParserFree(parser);
+    return steps;
+}
+
+// A streaming writer replaying the same elements, attributes and texts.
+void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
+{
+    const std::vector<std::string> texts = sectionTexts();
+    std::vector<std::vector<XmlStep>> documents;
+    for (const std::string& text : texts)
+        documents.push_back(recordedSteps(text));
+    for (auto _ : state) {
+        for (const auto& steps : documents) {
+            QByteArray out;
+            QXmlStreamWriter writer(&out);
+            writer.writeStartDocument();
+            for (const XmlStep& step : steps) {
+                switch (step.kind) {
+                case XmlStep::Start:
+                    writer.writeStartElement(QString::fromStdString(step.name));
+                    for (const auto& attribute : step.attributes)
+                        writer.writeAttribute(QString::fromStdString(attribute.first),
+                                              QString::fromStdString(attribute.second));
+                    break;
+                case XmlStep::End:
+                    writer.writeEndElement();
+                    break;
+                case XmlStep::Text:
+                    writer.writeCharacters(QString::fromStdString(step.name));
+                    break;
+                }
+            }
+            writer.writeEndDocument();
+            benchmark::DoNotOptimize(out.size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+}
+BENCHMARK(BM_SaveBaseline_QXmlStreamWriter)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -401,6 +401,26 @@
         <translation>4:3 (Landscape)</translation>
     </message>
     <message>
+        <source>ID_RESSTR_LISTS_BORDERSTYLE_NONE</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_BORDERSTYLE_SOLID</source>
+        <translation>Solid</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_BORDERSTYLE_THICK</source>
+        <translation>Thick</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_BORDERSTYLE_THINONBLACK</source>
+        <translation>Thin on Black</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_BORDERSTYLE_THINONWHITE</source>
+        <translation>Thin on White</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES</source>
         <translation>-90 degrees</translation>
     </message>
@@ -465,6 +485,10 @@
         <translation>None</translation>
     </message>
     <message>
+        <source>ID_RESSTR_LISTS_GRADIENT_NONE</source>
+        <translation>None</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_LISTS_HALIGNMENT_CENTER</source>
         <translation>Center</translation>
     </message>
@@ -483,6 +507,46 @@
     <message>
         <source>ID_RESSTR_LISTS_IMAGETYPE_SETTINGS</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LABELPOSITION_BOTTOM</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LABELPOSITION_CENTER</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LABELPOSITION_LEFT</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LABELPOSITION_RIGHT</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LABELPOSITION_TOP</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LINESTYLE_DASHDOTDOTLINE</source>
+        <translation>Dash Dot Dot Line</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LINESTYLE_DASHDOTLINE</source>
+        <translation>Dash Dot Line</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LINESTYLE_DASHLINE</source>
+        <translation>Dash Line</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LINESTYLE_DOTLINE</source>
+        <translation>Dot Line</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_LISTS_LINESTYLE_SOLIDLINE</source>
+        <translation>Solid Line</translation>
     </message>
     <message>
         <source>ID_RESSTR_LISTS_SHAPE_ELLIPSE</source>
@@ -515,6 +579,14 @@
     <message>
         <source>ID_RESSTR_MENUBAR_FILE</source>
         <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_CONTROLLER_NOASSIGNINDICATOR</source>
+        <translation>No Assign Indication</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_CONTROLLER_OFFLINEINDICATOR</source>
+        <translation>Offline Indication</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK</source>

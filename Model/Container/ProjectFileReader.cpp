@@ -7,7 +7,9 @@
 #include "Model/FileScrambler.h"
 #include "Model/ImagesInfo.h"
 #include "Model/ProjectRoot.h"
+#include "Model/XmlText.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -23,6 +25,13 @@ class UnreadableSection : public std::runtime_error
 {
 public:
     UnreadableSection() : std::runtime_error("section cannot be read") {}
+};
+
+// A Config, Controller or Page section whose document holds no element.
+class EmptySection : public std::runtime_error
+{
+public:
+    EmptySection() : std::runtime_error("section holds no element") {}
 };
 
 using ErrorCode = SectionErrorCode;
@@ -48,30 +57,46 @@ void readHeaderFrom(const ContainerSource& source, std::uint32_t& tableLength, s
     tableOffset = offset;
 }
 
-// The stored bytes of a section, descrambled when it is stored scrambled.
-std::string sectionText(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled)
+// The text of a section in a buffer of its own, followed by a NUL byte: the
+// stored bytes are read once and descrambled where they lie, and the parser
+// then works in the same buffer.
+struct SectionText
+{
+    std::unique_ptr<char[]> bytes;
+    std::size_t length = 0;
+};
+
+SectionText sectionText(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled)
 {
     if (start < 0 || size < 0 || headerSize + std::uint64_t(start) + std::uint64_t(size) > source.size())
         throw UnreadableSection();
-    std::string stored(static_cast<std::size_t>(size), '\0');
-    if (!source.readAt(headerSize + std::uint64_t(start), stored.size(), stored.data()))
+    SectionText text;
+    const auto stored = static_cast<std::size_t>(size);
+    text.bytes.reset(new char[stored + 1]);
+    if (!source.readAt(headerSize + std::uint64_t(start), stored, text.bytes.get()))
         throw UnreadableSection();
-    if (!scrambled)
-        return stored;
-
-    unsigned char* plain = nullptr;
-    std::size_t plainLength = 0;
-    if (!descrambleFileData(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), plain, plainLength))
+    text.length = stored;
+    if (scrambled && !descrambleInPlace(reinterpret_cast<unsigned char*>(text.bytes.get()), stored, text.length))
         throw UnreadableSection();
-    const std::unique_ptr<unsigned char[]> owner(plain);
-    return std::string(reinterpret_cast<const char*>(plain), plainLength);
+    text.bytes[text.length] = '\0';
+    return text;
 }
 
-template <class T>
-void readSection(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled, T& object)
+// Reads the document's first element (its root; comments before it are
+// passed over) into the object. False when the document holds no element.
+bool readSection(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled,
+                 BaseXML& object)
 {
-    const std::string text = sectionText(source, start, size, scrambled);
-    parseSectionXml(text.data(), text.size(), object);
+    SectionText text = sectionText(source, start, size, scrambled);
+    BaseXML::Tree tree;
+    parseXmlInPlace(text.bytes.get(), text.length, tree, 0);
+    text.bytes.reset();
+    const auto root = std::find_if(tree.begin(), tree.end(),
+                                   [](const BaseXML::Entry& entry) { return entry.first != "<xmlcomment>"; });
+    if (root == tree.end())
+        return false;
+    object.read(root->second);
+    return true;
 }
 
 bool readFileInfo(const ContainerSource& source, FileInfo& fileInfo, std::uint32_t tableLength,
@@ -89,15 +114,16 @@ bool readConfig(const ContainerSource& source, const FileInfo& fileInfo, Project
     if (fileInfo.ConfigSize <= 0)
         return error.fail(ConfigMissing);
     return error.run(ConfigOutOfMemory, ConfigInvalid, [&] {
-        readSection(source, fileInfo.ConfigStart, fileInfo.ConfigSize, true, config);
+        if (!readSection(source, fileInfo.ConfigStart, fileInfo.ConfigSize, true, config))
+            return false;
         if (config.Controllers)
             config.Controllers->ControllerOrder.clear();
         return true;
     });
 }
 
-template <class T>
-bool readPlainSection(const ContainerSource& source, std::int32_t start, std::int32_t size, T& object,
+// An Images or Devices section; an empty one changes nothing.
+bool readPlainSection(const ContainerSource& source, std::int32_t start, std::int32_t size, BaseXML& object,
                       const ErrorCode& error, int failureCode)
 {
     return error.run(failureCode, failureCode, [&] {
@@ -109,7 +135,8 @@ bool readPlainSection(const ContainerSource& source, std::int32_t start, std::in
 std::unique_ptr<PanelInfo> readController(const ContainerSource& source, std::int32_t start, std::int32_t size)
 {
     auto panel = std::make_unique<PanelInfo>();
-    readSection(source, start, size, true, *panel);
+    if (!readSection(source, start, size, true, *panel))
+        throw EmptySection();
     if (panel->Pages)
         panel->Pages->PageOrder.clear();
     return panel;
@@ -139,7 +166,8 @@ bool readControllers(const ContainerSource& source, const FileInfo& fileInfo, Pa
 void attachPage(const ContainerSource& source, const FileInfo& fileInfo, std::size_t index, PanelInfo& panel)
 {
     auto page = std::make_unique<PageInfo>();
-    readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page);
+    if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page))
+        throw EmptySection();
     panel.Pages->PageOrder.push_back(page->PageId);
     panel.Pages->pages.emplace_back(std::move(page));
 }
@@ -327,7 +355,8 @@ std::int32_t readFileFormatVersion(int callerKind, const std::filesystem::path& 
     std::int32_t version = 0;
     try {
         ProjectConfig config;
-        readSection(source, fileInfo.ConfigStart, fileInfo.ConfigSize, true, config);
+        if (!readSection(source, fileInfo.ConfigStart, fileInfo.ConfigSize, true, config))
+            throw EmptySection();
         version = config.FileFormatVersion;
     } catch (const UnreadableSection&) {
         error.fail(VersionConfigUnreadable);

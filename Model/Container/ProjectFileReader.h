@@ -2,7 +2,6 @@
 
 #include "Model/Container/FileInfo.h"
 #include "Model/Container/SectionErrorCode.h"
-#include "Model/XmlText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,8 +67,9 @@ bool readFileInfoSectionFromMemory(const unsigned char* data, std::size_t length
                                    std::uint32_t tableLength, std::uint32_t tableOffset);
 
 // The Config section; the controller order it holds is dropped (it is
-// rebuilt from the Controller sections). A section that does not descramble
-// is a failure, never an empty configuration.
+// rebuilt from the Controller sections). A section that does not descramble,
+// or whose document holds no element, is a failure, never an empty
+// configuration.
 bool readConfigSection(int callerKind, std::istream& stream, const FileInfo& fileInfo, ProjectConfig& config,
                        int& code);
 bool readConfigSectionFromMemory(const unsigned char* data, std::size_t length, const FileInfo& fileInfo,
@@ -86,7 +86,8 @@ bool readDevicesSectionFromMemory(const unsigned char* data, std::size_t length,
 
 // Every Controller section, appended in table order with its id appended to
 // the controller order and to `controllerIds`; each controller's page order
-// is rebuilt from its Page sections.
+// is rebuilt from its Page sections. A Controller or Page section whose
+// document holds no element fails like a malformed one.
 bool readControllerSections(int callerKind, std::istream& stream, const FileInfo& fileInfo, PanelsInfo& panels,
                             std::vector<std::int32_t>& controllerIds, int& code);
 // Exactly one Controller section.
@@ -112,18 +113,5 @@ std::int32_t readFileFormatVersion(int callerKind, const std::filesystem::path& 
 // reads a controller file: exactly one controller with its pages.
 bool readProject(int callerKind, std::istream& stream, ProjectRoot& root, int& code);
 bool readProjectFromMemory(const unsigned char* data, std::size_t length, ProjectRoot& root);
-
-// Reads a section's plain text into a record: the document's first element
-// is read into the object; a document without elements changes nothing.
-// Parse and conversion failures propagate.
-template <class T>
-void parseSectionXml(const char* bytes, std::size_t length, T& object)
-{
-    if (length == 0)
-        return;
-    const auto tree = readXmlText(std::string(bytes, length));
-    if (!tree.empty())
-        object.read(tree.front().second);
-}
 
 } // namespace ProjectFile

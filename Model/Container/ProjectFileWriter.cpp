@@ -22,79 +22,110 @@ using TreeWriter = std::function<void(Tree&)>;
 
 const char* const kioskApplicationId = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
 
-// The model into a tree, the tree into text, the text (scrambled or not)
-// into bytes; each stage with its own codes.
-bool serialize(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, Bytes& out, int& code)
+// Appends a section to `buffer`: the model into a tree, the tree into text
+// written straight into the buffer, the text scrambled where it lies; each
+// stage with its own codes. On failure the buffer is cut back to where it
+// was.
+bool appendSerialized(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, Bytes& buffer,
+                      int& code)
 {
     const SectionErrorCode error(callerKind, &code);
+    const std::size_t from = buffer.size();
     Tree tree;
-    std::string text;
-    if (!error.run(baseCode, baseCode + 1, [&] { return writeTree(tree), true; })
-        || !error.run(baseCode + 2, baseCode + 3, [&] { return text = writeXmlText(tree), true; }))
-        return false;
-    return error.run(baseCode + 4, baseCode + 5, [&] {
-        Bytes bytes(text.begin(), text.end());
-        if (!scrambled) {
-            out = std::move(bytes);
-            return true;
-        }
-        unsigned char* scrambledBytes = nullptr;
-        std::size_t scrambledLength = 0;
-        if (!scrambleFileData(bytes.data(), bytes.size(), scrambledBytes, scrambledLength))
-            throw std::bad_alloc();
-        const std::unique_ptr<unsigned char[]> owner(scrambledBytes);
-        out.assign(scrambledBytes, scrambledBytes + scrambledLength);
-        return true;
-    });
+    const bool written =
+        error.run(baseCode, baseCode + 1, [&] { return writeTree(tree), true; })
+        && error.run(baseCode + 2, baseCode + 3, [&] { return appendXmlText(tree, buffer), true; })
+        && (!scrambled || error.run(baseCode + 4, baseCode + 5, [&] { return scrambleInPlace(buffer, from), true; }));
+    if (!written)
+        buffer.resize(from);
+    return written;
 }
 
-bool serializeController(int callerKind, const PanelInfo& panel, Bytes& out, int& code)
+bool serialize(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, Bytes& out, int& code)
 {
-    return serialize(
-        callerKind, ControllerWriteBase, true,
-        [&](Tree& tree) { panel.writeHeader(addElement(tree, "Controller")); }, out, code);
+    out.clear();
+    return appendSerialized(callerKind, baseCode, scrambled, writeTree, out, code);
 }
 
-bool serializePage(int callerKind, const PageInfo& page, Bytes& out, int& code)
+std::vector<std::int32_t> idsOf(const std::vector<const PanelInfo*>& controllers)
 {
-    return serialize(
-        callerKind, PageWriteBase, true, [&](Tree& tree) { page.write(addElement(tree, "Page")); }, out, code);
+    std::vector<std::int32_t> ids;
+    for (const PanelInfo* panel : controllers)
+        ids.push_back(panel->ControllerId);
+    return ids;
 }
 
-// Sections appended after the 16-byte header, with their places recorded in
-// the table.
+std::vector<const PageInfo*> storedPages(const PanelInfo& panel)
+{
+    return panel.Pages ? pagesInStoredOrder(*panel.Pages) : std::vector<const PageInfo*>();
+}
+
+// A Controller section whose page order names exactly the pages stored
+// after it, in their order.
+TreeWriter controllerWriter(const PanelInfo& panel)
+{
+    return [&panel](Tree& tree) {
+        std::vector<std::int32_t> pageIds;
+        for (const PageInfo* page : storedPages(panel))
+            pageIds.push_back(page->PageId);
+        panel.writeHeader(addElement(tree, "Controller"), pageIds);
+    };
+}
+
+TreeWriter pageWriter(const PageInfo& page)
+{
+    return [&page](Tree& tree) { page.write(addElement(tree, "Page")); };
+}
+
+// Sections serialized one after the other behind the 16-byte header, with
+// their places recorded in the table.
 class ContainerBuilder
 {
 public:
-    ContainerBuilder() : m_bytes(16, 0) {}
+    ContainerBuilder() : m_bytes(headerSize, 0) {}
 
-    // Appends a section and gives its start and size; false when the
-    // container outgrows what the table can describe.
-    bool append(const Bytes& section, std::int32_t& start, std::int32_t& size)
+    // Serializes a section at the end and gives its start and size. A
+    // container that outgrows what the table can describe fails like a table
+    // that cannot be written.
+    bool append(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, std::int32_t& start,
+                std::int32_t& size, int& code)
     {
-        const std::uint64_t offset = position();
-        if (offset + section.size() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+        m_section.clear();
+        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_section, code))
             return false;
-        start = static_cast<std::int32_t>(offset);
-        size = static_cast<std::int32_t>(section.size());
-        m_bytes.insert(m_bytes.end(), section.begin(), section.end());
+        const std::size_t from = m_bytes.size();
+        if (from - headerSize + m_section.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+            return SectionErrorCode(callerKind, &code).fail(FileInfoWriteBase + 1);
+        m_bytes.insert(m_bytes.end(), m_section.begin(), m_section.end());
+        start = static_cast<std::int32_t>(from - headerSize);
+        size = static_cast<std::int32_t>(m_section.size());
         return true;
     }
 
-    std::int32_t position() const { return static_cast<std::int32_t>(m_bytes.size() - 16); }
+    // The same for a section with an entry in a start and a size list.
+    bool appendListed(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree,
+                      std::vector<std::int32_t>& starts, std::vector<std::int32_t>& sizes, int& code)
+    {
+        std::int32_t start = 0;
+        std::int32_t size = 0;
+        if (!append(callerKind, baseCode, scrambled, writeTree, start, size, code))
+            return false;
+        starts.push_back(start);
+        sizes.push_back(size);
+        return true;
+    }
+
+    std::int32_t position() const { return static_cast<std::int32_t>(m_bytes.size() - headerSize); }
 
     // Appends the table and writes the header.
     bool finish(int callerKind, Bytes& container, int& code)
     {
-        Bytes table;
-        if (!serialize(
-                callerKind, FileInfoWriteBase, false, [&](Tree& tree) { fileInfo.write(addElement(tree, "FileInfo")); },
-                table, code))
-            return false;
         std::int32_t offset = 0;
         std::int32_t length = 0;
-        if (!append(table, offset, length))
-            return SectionErrorCode(callerKind, &code).fail(FileInfoWriteBase + 1);
+        if (!append(
+                callerKind, FileInfoWriteBase, false,
+                [&](Tree& tree) { fileInfo.write(addElement(tree, "FileInfo")); }, offset, length, code))
+            return false;
         writeLittleEndian32(0, static_cast<std::uint32_t>(length));
         writeLittleEndian32(4, static_cast<std::uint32_t>(offset));
         container = std::move(m_bytes);
@@ -104,6 +135,8 @@ public:
     FileInfo fileInfo;
 
 private:
+    static constexpr std::size_t headerSize = 16;
+
     void writeLittleEndian32(std::size_t at, std::uint32_t value)
     {
         for (int i = 0; i < 4; ++i)
@@ -111,54 +144,55 @@ private:
     }
 
     Bytes m_bytes;
+    Bytes m_section; // the section being written; its memory is kept for the next
 };
 
-// Appends one serialized section; a container too large for the table fails
-// like a table that cannot be written.
-bool appendSection(int callerKind, ContainerBuilder& builder, const Bytes& section, std::int32_t& start,
-                   std::int32_t& size, int& code)
+// A controller's Controller section.
+bool appendController(int callerKind, ContainerBuilder& builder, const PanelInfo& panel, int& code)
 {
-    return builder.append(section, start, size) || SectionErrorCode(callerKind, &code).fail(FileInfoWriteBase + 1);
-}
-
-bool appendListed(int callerKind, ContainerBuilder& builder, const Bytes& section, std::vector<std::int32_t>& starts,
-                  std::vector<std::int32_t>& sizes, int& code)
-{
-    std::int32_t start = 0;
-    std::int32_t size = 0;
-    if (!appendSection(callerKind, builder, section, start, size, code))
-        return false;
-    starts.push_back(start);
-    sizes.push_back(size);
-    return true;
+    return builder.appendListed(callerKind, ControllerWriteBase, true, controllerWriter(panel),
+                                builder.fileInfo.ControllerStart, builder.fileInfo.ControllerSize, code);
 }
 
 // One controller's run of Page sections.
 bool appendPages(int callerKind, ContainerBuilder& builder, const PanelInfo& panel, int& code)
 {
     FileInfo& table = builder.fileInfo;
-    table.PagesStart.push_back(builder.position());
-    std::int64_t runSize = 0;
-    if (panel.Pages) {
-        for (const PageInfo* page : pagesInStoredOrder(*panel.Pages)) {
-            Bytes section;
-            if (!serializePage(callerKind, *page, section, code)
-                || !appendListed(callerKind, builder, section, table.PageStart, table.PageSize, code))
-                return false;
-            runSize += static_cast<std::int64_t>(section.size());
-        }
+    const std::int32_t runStart = builder.position();
+    table.PagesStart.push_back(runStart);
+    for (const PageInfo* page : storedPages(panel)) {
+        if (!builder.appendListed(callerKind, PageWriteBase, true, pageWriter(*page), table.PageStart, table.PageSize,
+                                  code))
+            return false;
     }
-    table.PagesSize.push_back(static_cast<std::int32_t>(runSize));
+    table.PagesSize.push_back(builder.position() - runStart);
     return true;
 }
 
-bool appendHead(int callerKind, ContainerBuilder& builder, const Bytes& config, const Bytes& images,
-                const Bytes& devices, int& code)
+TreeWriter configWriter(const ProjectConfig& config)
+{
+    return [&config](Tree& tree) { config.writeHeader(tree); };
+}
+
+TreeWriter imagesWriter(const ImagesInfo& images)
+{
+    return [&images](Tree& tree) { images.writeSection(tree); };
+}
+
+TreeWriter devicesWriter(const DevicesInfo& devices)
+{
+    return [&devices](Tree& tree) { devices.writeSection(tree); };
+}
+
+bool appendHead(int callerKind, ContainerBuilder& builder, const TreeWriter& config, const ImagesInfo& images,
+                const DevicesInfo& devices, int& code)
 {
     FileInfo& table = builder.fileInfo;
-    return appendSection(callerKind, builder, config, table.ConfigStart, table.ConfigSize, code)
-           && appendSection(callerKind, builder, images, table.ImagesStart, table.ImagesSize, code)
-           && appendSection(callerKind, builder, devices, table.DevicesStart, table.DevicesSize, code);
+    return builder.append(callerKind, ConfigWriteBase, true, config, table.ConfigStart, table.ConfigSize, code)
+           && builder.append(callerKind, ImagesWriteBase, false, imagesWriter(images), table.ImagesStart,
+                             table.ImagesSize, code)
+           && builder.append(callerKind, DevicesWriteBase, false, devicesWriter(devices), table.DevicesStart,
+                             table.DevicesSize, code);
 }
 
 const PanelInfo* findController(const ProjectConfig& project, std::int32_t controllerId)
@@ -233,24 +267,78 @@ std::unique_ptr<ProjectConfig> kioskConfig(int callerKind, const ProjectGlobal& 
     return config;
 }
 
+
+// The kiosk Config of one controller; 206 (caller kind 1) when the project
+// or the controller lacks its settings.
+std::unique_ptr<ProjectConfig> makeKioskConfig(int callerKind, const ProjectConfig& project,
+                                               std::int32_t controllerId, std::int32_t fileFormatVersion,
+                                               bool leaveOutNetwork, int& code)
+{
+    const SectionErrorCode error(callerKind, &code);
+    const PanelInfo* panel = findController(project, controllerId);
+    if (!panel || !panel->Global || !project.Global) {
+        if (callerKind == ControllerFileCaller)
+            error.fail(KioskConfigSourceMissing);
+        return nullptr;
+    }
+    std::unique_ptr<ProjectConfig> config;
+    error.run(ConfigWriteBase, ConfigWriteBase + 1, [&] {
+        config = kioskConfig(callerKind, *project.Global, *panel, fileFormatVersion, leaveOutNetwork);
+        return true;
+    });
+    return config;
+}
+
+// The images one controller uses; null when the project has no such
+// controller.
+std::unique_ptr<ImagesInfo> imagesOfController(const ProjectConfig& project, std::int32_t controllerId)
+{
+    const PanelInfo* panel = findController(project, controllerId);
+    if (!panel)
+        return nullptr;
+    auto used = std::make_unique<ImagesInfo>();
+    if (project.Images) {
+        for (const auto& image : project.Images->images) {
+            if (image && isImageIdInUse(project.Global.get(), panel->Global.get(), panel->Pages.get(), image->ImageId))
+                used->append(image->clone());
+        }
+    }
+    return used;
+}
+
+// The devices one controller's widgets are bound to, in the project's order;
+// null when the project has no such controller.
+std::unique_ptr<DevicesInfo> devicesOfController(const ProjectConfig& project, std::int32_t controllerId)
+{
+    const PanelInfo* panel = findController(project, controllerId);
+    if (!panel)
+        return nullptr;
+    auto used = std::make_unique<DevicesInfo>();
+    if (project.Devices) {
+        for (const auto& device : project.Devices->devices) {
+            if (device && isDeviceIdInUse(panel->Pages.get(), device->DevId))
+                used->append(device->clone());
+        }
+        used->DeviceOrder = filterDeviceOrder(project.Devices->DeviceOrder, *used);
+    }
+    return used;
+}
+
 } // namespace
 
 bool serializeConfigSection(int callerKind, const ProjectConfig& config, Bytes& out, int& code)
 {
-    return serialize(
-        callerKind, ConfigWriteBase, true, [&](Tree& tree) { config.writeHeader(tree); }, out, code);
+    return serialize(callerKind, ConfigWriteBase, true, configWriter(config), out, code);
 }
 
 bool serializeImagesSection(int callerKind, const ImagesInfo& images, Bytes& out, int& code)
 {
-    return serialize(
-        callerKind, ImagesWriteBase, false, [&](Tree& tree) { images.writeSection(tree); }, out, code);
+    return serialize(callerKind, ImagesWriteBase, false, imagesWriter(images), out, code);
 }
 
 bool serializeDevicesSection(int callerKind, const DevicesInfo& devices, Bytes& out, int& code)
 {
-    return serialize(
-        callerKind, DevicesWriteBase, false, [&](Tree& tree) { devices.writeSection(tree); }, out, code);
+    return serialize(callerKind, DevicesWriteBase, false, devicesWriter(devices), out, code);
 }
 
 bool serializeControllerSection(int callerKind, const PanelsInfo& panels, std::int32_t controllerId, Bytes& out,
@@ -277,74 +365,45 @@ bool serializeKioskConfigSection(int callerKind, const ProjectConfig& project, B
                                  std::int32_t controllerId, std::int32_t fileFormatVersion, bool leaveOutNetwork,
                                  int& code)
 {
-    const SectionErrorCode error(callerKind, &code);
-    const PanelInfo* panel = findController(project, controllerId);
-    if (!panel || !panel->Global || !project.Global)
-        return callerKind == ControllerFileCaller ? error.fail(KioskConfigSourceMissing) : false;
-    std::unique_ptr<ProjectConfig> config;
-    if (!error.run(ConfigWriteBase, ConfigWriteBase + 1, [&] {
-            config = kioskConfig(callerKind, *project.Global, *panel, fileFormatVersion, leaveOutNetwork);
-            return true;
-        }))
-        return false;
-    return serializeConfigSection(callerKind, *config, out, code);
+    const std::unique_ptr<ProjectConfig> config =
+        makeKioskConfig(callerKind, project, controllerId, fileFormatVersion, leaveOutNetwork, code);
+    return config && serializeConfigSection(callerKind, *config, out, code);
 }
 
 bool serializeImagesSectionForController(int callerKind, const ProjectConfig& project, Bytes& out,
                                          std::int32_t controllerId, int& code)
 {
-    const PanelInfo* panel = findController(project, controllerId);
-    if (!panel)
+    const std::unique_ptr<ImagesInfo> used = imagesOfController(project, controllerId);
+    if (!used)
         return SectionErrorCode(callerKind, &code).fail(ImagesWriteBase + 1);
-    ImagesInfo used;
-    if (project.Images) {
-        for (const auto& image : project.Images->images) {
-            if (image && isImageIdInUse(project.Global.get(), panel->Global.get(), panel->Pages.get(), image->ImageId))
-                used.append(image->clone());
-        }
-    }
-    return serializeImagesSection(callerKind, used, out, code);
+    return serializeImagesSection(callerKind, *used, out, code);
 }
 
 bool serializeDevicesSectionForController(int callerKind, const ProjectConfig& project, Bytes& out,
                                           std::int32_t controllerId, int& code)
 {
-    const PanelInfo* panel = findController(project, controllerId);
-    if (!panel)
+    const std::unique_ptr<DevicesInfo> used = devicesOfController(project, controllerId);
+    if (!used)
         return SectionErrorCode(callerKind, &code).fail(DevicesWriteBase + 1);
-    DevicesInfo used;
-    if (project.Devices) {
-        for (const auto& device : project.Devices->devices) {
-            if (device && isDeviceIdInUse(panel->Pages.get(), device->DevId))
-                used.append(device->clone());
-        }
-        used.DeviceOrder = filterDeviceOrder(project.Devices->DeviceOrder, used);
-    }
-    return serializeDevicesSection(callerKind, used, out, code);
+    return serializeDevicesSection(callerKind, *used, out, code);
 }
 
 bool assembleProjectFile(int callerKind, const ProjectConfig& project, Bytes& container, int& code)
 {
-    Bytes config;
-    Bytes images;
-    Bytes devices;
-    const ImagesInfo noImages;
-    const DevicesInfo noDevices;
-    if (!serializeConfigSection(callerKind, project, config, code)
-        || !serializeImagesSection(callerKind, project.Images ? *project.Images : noImages, images, code)
-        || !serializeDevicesSection(callerKind, project.Devices ? *project.Devices : noDevices, devices, code))
-        return false;
-
-    ContainerBuilder builder;
-    if (!appendHead(callerKind, builder, config, images, devices, code))
-        return false;
+    // The order lists name exactly the controllers and pages stored, in the
+    // order they are stored.
     const std::vector<const PanelInfo*> controllers =
         project.Controllers ? controllersInStoredOrder(*project.Controllers) : std::vector<const PanelInfo*>();
+    const std::vector<std::int32_t> controllerOrder = idsOf(controllers);
+    const ImagesInfo noImages;
+    const DevicesInfo noDevices;
+    ContainerBuilder builder;
+    if (!appendHead(
+            callerKind, builder, [&](Tree& tree) { project.writeHeader(tree, controllerOrder); },
+            project.Images ? *project.Images : noImages, project.Devices ? *project.Devices : noDevices, code))
+        return false;
     for (const PanelInfo* panel : controllers) {
-        Bytes section;
-        if (!serializeController(callerKind, *panel, section, code)
-            || !appendListed(callerKind, builder, section, builder.fileInfo.ControllerStart,
-                             builder.fileInfo.ControllerSize, code))
+        if (!appendController(callerKind, builder, *panel, code))
             return false;
     }
     for (const PanelInfo* panel : controllers) {
@@ -357,23 +416,17 @@ bool assembleProjectFile(int callerKind, const ProjectConfig& project, Bytes& co
 bool assembleControllerFile(int callerKind, const ProjectConfig& project, std::int32_t controllerId,
                             std::int32_t fileFormatVersion, bool leaveOutNetwork, Bytes& container, int& code)
 {
-    Bytes config;
-    Bytes images;
-    Bytes devices;
-    Bytes controller;
-    const PanelInfo* panel = findController(project, controllerId);
-    if (!serializeKioskConfigSection(callerKind, project, config, controllerId, fileFormatVersion, leaveOutNetwork,
-                                     code)
-        || !serializeImagesSectionForController(callerKind, project, images, controllerId, code)
-        || !serializeDevicesSectionForController(callerKind, project, devices, controllerId, code)
-        || !serializeController(callerKind, *panel, controller, code))
+    const std::unique_ptr<ProjectConfig> config =
+        makeKioskConfig(callerKind, project, controllerId, fileFormatVersion, leaveOutNetwork, code);
+    if (!config)
         return false;
-
+    const std::unique_ptr<ImagesInfo> images = imagesOfController(project, controllerId);
+    const std::unique_ptr<DevicesInfo> devices = devicesOfController(project, controllerId);
+    const PanelInfo& panel = *findController(project, controllerId);
     ContainerBuilder builder;
-    return appendHead(callerKind, builder, config, images, devices, code)
-           && appendListed(callerKind, builder, controller, builder.fileInfo.ControllerStart,
-                           builder.fileInfo.ControllerSize, code)
-           && appendPages(callerKind, builder, *panel, code) && builder.finish(callerKind, container, code);
+    return appendHead(callerKind, builder, configWriter(*config), *images, *devices, code)
+           && appendController(callerKind, builder, panel, code) && appendPages(callerKind, builder, panel, code)
+           && builder.finish(callerKind, container, code);
 }
 
 namespace {

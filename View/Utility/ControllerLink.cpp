@@ -1,10 +1,14 @@
 #include "View/Utility/ControllerLink.h"
 
+#include <atomic>
+
 namespace {
 
-ControllerLink*& installedLink()
+// Atomic, so that a thread reading the link while a test installs another
+// sees one whole pointer.
+std::atomic<ControllerLink*>& installedLink()
 {
-    static ControllerLink* link = nullptr;
+    static std::atomic<ControllerLink*> link {nullptr};
     return link;
 }
 
@@ -13,11 +17,11 @@ ControllerLink*& installedLink()
 ControllerLink& ControllerLink::current()
 {
     static ControllerLink noProject;
-    ControllerLink* link = installedLink();
+    ControllerLink* link = installedLink().load();
     return link ? *link : noProject;
 }
 
 void ControllerLink::install(ControllerLink* link)
 {
-    installedLink() = link;
+    installedLink().store(link);
 }

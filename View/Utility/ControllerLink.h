@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
+class IParamObserver;
 class IScreenLockListener;
 
-// What the shell's windows, dialogs and helpers ask of the controller core.
-// The program installs one link that forwards every call to the controller
-// facade; until then (and in tests that install nothing) the base class
-// answers as the controller does with no project open: empty texts, 0, -1,
-// false, and no effect. All calls come from the GUI thread.
+// What the shell's windows, dialogs, helpers and page widgets ask of the
+// controller core. The program installs one link that forwards every call to
+// the controller facade (FacadeControllerLink); until then (and in tests that
+// install nothing) the base class answers as the controller does with no
+// project open: empty texts, 0, -1, false, and no effect. All calls come from
+// the GUI thread.
 class ControllerLink
 {
 public:
@@ -68,4 +70,98 @@ public:
     virtual std::string imageName(int /*imageId*/) const { return {}; }
     virtual std::vector<int> imageIds() const { return {}; }
     virtual void removeImage(int /*imageId*/) {}
+
+    // ---- Page widgets: parameter binding and value sending ----
+    // After unregisterParameter returns, the controller makes no further call
+    // on the observer through that registration.
+    virtual void registerParameter(std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                   const std::string& /*behavior*/, IParamObserver* /*observer*/)
+    {
+    }
+    virtual void unregisterParameter(std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                     const std::string& /*behavior*/, IParamObserver* /*observer*/)
+    {
+    }
+    virtual void setParameterValue(std::int32_t /*value*/, const std::string& /*commForm*/,
+                                   std::uint32_t /*deviceId*/, const std::string& /*address*/)
+    {
+    }
+    virtual void setParameterValueByStep(int /*listIndex*/, const std::string& /*commForm*/,
+                                         std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                         const std::string& /*parameterId*/, const std::string& /*model*/)
+    {
+    }
+    virtual void directPlay(const std::string& /*value*/, const std::string& /*commForm*/,
+                            const std::string& /*behavior*/, std::uint32_t /*deviceId*/,
+                            const std::string& /*address*/)
+    {
+    }
+    virtual void sendCallControl(const std::string& /*value*/, int /*action*/, std::uint32_t /*deviceId*/,
+                                 const std::string& /*address*/)
+    {
+    }
+    virtual void requestListInfo(int /*operation*/, int /*argument*/, std::uint32_t /*deviceId*/) {}
+    virtual void sendTransport(int /*operation*/, std::uint32_t /*deviceId*/) {}
+    virtual void recall(const std::string& /*value*/, const std::string& /*commForm*/, std::uint32_t /*deviceId*/,
+                        const std::string& /*address*/)
+    {
+    }
+
+    // ---- Page widgets: the device specification of a parameter ----
+    // Empty texts and lists when the model or the parameter is unknown.
+    virtual std::string behavior(const std::string& /*model*/, const std::string& /*parameterId*/) const { return {}; }
+    virtual std::string commForm(const std::string& /*model*/, const std::string& /*parameterId*/) const { return {}; }
+    virtual std::vector<std::string> physicalValues(const std::string& /*model*/,
+                                                    const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual std::string minimumValue(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual std::string maximumValue(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual std::string physicalValueAtRatio(const std::string& /*model*/, const std::string& /*parameterId*/,
+                                             float /*ratio*/) const
+    {
+        return {};
+    }
+    // The list position of a display value; -1 when it is not in the list.
+    virtual int parameterValueIndex(const std::string& /*model*/, const std::string& /*parameterId*/,
+                                    const std::string& /*text*/) const
+    {
+        return -1;
+    }
+    virtual std::int32_t contactValueForPhysical(const std::string& /*model*/, const std::string& /*parameterId*/,
+                                                 const std::string& /*text*/) const
+    {
+        return 0;
+    }
+    // (channel name, channel label) per channel of the parameter.
+    virtual std::vector<std::pair<std::string, std::string>> channelCaptions(const std::string& /*model*/,
+                                                                              const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual std::string parameterName(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual std::string commandAddress(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    virtual bool isReadOnly(const std::string& /*model*/, const std::string& /*parameterId*/) const { return false; }
+    // True when the specification marks the parameter as stateless.
+    virtual bool isStatelessParameter(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return false;
+    }
+
+    // ---- Page widgets: the status icons' display options of a panel ----
+    virtual bool isNoAssignIndicatorEnabled(int /*panelId*/) const { return false; }
+    virtual bool isOfflineIndicatorEnabled(int /*panelId*/) const { return false; }
 };

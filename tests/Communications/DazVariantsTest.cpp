@@ -378,7 +378,7 @@ TEST_F(DazVariantOnTheWire, XuqOpensWithoutTheSceneTypeLineEvenForTextRecall)
     startSimulator();
     auto device = startDevice<TRLN_Communications::XUQDevice>(true);
     ASSERT_TRUE(waitForConnected());
-    ASSERT_TRUE(m_simulator->waitForLine("", 5s)) << "the keep-alive follows the opening lines";
+    ASSERT_TRUE(m_simulator->waitForExactLine("", 5s)) << "the keep-alive follows the opening lines";
     const std::vector<std::string> lines = m_simulator->receivedLines();
     const std::vector<std::string> expected = {"devstatus runmode", "devinfo productname", "scpmode encoding utf8",
                                                "scpmode keepalive 10000", "scpmode valuetype raw", ""};

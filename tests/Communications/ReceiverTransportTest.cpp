@@ -77,10 +77,12 @@ struct KxcLink
 
     KxcLink()
     {
+        // The poll interval counts from initialize(), so the clock starts
+        // before it: a slow accept must not shorten the measured interval.
+        started = Clock::now();
         transport.initialize(receiver.hostAddress(), receiver.port());
         EXPECT_GE(transport.buildConnection(), 0);
         EXPECT_TRUE(receiver.accept());
-        started = Clock::now();
     }
     ~KxcLink() { transport.terminate(); }
 };

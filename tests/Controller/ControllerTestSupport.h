@@ -248,6 +248,14 @@ public:
         log.add("retryConnectionNetwork");
         threadOfLastCall = std::this_thread::get_id();
     }
+    void errorOccurred(int code) override { log.add("error " + std::to_string(code)); }
+    void fileOperationFailed(int code) override { log.add("fileFailed " + std::to_string(code)); }
+    void showNetworkSettingForNewFile() override { log.add("showNetworkSettingForNewFile"); }
+    void unlockScreen() override { log.add("unlockScreen"); }
+    void incorrectPassCode() override { log.add("incorrectPassCode"); }
+    void lockScreen() override { log.add("lockScreen"); }
+    void stopScreenLock() override { log.add("stopScreenLock"); }
+    void resetScreenLockTimer() override { log.add("resetScreenLockTimer"); }
     CallLog log;
     std::thread::id threadOfLastCall;
 };

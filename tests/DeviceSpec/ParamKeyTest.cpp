@@ -29,14 +29,13 @@ struct LoadedFolder
 {
     explicit LoadedFolder(const std::filesystem::path& folder)
         : manager(folder)
-        , extract(manager)
+        , extract(*manager.getExtract())
     {
         loaded = manager.loadAll();
-        extract.registerKeyFormats();
     }
 
     CSpecManager manager;
-    CExtract extract;
+    const CExtract& extract;
     bool loaded = false;
 };
 

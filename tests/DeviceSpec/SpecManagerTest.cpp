@@ -1,3 +1,4 @@
+#include "DeviceSpec/CExtract.h"
 #include "DeviceSpec/CSpecManager.h"
 
 #include "tests/DeviceSpec/SpecTestSupport.h"
@@ -54,6 +55,25 @@ std::filesystem::path withTables(const SpecFolder& folder, const std::string& va
 const std::string kValueWithFraction = R"({"device": {"table": [{"name": "Switch", "format": {"type": "table"},
     "viewpos_contact": [0, 0.5], "viewpos_physical": ["Off", "On"], "scale_a": [{"step": 0, "text": "x"}]}]}})";
 
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// 20,000 levels of arrays: far past what a reader may recurse into.
+const std::string kDeepArray = repeated("[", 20000) + repeated("]", 20000);
+
+// A model file whose one parameter has a node of `levels` levels, in the
+// appearance tree.
+std::string modelWithNodeLevels(std::size_t levels)
+{
+    return R"({"device": {"model": {"category": "C"}, "parameter": [{"identifier": "x", "adr_x": 0, "appearance": 1,
+        "node": ")" + repeated("a::", levels - 1) + R"(a"}]}})";
+}
+
 const BrokenFolder kBrokenFolders[] = {
     {"missing folder", [](const SpecFolder& f) { return f.path() / "absent"; }, {}},
     {"a file in place of the folder", [](const SpecFolder& f) { return f.write("plain", "x"); }, {}},
@@ -79,6 +99,41 @@ const BrokenFolder kBrokenFolders[] = {
          return withTables(f, SpecTest::kValueTable, R"({"device": {"table": [{"table_size": 2}]}})");
      },
      {}},
+    {"model file nested too deeply",
+     [](const SpecFolder& f) {
+         return withModel(f, R"({"device": {"model": {"category": "C"}, "deep": )" + kDeepArray + "}}");
+     },
+     {"m.json"}},
+    {"value table nested too deeply",
+     [](const SpecFolder& f) {
+         return withTables(f, R"({"device": {"table": )" + kDeepArray + "}}", SpecTest::kChannelTable);
+     },
+     {"C.value", kFailedTable}},
+    {"channel table nested too deeply",
+     [](const SpecFolder& f) {
+         return withTables(f, SpecTest::kValueTable, R"({"device": {"table": )" + kDeepArray + "}}");
+     },
+     {"C.channel"}},
+    {"node of 16,000 levels", [](const SpecFolder& f) { return withModel(f, modelWithNodeLevels(16000)); },
+     {"Node nested too deeply ( m.json )"}},
+    // A category names files in the folder only; the tables it would reach
+    // exist.
+    {"category that leaves the folder",
+     [](const SpecFolder& f) {
+         std::filesystem::create_directory(f.path() / "in");
+         f.writeTables("C");
+         f.write("in/m.json", SpecTest::modelFile("../C"));
+         return f.path() / "in";
+     },
+     {"Invalid category ( ../C )"}},
+    {"category with a path separator",
+     [](const SpecFolder& f) {
+         std::filesystem::create_directory(f.path() / "sub");
+         f.writeTables("sub/C");
+         f.write("m.json", SpecTest::modelFile("sub/C"));
+         return f.path();
+     },
+     {"Invalid category ( sub/C )"}},
     {"model of a category without tables",
      [](const SpecFolder& f) {
          f.writeTables("C");
@@ -98,7 +153,7 @@ TEST(SpecManagerTest, BrokenFolderRefusesToLoadWithItsReport)
         bool loaded = true;
         const std::vector<std::string> lines = linesOf(SpecTest::outputOf([&] { loaded = manager.loadAll(); }));
         EXPECT_FALSE(loaded) << c.what;
-        ASSERT_EQ(lines.size(), c.reports.size()) << c.what;
+        ASSERT_EQ(lines.size(), c.reports.size()) << c.what << ": " << (lines.empty() ? "" : lines[0]);
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_NE(lines[i].find(c.reports[i]), std::string::npos) << c.what << ": " << lines[i];
         EXPECT_EQ(manager.findSpec("m"), nullptr) << c.what;
@@ -212,6 +267,35 @@ TEST(SpecManagerTest, ClassifyIndexKeepsLoadOrder)
     TextList preset{"Zoo", "Zoo"};
     manager.getClassifies(preset);
     EXPECT_EQ(preset, (TextList{"Zoo", "", "Amp", "Mixer"}));
+}
+
+TEST(SpecManagerTest, NestingWithinTheBoundLoads)
+{
+    SpecFolder folder;
+    folder.writeTables("C");
+    folder.write("m.json", R"({"device": {"model": {"category": "C"}, "deep": )" + repeated("[", 200) +
+                               repeated("]", 200) + "}}");
+    folder.write("n.json", modelWithNodeLevels(200));
+    CSpecManager manager(folder.path());
+    EXPECT_TRUE(manager.loadAll());
+    Device::PropertyTree tree;
+    manager.findSpec("n")->getAppearanceTree(tree);
+    std::size_t levels = 0;
+    for (const Device::PropertyTree* at = &tree; !at->empty(); at = &at->front().second)
+        ++levels;
+    EXPECT_EQ(levels, 200u);
+}
+
+// The manager owns the query front end and registers its key formats when
+// it loads, so key texts parse without any further call.
+TEST(SpecManagerTest, LoadingRegistersTheKeyFormatsOfItsFrontEnd)
+{
+    CSpecManager manager(KIOSK_DEMO_SPEC_FOLDER);
+    ASSERT_NE(manager.getExtract(), nullptr);
+    ASSERT_TRUE(manager.loadAll());
+    const ParamQuery query{{"model", std::string("DZM-16")},
+                                   {"param key", std::string(R"(internal,"InCh.Level",3,-1)")}};
+    EXPECT_EQ(manager.getExtract()->getName(query), "Input Level");
 }
 
 TEST(SpecManagerTest, FolderBesideTheExecutable)

@@ -30,15 +30,12 @@ struct LoadedFolder
 {
     explicit LoadedFolder(const std::filesystem::path& folder)
         : manager(folder)
-        , extract(manager)
-        , sub(extract)
+        , sub(*manager.getExtract())
     {
         loaded = manager.loadAll();
-        extract.registerKeyFormats();
     }
 
     CSpecManager manager;
-    CExtract extract;
     SubController sub;
     bool loaded = false;
 };
@@ -357,6 +354,13 @@ TEST(SubControllerAutoIdRangeTest, ReadsBoundsAsThirtyTwoBitHexadecimal)
         EXPECT_EQ(ids, r.ids) << r.min << ".." << r.max;
         EXPECT_EQ(range.contains(11), (r.ids == TextList{"A", "B", "C"})) << r.min << ".." << r.max;
     }
+
+    // A range of 2^31 identifiers lists its first 65,536.
+    TextList ids;
+    AutoIdRange("0", "7FFFFFFF").appendTexts(ids);
+    ASSERT_EQ(ids.size(), 65536u);
+    EXPECT_EQ(ids.back(), "FFFF");
+    EXPECT_TRUE(AutoIdRange("0", "7FFFFFFF").contains(0x7FFFFFFF));
 }
 
 // ---- Channels ----
@@ -511,7 +515,10 @@ const char* const kFolderModel = R"json({"device": {
     {"identifier": "Cell", "node": "Grid::Cell", "name": "Cell", "adr_x": 0, "channel_xnum": 4,
      "channel_xname": "Row", "channel_xcount": "AB", "adr_y": 0, "channel_ynum": 3, "channel_yname": "Col",
      "table": "AMP.Power"},
-    {"identifier": "Lone", "node": "Lone::Switch", "adr_x": 0, "table": "amp.power"}
+    {"identifier": "Lone", "node": "Lone::Switch", "adr_x": 0, "table": "amp.power"},
+    {"identifier": "Wide", "node": "Wide::Gain", "adr_x": 0, "channel_x": 1, "channel_xnum": 2147483647,
+     "channel_xname": "Wide", "channel_xcount": "AB", "table": "Five"},
+    {"identifier": "Esc", "node": "Esc::Gain", "adr_x": 0, "table": "Five", "property": "../outside.prop"}
   ]}})json";
 
 // Later members of the same name replace earlier ones.
@@ -532,6 +539,7 @@ protected:
         std::filesystem::create_directory(s_folder->path() / "property");
         s_folder->write("property/gain.json", kGainProperties);
         s_folder->write("property/plain.json", R"({"source": {"other": {"a": "1"}}})");
+        s_folder->write("outside.prop", R"({"source": {"widget": [{"Leaked": "1"}]}})");
         s_loaded = new LoadedFolder(s_folder->path());
     }
     static void TearDownTestSuite()
@@ -556,6 +564,8 @@ const char* const kPlain = R"(internal,"Plain",0,-1)";
 const char* const kSource = R"(internal,"Src",0,-1)";
 const char* const kCell = R"(internal,"Cell",0,0)";
 const char* const kLone = R"(internal,"Lone",0,-1)";
+const char* const kWide = R"(internal,"Wide",0,-1)";
+const char* const kEscape = R"(internal,"Esc",0,-1)";
 
 } // namespace
 
@@ -601,12 +611,16 @@ TEST_F(SubControllerFolderTest, AddsTheWidgetDefaultsOfAParameter)
           {"KeyColor", std::string("red")}}},
         {kPlain, {{"kept", 1}}},  // no "source.widget"
         {kSource, {{"kept", 1}}}, // no property file
+        {kEscape, {{"kept", 1}}}, // a property file outside the property folder is not read
     };
     for (const auto& c : cases) {
         ParamQuery properties{{"kept", 1}};
-        sub().getSourceWidgetProperties(properties, "M", c.key);
+        SpecTest::outputOf([&] { sub().getSourceWidgetProperties(properties, "M", c.key); });
         EXPECT_EQ(properties, c.properties) << c.key;
     }
+    ParamQuery properties;
+    EXPECT_EQ(SpecTest::outputOf([&] { sub().getSourceWidgetProperties(properties, "M", kEscape); }),
+              "Invalid property file name ( ../outside.prop )\n");
 }
 
 TEST_F(SubControllerFolderTest, TranslatesAtTheEdgesOfTheLists)
@@ -648,6 +662,12 @@ TEST_F(SubControllerFolderTest, ListsChannelLabelsPastTheLabelTable)
         EXPECT_EQ(labels, c.labels) << c.key << " " << c.channelName;
     }
     EXPECT_EQ(sub().getChannelLabel("M", kCell, false), "1");
+
+    // A count of 2^31 - 1 channels lists the first 65,536.
+    TextList wide;
+    sub().listChannelLabels(wide, "M", kWide, "Wide");
+    ASSERT_EQ(wide.size(), 65536u);
+    EXPECT_EQ((TextList{wide[0], wide[1], wide[2], wide.back()}), (TextList{"A", "B", "3", "65536"}));
     EXPECT_TRUE(sub().isSingleChannel("M", kLone));
     EXPECT_EQ(sub().getChannelNum("M", kLone, true), -1);
     EXPECT_EQ(sub().getChannelCountTable("M", kLone, true), "");
@@ -674,6 +694,9 @@ TEST_F(SubControllerFolderTest, BuildsKeysFromLabelsNumbersAndTexts)
         {"Grid::Cell", {{"Row", "B"}, {"Col", "3"}}, R"(internal,"Cell",1,2)"},
         {"Grid::Cell", {{"Row", "B"}}, ""}, // the cell needs both axes
         {"Grid::Cell", {{"Col", "x"}}, ""},  // a text stands only for x
+        // Of 2^31 - 1 channels only the labelled ones are looked at.
+        {"Wide::Gain", {{"Wide", "B"}}, R"(internal,"Wide",1,-1)"},
+        {"Wide::Gain", {{"Wide", "Z"}}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(quietly([&] { return sub().makeParamKeyForNode("M", c.node, c.selection); }), c.key)

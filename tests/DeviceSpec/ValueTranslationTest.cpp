@@ -62,7 +62,7 @@ const TranslationTable kTables[] = {
     {"ascending with a leading label", "Input", "dB", "", {"Off", "-10.0", "0.0", "10.0"},
      {{"0dB", "0.0dB"}, {"-10", "-10.0dB"}, {"10", "10.0dB"}, {"5", "10.0dB"}, {"4.9", "0.0dB"},
       {"-20", "OffdB"}, {"0.4k", "10.0dB"}, {"-inf", "OffdB"}, {"inf", "10.0dB"}, {"Off", "OffdB"},
-      {"OffDB", "OffdB"}, {"OFFdB", ""}, {"Mute", ""}, {"", ""}, {"dB", ""}, {"nan", ""}}},
+      {"OffDB", "OffdB"}, {"OFFdB", ""}, {"Mute", ""}, {"", ""}, {"dB", "10.0dB"}, {"db", "10.0dB"}, {"nan", ""}}},
     {"descending with a trailing label", "Input", "dB", "", {"10.0", "0.0", "-10.0", "Off"},
      {{"10", "10.0dB"}, {"0", "0.0dB"}, {"-10", "-10.0dB"}, {"-4", "0.0dB"}, {"-5", "0.0dB"},
       {"-6", "-10.0dB"}, {"-20", "OffdB"}, {"20", "10.0dB"}, {"Off", "OffdB"}, {"offdb", ""}}},

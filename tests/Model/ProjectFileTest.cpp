@@ -131,11 +131,18 @@ TEST(ProjectFile, SectionsFollowTheOrderListsAndNothingIsLost)
 {
     auto project = ProjectFixture::threeControllers();
     PanelsInfo& controllers = *project->Config->Controllers;
-    controllers.ControllerOrder = {7, 5, 3}; // 1 is missing, 5 has no record
-    controllers.findPanelInfo(3)->Pages->PageOrder = {11}; // page 10 is missing
+    controllers.ControllerOrder = {7, 5, 3, 7}; // 1 is missing, 5 has no record, 7 twice
+    controllers.findPanelInfo(3)->Pages->PageOrder = {11, 12, 11}; // page 10 is missing, 12 has no record
 
     const Bytes container = projectContainer(*project->Config);
     const FileInfo table = tableOf(container);
+    // The order lists written name exactly what is stored, in stored order.
+    EXPECT_NE(descrambled(container, table.ConfigStart, table.ConfigSize)
+                  .find("<ControllerOrder>7,3,1</ControllerOrder>"),
+              std::string::npos);
+    EXPECT_NE(descrambled(container, table.ControllerStart[1], table.ControllerSize[1])
+                  .find("<PageOrder>11,10</PageOrder>"),
+              std::string::npos);
     EXPECT_EQ(table.ConfigStart, 0);
     ASSERT_EQ(table.ControllerStart.size(), 3u);
     EXPECT_LT(table.ControllerStart.back(), table.PageStart.front()) << "controllers before pages";

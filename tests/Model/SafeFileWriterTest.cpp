@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,9 +23,33 @@ namespace {
 
 constexpr auto kMode = std::ios::binary | std::ios::trunc | std::ios::out;
 
-class SafeFileWriterTest : public ::testing::Test
+using WriteFunction = bool (*)(const fs::path&, std::ios::openmode, const std::function<void()>&,
+                               const std::function<bool(const fs::path&, std::ofstream&)>&);
+
+// Every behaviour holds for the normal way (an unnamed temporary file) and
+// for the named temporary file used where the file system cannot make an
+// unnamed one.
+struct WriteWay
+{
+    const char* name;
+    WriteFunction write;
+    bool namedWhileWriting;
+};
+
+const WriteWay kWays[] = {
+    {"Unnamed", &writeFileViaTemp, false},
+    {"Named", &SafeFileWriterDetail::writeViaNamedTemp, true},
+};
+
+class SafeFileWriterTest : public ::testing::TestWithParam<WriteWay>
 {
 protected:
+    bool writeFileViaTemp(const fs::path& target, std::ios::openmode mode, const std::function<void()>& onOpenFailure,
+                          const std::function<bool(const fs::path&, std::ofstream&)>& writer)
+    {
+        return GetParam().write(target, mode, onOpenFailure, writer);
+    }
+
     TemporaryFolder m_folder{"safewrite"};
 
     void SetUp() override
@@ -79,16 +105,17 @@ const std::string kOldContent("old\0content\r\n\xFF", 15);
 
 } // namespace
 
-TEST_F(SafeFileWriterTest, SuccessReplacesTheContentAndLeavesNoTempFile)
+TEST_P(SafeFileWriterTest, SuccessReplacesTheContentAndLeavesNoTempFile)
 {
     writeFile(m_target, kOldContent);
-    fs::path seenTemp;
+    std::vector<std::string> namedWhileWriting;
     const bool ok = writeFileViaTemp(m_target, kMode, m_countOpenFailure,
                                      [&](const fs::path& temp, std::ofstream& stream) {
-                                         seenTemp = temp;
-                                         // The target is untouched while the writer runs.
+                                         // The target is untouched while the writer runs, and the
+                                         // path given reaches the file being written.
                                          EXPECT_EQ(readFile(m_target), kOldContent);
                                          EXPECT_TRUE(fs::is_regular_file(temp));
+                                         namedWhileWriting = tempFiles();
                                          stream << "new content";
                                          stream.close();
                                          return true;
@@ -98,22 +125,54 @@ TEST_F(SafeFileWriterTest, SuccessReplacesTheContentAndLeavesNoTempFile)
     EXPECT_TRUE(tempFiles().empty());
     EXPECT_EQ(m_openFailures, 0);
 
-    // The temporary file lay beside the target and was named after it.
-    EXPECT_EQ(seenTemp.parent_path(), m_dir);
-    const std::string name = seenTemp.filename().string();
+    if (!GetParam().namedWhileWriting) {
+        EXPECT_TRUE(namedWhileWriting.empty()) << "the temporary file has no name until it is complete";
+        return;
+    }
+    // The named temporary file lay beside the target and was named after it.
+    ASSERT_EQ(namedWhileWriting.size(), 1u);
+    const std::string& name = namedWhileWriting.front();
     EXPECT_EQ(name.rfind("panel.kqztk_tmp", 0), 0u) << name;
     EXPECT_EQ(name.size(), std::string("panel.kqztk_tmp").size() + 6) << name;
-    EXPECT_FALSE(fs::exists(seenTemp));
 }
 
-TEST_F(SafeFileWriterTest, CreatesAMissingTarget)
+// A save killed while it writes (the process gets SIGKILL from inside the
+// writer) leaves the old file and nothing else.
+TEST(SafeFileWriterKill, AKilledSaveLeavesNoTemporaryFile)
+{
+    TemporaryFolder folder("safewrite_kill");
+    const fs::path target = folder.writeFile("panel.kqztk", kOldContent);
+    for (const std::size_t written : {std::size_t(0), std::size_t(1) << 20}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            writeFileViaTemp(target, kMode, {}, [&](const fs::path&, std::ofstream& stream) {
+                stream << std::string(written, 'x');
+                stream.flush();
+                ::raise(SIGKILL);
+                return true;
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"panel.kqztk"}) << written << " bytes written when killed";
+        EXPECT_EQ(TemporaryFolder::readFile(target), kOldContent);
+    }
+}
+
+TEST_P(SafeFileWriterTest, CreatesAMissingTarget)
 {
     ASSERT_TRUE(writeFileViaTemp(m_target, kMode, {}, writing("first")));
     EXPECT_EQ(readFile(m_target), "first");
     EXPECT_TRUE(tempFiles().empty());
 }
 
-TEST_F(SafeFileWriterTest, KeepsTheOldPermissionBits)
+TEST_P(SafeFileWriterTest, KeepsTheOldPermissionBits)
 {
     for (const unsigned mode : {0640u, 0600u, 0444u, 0755u}) {
         writeFile(m_target, kOldContent);
@@ -125,7 +184,7 @@ TEST_F(SafeFileWriterTest, KeepsTheOldPermissionBits)
     }
 }
 
-TEST_F(SafeFileWriterTest, ANewTargetGetsTheUmaskMode)
+TEST_P(SafeFileWriterTest, ANewTargetGetsTheUmaskMode)
 {
     const mode_t oldMask = ::umask(027);
     const bool ok = writeFileViaTemp(m_target, kMode, {}, writing("x"));
@@ -134,7 +193,7 @@ TEST_F(SafeFileWriterTest, ANewTargetGetsTheUmaskMode)
     EXPECT_EQ(modeOf(m_target), 0640u);
 }
 
-TEST_F(SafeFileWriterTest, WriterReturningFalseLeavesTheOldFile)
+TEST_P(SafeFileWriterTest, WriterReturningFalseLeavesTheOldFile)
 {
     writeFile(m_target, kOldContent);
     const bool ok = writeFileViaTemp(m_target, kMode, m_countOpenFailure,
@@ -149,7 +208,7 @@ TEST_F(SafeFileWriterTest, WriterReturningFalseLeavesTheOldFile)
     EXPECT_EQ(m_openFailures, 0);
 }
 
-TEST_F(SafeFileWriterTest, StreamFailureCountsAsFailure)
+TEST_P(SafeFileWriterTest, StreamFailureCountsAsFailure)
 {
     writeFile(m_target, kOldContent);
     const bool ok = writeFileViaTemp(m_target, kMode, m_countOpenFailure,
@@ -165,7 +224,7 @@ TEST_F(SafeFileWriterTest, StreamFailureCountsAsFailure)
     EXPECT_EQ(m_openFailures, 0);
 }
 
-TEST_F(SafeFileWriterTest, AStreamLeftOpenIsClosedAndUsed)
+TEST_P(SafeFileWriterTest, AStreamLeftOpenIsClosedAndUsed)
 {
     writeFile(m_target, kOldContent);
     ASSERT_TRUE(writeFileViaTemp(m_target, kMode, {}, [](const fs::path&, std::ofstream& stream) {
@@ -176,7 +235,7 @@ TEST_F(SafeFileWriterTest, AStreamLeftOpenIsClosedAndUsed)
     EXPECT_TRUE(tempFiles().empty());
 }
 
-TEST_F(SafeFileWriterTest, AMissingWriterIsRefused)
+TEST_P(SafeFileWriterTest, AMissingWriterIsRefused)
 {
     writeFile(m_target, kOldContent);
     EXPECT_FALSE(writeFileViaTemp(m_target, kMode, m_countOpenFailure, {}));
@@ -185,7 +244,7 @@ TEST_F(SafeFileWriterTest, AMissingWriterIsRefused)
     EXPECT_EQ(m_openFailures, 0);
 }
 
-TEST_F(SafeFileWriterTest, AThrowingWriterReturnsFalseAndCleansUp)
+TEST_P(SafeFileWriterTest, AThrowingWriterReturnsFalseAndCleansUp)
 {
     writeFile(m_target, kOldContent);
     bool ok = true;
@@ -200,7 +259,7 @@ TEST_F(SafeFileWriterTest, AThrowingWriterReturnsFalseAndCleansUp)
     EXPECT_EQ(m_openFailures, 0);
 }
 
-TEST_F(SafeFileWriterTest, AMissingFolderCallsTheOpenFailureCallbackOnce)
+TEST_P(SafeFileWriterTest, AMissingFolderCallsTheOpenFailureCallbackOnce)
 {
     const fs::path target = m_dir / "missing" / "panel.kqztk";
     bool writerCalled = false;
@@ -213,7 +272,7 @@ TEST_F(SafeFileWriterTest, AMissingFolderCallsTheOpenFailureCallbackOnce)
     EXPECT_FALSE(fs::exists(m_dir / "missing"));
 }
 
-TEST_F(SafeFileWriterTest, AFolderThatIsAFileCallsTheOpenFailureCallbackOnce)
+TEST_P(SafeFileWriterTest, AFolderThatIsAFileCallsTheOpenFailureCallbackOnce)
 {
     const fs::path notAFolder = m_dir / "plain";
     writeFile(notAFolder, "plain");
@@ -223,7 +282,7 @@ TEST_F(SafeFileWriterTest, AFolderThatIsAFileCallsTheOpenFailureCallbackOnce)
     EXPECT_TRUE(tempFiles().empty());
 }
 
-TEST_F(SafeFileWriterTest, AnEmptyOrThrowingOpenFailureCallbackIsHarmless)
+TEST_P(SafeFileWriterTest, AnEmptyOrThrowingOpenFailureCallbackIsHarmless)
 {
     const fs::path target = m_dir / "missing" / "panel.kqztk";
     EXPECT_FALSE(writeFileViaTemp(target, kMode, {}, writing("x")));
@@ -232,7 +291,7 @@ TEST_F(SafeFileWriterTest, AnEmptyOrThrowingOpenFailureCallbackIsHarmless)
     EXPECT_FALSE(ok);
 }
 
-TEST_F(SafeFileWriterTest, ARefusedRenameReturnsFalseAndCleansUp)
+TEST_P(SafeFileWriterTest, ARefusedRenameReturnsFalseAndCleansUp)
 {
     // A non-empty folder in the target's place cannot be renamed over.
     fs::create_directory(m_target);
@@ -244,7 +303,7 @@ TEST_F(SafeFileWriterTest, ARefusedRenameReturnsFalseAndCleansUp)
     EXPECT_EQ(m_openFailures, 0);
 }
 
-TEST_F(SafeFileWriterTest, ConcurrentSavesNeverMixTheirContent)
+TEST_P(SafeFileWriterTest, ConcurrentSavesNeverMixTheirContent)
 {
     constexpr int kThreads = 8;
     std::vector<std::string> contents;
@@ -269,3 +328,6 @@ TEST_F(SafeFileWriterTest, ConcurrentSavesNeverMixTheirContent)
     EXPECT_NE(std::find(contents.begin(), contents.end(), result), contents.end());
     EXPECT_TRUE(tempFiles().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SafeFileWriterTest, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<WriteWay>& info) { return std::string(info.param.name); });

@@ -178,6 +178,15 @@ TEST(WidgetInfo, TypedConstructionCreatesTheRecordsOfTheType)
     }
 }
 
+TEST(WidgetInfo, SettingNoDesignEmptiesThePlaceOfTheWidgetsType)
+{
+    WidgetInfo widget(WIDGETTYPE_SLIDER);
+    ASSERT_NE(widget.design(), nullptr);
+    widget.setDesign(nullptr);
+    EXPECT_EQ(widget.design(), nullptr);
+    EXPECT_EQ(writeRecord(widget, "Widget").find("<Design"), std::string::npos) << "nothing left to save";
+}
+
 TEST(WidgetInfo, RoundTripKeepsFieldsAndAbsentRecords)
 {
     const std::string xml =

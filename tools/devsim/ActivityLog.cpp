@@ -25,6 +25,13 @@ bool ActivityLog::waitForLine(const std::string& prefix, std::chrono::millisecon
     return changed_.wait_for(lock, timeout, [&] { return hasLineStartingWith(prefix); });
 }
 
+bool ActivityLog::waitForExactLine(const std::string& line, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout,
+                             [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
+}
+
 void ActivityLog::setClientCount(std::size_t count)
 {
     {

@@ -20,6 +20,9 @@ public:
     // True as soon as a recorded line starts with `prefix` (also one
     // recorded earlier); false when the time-out passes first.
     bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
+    // Waits for a line equal to `line` (the keep-alive is the empty line,
+    // which every line starts with).
+    bool waitForExactLine(const std::string& line, std::chrono::milliseconds timeout) const;
 
     void setClientCount(std::size_t count);
     std::size_t clientCount() const;

@@ -92,6 +92,17 @@ bool setProtocol(const std::string& text, SimulatorOptions& options)
     return true;
 }
 
+bool setCardPlayer(const std::string& text, SimulatorOptions& options)
+{
+    static const std::map<std::string, PlayerCard::Player> names = {
+        {"qrv", PlayerCard::Player::Qrv}, {"zgn", PlayerCard::Player::Zgn}};
+    const auto name = names.find(text);
+    if (name == names.end())
+        return false;
+    options.card = PlayerCard::sample(name->second);
+    return true;
+}
+
 bool setZones(const std::string& text, SimulatorOptions& options)
 {
     unsigned long value = 0;
@@ -144,6 +155,7 @@ const std::map<std::string, Setter>& valueOptions()
         {"--protocol", setProtocol},
         {"--zones", setZones},
         {"--art-bytes", setArtBytes},
+        {"--card-player", setCardPlayer},
     };
     return table;
 }
@@ -195,6 +207,7 @@ std::string CommandLine::usage()
            "              [--slow-ms N] [--runmode WORD]\n"
            "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
            "              [--protocol daz|kxc|knc|zk|vov] [--zones N] [--art-bytes N]\n"
+           "              [--card-player qrv|zgn]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
            "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc, 1100 for vov\n"
@@ -212,6 +225,8 @@ std::string CommandLine::usage()
            "                  or zk (a conference telephone over DAZ), vov (a video switcher)\n"
            "  --zones         zones of a kxc receiver, 1..4, default 2\n"
            "  --art-bytes     size of the kxc album-art image, default 4096\n"
+           "  --card-player   a card player with a sample card: qrv (folders and files, play\n"
+           "                  modes, list paging), zgn (a play list of 100 slots)\n"
            "  HTTP faults: slow, silence, close, refuse, oversized (a body beyond every limit),\n"
            "  wrong-length (fewer body bytes than announced), close-mid-body\n"
            "  VOV faults: silence, slow, garbage, overlong, close, close-after-line, refuse,\n"

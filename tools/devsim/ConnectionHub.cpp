@@ -1,7 +1,5 @@
 #include "tools/devsim/ConnectionHub.h"
 
-#include "tools/devsim/DazDialects.h"
-
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,8 +26,8 @@ constexpr std::chrono::milliseconds kMinMeterInterval{1};
 
 DeviceResponder::Settings responderSettings(const SimulatorOptions& options)
 {
-    return DeviceResponder::Settings{options.productName, options.runMode, options.meters,
-                                     DazDialects::make(options)};
+    return DeviceResponder::Settings{options.productName, options.runMode, options.meters, options.card,
+                                     options.protocol};
 }
 
 } // namespace

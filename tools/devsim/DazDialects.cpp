@@ -1,17 +1,15 @@
 #include "tools/devsim/DazDialects.h"
 
+#include "tools/devsim/PlayerResponder.h"
 #include "tools/devsim/ZkConferenceDialect.h"
 
 namespace devsim {
 
-std::shared_ptr<DazEventDialect> DazDialects::make(const SimulatorOptions& options)
+std::unique_ptr<DazEventDialect> DazDialects::make(const DeviceResponder::Settings& settings, DeviceState& state)
 {
-    switch (options.protocol) {
-    case SimulatorProtocol::Zk:
-        return std::make_shared<ZkConferenceDialect>();
-    default:
-        return nullptr;
-    }
+    if (settings.protocol == SimulatorProtocol::Zk)
+        return std::make_unique<ZkConferenceDialect>();
+    return PlayerResponder::create(settings.card, state);
 }
 
 } // namespace devsim

@@ -1,5 +1,6 @@
 #include "tools/devsim/DeviceResponder.h"
 
+#include "tools/devsim/DazDialects.h"
 #include "tools/devsim/DazEventDialect.h"
 
 #include <algorithm>
@@ -26,8 +27,11 @@ std::string firstValueText(const DeviceState::Values& values)
 
 DeviceResponder::DeviceResponder(Settings settings)
     : settings_(std::move(settings))
+    , dialect_(DazDialects::make(settings_, state_))
 {
 }
+
+DeviceResponder::~DeviceResponder() = default;
 
 const std::map<std::string, DeviceResponder::Handler>& DeviceResponder::handlers()
 {
@@ -225,15 +229,16 @@ void DeviceResponder::mtrstop(const Request& request, Response& response)
     response.replies.push_back("OK mtrstop " + CommandWords::join(request.args, 0));
 }
 
-// "event <address with start> ... <meter> <interval> <lifetime> <port>":
-// stream meter <meter> as KMDP datagrams to <port> of the asking host.
+// The device's own events (card player, telephone), or "event <address with start> ... <meter>
+// <interval> <lifetime> <port>": stream meter <meter> as KMDP datagrams to
+// <port> of the asking host.
 void DeviceResponder::event(const Request& request, Response& response)
 {
+    if (dialect_ && dialect_->answer(request.args, response))
+        return;
     constexpr std::size_t kTrailingWords = 4; // meter, interval, lifetime, port
     constexpr unsigned long kMaxMeter = 0xFF;
     constexpr unsigned long kMaxPort = 0xFFFF;
-    if (settings_.dialect && settings_.dialect->answer(request.args, response))
-        return;
     if (!requireArgs(request, kTrailingWords + 1, response))
         return;
     const Words& args = request.args;
@@ -251,11 +256,11 @@ void DeviceResponder::event(const Request& request, Response& response)
 void DeviceResponder::absorb(const std::string& notification)
 {
     const Words words = CommandWords::split(notification);
-    if (settings_.dialect)
-        settings_.dialect->absorb(words);
     if (words.size() < 3 || words[0].text != "NOTIFY")
         return;
     const std::string& kind = words[1].text;
+    if (dialect_)
+        dialect_->absorb(words);
     if (kind == "set")
         absorbSet(words);
     else if (kind == "sscurrent" && isNumber(words[2].text))

@@ -3,6 +3,8 @@
 #include "tools/devsim/ClientSession.h"
 #include "tools/devsim/CommandWords.h"
 #include "tools/devsim/DeviceState.h"
+#include "tools/devsim/PlayerCard.h"
+#include "tools/devsim/SimulatorOptions.h"
 
 #include <chrono>
 #include <map>
@@ -22,8 +24,9 @@ public:
         std::string productName;
         std::string runMode;
         bool meterStreaming = false;
-        // The device's own event commands, asked before the meter event.
-        std::shared_ptr<DazEventDialect> dialect;
+        PlayerCard card;
+        // A conference telephone (SimulatorProtocol::Zk) or a plain device.
+        SimulatorProtocol protocol = SimulatorProtocol::Daz;
     };
 
     struct Response {
@@ -33,6 +36,7 @@ public:
     };
 
     explicit DeviceResponder(Settings settings);
+    ~DeviceResponder();
 
     Response answer(const std::string& line, ClientSession& session,
                     std::chrono::steady_clock::time_point now);
@@ -82,6 +86,8 @@ private:
 
     Settings settings_;
     DeviceState state_;
+    // The device's own event commands (a card player, a telephone), if any.
+    std::unique_ptr<DazEventDialect> dialect_;
 };
 
 } // namespace devsim

@@ -107,6 +107,11 @@ bool DeviceSimulator::waitForLine(const std::string& prefix, std::chrono::millis
     return log_.waitForLine(prefix, timeout);
 }
 
+bool DeviceSimulator::waitForExactLine(const std::string& line, std::chrono::milliseconds timeout) const
+{
+    return log_.waitForExactLine(line, timeout);
+}
+
 std::size_t DeviceSimulator::discoveryAnswerCount() const
 {
     return discovery_.answerCount();

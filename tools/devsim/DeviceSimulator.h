@@ -59,6 +59,7 @@ public:
     // Every line received so far, without its line end, in arrival order.
     std::vector<std::string> receivedLines() const;
     bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
+    bool waitForExactLine(const std::string& line, std::chrono::milliseconds timeout) const;
 
     // How many discovery requests were answered so far.
     std::size_t discoveryAnswerCount() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/devsim/FaultMode.h"
+#include "tools/devsim/PlayerCard.h"
 
 #include <chrono>
 #include <cstddef>
@@ -43,6 +44,8 @@ struct SimulatorOptions {
     SimulatorProtocol protocol = SimulatorProtocol::Daz;
     std::size_t receiverZones = 2;           // zones of a KXC receiver, 1..4
     std::size_t albumArtBytes = 4096;        // size of the KXC album-art image
+    // The card player of a DAZ device and its card (none by default).
+    PlayerCard card;
 };
 
 } // namespace devsim

@@ -31,7 +31,8 @@ void announce(const devsim::DeviceSimulator& simulator)
               << simulator.port() << ", fault " << devsim::faultModeName(options.fault)
               << (options.meters ? ", meters on" : "")
               << (options.sdp ? ", SDP unit " + std::to_string(options.sdpUnitId) : std::string())
-              << (options.ksdp ? ", KSDP unit " + options.ksdpUnitText : std::string()) << std::endl;
+              << (options.ksdp ? ", KSDP unit " + options.ksdpUnitText : std::string())
+              << (options.card.player != devsim::PlayerCard::Player::None ? ", card player" : "") << std::endl;
 }
 
 void announce(const devsim::HttpSimulator& simulator)

@@ -125,10 +125,13 @@ void DAZDevice::sendKeepAlive()
 
 void DAZDevice::analyseMessage(const char* line)
 {
-    if (!line)
-        return;
     DAZParser parser;
-    if (!parser.analyse(line))
+    analyseWith(parser, line);
+}
+
+void DAZDevice::analyseWith(DAZParser& parser, const char* line)
+{
+    if (!line || !parser.analyse(line))
         return;
     if (connected) {
         receiveValue(parser);
@@ -140,8 +143,10 @@ void DAZDevice::analyseMessage(const char* line)
 void DAZDevice::receiveOpeningReply(const DAZParser& parser)
 {
     checkDeviceStatus(parser);
-    if ((statusBits & requiredStatusBits) == requiredStatusBits)
+    if ((statusBits & requiredStatusBits) == requiredStatusBits) {
+        openingExchangeComplete();
         completeConnection();
+    }
 }
 
 void DAZDevice::checkDeviceStatus(const DAZParser& parser)
@@ -360,15 +365,30 @@ bool DAZDevice::isSignalMeterAddress(const std::string& address) const
 
 void DAZDevice::addMeter(const std::string& meterKey)
 {
-    // "address index": the address is everything before the last space that
-    // has text after it.
+    if (const std::optional<std::string> address = meterAddressOf(meterKey))
+        addMeterAddress(*address);
+}
+
+std::optional<std::string> DAZDevice::meterAddressOf(const std::string& meterKey)
+{
     const std::size_t space = meterKey.find_last_of(' ', meterKey.size() >= 2 ? meterKey.size() - 2 : 0);
     if (space == std::string::npos || space == 0 || space + 1 >= meterKey.size())
-        return;
-    const std::string address = meterKey.substr(0, space);
+        return std::nullopt;
+    return meterKey.substr(0, space);
+}
+
+void DAZDevice::addMeterAddress(const std::string& address)
+{
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (std::find(m_meterAddresses.begin(), m_meterAddresses.end(), address) == m_meterAddresses.end())
         m_meterAddresses.push_back(address);
+}
+
+void DAZDevice::storeCurrentScene(std::string key, std::string text)
+{
+    std::lock_guard<std::recursive_mutex> lock(commLock);
+    m_currentSceneKey = std::move(key);
+    m_currentSceneText = std::move(text);
 }
 
 bool DAZDevice::takeMeterKey(const std::string& address)

@@ -6,6 +6,7 @@
 #include "Controller/Communications/DAZ/IDazCommDelegate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,22 @@ protected:
     // A reply received before the connection is complete: updates the
     // handshake and completes the connection once every required bit is set.
     virtual void receiveOpeningReply(const DAZParser& parser);
+    // Called once every required opening reply is in, just before the
+    // connection is reported complete; a family sends its first own
+    // requests here.
+    virtual void openingExchangeComplete() {}
+    // Parses one line with the family's parser and hands it on: to the
+    // opening exchange while it runs, afterwards to receiveValue.
+    void analyseWith(DAZParser& parser, const char* line);
+    // Keeps the scene the device last reported, for the scene query that is
+    // answered without sending.
+    void storeCurrentScene(std::string key, std::string text);
+    // The meter address of a meter key "address index": everything before
+    // the last blank that has text after it; none when there is no such
+    // blank.
+    static std::optional<std::string> meterAddressOf(const std::string& meterKey);
+    // Adds the address to the keep-alive meter list unless it is there.
+    void addMeterAddress(const std::string& address);
 
     std::uint8_t requiredStatusBits = 0x1F;
     std::uint8_t statusBits = 0;

@@ -1,5 +1,6 @@
 #include "Controller/Communications/Device/Device.h"
 
+#include "Controller/Communications/Device/DeviceOutcome.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 
 namespace TRLN_Communications {
@@ -125,6 +126,16 @@ void Device::report(ReceiveData& data)
 {
     if (delegate)
         delegate->messageReceived(&data);
+}
+
+void Device::deliver(DeviceOutcome& outcome)
+{
+    for (DeviceOutcome::Request& request : outcome.requests)
+        sendRequest(request.kind, std::move(request.address), std::move(request.value));
+    for (const std::unique_ptr<ReceiveData>& record : outcome.records)
+        report(*record);
+    outcome.requests.clear();
+    outcome.records.clear();
 }
 
 std::vector<Communication*> Device::transports()

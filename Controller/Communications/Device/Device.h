@@ -15,6 +15,7 @@
 namespace TRLN_Communications {
 
 class ReceiveData;
+struct DeviceOutcome;
 
 // The connection to one networked device: owns the device's transport, runs
 // the opening exchange under a 4-second time-out and reports every event to
@@ -85,6 +86,10 @@ protected:
     bool markConnected();
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
+    // Sends the outcome's requests through sendRequest, then reports its
+    // records, each in order; empties it. Never under commLock or a lock
+    // that sendRequest takes.
+    void deliver(DeviceOutcome& outcome);
 
     // Every transport the device owns; a family with more than the one in
     // `communication` adds its own. Under commLock.

@@ -11,8 +11,11 @@
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/DAZ/ZUBDevice.h"
+#include "Controller/Communications/QRV/QJWDevice.h"
+#include "Controller/Communications/QRV/QRVDevice.h"
 #include "Controller/Communications/VOV/IDKSDevice.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
+#include "Controller/Communications/ZGN/ZGNDevice.h"
 #include "Controller/Communications/ZK/ZKDevice.h"
 #include "Controller/Communications/ZK/ZKWAPDevice.h"
 
@@ -63,8 +66,15 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
         return std::make_unique<KXCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
     case KNC:
         return std::make_unique<KNCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
+    case QRV:
+        return makeDazFamily<QRVDevice>(p);
+    case QJW:
+        return std::make_unique<QJWDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
+                                           p.registryFlag, p.recalltFlag);
+    case ZGN:
+        return makeDazFamily<ZGNDevice>(p);
     // Each further family gets its case here when its device class joins
-    // the program (QJW also takes p.registryFlag, ZN also p.localAddress).
+    // the program.
     default:
         return nullptr;
     }
@@ -72,14 +82,21 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
 
 std::optional<std::string> DeviceFactory::inputName(int discoveryKind, const Device& device, const std::string& inputId)
 {
-    // A receiver at a manual address answers from its input names. The card
-    // players, which answer "SD Card", are recognised here when their device
-    // classes join the program. A DAZ device names none.
+    // A receiver at a manual address answers from its input names; a card
+    // player found where its family is found answers "SD Card" whatever the
+    // input. A plain DAZ device names none.
+    constexpr int sdp = 0;
+    constexpr int ksdp = 1;
     constexpr int manualIp = 2;
+    const bool matrixPlayer = dynamic_cast<const QRVDevice*>(&device) != nullptr;
+    const bool enginePlayer = dynamic_cast<const ZGNDevice*>(&device) != nullptr;
     if (discoveryKind == manualIp) {
         if (const auto* receiver = dynamic_cast<const KXCDevice*>(&device))
             return receiver->getInputName(inputId);
     }
+    if ((matrixPlayer && (discoveryKind == sdp || discoveryKind == manualIp))
+        || (enginePlayer && (discoveryKind == ksdp || discoveryKind == manualIp)))
+        return std::string("SD Card");
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "Controller/Communications/DAZ/QRVParser.h"
+#include "Controller/Communications/QRV/QRVParser.h"
 
 #include <algorithm>
 #include <cctype>

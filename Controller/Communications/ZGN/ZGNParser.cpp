@@ -1,4 +1,4 @@
-#include "Controller/Communications/DAZ/ZGNParser.h"
+#include "Controller/Communications/ZGN/ZGNParser.h"
 
 namespace TRLN_Communications {
 

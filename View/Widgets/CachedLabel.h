@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+
+// What a label painter keeps between update and paint, and the placement
+// shared by the caption and the value label: the text's block is put above,
+// below, left or right of an anchor rectangle with a gap, or centred on it,
+// and aligned along that side.
+class CachedLabel
+{
+public:
+    // The label's inputs, in the order the painters read them.
+    struct Inputs
+    {
+        QString fontDescription;
+        QString text;
+        QColor color;
+        std::string position;
+        std::string alignment;
+        QRect anchor;
+        int margin = 0;
+    };
+
+    // Integer placement, divisions truncating: CENTER centres the text,
+    // RIGHT (BOTTOM) puts its far edge on the anchor's, anything else
+    // starts at the anchor's left (top).
+    static int alignedX(const QRect& anchor, const std::string& alignment, int textWidth);
+    static int alignedY(const QRect& anchor, const std::string& alignment, int textHeight);
+    // The text block's top-left corner by position id; (0, 0) for an unknown id.
+    static QPoint topLeft(const Inputs& inputs, const QSize& textSize);
+
+    // Caches the inputs; the block measures `textSize` and is one "@" wider.
+    void place(const Inputs& inputs, const QFont& font, const QSize& textSize);
+    void setVisible(bool visible) { m_visible = visible; }
+
+    bool isVisible() const { return m_visible; }
+    const QRectF& rect() const { return m_rect; }
+    const QString& text() const { return m_text; }
+    const QFont& font() const { return m_font; }
+
+    // Nothing when not visible; else the text in the rectangle, left aligned,
+    // new-lines honoured.
+    void paint(QPainter* painter) const;
+
+private:
+    bool m_visible = false;
+    QColor m_color;
+    QFont m_font;
+    QRectF m_rect;
+    QString m_text;
+};

@@ -1,0 +1,14 @@
+#include "View/Widgets/ControllerParameterAddressPolicy.h"
+
+#include "View/Utility/ControllerLink.h"
+#include "View/Widgets/ParameterAssignment.h"
+
+std::string ControllerParameterAddressPolicy::deviceModelName(std::uint32_t deviceId) const
+{
+    return ControllerLink::current().deviceModelText(deviceId);
+}
+
+bool ControllerParameterAddressPolicy::isSystemWidgetType(const std::string& modelName) const
+{
+    return ParameterAssignment::keepsGivenAddress(modelName);
+}

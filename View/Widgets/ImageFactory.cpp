@@ -1,0 +1,218 @@
+#include "View/Widgets/ImageFactory.h"
+
+#include "Model/Converters/ModelDictionaryConverters.h"
+#include "Model/Designs/ImageWidgetInfo.h"
+#include "Model/Enumerations.h"
+#include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
+#include "View/Utility/FontFunctions.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/Image.h"
+#include "View/Widgets/StyleKeyLists.h"
+#include "View/Widgets/WidgetRecordFields.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+
+namespace {
+
+const char* const imageTypeId = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE";
+constexpr int touchPanel = 2;
+
+std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
+{
+    return anyCastStringOrEmpty(properties.get(key));
+}
+
+int intOf(const DictionaryType& properties, DictionaryType::Key key)
+{
+    return anyCastIntOrZero(properties.get(key));
+}
+
+bool boolOf(const DictionaryType& properties, DictionaryType::Key key)
+{
+    return anyCastBoolOrFalse(properties.get(key));
+}
+
+void readDesign(DictionaryType& properties, const ImageWidgetInfo& design)
+{
+    properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
+    properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
+    properties.set(WIDGET_APPEARANCE_CORNERRADIUS, 0, int(design.CornerRadius));
+    if (design.Border) {
+        properties.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, design.Border->getType());
+        if (design.Border->Color)
+            properties.set(WIDGET_APPEARANCE_BORDERCOLOR, 0, colorInfoToDictionary(*design.Border->Color));
+        properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
+    }
+    properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
+    properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design.getEffect());
+    if (design.BackgroundColor) {
+        if (design.BackgroundColor->Color)
+            properties.set(WIDGET_APPEARANCE_ONCOLOR, 0, colorInfoToDictionary(*design.BackgroundColor->Color));
+        if (const ImageInfoRef* image = design.BackgroundColor->Image.get()) {
+            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGE, 0,
+                           std::make_pair(image->getImageType(), int(image->ImageId)));
+            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, 0, image->getExpansionMode());
+        }
+    }
+    properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE, 0, true);
+    properties.set(WIDGET_TEXT_FONT, 0, Common::fontWithFallback(design.FontDescription));
+    properties.set(WIDGET_TEXT_ONVISIBLE, 0, design.TextVisible);
+    properties.set(WIDGET_TEXT_ONTEXT, 0, design.Text);
+    if (design.TextColor)
+        properties.set(WIDGET_TEXT_ONCOLOR, 0, colorInfoToDictionary(*design.TextColor));
+    properties.set(WIDGET_TEXT_VALIGNMENT, 0, design.getVerticalAlignment());
+    properties.set(WIDGET_TEXT_HALIGNMENT, 0, design.getHorizontalAlignment());
+    properties.set(WIDGET_APPEARANCE_DIRECTION_2, 0, design.getDirection());
+}
+
+std::unique_ptr<ImageWidgetInfo> designOf(const DictionaryType& properties)
+{
+    auto design = std::make_unique<ImageWidgetInfo>();
+    design->ShapeType = shapeFromString(textOf(properties, WIDGET_APPEARANCE_SHAPE));
+    design->ShapePolygonPoints = textOf(properties, WIDGET_APPEARANCE_SHAPEPOINTS);
+    design->CornerRadius = intOf(properties, WIDGET_APPEARANCE_CORNERRADIUS);
+    design->Gradation = gradientFromString(textOf(properties, WIDGET_APPEARANCE_GRADIENTSTYLE));
+    design->Border.reset(borderInfoFromDictionary(properties, WIDGET_APPEARANCE_BORDERWIDTH,
+                                                  WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR));
+    design->BackgroundColor.reset(backgroundInfoFromDictionary(
+        properties, WIDGET_APPEARANCE_ONCOLOR, WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
+        WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_BUTTON_ONIMAGE));
+    design->Effect = effectFromString(textOf(properties, WIDGET_APPEARANCE_EFFECTTYPE));
+    design->FontDescription = textOf(properties, WIDGET_TEXT_FONT);
+    design->TextVisible = boolOf(properties, WIDGET_TEXT_ONVISIBLE);
+    design->Text = textOf(properties, WIDGET_TEXT_ONTEXT);
+    design->TextColor.reset(colorInfoFromDictionary(properties, WIDGET_TEXT_ONCOLOR));
+    design->VerticalAlignment = vAlignmentFromString(textOf(properties, WIDGET_TEXT_VALIGNMENT));
+    design->HorizontalAlignment = hAlignmentFromString(textOf(properties, WIDGET_TEXT_HALIGNMENT));
+    design->Direction = directionFromString(textOf(properties, WIDGET_APPEARANCE_DIRECTION_2));
+    return design;
+}
+
+} // namespace
+
+ImageFactory& ImageFactory::instance()
+{
+    static ImageFactory factory;
+    return factory;
+}
+
+DictionaryType ImageFactory::defaultProperties(int)
+{
+    using namespace DefaultWidgetProperties;
+    DictionaryType properties = generalProperties(imageTypeId);
+    setLengthProperty(WIDGET_APPEARANCE_SIZEWIDTH, properties, 1.59);
+    setLengthProperty(WIDGET_APPEARANCE_SIZEHEIGHT, properties, 1.59);
+    for (const Key key : StyleKeyLists::outlineStyleKeys())
+        setDefaultValue(key, properties);
+    properties.set(WIDGET_TEXT_FONT, 0, defaultFontDescription());
+    setDefaultValues({WIDGET_TEXT_ONVISIBLE, WIDGET_TEXT_ONTEXT, WIDGET_TEXT_ONCOLOR, WIDGET_TEXT_VALIGNMENT,
+                      WIDGET_TEXT_HALIGNMENT, WIDGET_APPEARANCE_DIRECTION_2},
+                     properties);
+    return properties;
+}
+
+DictionaryType ImageFactory::completeProperties(const DictionaryType& given)
+{
+    DictionaryType complete = defaultProperties(0);
+    const DictionaryType defaults = complete;
+    defaults.forEachFirstValue([&](Key key, const boost::any&) {
+        if (given.contains(key) && !isKeyUnsupported(touchPanel, key))
+            complete.set(key, 0, given.get(key));
+    });
+    complete.set(WIDGET_TEXT_FONT, 0,
+                 Common::normalizeFontString(anyCastStringOrEmpty(complete.get(WIDGET_TEXT_FONT))));
+    return complete;
+}
+
+bool ImageFactory::isKeyUnsupported(int controllerType, Key key) const
+{
+    return controllerType == touchPanel && (key == WIDGET_GENERAL_TYPE || key == WIDGET_GENERAL_VISIBLE);
+}
+
+bool ImageFactory::isKeyHidden(int controllerType, Key key) const
+{
+    return isKeyUnsupported(controllerType, key);
+}
+
+PropertyTreeLayout ImageFactory::createPropertyTree(int controllerType, const DictionaryType&)
+{
+    PropertyTreeLayout tree;
+    tree.group(GROUP_GENERAL).item(WIDGET_GENERAL_NAME).item(WIDGET_GENERAL_TYPE);
+    if (controllerType != touchPanel)
+        tree.item(WIDGET_GENERAL_VISIBLE);
+    tree.group(GROUP_APPEARANCE)
+        .item(WIDGET_APPEARANCE_POSITIONX)
+        .item(WIDGET_APPEARANCE_POSITIONY)
+        .item(WIDGET_APPEARANCE_SIZEWIDTH)
+        .item(WIDGET_APPEARANCE_SIZEHEIGHT)
+        .item(WIDGET_APPEARANCE_LOCKASPECTRATIO)
+        .item(WIDGET_APPEARANCE_SHAPE)
+        .item(WIDGET_APPEARANCE_CORNERRADIUS)
+        .item(WIDGET_APPEARANCE_BORDERSTYLE)
+        .item(WIDGET_APPEARANCE_BORDERCOLOR)
+        .item(WIDGET_APPEARANCE_BORDERWIDTH)
+        .item(WIDGET_APPEARANCE_GRADIENTSTYLE)
+        .item(WIDGET_APPEARANCE_ONCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_COLOR")
+        .item(WIDGET_APPEARANCE_BUTTON_ONIMAGE, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_IMAGE")
+        .item(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
+              "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_IMAGEEXPANSIONMODE")
+        .item(WIDGET_APPEARANCE_EFFECTTYPE);
+    tree.group(GROUP_TEXT)
+        .item(WIDGET_TEXT_ONVISIBLE, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_TEXT_VISIBLE")
+        .item(WIDGET_TEXT_ONTEXT, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_TEXT_TEXT")
+        .item(WIDGET_TEXT_FONT)
+        .item(WIDGET_TEXT_ONCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_TEXT_COLOR")
+        .item(WIDGET_TEXT_VALIGNMENT)
+        .item(WIDGET_TEXT_HALIGNMENT)
+        .item(WIDGET_APPEARANCE_DIRECTION_2);
+    return tree;
+}
+
+std::unique_ptr<IWidget> ImageFactory::createWidget(const DictionaryType& properties, bool operate)
+{
+    return std::make_unique<Image>(properties, operate);
+}
+
+const IWidgetFactory::TextList& ImageFactory::borderStyles()
+{
+    return DefaultWidgetProperties::buttonBorderStyles();
+}
+
+const IWidgetFactory::TextList& ImageFactory::templateNames()
+{
+    static const TextList none;
+    return none;
+}
+
+const IWidgetFactory::KeyList& ImageFactory::styleKeys()
+{
+    static const KeyList keys = [] {
+        KeyList list = StyleKeyLists::outlineStyleKeys();
+        const KeyList& text = StyleKeyLists::textStyleKeys();
+        list.insert(list.end(), text.begin(), text.end());
+        return list;
+    }();
+    return keys;
+}
+
+std::string ImageFactory::widgetTypeName(const DictionaryType& properties)
+{
+    return widgetTypeOf(properties);
+}
+
+DictionaryType ImageFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
+{
+    DictionaryType properties = defaultProperties(controllerType);
+    WidgetRecordFields::read(properties, widget, true);
+    if (const auto* design = widget.design<ImageWidgetInfo>())
+        readDesign(properties, *design);
+    return properties;
+}
+
+std::unique_ptr<WidgetInfo> ImageFactory::toWidgetInfo(const DictionaryType& properties)
+{
+    auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_IMAGE);
+    WidgetRecordFields::write(*widget, properties, true);
+    widget->setDesign(designOf(properties));
+    return widget;
+}

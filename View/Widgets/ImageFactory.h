@@ -1,0 +1,32 @@
+#pragma once
+
+#include "View/Widgets/IWidgetFactory.h"
+
+// The factory of the image widget ("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE",
+// widget type 12). One object for the run (instance()). GUI thread.
+class ImageFactory : public IWidgetFactory
+{
+public:
+    static ImageFactory& instance();
+
+    DictionaryType defaultProperties(int controllerType) override;
+    // The defaults overlaid with slot 0 of the given keys they share, except
+    // the type and visibility, which keep their defaults; the font is
+    // normalised.
+    DictionaryType completeProperties(const DictionaryType& given) override;
+    // The type and visibility on a touch-panel controller (type 2).
+    bool isKeyUnsupported(int controllerType, Key key) const override;
+    bool isKeyHidden(int controllerType, Key key) const override;
+    PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
+    std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
+    const TextList& borderStyles() override;
+    const TextList& templateNames() override;
+    const KeyList& styleKeys() override;
+    std::string widgetTypeName(const DictionaryType& properties) override;
+    DictionaryType fromWidgetInfo(int controllerType, const WidgetInfo& widget) override;
+    std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
+    WidgetControlPtr createControl(IWidget*, StatusIndicator*) override { return nullptr; }
+
+private:
+    ImageFactory() = default;
+};

@@ -1,0 +1,243 @@
+#include "View/Widgets/PainterBackground.h"
+
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/QPixmapObject.h"
+#include "View/Utility/QZCFileImagesCache.h"
+#include "View/Utility/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/ResourceImagesCache.h"
+#include "View/Widgets/IPainterBackgroundDelegate.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const char* const gradientNone = "ID_RESSTR_LISTS_GRADIENT_NONE";
+const char* const expansionNone = "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
+const char* const settingsImage = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
+const char* const presetImage = "ID_RESSTR_LISTS_IMAGETYPE_PRESET";
+
+const QColor sheenStart(255, 255, 255, 153);
+const QColor sheenEnd(255, 255, 255, 0);
+
+// Where a simple gradient lies, in fractions of the rectangle's width and
+// height from the item origin: a radial one's centre (or the whole-pixel
+// centre), a linear one's start and end.
+struct GradientGeometry
+{
+    bool wholePixelCentre = false;
+    QPointF start;
+    QPointF end;
+};
+
+// Which gradient layers a style paints: none, the radial brush, the linear
+// brush, or the radial and then the linear brush.
+enum class Layer { None, Radial, Linear, Combined };
+
+struct GradientStyle
+{
+    Layer layer;
+    GradientGeometry geometry;
+};
+
+constexpr Layer radial = Layer::Radial;
+constexpr Layer linear = Layer::Linear;
+constexpr Layer combined = Layer::Combined;
+
+const std::map<std::string, GradientStyle>& gradientStyles()
+{
+    static const std::map<std::string, GradientStyle> styles = {
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_RADIALCENTER", {radial, {true, {}, {}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_RADIALTOPLEFT", {radial, {false, {0.25, 0.25}, {}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_RADIALTOPRIGHT", {radial, {false, {0.75, 0.25}, {}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_RADIALBOTTOMLEFT", {radial, {false, {0.25, 0.75}, {}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_RADIALBOTTOMRIGHT", {radial, {false, {0.75, 0.75}, {}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARLEFTTORIGHT", {linear, {false, {0, 0.5}, {1, 0.5}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFT", {linear, {false, {1, 0.5}, {0, 0.5}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOM", {linear, {false, {0.5, 0}, {0.5, 1}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARBOTTOMTOTOP", {linear, {false, {0.5, 1}, {0.5, 0}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPLEFTTOBOTTOMRIGHT", {linear, {false, {0, 0}, {1, 1}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPRIGHTTOBOTTOMLEFT", {linear, {false, {1, 0}, {0, 1}}}},
+        // Combined styles: the sheen runs down from the top edge, or left from
+        // the right edge, over half the rectangle.
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL", {combined, {false, {0, 0}, {0, 0.5}}}},
+        {"ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL", {combined, {false, {1, 0}, {0.5, 0}}}},
+    };
+    return styles;
+}
+
+QPointF scaled(const QPointF& fraction, const QRectF& rect)
+{
+    return {fraction.x() * rect.width(), fraction.y() * rect.height()};
+}
+
+// The centre of the rectangle rounded to whole pixels, as integer division.
+QPointF wholePixelCentre(const QRectF& rect)
+{
+    return rect.toRect().center();
+}
+
+QColor halved(const QColor& color)
+{
+    return QColor(color.red() / 2, color.green() / 2, color.blue() / 2, color.alpha());
+}
+
+Layer layerOf(const std::string& style)
+{
+    const auto found = gradientStyles().find(style);
+    return found == gradientStyles().end() ? Layer::None : found->second.layer;
+}
+
+QBrush radialBrush(const QPointF& centre, double radius, const QColor& inner, const QColor& outer)
+{
+    QRadialGradient gradient(centre, radius);
+    gradient.setColorAt(0, inner);
+    gradient.setColorAt(1, outer);
+    return QBrush(gradient);
+}
+
+QBrush linearBrush(const QPointF& start, const QPointF& end, const QColor& first, const QColor& last)
+{
+    QLinearGradient gradient(start, end);
+    gradient.setColorAt(0, first);
+    gradient.setColorAt(1, last);
+    return QBrush(gradient);
+}
+
+} // namespace
+
+PainterBackground::PainterBackground(IPainterBackgroundDelegate* delegate)
+    : m_delegate(delegate)
+    , m_gradientStyle(gradientNone)
+    , m_expansionMode(expansionNone)
+{
+}
+
+PainterBackground::~PainterBackground() = default;
+
+void PainterBackground::update()
+{
+    m_clipPath = m_delegate->backgroundPath(this);
+    m_rect = m_delegate->backgroundRect(this);
+    m_gradientStyle = m_delegate->gradientStyle(this);
+    m_baseColor = m_delegate->backgroundColor(this);
+    m_pressed = m_delegate->isPressed(this);
+    m_imageVisible = m_delegate->isBackgroundImageVisible(this);
+    m_image = m_delegate->backgroundImage(this);
+    m_expansionMode = m_delegate->imageExpansionMode(this);
+    buildGradientBrushes();
+    if (m_pressed)
+        buildOverlayBrush();
+    m_scaledImage = ScaledPixmapRef();
+    if (hasPicture() && m_expansionMode != expansionNone)
+        requestScaledImage();
+}
+
+// Only the brushes of the current style are replaced; painting picks the
+// layers by the current style, so an older brush is never drawn.
+void PainterBackground::buildGradientBrushes()
+{
+    const auto found = gradientStyles().find(m_gradientStyle);
+    if (found == gradientStyles().end())
+        return;
+    const GradientStyle& style = found->second;
+    const double w = m_rect.width();
+    const double h = m_rect.height();
+    switch (style.layer) {
+    case Layer::Combined: {
+        const QPointF origin = m_rect.topLeft();
+        m_radialBrush = radialBrush(wholePixelCentre(m_rect), std::max(w, h), m_baseColor, halved(m_baseColor));
+        m_linearBrush = linearBrush(origin + scaled(style.geometry.start, m_rect),
+                                    origin + scaled(style.geometry.end, m_rect), QColor(230, 230, 230, 178), sheenEnd);
+        break;
+    }
+    case Layer::Radial: {
+        const QPointF centre =
+            style.geometry.wholePixelCentre ? wholePixelCentre(m_rect) : scaled(style.geometry.start, m_rect);
+        m_radialBrush = radialBrush(centre, std::min(w, h) / 2, sheenStart, sheenEnd);
+        break;
+    }
+    case Layer::Linear:
+        m_linearBrush = linearBrush(scaled(style.geometry.start, m_rect), scaled(style.geometry.end, m_rect),
+                                    sheenStart, sheenEnd);
+        break;
+    case Layer::None:
+        break;
+    }
+}
+
+void PainterBackground::buildOverlayBrush()
+{
+    const Layer layer = layerOf(m_gradientStyle);
+    if (m_gradientStyle == gradientNone || layer == Layer::Combined) {
+        const double radius = 2 * std::max(m_rect.width(), m_rect.height());
+        m_overlayBrush = radialBrush(wholePixelCentre(m_rect), radius, m_baseColor, Qt::black);
+    } else {
+        m_overlayBrush = QBrush(QColor(51, 51, 51, 102));
+    }
+}
+
+bool PainterBackground::hasPicture() const
+{
+    const ImageTypeIDPair none;
+    return m_imageVisible && !(m_image.type == none.type && m_image.id == none.id);
+}
+
+void PainterBackground::requestScaledImage()
+{
+    const auto mode = Common::aspectRatioModeFromExpansionMode(m_expansionMode);
+    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+        m_image.type, m_image.id, static_cast<int>(mode), static_cast<int>(m_rect.width()),
+        static_cast<int>(m_rect.height()));
+}
+
+const QPixmap* PainterBackground::picture()
+{
+    if (m_expansionMode == expansionNone) {
+        if (m_image.type == settingsImage)
+            return QZCFileImagesCache::instance().pixmap(m_image.id);
+        if (m_image.type == presetImage)
+            return ResourceImagesCache::instance().presetPixmap(m_image.id);
+        return nullptr;
+    }
+    if (m_scaledImage.isNull())
+        requestScaledImage();
+    return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
+}
+
+void PainterBackground::paint(QPainter* painter)
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setClipPath(m_clipPath, Qt::ReplaceClip);
+    painter->fillRect(m_rect, m_baseColor);
+    switch (layerOf(m_gradientStyle)) {
+    case Layer::Combined:
+        painter->fillRect(m_rect, m_radialBrush);
+        painter->fillRect(m_rect, m_linearBrush);
+        break;
+    case Layer::Radial:
+        painter->fillRect(m_rect, m_radialBrush);
+        break;
+    case Layer::Linear:
+        painter->fillRect(m_rect, m_linearBrush);
+        break;
+    case Layer::None:
+        break;
+    }
+    if (m_pressed)
+        painter->fillRect(m_rect, m_overlayBrush);
+    if (hasPicture()) {
+        const QPixmap* shown = picture();
+        if (shown && !shown->isNull()) {
+            const int left = static_cast<int>((m_rect.width() - shown->width()) / 2.0);
+            const int top = static_cast<int>((m_rect.height() - shown->height()) / 2.0);
+            painter->drawPixmap(left, top, *shown);
+        }
+    }
+    painter->restore();
+}

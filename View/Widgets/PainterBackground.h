@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Model/ImageTypeIDPair.h"
+#include "View/Utility/ScaledPixmapRef.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <string>
+
+class IPainterBackgroundDelegate;
+class QPainter;
+class QPixmap;
+
+// Draws the filled body of a page item: a base colour, an optional gradient
+// sheen chosen by a gradient style id, an optional darkening overlay while
+// pressed and an optional picture fitted by an expansion mode, all clipped to
+// the item's shape.
+//
+// The painter pattern: the owning item creates the painter with one of its
+// delegate interfaces and deletes it; update() asks the delegate for every
+// input and caches what drawing needs (brushes included); paint() draws from
+// the cache only, between save and restore. GUI thread.
+class PainterBackground
+{
+public:
+    explicit PainterBackground(IPainterBackgroundDelegate* delegate);
+    virtual ~PainterBackground();
+
+    void update();
+    void paint(QPainter* painter);
+
+private:
+    void buildGradientBrushes();
+    void buildOverlayBrush();
+    void requestScaledImage();
+    bool hasPicture() const;
+    // The picture to draw, or null.
+    const QPixmap* picture();
+
+    IPainterBackgroundDelegate* const m_delegate;
+    QPainterPath m_clipPath;
+    QRectF m_rect;
+    std::string m_gradientStyle;
+    QColor m_baseColor;
+    bool m_pressed = false;
+    bool m_imageVisible = false;
+    ImageTypeIDPair m_image;
+    std::string m_expansionMode;
+    QBrush m_radialBrush;
+    QBrush m_linearBrush;
+    QBrush m_overlayBrush;
+    ScaledPixmapRef m_scaledImage;
+};

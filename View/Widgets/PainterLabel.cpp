@@ -1,0 +1,52 @@
+#include "View/Widgets/PainterLabel.h"
+
+#include "View/Utility/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Widgets/IPainterLabelDelegate.h"
+
+#include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QStringList>
+
+#include <algorithm>
+
+PainterLabel::PainterLabel(IPainterLabelDelegate* delegate)
+    : m_delegate(delegate)
+{
+}
+
+PainterLabel::~PainterLabel() = default;
+
+void PainterLabel::update()
+{
+    m_label.setVisible(m_delegate->isLabelVisible(this));
+    if (m_label.isVisible()) {
+        CachedLabel::Inputs in;
+        in.fontDescription = m_delegate->labelFont(this);
+        in.text = m_delegate->labelText(this);
+        in.color = m_delegate->labelColor(this);
+        in.position = m_delegate->labelPosition(this);
+        in.alignment = m_delegate->labelAlignment(this);
+        in.anchor = m_delegate->labelRect(this);
+        in.margin = m_delegate->labelMargin(this);
+        const QFont font = Common::fontFromString(in.fontDescription);
+        const QFontMetrics metrics(font);
+        const QStringList lines = in.text.split(QLatin1Char('\n'));
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        m_label.place(in, font, QSize(width, int(lines.size()) * metrics.height()));
+    }
+    handOverShadowRect();
+}
+
+// A drop shadow of the item grows to cover a caption drawn outside it.
+void PainterLabel::handOverShadowRect() const
+{
+    const auto* item = dynamic_cast<const QGraphicsItem*>(m_delegate);
+    auto* shadow = item ? dynamic_cast<Common::GraphicsDropShadowEffectEx*>(item->graphicsEffect()) : nullptr;
+    if (!shadow)
+        return;
+    const bool shown = m_label.isVisible() && !m_label.text().isEmpty();
+    shadow->setExtraRect(shown ? m_label.rect() : QRectF());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "View/Widgets/CachedLabel.h"
+
+class IPainterLabelDelegate;
+class QPainter;
+
+// Draws a widget's caption outside or over the widget's rectangle (above,
+// below, left, right or centred), aligned along that side with a gap. A
+// caption may have several lines. When the item has a drop shadow, the
+// shadow grows to cover the caption. Follows the painter pattern of
+// PainterBackground. GUI thread.
+class PainterLabel
+{
+public:
+    explicit PainterLabel(IPainterLabelDelegate* delegate);
+    virtual ~PainterLabel();
+
+    void update();
+    void paint(QPainter* painter) { m_label.paint(painter); }
+
+    const CachedLabel& label() const { return m_label; }
+
+private:
+    void handOverShadowRect() const;
+
+    IPainterLabelDelegate* const m_delegate;
+    CachedLabel m_label;
+};

@@ -1,0 +1,94 @@
+#include "View/Widgets/PainterText.h"
+
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Widgets/IPainterTextDelegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// The margin inside the text rectangle that the line count leaves free.
+constexpr double innerMargin = 5;
+
+PainterText::Direction directionOf(const std::string& id)
+{
+    if (id == "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES")
+        return PainterText::Direction::Plus90;
+    if (id == "ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES")
+        return PainterText::Direction::Minus90;
+    return PainterText::Direction::Upright;
+}
+
+} // namespace
+
+PainterText::PainterText(IPainterTextDelegate* delegate)
+    : m_delegate(delegate)
+{
+}
+
+PainterText::~PainterText() = default;
+
+void PainterText::update()
+{
+    m_visible = m_delegate->isTextVisible(this);
+    if (!m_visible)
+        return;
+    m_color = m_delegate->textColor(this);
+    m_clipPath = m_delegate->textPath(this);
+    m_rect = m_delegate->textRect(this);
+    const QString fontDescription = m_delegate->textFont(this);
+    const std::string horizontal = m_delegate->textHorizontalAlignment(this);
+    const std::string vertical = m_delegate->textVerticalAlignment(this);
+    m_font = Common::fontFromString(fontDescription);
+    m_option = QTextOption(Common::alignmentFromIds(horizontal, vertical));
+    m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_direction = directionOf(m_delegate->textDirection(this));
+    m_text = elidedText(m_delegate->text(this));
+}
+
+// Keeps as many lines as fit the rectangle less its margin (at least one)
+// and elides what is left to that many line widths.
+QString PainterText::elidedText(const QString& text) const
+{
+    const QFontMetrics metrics(m_font);
+    const int lineHeight = std::max(metrics.height(), 1);
+    const QRectF inner = m_rect.adjusted(innerMargin, innerMargin, -innerMargin, -innerMargin);
+    const bool upright = m_direction == Direction::Upright;
+    const int lineWidth = static_cast<int>(upright ? inner.width() : inner.height());
+    const int lineCount = std::max(static_cast<int>((upright ? inner.height() : inner.width()) / lineHeight), 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const bool dropped = lines.size() > lineCount;
+    const QString kept = dropped ? lines.mid(0, lineCount).join(QLatin1Char('\n')) : text;
+    QString elided = metrics.elidedText(kept, Qt::ElideRight, lineCount * std::max(lineWidth, 0));
+    if (dropped && elided == kept)
+        elided += QStringLiteral("...");
+    return elided;
+}
+
+void PainterText::paint(QPainter* painter)
+{
+    if (!m_visible || m_text.isEmpty())
+        return;
+    painter->save();
+    painter->setPen(m_color);
+    painter->setFont(m_font);
+    painter->setClipPath(m_clipPath, Qt::ReplaceClip);
+    if (m_direction == Direction::Upright) {
+        painter->drawText(m_rect, m_text, m_option);
+    } else {
+        const double w = m_rect.width();
+        const double h = m_rect.height();
+        const QPointF centre = m_rect.center();
+        painter->translate(centre);
+        painter->rotate(m_direction == Direction::Plus90 ? 90 : -90);
+        painter->translate(-centre);
+        const QRectF turned(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
+        painter->drawText(turned, m_text, m_option);
+    }
+    painter->restore();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QTextOption>
+
+class IPainterTextDelegate;
+class QPainter;
+
+// Draws an item's inner text inside its shape, upright or turned by 90
+// degrees either way, wrapped at word boundaries (or anywhere inside a word
+// too long for a line) and cut to the lines that fit. Follows the painter
+// pattern of PainterBackground. GUI thread.
+class PainterText
+{
+public:
+    enum class Direction { Upright, Plus90, Minus90 };
+
+    explicit PainterText(IPainterTextDelegate* delegate);
+    virtual ~PainterText();
+
+    // A text that is not visible reads nothing else.
+    void update();
+    void paint(QPainter* painter);
+
+    // The text as drawn, already cut (for tests and tools).
+    const QString& shownText() const { return m_text; }
+
+private:
+    QString elidedText(const QString& text) const;
+
+    IPainterTextDelegate* const m_delegate;
+    bool m_visible = false;
+    QColor m_color;
+    QFont m_font;
+    QPainterPath m_clipPath;
+    QRectF m_rect;
+    QString m_text;
+    QTextOption m_option;
+    Direction m_direction = Direction::Upright;
+};

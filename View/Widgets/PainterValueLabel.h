@@ -1,0 +1,25 @@
+#pragma once
+
+#include "View/Widgets/CachedLabel.h"
+
+class IPainterValueLabelDelegate;
+class QPainter;
+
+// Draws the single-line value read-out of a dial or slider, placed as
+// PainterLabel places a caption; a new-line in the text does not add a line
+// to its measure. Follows the painter pattern of PainterBackground. GUI thread.
+class PainterValueLabel
+{
+public:
+    explicit PainterValueLabel(IPainterValueLabelDelegate* delegate);
+    virtual ~PainterValueLabel();
+
+    void update();
+    void paint(QPainter* painter) { m_label.paint(painter); }
+
+    const CachedLabel& label() const { return m_label; }
+
+private:
+    IPainterValueLabelDelegate* const m_delegate;
+    CachedLabel m_label;
+};

@@ -1,0 +1,74 @@
+#include "View/Widgets/PropertyTreeLayout.h"
+
+#include "Model/PropertyKeyTable.h"
+#include "Model/PropertyKeys.h"
+#include "View/Widgets/WidgetKeys.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isValueProperty(PropertyTreeLayout::Key key)
+{
+    return Common::isControlRangeKey(key) && Common::isRangeDerivedProperty(key);
+}
+
+bool isIdentityKey(PropertyTreeLayout::Key key)
+{
+    return key == WIDGET_GENERAL_NAME || key == WIDGET_GENERAL_TYPE || key == WIDGET_CONTROL_MODEL ||
+           key == WIDGET_CONTROL_DEVICEIDENTIFIER || key == WIDGET_CONTROL_PARAMETERADDRESS;
+}
+
+} // namespace
+
+PropertyTreeLayout& PropertyTreeLayout::group(Key groupKey)
+{
+    m_groups.push_back({groupKey, {}});
+    return *this;
+}
+
+PropertyTreeLayout& PropertyTreeLayout::item(Key key, const std::string& displayNameId)
+{
+    if (m_groups.empty())
+        group(GROUP_GENERAL);
+    m_groups.back().items.push_back({key, displayNameId});
+    return *this;
+}
+
+std::vector<PropertyTreeLayout::Key> PropertyTreeLayout::keys() const
+{
+    std::vector<Key> all;
+    for (const Group& g : m_groups)
+        for (const Item& i : g.items)
+            all.push_back(i.key);
+    return all;
+}
+
+void PropertyTreeLayout::removeItems(const std::function<bool(Key)>& remove)
+{
+    for (Group& g : m_groups)
+        g.items.erase(std::remove_if(g.items.begin(), g.items.end(), [&](const Item& i) { return remove(i.key); }),
+                      g.items.end());
+}
+
+PropertyTreeLayout PropertyTreeLayout::stripped(PropertyTreeLayout layout)
+{
+    layout.removeItems([](Key key) {
+        return isIdentityKey(key) || key == WIDGET_CONTROL_LINKMODE || Common::isChannelKey(key) ||
+               isValueProperty(key);
+    });
+    return layout;
+}
+
+PropertyTreeLayout PropertyTreeLayout::strippedForSelection(PropertyTreeLayout layout, bool firstCaptionEditable,
+                                                            bool secondCaptionEditable)
+{
+    layout.removeItems([=](Key key) {
+        if (key == WidgetKey::ChannelCaption1)
+            return !firstCaptionEditable;
+        if (key == WidgetKey::ChannelCaption2)
+            return !secondCaptionEditable;
+        return isIdentityKey(key) || isValueProperty(key);
+    });
+    return layout;
+}

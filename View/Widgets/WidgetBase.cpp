@@ -1,0 +1,121 @@
+#include "View/Widgets/WidgetBase.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/TextBuilders.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetKeys.h"
+
+namespace {
+
+const char* const snapshotGroupName = "Snapshot Group";
+
+} // namespace
+
+WidgetBase::WidgetBase(IStatusIndicatorDelegate* statusDelegate)
+    : m_current(&m_own)
+{
+    if (statusDelegate)
+        m_statusIndicator = std::make_unique<StatusIndicator>(statusDelegate);
+}
+
+WidgetBase::~WidgetBase()
+{
+    m_editingCopy.reset();
+    m_statusIndicator.reset();
+}
+
+int WidgetBase::beginEdit()
+{
+    if (m_editingCopy)
+        return IWidgetControl::noValue;
+    m_editingCopy = std::make_unique<WidgetProperties>(m_own);
+    m_current = m_editingCopy.get();
+    return 0;
+}
+
+int WidgetBase::endEdit(bool keep)
+{
+    if (!m_editingCopy)
+        return IWidgetControl::noValue;
+    m_current = &m_own;
+    if (keep)
+        m_own.assign(*m_editingCopy);
+    m_editingCopy.reset();
+    return 0;
+}
+
+bool WidgetBase::isParameterAssigned() const
+{
+    return deviceId(0) != 0 && !anyCastStringOrEmpty(valueAt(WIDGET_CONTROL_PARAMETERADDRESS, 0)).empty() &&
+           !parameterId(0).empty();
+}
+
+QString WidgetBase::parameterDescription() const
+{
+    if (!isParameterAssigned())
+        return {};
+    std::vector<Caption> categories = parameterCategories(0);
+    if (categories.size() == 1 && categories.front().first == snapshotGroupName &&
+        hasProperty(WIDGET_CONTROL_COMPONENTLABEL))
+        categories.front().second = anyCastStringOrEmpty(valueAt(WIDGET_CONTROL_COMPONENTLABEL, 0));
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const auto& [name, label] : categories)
+        pairs.emplace_back(Common::toQString(name), Common::toQString(label));
+    return Common::widgetInfoText(deviceId(0), deviceModelName(0), Common::toQString(parameterDisplayName(0)),
+                                  pairs);
+}
+
+int WidgetBase::updateStatusIndicator()
+{
+    return setStatusIndicatorHidden(!m_current->isUnassigned());
+}
+
+void WidgetBase::resetParameterValues()
+{
+    const int count = parameterCount();
+    for (int i = 0; i < count; ++i)
+        propertyChanged(WIDGET_PARAMETERASSIGNMENT, i, DictionaryType());
+}
+
+void WidgetBase::applyPropertyValues(const DictionaryType& dictionary, Key key)
+{
+    const std::size_t count = dictionary.valueCount(key);
+    for (std::size_t i = 0; i < count; ++i)
+        propertyChanged(key, static_cast<int>(i), dictionary.get(key, static_cast<unsigned>(i)));
+}
+
+void WidgetBase::applyAllPropertyValues(const DictionaryType& dictionary, const std::function<bool(Key)>& skip)
+{
+    dictionary.forEachFirstValue([&](Key key, const boost::any&) {
+        if (!skip || !skip(key))
+            applyPropertyValues(dictionary, key);
+    });
+}
+
+void WidgetBase::assignParameter(int index, const DictionaryType& assignment)
+{
+    m_current->assignParameter(index, assignment);
+    updateStatusIndicator();
+}
+
+int WidgetBase::setStatusIndicatorHidden(bool hidden)
+{
+    if (m_statusIndicator)
+        m_statusIndicator->setHidden(hidden);
+    return 0;
+}
+
+int WidgetBase::paintStatusIndicator(QPainter* painter)
+{
+    if (m_statusIndicator)
+        m_statusIndicator->paint(painter);
+    return 0;
+}
+
+int WidgetBase::updateStatusIndicatorPosition()
+{
+    if (m_statusIndicator)
+        m_statusIndicator->updatePosition();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "View/Widgets/IWidget.h"
+#include "View/Widgets/WidgetProperties.h"
+
+#include <functional>
+#include <memory>
+
+class IStatusIndicatorDelegate;
+class QPainter;
+class StatusIndicator;
+
+// The base of every page widget: keeps the widget's properties, owns its
+// status icon and answers the parameter questions from the properties.
+// While an edit is open every query and setProperty work on the editing
+// copy. A concrete widget also derives from QGraphicsItem and from the
+// painter delegates it needs, and applies property values in its
+// propertyChanged. GUI thread; the status indicator alone is also reached
+// from the thread that reports device states.
+class WidgetBase : public IWidget
+{
+public:
+    // With a delegate the widget gets a status icon; without, none.
+    explicit WidgetBase(IStatusIndicatorDelegate* statusDelegate);
+    ~WidgetBase() override;
+
+    DictionaryType getProperties() const override { return m_current->copyDictionary(); }
+    boost::any value(Key key) const override { return valueAt(key, 0); }
+    int valueCount(Key key) const override { return m_current->valueCount(key); }
+    boost::any valueAt(Key key, int index) const override { return m_current->value(key, index); }
+    int parameterCount() const override { return m_current->parameterCount(); }
+    int removeParameter(int index) override { return m_current->removeParameter(index); }
+    std::string parameterDisplayName(int index) const override { return m_current->parameterDisplayName(index); }
+    std::uint32_t deviceId(int index) const override { return m_current->deviceId(index); }
+    std::string deviceModelName(int index) const override { return m_current->deviceModelName(index); }
+    std::string parameterId(int index) const override { return m_current->parameterId(index); }
+    std::vector<Caption> parameterCategories(int index) const override
+    {
+        return m_current->parameterCategories(index);
+    }
+    int beginEdit() override;
+    int endEdit(bool keep) override;
+    // The device, model, parameter name and channel captions of the first
+    // parameter when it is fully assigned; else empty.
+    QString parameterDescription() const override;
+    int updateStatusIndicator() override;
+    // Calls propertyChanged(WIDGET_PARAMETERASSIGNMENT, i, empty dictionary)
+    // for every parameter, so that each widget brings its reaction up to date
+    // without changing its assignment.
+    void resetParameterValues() override;
+
+    // valueAt(key, 0) through the virtual slot.
+    boost::any firstValue(Key key) const { return valueAt(key, 0); }
+    // The value as stored, without a copy and without the widget's own
+    // valueAt: the cheap read for painting and delegate answers.
+    const boost::any& storedValue(Key key, int index = 0) const
+    {
+        return m_current->dictionary().get(key, index < 0 ? 0u : static_cast<unsigned>(index));
+    }
+    bool hasProperty(Key key) const { return m_current->hasKey(key); }
+    bool getProperty(Key key, int index, boost::any& value) const { return m_current->getValue(key, index, value); }
+    void setProperty(Key key, int index, const boost::any& value) { m_current->setValue(key, index, value); }
+    DictionaryType currentProperties() const { return getProperties(); }
+    // propertyChanged(key, i, value) for every value i of the key in the dictionary.
+    void applyPropertyValues(const DictionaryType& dictionary, Key key);
+    // applyPropertyValues for every key of the dictionary in key order,
+    // except the keys `skip` answers true for.
+    void applyAllPropertyValues(const DictionaryType& dictionary, const std::function<bool(Key)>& skip = {});
+    // Applies the assignment; the status icon then hides exactly when the
+    // widget is assigned.
+    void assignParameter(int index, const DictionaryType& assignment);
+
+    StatusIndicator* statusIndicator() const { return m_statusIndicator.get(); }
+    int setStatusIndicatorHidden(bool hidden);
+    int paintStatusIndicator(QPainter* painter);
+    int updateStatusIndicatorPosition();
+
+private:
+    bool isParameterAssigned() const;
+
+    WidgetProperties* m_current;
+    WidgetProperties m_own;
+    std::unique_ptr<WidgetProperties> m_editingCopy;
+    std::unique_ptr<StatusIndicator> m_statusIndicator;
+};

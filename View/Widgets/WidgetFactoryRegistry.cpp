@@ -1,0 +1,134 @@
+#include "View/Widgets/WidgetFactoryRegistry.h"
+
+#include "Model/Converters/ModelDictionaryConverters.h"
+#include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/WidgetTypeNames.h"
+#include "View/Widgets/IWidget.h"
+#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/ImageFactory.h"
+#include "View/Widgets/LineFactory.h"
+
+#include <map>
+
+namespace {
+
+using Registry = std::map<std::string, IWidgetFactory*>;
+
+// The widget kinds built so far; each further kind adds its line here.
+Registry filledRegistry()
+{
+    return {
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE", &ImageFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_LINE", &LineFactory::instance()},
+    };
+}
+
+// Filled once on first use (thread-safe) and read-only afterwards.
+const Registry& registry()
+{
+    static const Registry entries = filledRegistry();
+    return entries;
+}
+
+} // namespace
+
+IWidgetFactory* widgetFactory(const std::string& typeName)
+{
+    for (const auto& [id, factory] : registry()) {
+        if (Common::isSameWidgetTypeName(id, typeName))
+            return factory;
+    }
+    return nullptr;
+}
+
+IWidgetFactory* exactWidgetFactory(const std::string& typeId)
+{
+    const auto found = registry().find(typeId);
+    return found == registry().end() ? nullptr : found->second;
+}
+
+std::vector<std::string> registeredWidgetTypes()
+{
+    std::vector<std::string> ids;
+    for (const auto& entry : registry())
+        ids.push_back(entry.first);
+    return ids;
+}
+
+std::string widgetTypeOf(const DictionaryType& properties)
+{
+    return anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
+}
+
+std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate)
+{
+    IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(properties));
+    return factory ? factory->createWidget(properties, operate) : nullptr;
+}
+
+WidgetControlPtr createWidgetControl(IWidget* widget, StatusIndicator* statusIndicator)
+{
+    if (!widget)
+        return nullptr;
+    IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(widget->getProperties()));
+    return factory ? factory->createControl(widget, statusIndicator) : nullptr;
+}
+
+std::string widgetTypeName(const DictionaryType& properties)
+{
+    IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(properties));
+    return factory ? factory->widgetTypeName(properties) : std::string();
+}
+
+DictionaryType widgetInfoToProperties(const std::string& typeId, int controllerType, const WidgetInfo& widget)
+{
+    IWidgetFactory* factory = exactWidgetFactory(typeId);
+    return factory ? factory->fromWidgetInfo(controllerType, widget) : DictionaryType();
+}
+
+std::unique_ptr<WidgetInfo> propertiesToWidgetInfo(const DictionaryType& properties)
+{
+    IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(properties));
+    return factory ? factory->toWidgetInfo(properties) : nullptr;
+}
+
+void collectStyleKeys(const DictionaryType& properties, std::vector<DictionaryType::Key>& keys)
+{
+    IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(properties));
+    if (!factory)
+        return;
+    const ControllerLink& link = ControllerLink::current();
+    const int controllerType = link.controllerType(link.currentPanelAndPage().first);
+    for (const DictionaryType::Key key : factory->styleKeys()) {
+        if (!factory->isKeyHidden(controllerType, key))
+            keys.push_back(key);
+    }
+}
+
+void readParameterProperties(DictionaryType& properties, const WidgetInfo& widget, int& count)
+{
+    readParameterPropertiesWithCallback(properties, widget, count, {});
+}
+
+void readParameterPropertiesWithCallback(DictionaryType& properties, const WidgetInfo& widget, int& count,
+                                         const std::function<void(DictionaryType&, int, int)>& afterEach)
+{
+    count = 0;
+    if (!widget.Parameter)
+        return;
+    for (std::size_t slot = 0; slot < WidgetParamInfo::SlotCount; ++slot) {
+        const WidgetParamInfoPerParam& parameter = widget.Parameter->slot(slot);
+        if (!parameter.isAssigned())
+            continue;
+        const auto index = static_cast<unsigned>(count);
+        properties.set(WIDGET_CONTROL_DEVICEID, index, deviceIdToPropertyValue(parameter.DeviceId));
+        properties.set(WIDGET_CONTROL_PARAMETERADDRESS, index, parameter.Address);
+        properties.set(WIDGET_CONTROL_PARAMETERID, index, parameter.ParameterId);
+        properties.set(WIDGET_CONTROL_COMPONENTLABEL, index, parameter.ComponentLabel);
+        ++count;
+        if (afterEach)
+            afterEach(properties, count - 1, static_cast<int>(slot));
+    }
+}

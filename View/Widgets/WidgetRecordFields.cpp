@@ -1,0 +1,39 @@
+#include "View/Widgets/WidgetRecordFields.h"
+
+#include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
+
+namespace WidgetRecordFields {
+
+void read(DictionaryType& properties, const WidgetInfo& widget, bool withSize)
+{
+    properties.set(WIDGET_GENERAL_GROUP, 0, widget.Group);
+    properties.set(WIDGET_GENERAL_NAME, 0, widget.Name);
+    properties.set(WIDGET_GENERAL_VISIBLE, 0, widget.Visible);
+    properties.set(WIDGET_APPEARANCE_POSITIONX, 0, int(widget.Left));
+    properties.set(WIDGET_APPEARANCE_POSITIONY, 0, int(widget.Top));
+    properties.set(WIDGET_GENERAL_ZORDER, 0, int(widget.ZOrder));
+    if (!withSize)
+        return;
+    properties.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(widget.Width));
+    properties.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(widget.Height));
+    properties.set(WIDGET_APPEARANCE_LOCKASPECTRATIO, 0, widget.LockAspectRatio);
+}
+
+void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize)
+{
+    const auto intOf = [&properties](DictionaryType::Key key) { return anyCastIntOrZero(properties.get(key)); };
+    widget.Group = anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_GROUP));
+    widget.Name = anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_NAME));
+    widget.Visible = anyCastBoolOrFalse(properties.get(WIDGET_GENERAL_VISIBLE));
+    widget.Left = intOf(WIDGET_APPEARANCE_POSITIONX);
+    widget.Top = intOf(WIDGET_APPEARANCE_POSITIONY);
+    widget.ZOrder = intOf(WIDGET_GENERAL_ZORDER);
+    if (!withSize)
+        return;
+    widget.Width = intOf(WIDGET_APPEARANCE_SIZEWIDTH);
+    widget.Height = intOf(WIDGET_APPEARANCE_SIZEHEIGHT);
+    widget.LockAspectRatio = anyCastBoolOrFalse(properties.get(WIDGET_APPEARANCE_LOCKASPECTRATIO));
+}
+
+} // namespace WidgetRecordFields

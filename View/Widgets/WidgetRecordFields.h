@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Model/DictionaryType.h"
+
+class WidgetInfo;
+
+// The fields every project widget record has (group, name, visibility,
+// position, stacking order and, for widgets whose size does not follow from
+// their content, size and aspect lock), moved between the record and a
+// property dictionary. The factories' conversions start with these.
+namespace WidgetRecordFields {
+
+void read(DictionaryType& properties, const WidgetInfo& widget, bool withSize);
+void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize);
+
+} // namespace WidgetRecordFields

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Controller/ParameterRegistry.h"
+#include "View/Utility/ControllerLink.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A controller link for widget tests: parameter registrations go into a real
+// parameter registry (so a test can notify from any thread with the
+// registry's own locking), every request a widget sends and every
+// registration is recorded as a line of text, and the device specification
+// is a small table the test fills. Installed while it exists.
+class RecordingControllerLink : public ControllerLink
+{
+public:
+    // One parameter of the table, by (model, parameter id).
+    struct Parameter
+    {
+        std::string behavior;
+        std::string commForm = "Parameter";
+        std::vector<std::string> values;        // display values, in order
+        std::vector<std::int32_t> contactValues; // raw values, same order
+        std::vector<std::pair<std::string, std::string>> captions;
+        std::string name;
+        std::string address;
+        bool readOnly = false;
+        bool stateless = false;
+    };
+
+    RecordingControllerLink() { ControllerLink::install(this); }
+    ~RecordingControllerLink() override { ControllerLink::install(nullptr); }
+
+    // ---- What the test sets ----
+    std::map<std::uint32_t, std::string> deviceModels;
+    std::map<std::pair<std::string, std::string>, Parameter> parameters;
+    int currentMode = 3;
+    int panelId = 1;
+    bool noAssignIndicator = false;
+    bool offlineIndicator = false;
+
+    // ---- What the widgets did ----
+    ParameterRegistry registry;
+
+    // Thread-safe: the log is also written from the test's notifying threads.
+    void log(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        m_log.push_back(line);
+    }
+    std::vector<std::string> events() const
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        return m_log;
+    }
+    void clearEvents()
+    {
+        std::lock_guard<std::mutex> lock(m_logLock);
+        m_log.clear();
+    }
+
+    // ---- ControllerLink ----
+    int mode() const override { return currentMode; }
+    std::string deviceModelText(std::uint32_t id) const override
+    {
+        const auto found = deviceModels.find(id);
+        return found == deviceModels.end() ? std::string() : found->second;
+    }
+    std::pair<int, int> currentPanelAndPage() const override { return {panelId, 1}; }
+    bool isNoAssignIndicatorEnabled(int panel) const override { return panel == panelId && noAssignIndicator; }
+    bool isOfflineIndicatorEnabled(int panel) const override { return panel == panelId && offlineIndicator; }
+
+    void registerParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                           IParamObserver* observer) override
+    {
+        registry.registerParameter(deviceId, address, behavior, observer);
+        log("register " + std::to_string(deviceId) + " " + address + " " + behavior);
+    }
+    void unregisterParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                             IParamObserver* observer) override
+    {
+        registry.unregisterParameter(deviceId, address, behavior, observer);
+        log("unregister " + std::to_string(deviceId) + " " + address + " " + behavior);
+    }
+    void setParameterValue(std::int32_t value, const std::string& commForm, std::uint32_t deviceId,
+                           const std::string& address) override
+    {
+        log("set " + std::to_string(value) + " " + commForm + " " + std::to_string(deviceId) + " " + address);
+    }
+    void setParameterValueByStep(int index, const std::string& commForm, std::uint32_t deviceId,
+                                 const std::string& address, const std::string& parameterId,
+                                 const std::string& model) override
+    {
+        log("step " + std::to_string(index) + " " + commForm + " " + std::to_string(deviceId) + " " + address + " " +
+            parameterId + " " + model);
+    }
+    void directPlay(const std::string& value, const std::string& commForm, const std::string& behavior,
+                    std::uint32_t deviceId, const std::string& address) override
+    {
+        log("play " + value + " " + commForm + " " + behavior + " " + std::to_string(deviceId) + " " + address);
+    }
+    void sendCallControl(const std::string& value, int action, std::uint32_t deviceId,
+                         const std::string& address) override
+    {
+        log("call " + value + " " + std::to_string(action) + " " + std::to_string(deviceId) + " " + address);
+    }
+    void requestListInfo(int operation, int argument, std::uint32_t deviceId) override
+    {
+        log("list " + std::to_string(operation) + " " + std::to_string(argument) + " " + std::to_string(deviceId));
+    }
+    void sendTransport(int operation, std::uint32_t deviceId) override
+    {
+        log("transport " + std::to_string(operation) + " " + std::to_string(deviceId));
+    }
+    void recall(const std::string& value, const std::string& commForm, std::uint32_t deviceId,
+                const std::string& address) override
+    {
+        log("recall " + value + " " + commForm + " " + std::to_string(deviceId) + " " + address);
+    }
+
+    std::string behavior(const std::string& m, const std::string& p) const override { return find(m, p).behavior; }
+    std::string commForm(const std::string& m, const std::string& p) const override
+    {
+        return known(m, p) ? find(m, p).commForm : std::string();
+    }
+    std::vector<std::string> physicalValues(const std::string& m, const std::string& p) const override
+    {
+        return find(m, p).values;
+    }
+    std::string minimumValue(const std::string& m, const std::string& p) const override
+    {
+        const auto& values = find(m, p).values;
+        return values.empty() ? std::string() : values.front();
+    }
+    std::string maximumValue(const std::string& m, const std::string& p) const override
+    {
+        const auto& values = find(m, p).values;
+        return values.empty() ? std::string() : values.back();
+    }
+    std::string physicalValueAtRatio(const std::string& m, const std::string& p, float ratio) const override
+    {
+        const auto& values = find(m, p).values;
+        if (values.empty())
+            return {};
+        const int last = int(values.size()) - 1;
+        return values[std::size_t(std::clamp(int(ratio * float(last)), 0, last))];
+    }
+    int parameterValueIndex(const std::string& m, const std::string& p, const std::string& text) const override
+    {
+        const auto& values = find(m, p).values;
+        const auto found = std::find(values.begin(), values.end(), text);
+        return found == values.end() ? -1 : int(found - values.begin());
+    }
+    std::int32_t contactValueForPhysical(const std::string& m, const std::string& p,
+                                         const std::string& text) const override
+    {
+        const int index = parameterValueIndex(m, p, text);
+        const auto& contacts = find(m, p).contactValues;
+        return index < 0 || std::size_t(index) >= contacts.size() ? INT32_MAX : contacts[std::size_t(index)];
+    }
+    std::vector<std::pair<std::string, std::string>> channelCaptions(const std::string& m,
+                                                                      const std::string& p) const override
+    {
+        return find(m, p).captions;
+    }
+    std::string parameterName(const std::string& m, const std::string& p) const override { return find(m, p).name; }
+    std::string commandAddress(const std::string& m, const std::string& p) const override
+    {
+        return find(m, p).address;
+    }
+    bool isReadOnly(const std::string& m, const std::string& p) const override { return find(m, p).readOnly; }
+    bool isStatelessParameter(const std::string& m, const std::string& p) const override
+    {
+        return find(m, p).stateless;
+    }
+
+private:
+    bool known(const std::string& model, const std::string& parameterId) const
+    {
+        return parameters.count({model, parameterId}) > 0;
+    }
+    const Parameter& find(const std::string& model, const std::string& parameterId) const
+    {
+        static const Parameter unknown {};
+        const auto found = parameters.find({model, parameterId});
+        return found == parameters.end() ? unknown : found->second;
+    }
+
+    mutable std::mutex m_logLock;
+    std::vector<std::string> m_log;
+};

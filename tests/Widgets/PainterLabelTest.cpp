@@ -1,0 +1,169 @@
+// The caption and value-label painters: placement by position and
+// alignment, one-line measuring of the value label, the shadow hand-over.
+#include "WidgetTestSupport.h"
+
+#include "View/Utility/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/IPainterValueLabelDelegate.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/PainterValueLabel.h"
+
+#include <QFontMetrics>
+#include <QGraphicsRectItem>
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTest;
+
+namespace {
+
+const QString fontText = QStringLiteral("Noto Sans,12,-1,5,50,0,0,0,0,0");
+
+struct LabelInputs
+{
+    bool visible = true;
+    int margin = 4;
+    QRect anchor {10, 20, 100, 40};
+    QString text = QStringLiteral("A\nBBB");
+    std::string position = "ID_RESSTR_LISTS_LABELPOSITION_TOP";
+    std::string alignment = "ID_RESSTR_LISTS_HALIGNMENT_CENTER";
+};
+
+// A graphics item with a caption, so that its drop shadow can take the
+// caption's rectangle.
+struct CaptionedItem : QGraphicsRectItem, IPainterLabelDelegate
+{
+    bool isLabelVisible(PainterLabel*) override { return in.visible; }
+    int labelMargin(PainterLabel*) override { return in.margin; }
+    QRect labelRect(PainterLabel*) override { return in.anchor; }
+    QString labelFont(PainterLabel*) override { return fontText; }
+    QString labelText(PainterLabel*) override { return in.text; }
+    QColor labelColor(PainterLabel*) override { return Qt::black; }
+    std::string labelPosition(PainterLabel*) override { return in.position; }
+    std::string labelAlignment(PainterLabel*) override { return in.alignment; }
+
+    LabelInputs in;
+};
+
+struct ValueInputs : IPainterValueLabelDelegate
+{
+    bool isValueLabelVisible(PainterValueLabel*) override { return in.visible; }
+    int valueLabelMargin(PainterValueLabel*) override { return in.margin; }
+    QRect valueLabelRect(PainterValueLabel*) override { return in.anchor; }
+    QString valueLabelFont(PainterValueLabel*) override { return fontText; }
+    QString valueLabelText(PainterValueLabel*) override { return in.text; }
+    QColor valueLabelColor(PainterValueLabel*) override { return Qt::black; }
+    std::string valueLabelPosition(PainterValueLabel*) override { return in.position; }
+    std::string valueLabelAlignment(PainterValueLabel*) override { return in.alignment; }
+
+    LabelInputs in;
+};
+
+QFontMetrics metrics()
+{
+    return QFontMetrics(Common::fontFromString(fontText));
+}
+
+struct PlacementCase
+{
+    const char* name;
+    std::string position;
+    std::string alignment;
+    int margin;
+    // Top-left expected from the anchor (10, 20, 100, 40), the text's width
+    // W and height H.
+    std::function<QPoint(int W, int H)> expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LabelPlacement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+} // namespace
+
+TEST_P(LabelPlacement, PutsTheTextBlockBesideTheAnchor)
+{
+    const PlacementCase& c = GetParam();
+    CaptionedItem item;
+    item.in.position = c.position;
+    item.in.alignment = c.alignment;
+    item.in.margin = c.margin;
+    PainterLabel painter(&item);
+    painter.update();
+    const int W = metrics().horizontalAdvance(QStringLiteral("BBB"));
+    const int H = 2 * metrics().height();
+    const int A = metrics().horizontalAdvance(QLatin1Char('@'));
+    EXPECT_EQ(painter.label().rect(), QRectF(c.expected(W, H), QSizeF(W + A, H)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LabelPlacement,
+    ::testing::Values(
+        PlacementCase {"TopCentre", "ID_RESSTR_LISTS_LABELPOSITION_TOP", "ID_RESSTR_LISTS_HALIGNMENT_CENTER", 4,
+                       [](int W, int H) { return QPoint(10 + (100 - W) / 2, 20 - H - 4); }},
+        PlacementCase {"BottomRight", "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM", "ID_RESSTR_LISTS_HALIGNMENT_RIGHT", 4,
+                       [](int W, int) { return QPoint(100 + 10 - W, 20 + 40 + 4); }},
+        PlacementCase {"BottomLeft", "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM", "ID_RESSTR_LISTS_HALIGNMENT_LEFT", 2,
+                       [](int, int) { return QPoint(10, 62); }},
+        PlacementCase {"LeftWithoutGap", "ID_RESSTR_LISTS_LABELPOSITION_LEFT", "ID_RESSTR_LISTS_VALIGNMENT_TOP", 0,
+                       [](int W, int) { return QPoint(10 - W, 20); }},
+        PlacementCase {"RightBottom", "ID_RESSTR_LISTS_LABELPOSITION_RIGHT", "ID_RESSTR_LISTS_VALIGNMENT_BOTTOM", 3,
+                       [](int, int H) { return QPoint(113, 40 + 20 - H); }},
+        PlacementCase {"RightCentre", "ID_RESSTR_LISTS_LABELPOSITION_RIGHT", "ID_RESSTR_LISTS_VALIGNMENT_CENTER", 3,
+                       [](int, int H) { return QPoint(113, 20 + (40 - H) / 2); }},
+        PlacementCase {"Centre", "ID_RESSTR_LISTS_LABELPOSITION_CENTER", "", 9,
+                       [](int W, int H) { return QPoint((100 - W) / 2 + 10, (40 - H) / 2 + 20); }},
+        PlacementCase {"UnknownPosition", "ID_RESSTR_LISTS_LABELPOSITION_OUTSIDE", "", 4,
+                       [](int, int) { return QPoint(0, 0); }}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST(PainterLabel, DrawsTheTextInItsRectangleOnlyWhileVisible)
+{
+    CaptionedItem item;
+    item.in.anchor = QRect(10, 60, 100, 40);
+    PainterLabel painter(&item);
+    painter.update();
+    const auto paint = [&] { return render({140, 120}, [&](QPainter& p) { painter.paint(&p); }); };
+    const QRect drawn = drawnBounds(paint());
+    EXPECT_TRUE(painter.label().rect().toAlignedRect().adjusted(-1, -1, 1, 1).contains(drawn)) << "drawn inside";
+    EXPECT_GT(drawn.height(), metrics().height()) << "two lines";
+    item.in.visible = false;
+    painter.update();
+    EXPECT_EQ(drawnBounds(paint()), QRect());
+    EXPECT_FALSE(painter.label().text().isEmpty()) << "the older text stays cached";
+}
+
+TEST(PainterLabel, AShadowGrowsToCoverAVisibleCaption)
+{
+    CaptionedItem item;
+    item.setRect(0, 0, 100, 40);
+    auto* shadow = new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
+    item.setGraphicsEffect(shadow);
+    const QRectF plain = shadow->boundingRectFor(item.rect());
+    item.in.anchor = QRect(0, 0, 100, 40);
+    item.in.position = "ID_RESSTR_LISTS_LABELPOSITION_TOP";
+    PainterLabel painter(&item);
+    painter.update();
+    EXPECT_TRUE(shadow->boundingRectFor(item.rect()).contains(painter.label().rect()));
+    item.in.text.clear();
+    painter.update();
+    EXPECT_EQ(shadow->boundingRectFor(item.rect()), plain) << "an empty caption hands nothing over";
+}
+
+TEST(PainterValueLabel, MeasuresItsTextAsOneLine)
+{
+    ValueInputs inputs;
+    inputs.in.text = QStringLiteral("-10.0\ndB");
+    inputs.in.position = "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM";
+    inputs.in.alignment = "ID_RESSTR_LISTS_HALIGNMENT_LEFT";
+    PainterValueLabel painter(&inputs);
+    painter.update();
+    EXPECT_EQ(painter.label().rect().height(), metrics().height());
+    EXPECT_EQ(painter.label().rect().topLeft(), QPointF(10, 64));
+}

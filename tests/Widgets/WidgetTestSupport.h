@@ -1,0 +1,171 @@
+#pragma once
+
+#include "Model/PropertyKeys.h"
+#include "View/Widgets/ControlParameter.h"
+#include "View/Widgets/ControlParameterHolder.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetControlBase.h"
+#include "tests/Support/RecordingControllerLink.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace WidgetTest {
+
+// Renders a drawing on a fresh image filled with the background.
+inline QImage render(const QSize& size, const std::function<void(QPainter&)>& draw,
+                     const QColor& background = Qt::white)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+// The smallest rectangle holding every pixel that differs from the background.
+inline QRect drawnBounds(const QImage& image, const QColor& background = Qt::white)
+{
+    QRect bounds;
+    const QRgb plain = background.rgba();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != plain)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+inline bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+inline int brightness(const QImage& image, int x, int y)
+{
+    const QColor c = image.pixelColor(x, y);
+    return c.red() + c.green() + c.blue();
+}
+
+// Processes queued calls until the condition holds or two seconds pass.
+inline bool processUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline void processQueuedCalls()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A parameter-bound widget with no drawing of its own: it stores every
+// property, applies parameter assignments and shows a status icon.
+class BoundTestWidget : public WidgetBase, public IStatusIndicatorDelegate
+{
+public:
+    explicit BoundTestWidget(const DictionaryType& properties)
+        : WidgetBase(this)
+    {
+        applyAllPropertyValues(properties);
+        resetParameterValues();
+    }
+
+    void propertyChanged(Key key, int index, const boost::any& value) override
+    {
+        if (key == WIDGET_PARAMETERASSIGNMENT)
+            assignParameter(index, anyCastDictionaryOrEmpty(value));
+        else
+            setProperty(key, index, value);
+    }
+    float aspectRatio() const override { return 1; }
+    QSize minimumSize() const override { return {}; }
+    QGraphicsItem* graphicsItem() override { return nullptr; }
+    void setGeometry(const QRect&) override {}
+    bool isSelectable() const override { return true; }
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override { return false; }
+
+    QPoint statusIndicatorPosition(StatusIndicator*) override { return {100, 0}; }
+    void statusIndicatorChanged() override { ++statusChanges; }
+
+    int statusChanges = 0;
+};
+
+// A control that logs every value it hears, and its device statuses.
+class LoggingControl : public WidgetControlBase
+{
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    LoggingControl(IWidget* widget, StatusIndicator* indicator, bool viewStepMode, Log log)
+        : WidgetControlBase(widget, indicator, viewStepMode)
+        , m_log(std::move(log))
+    {
+    }
+    LoggingControl(IWidget* widget, StatusIndicator* indicator, bool viewStepMode, RecordingControllerLink& link)
+        : LoggingControl(widget, indicator, viewStepMode, [&link](const std::string& line) { link.log(line); })
+    {
+    }
+    ~LoggingControl() override { m_log("control destroyed"); }
+
+    void dictionaryValueChanged(ControlParameter*, int index, const DictionaryType&) override
+    {
+        m_log("dictionary " + std::to_string(index));
+    }
+    void viewStepValueChanged(ControlParameter*, int index, int value) override
+    {
+        m_log("viewstep " + std::to_string(index) + " " + std::to_string(value));
+    }
+    void rawValueChanged(ControlParameter*, int index, int value, const std::string& text) override
+    {
+        m_log("raw " + std::to_string(index) + " " + std::to_string(value) + " " + text);
+    }
+    void handlePress(const QPointF&) override {}
+    void handleMove(const QPointF&) override {}
+    void handleRelease(const QPointF&) override {}
+    void setValue(int value) override { parameters()->setValue(value, 0); }
+
+    using WidgetControlBase::parameters;
+
+protected:
+    void deviceStatusChanged(int status) override { m_log("status " + std::to_string(status)); }
+
+private:
+    Log m_log;
+};
+
+// A widget dictionary with one parameter per (device, address, parameter id).
+inline DictionaryType boundWidgetProperties(
+    const std::vector<std::tuple<int, std::string, std::string>>& parameters)
+{
+    DictionaryType properties;
+    properties.set(WIDGET_GENERAL_TYPE, 0, std::string("ID_RESSTR_WIDGETTYPE_ONOFFBUTTON"));
+    for (unsigned i = 0; i < parameters.size(); ++i) {
+        properties.set(WIDGET_CONTROL_DEVICEID, i, std::get<0>(parameters[i]));
+        properties.set(WIDGET_CONTROL_PARAMETERADDRESS, i, std::get<1>(parameters[i]));
+        properties.set(WIDGET_CONTROL_PARAMETERID, i, std::get<2>(parameters[i]));
+        properties.set(WIDGET_CONTROL_COMPONENTLABEL, i, std::string());
+    }
+    return properties;
+}
+
+} // namespace WidgetTest
