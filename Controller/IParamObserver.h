@@ -1,15 +1,12 @@
 #pragma once
 
 #include "Controller/Communications/ReceiveData/ListInfoItem.h"
+#include "Controller/Communications/ReceiveData/ZKListData.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace TRLN_Communications {
-class ZKListData;
-}
 
 // The observer of one device parameter: what a widget's parameter binding
 // implements to hear device values and device states. The controller calls
@@ -26,7 +23,7 @@ public:
     using TransportFlags = std::array<bool, 14>;
     using PlayInfoTexts = std::array<std::string, 7>;
 
-    virtual void notifyListData(const std::vector<TRLN_Communications::ZKListData*>& rows) = 0;
+    virtual void notifyListData(const std::vector<TRLN_Communications::ZKListData>& rows) = 0;
     virtual void notifyListInfo(std::int32_t status, std::int32_t value1, std::int32_t value2, std::int32_t value3,
                                 std::int32_t value4, const std::string& text,
                                 const std::vector<TRLN_Communications::ListInfoItem>& entries) = 0;

@@ -88,7 +88,7 @@ public:
         : m_latencies(latencies)
     {
     }
-    void notifyListData(const std::vector<TRLN_Communications::ZKListData*>&) override {}
+    void notifyListData(const std::vector<TRLN_Communications::ZKListData>&) override {}
     void notifyListInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const std::string&,
                         const std::vector<TRLN_Communications::ListInfoItem>&) override
     {

@@ -100,7 +100,7 @@ public:
 class NullObserver : public IParamObserver
 {
 public:
-    void notifyListData(const std::vector<TRLN_Communications::ZKListData*>&) override {}
+    void notifyListData(const std::vector<TRLN_Communications::ZKListData>&) override {}
     void notifyListInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const std::string&,
                         const std::vector<TRLN_Communications::ListInfoItem>&) override {}
     void notifyTransport(std::int32_t, const TransportFlags&) override {}

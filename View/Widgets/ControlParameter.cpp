@@ -93,7 +93,7 @@ void ControlParameter::recall(const std::string& text)
 // The rows' record is not defined by the communication layer yet, so no
 // field of a row can be read; nothing is handed on rather than an empty list
 // that would clear what the control shows.
-void ControlParameter::notifyListData(const std::vector<TRLN_Communications::ZKListData*>&)
+void ControlParameter::notifyListData(const std::vector<TRLN_Communications::ZKListData>&)
 {
 }
 

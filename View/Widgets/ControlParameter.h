@@ -52,7 +52,7 @@ public:
     void recall(const std::string& text);
 
     // IParamObserver: the controller's threads, with its registry lock held.
-    void notifyListData(const std::vector<TRLN_Communications::ZKListData*>& rows) override;
+    void notifyListData(const std::vector<TRLN_Communications::ZKListData>& rows) override;
     void notifyListInfo(std::int32_t status, std::int32_t value1, std::int32_t value2, std::int32_t value3,
                         std::int32_t value4, const std::string& text,
                         const std::vector<TRLN_Communications::ListInfoItem>& entries) override;

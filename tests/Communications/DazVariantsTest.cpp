@@ -419,9 +419,9 @@ TEST_F(DazVariantOnTheWire, ZhSceneQueryIsAnsweredForBothBanks)
 // destroyed (which ThreadSanitizer reports as a race on the object's type).
 TEST(DazVariantLifetime, DevicesDestroyedWhileTrafficArrivesStopTheirThreadsFirst)
 {
-    const int families[] = {DeviceFactory::DAZ, DeviceFactory::XUQ, DeviceFactory::JWJV, DeviceFactory::ZUB,
-                            DeviceFactory::ZH,  DeviceFactory::JVT, DeviceFactory::JHX,  DeviceFactory::JANTEA,
-                            DeviceFactory::ZN};
+    const int families[] = {DeviceFactory::DAZ, DeviceFactory::XUQ, DeviceFactory::JWJV,   DeviceFactory::ZUB,
+                            DeviceFactory::ZH,  DeviceFactory::JVT, DeviceFactory::JHX,    DeviceFactory::JANTEA,
+                            DeviceFactory::ZN,  DeviceFactory::ZK,  DeviceFactory::ZKWAP};
     const std::string lines = "NOTIFY set MIXER:Current/InCh/Fader/Level 3 0 -1000 \"-10.00\"\n"
                               "NOTIFY mtr A:M level 10 20\n"
                               "NOTIFY sscurrent_ex MIXER:Lib/Scene 3\n";

@@ -3,15 +3,10 @@
 
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/HttpSimulator.h"
+#include "tests/Support/LoopbackExchange.h"
 #include "tests/Support/RandomLoopback.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -56,29 +51,9 @@ TEST(HttpSimulatorCommandLine, ReceiversListenOnTheirOwnPortsUnlessTold)
     }
 }
 
-// Sends one request on a fresh connection and reads until the simulator
-// closes it or stays quiet for a moment.
 std::string exchange(const devsim::HttpSimulator& simulator, const std::string& request)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(simulator.port());
-    ::inet_pton(AF_INET, simulator.options().address.c_str(), &peer.sin_addr);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0
-        && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        char chunk[4096];
-        pollfd entry{fd, POLLIN, 0};
-        while (answer.size() < 64 * 1024 && ::poll(&entry, 1, 300) == 1) {
-            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-            if (got <= 0)
-                break;
-            answer.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return answer;
+    return loopbackExchange(simulator.options().address, simulator.port(), request);
 }
 
 TEST(HttpSimulator, FaultsShapeTheAnnouncedAndTheSentBody)

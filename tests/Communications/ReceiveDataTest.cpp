@@ -84,7 +84,7 @@ TEST(ReceiveData, ValueAndSubclassRecordsHaveNoModelName)
                                                              false));
     records.push_back(std::make_unique<ListInfoReceiveData>(0, "@L:", 14, 9, 0, 0, 0, 0, -1, "",
                                                             std::vector<ListInfoItem>{}));
-    records.push_back(std::make_unique<ZKListReceiveData>(0, "@Z:", 15, 9, std::vector<ZKListData*>{}));
+    records.push_back(std::make_unique<ZKListReceiveData>(0, "@Z:", 15, 9, std::vector<ZKListData>{}));
     const int kinds[] = {7, 10, 12, 11, 13, 14, 15};
     for (std::size_t i = 0; i < records.size(); ++i) {
         EXPECT_TRUE(records[i]->modelName.empty()) << i;
@@ -99,10 +99,11 @@ TEST(ReceiveData, ValueAndSubclassRecordsHaveNoModelName)
 TEST(ReceiveData, SubclassRecordsAreDeletedThroughTheBase)
 {
     static_assert(std::has_virtual_destructor_v<ReceiveData>);
-    // The rows belong to the device; the record only keeps their addresses.
-    alignas(std::max_align_t) unsigned char deviceRows[2];
-    const std::vector<ZKListData*> rows = {reinterpret_cast<ZKListData*>(&deviceRows[0]),
-                                           reinterpret_cast<ZKListData*>(&deviceRows[1])};
+    std::vector<ZKListData> rows(2);
+    rows[0].setIndex(4);
+    rows[0].setName("Berg, Anna");
+    rows[1].setIndex(9);
+    rows[1].setMobile("0170 55");
     std::unique_ptr<ReceiveData> record = std::make_unique<ZKListReceiveData>(
         0, "@SCPZKContactsList:", ReceiveData::ZKContactList, 5, rows);
     const auto* list = dynamic_cast<const ZKListReceiveData*>(record.get());

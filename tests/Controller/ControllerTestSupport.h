@@ -290,7 +290,7 @@ public:
     {
     }
 
-    void notifyListData(const std::vector<TRLN_Communications::ZKListData*>& rows) override
+    void notifyListData(const std::vector<TRLN_Communications::ZKListData>& rows) override
     {
         log.add("listData " + std::to_string(rows.size()));
     }

@@ -8,6 +8,7 @@
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "Controller/Communications/ReceiveData/SjInputReceiveData.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Controller/Communications/ReceiveData/ZKListReceiveData.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-// Keeps a copy of every record a receiver device reports (album-art images
+// Keeps a copy of every record a device reports (album-art images
 // copied too, since their bytes belong to the device), for the test thread
 // to read or wait on.
 class ReceiverRecordLog : public TRLN_Communications::IDeviceDelegate
@@ -151,6 +152,8 @@ private:
             return std::make_shared<TransportReceiveData>(*r);
         if (const auto* r = dynamic_cast<const ListInfoReceiveData*>(&data))
             return std::make_shared<ListInfoReceiveData>(*r);
+        if (const auto* r = dynamic_cast<const ZKListReceiveData*>(&data))
+            return std::make_shared<ZKListReceiveData>(*r);
         if (const auto* r = dynamic_cast<const AlbumArtReceiveData*>(&data))
             return std::make_shared<AlbumArtReceiveData>(r->ipAddress, r->address, r->kind, r->deviceId, r->hasImage,
                                                          nullptr, r->imageSize);

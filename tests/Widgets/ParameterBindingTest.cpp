@@ -238,7 +238,7 @@ public:
         m_changed.notify_all();
     }
 
-    void notifyListData(const std::vector<TRLN_Communications::ZKListData*>&) override {}
+    void notifyListData(const std::vector<TRLN_Communications::ZKListData>&) override {}
     void notifyListInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const std::string&,
                         const std::vector<TRLN_Communications::ListInfoItem>&) override
     {

@@ -83,7 +83,8 @@ bool setKsdpUnit(const std::string& text, SimulatorOptions& options)
 bool setProtocol(const std::string& text, SimulatorOptions& options)
 {
     static const std::map<std::string, SimulatorProtocol> names = {
-        {"daz", SimulatorProtocol::Daz}, {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc}};
+        {"daz", SimulatorProtocol::Daz}, {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc},
+        {"zk", SimulatorProtocol::Zk},   {"vov", SimulatorProtocol::Vov}};
     const auto name = names.find(text);
     if (name == names.end())
         return false;
@@ -128,7 +129,10 @@ std::uint16_t defaultPort(SimulatorProtocol protocol)
         return 80;
     case SimulatorProtocol::Knc:
         return 50100;
+    case SimulatorProtocol::Vov:
+        return 1100;
     case SimulatorProtocol::Daz:
+    case SimulatorProtocol::Zk:
         break;
     }
     return SimulatorOptions::kDefaultPort;
@@ -202,11 +206,12 @@ std::string CommandLine::usage()
            "              [--meters] [--meter-ms N] [--meter-values N]\n"
            "              [--slow-ms N] [--runmode WORD]\n"
            "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
-           "              [--protocol daz|kxc|knc] [--zones N] [--art-bytes N]\n"
+           "              [--protocol daz|kxc|knc|zk|vov] [--zones N] [--art-bytes N]\n"
            "              [--card-player qrv|zgn]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
-           "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc (0 picks a free one)\n"
+           "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc, 1100 for vov\n"
+           "                  (0 picks a free one)\n"
            "  --product       model name the device reports, default DevSim\n"
            "  --fault         misbehaviour to simulate, default none\n"
            "  --meters        stream meter values once a client starts meters\n"
@@ -216,13 +221,16 @@ std::string CommandLine::usage()
            "  --runmode       run mode the device reports, default normal\n"
            "  --sdp-unit      answer SDP discovery (UDP 12302) with this unit id, 0..255\n"
            "  --ksdp-unit     answer KSDP discovery (UDP 54330) with this unit text (K01, 2B)\n"
-           "  --protocol      daz (default), or an AV receiver over HTTP: kxc (JSON), knc (XML)\n"
+           "  --protocol      daz (default), or an AV receiver over HTTP: kxc (JSON), knc (XML),\n"
+           "                  or zk (a conference telephone over DAZ), vov (a video switcher)\n"
            "  --zones         zones of a kxc receiver, 1..4, default 2\n"
            "  --art-bytes     size of the kxc album-art image, default 4096\n"
            "  --card-player   a card player with a sample card: qrv (folders and files, play\n"
            "                  modes, list paging), zgn (a play list of 100 slots)\n"
            "  HTTP faults: slow, silence, close, refuse, oversized (a body beyond every limit),\n"
-           "  wrong-length (fewer body bytes than announced), close-mid-body\n";
+           "  wrong-length (fewer body bytes than announced), close-mid-body\n"
+           "  VOV faults: silence, slow, garbage, overlong, close, close-after-line, refuse,\n"
+           "  close-mid-body (half an answer, then the connection closes)\n";
 }
 
 } // namespace devsim

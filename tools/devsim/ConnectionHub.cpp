@@ -26,7 +26,8 @@ constexpr std::chrono::milliseconds kMinMeterInterval{1};
 
 DeviceResponder::Settings responderSettings(const SimulatorOptions& options)
 {
-    return DeviceResponder::Settings{options.productName, options.runMode, options.meters, options.card};
+    return DeviceResponder::Settings{options.productName, options.runMode, options.meters, options.card,
+                                     options.protocol};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/devsim/DeviceResponder.h"
 
-#include "tools/devsim/PlayerResponder.h"
+#include "tools/devsim/DazDialects.h"
+#include "tools/devsim/DazEventDialect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,7 @@ std::string firstValueText(const DeviceState::Values& values)
 
 DeviceResponder::DeviceResponder(Settings settings)
     : settings_(std::move(settings))
-    , player_(PlayerResponder::create(settings_.card, state_))
+    , dialect_(DazDialects::make(settings_, state_))
 {
 }
 
@@ -228,12 +229,12 @@ void DeviceResponder::mtrstop(const Request& request, Response& response)
     response.replies.push_back("OK mtrstop " + CommandWords::join(request.args, 0));
 }
 
-// The card player's events, or "event <address with start> ... <meter>
+// The device's own events (card player, telephone), or "event <address with start> ... <meter>
 // <interval> <lifetime> <port>": stream meter <meter> as KMDP datagrams to
 // <port> of the asking host.
 void DeviceResponder::event(const Request& request, Response& response)
 {
-    if (player_ && player_->answer(request.args, response))
+    if (dialect_ && dialect_->answer(request.args, response))
         return;
     constexpr std::size_t kTrailingWords = 4; // meter, interval, lifetime, port
     constexpr unsigned long kMaxMeter = 0xFF;
@@ -258,8 +259,8 @@ void DeviceResponder::absorb(const std::string& notification)
     if (words.size() < 3 || words[0].text != "NOTIFY")
         return;
     const std::string& kind = words[1].text;
-    if (player_)
-        player_->absorb(words);
+    if (dialect_)
+        dialect_->absorb(words);
     if (kind == "set")
         absorbSet(words);
     else if (kind == "sscurrent" && isNumber(words[2].text))

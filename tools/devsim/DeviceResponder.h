@@ -4,6 +4,7 @@
 #include "tools/devsim/CommandWords.h"
 #include "tools/devsim/DeviceState.h"
 #include "tools/devsim/PlayerCard.h"
+#include "tools/devsim/SimulatorOptions.h"
 
 #include <chrono>
 #include <map>
@@ -13,7 +14,7 @@
 
 namespace devsim {
 
-class PlayerResponder;
+class DazEventDialect;
 
 // The device's side of the text protocol: turns one command line into
 // the reply lines and the notifications it causes (lines without '\n').
@@ -24,6 +25,8 @@ public:
         std::string runMode;
         bool meterStreaming = false;
         PlayerCard card;
+        // A conference telephone (SimulatorProtocol::Zk) or a plain device.
+        SimulatorProtocol protocol = SimulatorProtocol::Daz;
     };
 
     struct Response {
@@ -83,7 +86,8 @@ private:
 
     Settings settings_;
     DeviceState state_;
-    std::unique_ptr<PlayerResponder> player_; // the card player, if any
+    // The device's own event commands (a card player, a telephone), if any.
+    std::unique_ptr<DazEventDialect> dialect_;
 };
 
 } // namespace devsim

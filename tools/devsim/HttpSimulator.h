@@ -1,19 +1,13 @@
 #pragma once
 
-#include "tools/devsim/ActivityLog.h"
 #include "tools/devsim/HttpResponder.h"
-#include "tools/devsim/ListenSocket.h"
-#include "tools/devsim/Mailbox.h"
-#include "tools/devsim/SimulatorOptions.h"
+#include "tools/devsim/ThreadedSimulator.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace devsim {
@@ -26,10 +20,8 @@ namespace devsim {
 //
 // Every request is logged as one line: "GET <target>", or for a request
 // with a body "POST <target> Host=<host> <body>".
-class HttpSimulator {
+class HttpSimulator : public ThreadedSimulator {
 public:
-    using Options = SimulatorOptions;
-
     // The body length the oversized fault announces.
     static constexpr std::uint64_t kOversizedLength = 1ull << 30;
     // How many body bytes more than it sends the wrong-length fault announces.
@@ -38,55 +30,14 @@ public:
     explicit HttpSimulator(Options options);
     // With a responder of the caller's own in place of the protocol's.
     HttpSimulator(Options options, std::unique_ptr<HttpResponder> responder);
-    HttpSimulator(const HttpSimulator&) = delete;
-    HttpSimulator& operator=(const HttpSimulator&) = delete;
-    ~HttpSimulator();
-
-    // Binds the address and starts serving; false with lastError() when the
-    // address is not a loopback one or cannot be bound, or when it runs.
-    bool start();
-    // Closes every connection and joins every thread. Safe to repeat.
-    void stop();
-
-    bool running() const;
-    const std::string& lastError() const;
-    const Options& options() const;
-    std::uint16_t port() const;
-
-    std::vector<std::string> receivedLines() const;
-    bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
-    std::size_t clientCount() const;
-    // How many connections were accepted so far.
-    std::size_t acceptedCount() const;
+    ~HttpSimulator() override;
 
 private:
-    struct Connection {
-        int fd = -1;
-        std::thread thread;
-        bool finished = false;
-    };
-
-    void runAcceptThread();
-    void serve(Connection& connection);
-    bool serveRequests(int fd);
+    void prepare() override;
+    void serve(int fd) override;
     bool respond(int fd, const HttpResponder::Answer& answer);
-    bool waitReadable(int fd);
-    bool pause(std::chrono::milliseconds delay);
-    bool sendAll(int fd, const std::string& bytes);
-    void reapFinished();
-    void updateClientCount();
 
-    Options options_;
-    std::string lastError_;
-    std::uint16_t port_ = 0;
-    ListenSocket listener_;
-    Mailbox mailbox_;
-    ActivityLog log_;
     std::unique_ptr<HttpResponder> responder_;
-    std::thread acceptThread_;
-    mutable std::mutex connectionsLock_;
-    std::list<Connection> connections_;
-    std::size_t accepted_ = 0;
 };
 
 } // namespace devsim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/devsim/CommandWords.h"
+#include "tools/devsim/DazEventDialect.h"
 #include "tools/devsim/DeviceResponder.h"
 #include "tools/devsim/DeviceState.h"
 #include "tools/devsim/PlayerCard.h"
@@ -13,19 +14,15 @@ namespace devsim {
 
 // The card player of a simulated device: answers the player's event
 // commands and follows the card notifications posted to the device.
-class PlayerResponder {
+class PlayerResponder : public DazEventDialect {
 public:
-    using Words = std::vector<CommandWords::Word>;
-
-    virtual ~PlayerResponder() = default;
-
     // Answers "event <address> [text]" (args after the command word) when
     // the address is the player's; false otherwise.
-    virtual bool answer(const Words& args, DeviceResponder::Response& response) = 0;
+    bool answer(const Words& args, DeviceResponder::Response& response) override = 0;
 
     // Takes over a posted notification's card change ("NOTIFY event
     // <family>:Media sdcard=inserted|extracted").
-    virtual void absorb(const Words& notification) = 0;
+    void absorb(const Words& notification) override = 0;
 
     // The player the card names, or null for none. A play-list player keeps
     // its slots as parameters of `state`, so that gets read them.

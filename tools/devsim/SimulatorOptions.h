@@ -14,7 +14,9 @@ namespace devsim {
 enum class SimulatorProtocol {
     Daz, // the DAZ text protocol (DeviceSimulator)
     Kxc, // an AV receiver answering JSON over HTTP (HttpSimulator)
-    Knc  // an AV receiver taking XML posted over HTTP (HttpSimulator)
+    Knc, // an AV receiver taking XML posted over HTTP (HttpSimulator)
+    Zk,  // a conference telephone: DAZ with its "event zk:" commands (DeviceSimulator)
+    Vov  // a video switcher speaking the VOV line protocol (VovSimulator)
 };
 
 // Everything that shapes one simulated device.

@@ -4,6 +4,7 @@
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/VovSimulator.h"
 
 #include <csignal>
 #include <iostream>
@@ -42,6 +43,13 @@ void announce(const devsim::HttpSimulator& simulator)
               << ", fault " << devsim::faultModeName(options.fault) << std::endl;
 }
 
+void announce(const devsim::VovSimulator& simulator)
+{
+    const auto& options = simulator.options();
+    std::cout << "devsim: VOV switcher \"" << options.productName << "\" on " << options.address << ':'
+              << simulator.port() << ", fault " << devsim::faultModeName(options.fault) << std::endl;
+}
+
 // Runs the simulator until a stop signal arrives.
 template <class Simulator>
 int serve(const devsim::SimulatorOptions& options, const sigset_t& stopSignals)
@@ -75,7 +83,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const sigset_t stopSignals = blockStopSignals();
-    if (options.protocol != devsim::SimulatorProtocol::Daz)
+    switch (options.protocol) {
+    case devsim::SimulatorProtocol::Kxc:
+    case devsim::SimulatorProtocol::Knc:
         return serve<devsim::HttpSimulator>(options, stopSignals);
-    return serve<devsim::DeviceSimulator>(options, stopSignals);
+    case devsim::SimulatorProtocol::Vov:
+        return serve<devsim::VovSimulator>(options, stopSignals);
+    default:
+        return serve<devsim::DeviceSimulator>(options, stopSignals);
+    }
 }

@@ -13,7 +13,11 @@
 #include "Controller/Communications/DAZ/ZUBDevice.h"
 #include "Controller/Communications/QRV/QJWDevice.h"
 #include "Controller/Communications/QRV/QRVDevice.h"
+#include "Controller/Communications/VOV/IDKSDevice.h"
+#include "Controller/Communications/VOV/VOVDevice.h"
 #include "Controller/Communications/ZGN/ZGNDevice.h"
+#include "Controller/Communications/ZK/ZKDevice.h"
+#include "Controller/Communications/ZK/ZKWAPDevice.h"
 
 namespace TRLN_Communications {
 
@@ -47,6 +51,14 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
         return makeDazFamily<JHXDevice>(p);
     case JANTEA:
         return makeDazFamily<JanteaDevice>(p);
+    case ZK:
+        return makeDazFamily<ZKDevice>(p);
+    case ZKWAP:
+        return makeDazFamily<ZKWAPDevice>(p);
+    case VOV:
+        return std::make_unique<VOVDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
+    case IDKS:
+        return std::make_unique<IDKSDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
     case ZN:
         return std::make_unique<ZNDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
                                           p.localAddress, p.recalltFlag);

@@ -6,7 +6,7 @@ namespace TRLN_Communications {
 
 ZKListReceiveData::ZKListReceiveData(std::uint32_t ipAddress, std::string address,
                                      std::int32_t kind, std::uint32_t deviceId,
-                                     std::vector<ZKListData*> rows)
+                                     std::vector<ZKListData> rows)
     : ReceiveData(ipAddress, std::move(address), kind, deviceId, std::string()),
       rows(std::move(rows))
 {
