@@ -13,7 +13,8 @@ namespace devsim {
 enum class SimulatorProtocol {
     Daz, // the DAZ text protocol (DeviceSimulator)
     Kxc, // an AV receiver answering JSON over HTTP (HttpSimulator)
-    Knc  // an AV receiver taking XML posted over HTTP (HttpSimulator)
+    Knc, // an AV receiver taking XML posted over HTTP (HttpSimulator)
+    FileSend // a tablet taking uploaded files (FileSendTablet)
 };
 
 // Everything that shapes one simulated device.
@@ -41,6 +42,13 @@ struct SimulatorOptions {
     SimulatorProtocol protocol = SimulatorProtocol::Daz;
     std::size_t receiverZones = 2;           // zones of a KXC receiver, 1..4
     std::size_t albumArtBytes = 4096;        // size of the KXC album-art image
+    // The file-send tablet: its discovery port (0 picks a free one), the
+    // names its answers give, and the status it ends an upload with (200
+    // after the body; any other status at once instead of 100 Continue).
+    std::uint16_t discoveryPort = 54330;
+    std::string serviceName = "Halcyra Touch Kiosk/DevSim";
+    std::string hostName = "DevSim-iPad";
+    int uploadStatus = 200;
 };
 
 } // namespace devsim

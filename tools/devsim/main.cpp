@@ -3,6 +3,7 @@
 
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/FileSendTablet.h"
 #include "tools/devsim/HttpSimulator.h"
 
 #include <csignal>
@@ -41,6 +42,14 @@ void announce(const devsim::HttpSimulator& simulator)
               << ", fault " << devsim::faultModeName(options.fault) << std::endl;
 }
 
+void announce(const devsim::FileSendTablet& tablet)
+{
+    const auto& options = tablet.options();
+    std::cout << "devsim: file-send tablet \"" << options.hostName << "\" on " << options.address
+              << ", discovery port " << tablet.discoveryPort() << ", uploads at " << tablet.uploadUrl()
+              << ", fault " << devsim::faultModeName(options.fault) << std::endl;
+}
+
 // Runs the simulator until a stop signal arrives.
 template <class Simulator>
 int serve(const devsim::SimulatorOptions& options, const sigset_t& stopSignals)
@@ -74,6 +83,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const sigset_t stopSignals = blockStopSignals();
+    if (options.protocol == devsim::SimulatorProtocol::FileSend)
+        return serve<devsim::FileSendTablet>(options, stopSignals);
     if (options.protocol != devsim::SimulatorProtocol::Daz)
         return serve<devsim::HttpSimulator>(options, stopSignals);
     return serve<devsim::DeviceSimulator>(options, stopSignals);
