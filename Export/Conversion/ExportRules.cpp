@@ -4,6 +4,7 @@
 #include "Model/BackgroundInfo.h"
 #include "Model/BorderInfo.h"
 #include "Model/ColorInfo.h"
+#include "Model/FontFamilyTable.h"
 #include "Model/Designs/MeterWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/ImageInfoRef.h"
@@ -20,39 +21,12 @@ namespace QZTExport {
 
 namespace {
 
-struct FontRow
-{
-    const char* family;
-    const char* storedFamily;
-    const char* regular;
-    const char* bold;
-    const char* italic;
-    const char* boldItalic;
-};
-
-constexpr std::array<FontRow, 11> kFonts{{
-    {"Arial", "Arial", "ArialMT", "Arial-BoldMT", "Arial-ItalicMT", "Arial-BoldItalicMT"},
-    {"Courier New", "Courier New", "CourierNewPSMT", "CourierNewPS-BoldMT", "CourierNewPS-ItalicMT",
-     "CourierNewPS-BoldItalicMT"},
-    {"Georgia", "Georgia", "Georgia", "Georgia-Bold", "Georgia-Italic", "Georgia-BoldItalic"},
-    {"Noto Kufi Arabic", "Noto Kufi Arabic", "NotoKufiArabic", "", "", ""},
-    {"Noto Naskh Arabic", "Noto Naskh Arabic", "NotoNaskhArabic", "", "", ""},
-    {"Noto Sans CJK JP Regular", "Noto Sans CJK JP", "NotoSansCJKjp-Regular", "", "", ""},
-    {"Noto Sans Mono", "Noto Sans Mono", "NotoSansMono-Regular", "", "", ""},
-    {"Palatino Linotype", "Palatino", "Palatino-Roman", "Palatino-Bold", "Palatino-Italic", "Palatino-BoldItalic"},
-    {"Times New Roman", "Times New Roman", "TimesNewRomanPSMT", "TimesNewRomanPS-BoldMT", "TimesNewRomanPS-ItalicMT",
-     "TimesNewRomanPS-BoldItalicMT"},
-    {"Trebuchet MS", "Trebuchet MS", "TrebuchetMS", "TrebuchetMS-Bold", "TrebuchetMS-Italic", "Trebuchet-BoldItalic"},
-    {"Verdana", "Verdana", "Verdana", "Verdana-Bold", "Verdana-Italic", "Verdana-BoldItalic"},
-}};
-
 // Qt's weight scale: above 57 counts as bold.
 constexpr int kBoldAbove = 57;
 
 std::string faceName(const std::string& family, bool bold, bool italic)
 {
-    const auto row = std::find_if(kFonts.begin(), kFonts.end(), [&](const FontRow& entry) { return family == entry.family; });
-    if (row != kFonts.end()) {
+    if (const FontFamilyEntry* row = findFontFamily(family)) {
         std::string name = row->regular;
         if (bold) {
             if (*row->bold)
@@ -75,8 +49,8 @@ std::string faceName(const std::string& family, bool bold, bool italic)
 
 std::string storedFamily(const std::string& family)
 {
-    const auto row = std::find_if(kFonts.begin(), kFonts.end(), [&](const FontRow& entry) { return family == entry.family; });
-    return row != kFonts.end() ? row->storedFamily : family;
+    const FontFamilyEntry* row = findFontFamily(family);
+    return row ? row->secondFamily : family;
 }
 
 void setColor(Owned<PanelColor>& target, const ColorInfo* source)
