@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using namespace QZTExport;
-using PanelTest::read;
 using PanelTest::xmlOf;
 
 TEST(PanelRead, DeviceIdsReadMinusOneAsNoDevice)
@@ -18,13 +17,13 @@ TEST(PanelRead, DeviceIdsReadMinusOneAsNoDevice)
     const Case cases[] = {{"-1", 0u}, {"-2", 4294967294u}, {"7", 7u}, {"+7", 7u}, {"4294967295", 4294967295u}};
     for (const Case& c : cases) {
         const std::string text = c.text;
-        EXPECT_EQ(read<PanelDevice>("<Device DevId=\"" + text + "\"/>").DevId, c.id) << text;
-        EXPECT_EQ(read<PanelDevices>("<Devices MonitorDevId=\"" + text + "\"/>").MonitorDevId, c.id) << text;
-        EXPECT_EQ(read<PanelParameter>("<Parameter DeviceId=\"" + text + "\"/>").DeviceId, c.id) << text;
+        EXPECT_EQ(readRecord<PanelDevice>("<Device DevId=\"" + text + "\"/>").DevId, c.id) << text;
+        EXPECT_EQ(readRecord<PanelDevices>("<Devices MonitorDevId=\"" + text + "\"/>").MonitorDevId, c.id) << text;
+        EXPECT_EQ(readRecord<PanelParameter>("<Parameter DeviceId=\"" + text + "\"/>").DeviceId, c.id) << text;
     }
-    EXPECT_EQ(read<PanelDevice>(R"(<Device RcslUnitId="-1"/>)").RcslUnitId, 4294967295u);
+    EXPECT_EQ(readRecord<PanelDevice>(R"(<Device RcslUnitId="-1"/>)").RcslUnitId, 4294967295u);
     for (const char* bad : {"12a", "", " 5", "4294967296", "0x10"})
-        EXPECT_THROW(read<PanelDevice>(std::string("<Device DevId=\"") + bad + "\"/>"), BadCast) << bad;
+        EXPECT_THROW(readRecord<PanelDevice>(std::string("<Device DevId=\"") + bad + "\"/>"), BadCast) << bad;
 }
 
 TEST(PanelRead, PageOrderPiecesReadLikeNumbers)
@@ -44,45 +43,45 @@ TEST(PanelRead, PageOrderPiecesReadLikeNumbers)
         {"<Pages><PageOrder>1</PageOrder><PageOrder>4,5</PageOrder></Pages>", {1, 4, 5}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(read<PanelPages>(c.xml).PageOrder, c.order) << c.xml;
+        EXPECT_EQ(readRecord<PanelPages>(c.xml).PageOrder, c.order) << c.xml;
 }
 
 TEST(PanelRead, FlagsAreTrueOnlyForTheExactWord)
 {
     for (const char* text : {"True", "1", "true ", "TRUE"}) {
-        const auto grid = read<PanelGrid>(std::string("<Grid Snap=\"") + text + "\"/>");
+        const auto grid = readRecord<PanelGrid>(std::string("<Grid Snap=\"") + text + "\"/>");
         EXPECT_FALSE(grid.Snap) << text;
     }
-    EXPECT_TRUE(read<PanelGrid>(R"(<Grid Snap="true"/>)").Snap);
+    EXPECT_TRUE(readRecord<PanelGrid>(R"(<Grid Snap="true"/>)").Snap);
 }
 
 TEST(PanelRead, TheOtherSpellingOfTheDeviceIdCountsInStoredOrder)
 {
-    EXPECT_EQ(read<PanelParameter>(R"(<Parameter deviceId="12"/>)").DeviceId, 12u);
-    EXPECT_EQ(read<PanelParameter>(R"(<Parameter DeviceId="3" deviceId="12"/>)").DeviceId, 12u);
-    EXPECT_EQ(read<PanelParameter>(R"(<Parameter deviceId="12" DeviceId="3"/>)").DeviceId, 3u);
+    EXPECT_EQ(readRecord<PanelParameter>(R"(<Parameter deviceId="12"/>)").DeviceId, 12u);
+    EXPECT_EQ(readRecord<PanelParameter>(R"(<Parameter DeviceId="3" deviceId="12"/>)").DeviceId, 12u);
+    EXPECT_EQ(readRecord<PanelParameter>(R"(<Parameter deviceId="12" DeviceId="3"/>)").DeviceId, 3u);
 }
 
 TEST(PanelRead, TheModelNumberIsReadButNotWritten)
 {
-    const auto device = read<PanelDevice>(R"(<Device DevId="1" Model="5"><ModelName>M</ModelName></Device>)");
+    const auto device = readRecord<PanelDevice>(R"(<Device DevId="1" Model="5"><ModelName>M</ModelName></Device>)");
     EXPECT_EQ(device.Model, 5);
     EXPECT_EQ(xmlOf(device, "Device").find("Model="), std::string::npos);
 }
 
 TEST(PanelRead, OnlyTheSecondApplicationNameGivesCodeOne)
 {
-    const auto global = read<PanelGlobal>(
+    const auto global = readRecord<PanelGlobal>(
         R"(<Global><ReadOnly PowerUser="true"><ExportApp>Halcyra Control</ExportApp></ReadOnly></Global>)");
     EXPECT_TRUE(global.ReadOnlyFlag);
     EXPECT_EQ(global.ReadOnly->ExportApp, 1);
     EXPECT_TRUE(global.ReadOnly->PowerUser);
     for (const char* text : {"Halcyra Touch", "halcyra control", ""}) {
-        const auto other = read<PanelGlobal>(std::string("<Global><ReadOnly><ExportApp>") + text
+        const auto other = readRecord<PanelGlobal>(std::string("<Global><ReadOnly><ExportApp>") + text
                                              + "</ExportApp></ReadOnly></Global>");
         EXPECT_EQ(other.ReadOnly->ExportApp, 0) << text;
     }
-    EXPECT_FALSE(read<PanelGlobal>("<Global/>").ReadOnlyFlag);
+    EXPECT_FALSE(readRecord<PanelGlobal>("<Global/>").ReadOnlyFlag);
 }
 
 TEST(PanelRead, TheOlderSliderGuideLineBecomesASliderGuideLine)
@@ -93,7 +92,7 @@ TEST(PanelRead, TheOlderSliderGuideLineBecomesASliderGuideLine)
         std::int32_t code;
     };
     for (const Case c : {Case{"2", 2}, Case{"7", 0}, Case{"-1", 0}, Case{"3", 3}}) {
-        const auto widget = read<PanelWidget>(std::string(R"(<Widget WidgetType="6"><Design><GuideLine Type=")")
+        const auto widget = readRecord<PanelWidget>(std::string(R"(<Widget WidgetType="6"><Design><GuideLine Type=")")
                                               + c.type + R"(" Position="2"><Color Red="9"/></GuideLine></Design></Widget>)");
         ASSERT_TRUE(widget.SliderDesign);
         ASSERT_TRUE(widget.SliderDesign->SliderGuideLine);
@@ -101,10 +100,10 @@ TEST(PanelRead, TheOlderSliderGuideLineBecomesASliderGuideLine)
         EXPECT_EQ(widget.SliderDesign->SliderGuideLine->Position, 2);
         EXPECT_EQ(widget.SliderDesign->SliderGuideLine->Color->Red, 9);
     }
-    const auto two = read<PanelWidget>(
+    const auto two = readRecord<PanelWidget>(
         R"(<Widget WidgetType="6"><Design><GuideLine Type="2"/></Design></Widget>)");
     EXPECT_NE(xmlOf(two, "Widget").find("<SliderGuideLine Position=\"0\"><Type>KEY_SF_0dB</Type>"), std::string::npos);
-    const auto meter = read<PanelWidget>(
+    const auto meter = readRecord<PanelWidget>(
         R"(<Widget WidgetType="17"><Design><MeterGuideLine><Type>KEY_SF_0dB</Type></MeterGuideLine></Design></Widget>)");
     EXPECT_EQ(meter.MeterDesign->MeterGuideLine->Type, 0);
 }
@@ -112,7 +111,7 @@ TEST(PanelRead, TheOlderSliderGuideLineBecomesASliderGuideLine)
 TEST(PanelRead, AWidgetWithoutAKnownKindIgnoresItsDesign)
 {
     for (const char* start : {"<Widget>", R"(<Widget WidgetType="21">)"}) {
-        const auto widget = read<PanelWidget>(std::string(start)
+        const auto widget = readRecord<PanelWidget>(std::string(start)
                                               + R"(<Design><CornerRadius>3</CornerRadius></Design>)"
                                                 R"(<Parameter DeviceId="4"/><Text Enable="true"/></Widget>)");
         EXPECT_FALSE(widget.ButtonDesign || widget.SliderDesign || widget.RectangleDesign) << start;
@@ -125,7 +124,7 @@ TEST(PanelRead, AWidgetWithoutAKnownKindIgnoresItsDesign)
 
 TEST(PanelRead, AReadScreenLockStartsFromDefinedValues)
 {
-    const auto global = read<PanelGlobal>(R"(<Global><ScreenLock/></Global>)");
+    const auto global = readRecord<PanelGlobal>(R"(<Global><ScreenLock/></Global>)");
     ASSERT_TRUE(global.ScreenLock);
     EXPECT_EQ(global.ScreenLock->ScreenLockTime, 60);
     EXPECT_FALSE(global.ScreenLock->Enable);

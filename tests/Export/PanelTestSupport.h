@@ -4,6 +4,7 @@
 #include "Model/BaseXML.h"
 #include "Model/FileScrambler.h"
 #include "Model/XmlText.h"
+#include "tests/Support/XmlRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,7 @@ std::string xmlOf(const R& record, const std::string& name)
     record.write(tree.add_child(name, BaseXML::Tree()));
     std::vector<unsigned char> text;
     appendXmlText(tree, text, XmlTextBreaks::Referenced);
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    return std::string(text.begin() + static_cast<std::ptrdiff_t>(declaration.size()), text.end());
-}
-
-// A record read from `xml`, whose document element is the record's element.
-template <class R>
-R read(const std::string& xml)
-{
-    const auto tree = readXmlText(xml);
-    R record;
-    record.read(tree.front().second);
-    return record;
+    return std::string(text.begin() + static_cast<std::ptrdiff_t>(xmlDeclaration.size()), text.end());
 }
 
 inline std::string descrambled(const std::vector<unsigned char>& bytes)

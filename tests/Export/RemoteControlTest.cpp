@@ -10,7 +10,7 @@ namespace {
 
 FreeConfigStructure built(const std::string& entries)
 {
-    const auto root = PanelTest::read<RcslRoot>("<RemoteControlList>" + entries + "</RemoteControlList>");
+    const auto root = readRecord<RcslRoot>("<RemoteControlList>" + entries + "</RemoteControlList>");
     FreeConfigStructure structure;
     structure.build(root);
     return structure;
