@@ -3,10 +3,15 @@
 #include "Platform/IPv4Address.h"
 #include "tests/Support/LoopbackUdpPeer.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/TemporaryFolder.h"
 #include "tools/devsim/FileSendAnswer.h"
 #include "tools/devsim/FileSendTablet.h"
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,6 +156,20 @@ std::vector<unsigned char> fileOf(std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<unsigned char>(i * 7);
     return bytes;
+}
+
+// A UDP port no socket holds at the moment, learnt from the kernel.
+std::uint16_t unusedUdpPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof local;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+    ::close(fd);
+    return ntohs(local.sin_port);
 }
 
 } // namespace
@@ -305,4 +324,47 @@ TEST(FileTransfer, AStoppedControllerSearchesNothing)
     EXPECT_TRUE(controller.nodes().empty());
     EXPECT_TRUE(log.outcomes(50ms).empty());
     controller.removeObserver(&log);
+}
+
+TEST(FileTransfer, AControllerInServerModeIsFoundAndTakesUploadsIntoItsFolderOnly)
+{
+    const std::uint16_t discoveryPort = unusedUdpPort();
+    // The announcement listens on every address, so its answers leave from
+    // the address the kernel picks for loopback, 127.0.0.1; the searcher
+    // lists only answers sent from the host the upload URL names.
+    const std::string serverAddress = "127.0.0.1";
+    TemporaryFolder folder("file_transfer_server");
+    SCController server;
+    server.setDiscoveryPort(discoveryPort);
+    server.setReceiveFolder(folder.path());
+    server.start(IPv4Address::toNetworkOrder(hostOrderAddress(serverAddress)), IPv4Address::toNetworkOrder(0xFF000000u),
+                 "Kiosk PC", "kiosk.example", true);
+    EXPECT_EQ(server.uploadUrl().rfind("http://" + serverAddress + ":", 0), 0u) << server.uploadUrl();
+
+    TransferLog log;
+    SCController client;
+    client.addObserver(&log);
+    client.setDiscoveryPort(discoveryPort);
+    client.start(IPv4Address::toNetworkOrder(hostOrderAddress(randomLoopbackAddress())),
+                 IPv4Address::toNetworkOrder(0xFF000000u), "Halcyra Control", "pc.example", false);
+    client.update();
+    EXPECT_EQ(log.lines("node", 1), std::vector<std::string>{"node Kiosk PC kiosk.example " + serverAddress});
+
+    const std::vector<unsigned char> bytes = fileOf(70000);
+    // A name that would leave the folder is refused before any byte is taken.
+    ASSERT_TRUE(client.transfer("Kiosk PC", "kiosk.example", serverAddress, "../escape.kqztk", bytes.data(),
+                                bytes.size()));
+    EXPECT_EQ(log.outcomes(), std::vector<std::string>{"message error"});
+    EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.kqztk"));
+
+    ASSERT_TRUE(client.transfer("Kiosk PC", "kiosk.example", serverAddress, "stage.kqztk", bytes.data(), bytes.size()));
+    EXPECT_EQ(log.lines("completed", 1), std::vector<std::string>{"completed"});
+    EXPECT_EQ(TemporaryFolder::readFile(folder.path() / "stage.kqztk"), std::string(bytes.begin(), bytes.end()));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+    client.stop();
+    client.removeObserver(&log);
+    server.stop();
 }
