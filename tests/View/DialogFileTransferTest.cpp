@@ -131,6 +131,7 @@ struct TransferRig
     bool findTabletAndChooseFile()
     {
         QTest::mouseClick(dialog->refreshButton(), Qt::LeftButton);
+        refreshLockedAfterClick = !dialog->refreshButton()->isEnabled();
         if (!waitFor([this] { return dialog->peerList()->selectedItems().size() == 1; }))
             return false;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -145,6 +146,7 @@ struct TransferRig
     std::filesystem::path file;
     devsim::FileSendTablet tablet;
     std::unique_ptr<DialogFileTransfer> dialog;
+    bool refreshLockedAfterClick = false;
 };
 
 } // namespace
@@ -159,7 +161,7 @@ TEST(DialogFileTransfer, SendsTheChosenFileToTheListedTabletWithProgress)
     EXPECT_EQ(rows(*rig.dialog), (std::vector<QStringList>{{QString::fromStdString(options.hostName),
                                                             QString::fromStdString(options.address),
                                                             QString::fromStdString(options.serviceName)}}));
-    EXPECT_FALSE(rig.dialog->refreshButton()->isEnabled()); // for a second after Refresh
+    EXPECT_TRUE(rig.refreshLockedAfterClick); // for a second after Refresh
     EXPECT_TRUE(waitFor([&] { return rig.dialog->refreshButton()->isEnabled(); }));
 
     QSignalSpy progress(rig.dialog->progressBar(), &QProgressBar::valueChanged);
