@@ -281,9 +281,11 @@ TEST(DialogFileTransfer, OfferedTabletsBecomeRows)
         EXPECT_EQ(dialog.controllerCount(), 0u);
         for (const Offer& offer : c.offers)
             dialog.nodeFound(offer[0], offer[1], offer[2]);
+        const int selected = c.selected ? 1 : 0;
         QTest::qWait(20);
+        waitFor([&] { return rows(dialog) == c.rows && dialog.peerList()->selectedItems().size() == selected; });
         EXPECT_EQ(rows(dialog), c.rows);
-        EXPECT_EQ(dialog.peerList()->selectedItems().size(), c.selected ? 1 : 0);
+        EXPECT_EQ(dialog.peerList()->selectedItems().size(), selected);
     }
 }
 
