@@ -301,7 +301,8 @@ public:
     bool transferFiles(int panelId, std::vector<unsigned char>& bytes, int formatVersion);
     bool transferFile(int panelId, std::vector<unsigned char>& bytes, int formatVersion);
     // The touch-panel export lives above the controller; the export layer
-    // installs it. Without one a touch-panel export fails.
+    // installs it. Without one a touch-panel export fails. It is called with
+    // the project lock held and must not change the project.
     using TouchPanelExport = std::function<bool(int panelId, ProjectConfig& config, int formatVersion,
                                                 const std::string* path, std::vector<unsigned char>* bytes)>;
     void setTouchPanelExport(TouchPanelExport exporter);

@@ -420,6 +420,7 @@ bool QZCController::exportPanel(int panelId, const std::string& path, int format
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
     bool written = false;
     if (getControllerType(panelId) == 2) {
+        Guard lock(m_projectLock);
         ProjectConfig* config = prepareTouchPanelExport(panelId);
         written = config && m_touchPanelExport && m_touchPanelExport(panelId, *config, formatVersion, &path, nullptr);
         if (!written)
@@ -465,6 +466,7 @@ bool QZCController::transferFile(int panelId, std::vector<unsigned char>& bytes,
     if (getMode() != ControllerMode::Edit || !hasProject())
         return false;
     m_fileObservers.forEach([](IFileObserver& observer) { observer.documentWillChange(); });
+    Guard lock(m_projectLock);
     ProjectConfig* config = prepareTouchPanelExport(panelId);
     return config && m_touchPanelExport && m_touchPanelExport(panelId, *config, formatVersion, nullptr, &bytes);
 }
@@ -476,14 +478,10 @@ void QZCController::setTouchPanelExport(TouchPanelExport exporter)
 
 ProjectConfig* QZCController::prepareTouchPanelExport(int panelId)
 {
+    // The export reads the project and never changes it: the portrait size of
+    // a 3:4 controller is applied to the exported copy only.
     Guard lock(m_projectLock);
-    if (PanelGlobal* global = getPanelGlobal(panelId)) {
-        if (getPanelAspectRatioText(panelId) == "ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_3X4") {
-            global->Width = 768;
-            global->Height = 1024;
-        }
-    }
-    return getProjectConfig();
+    return getPanelGlobal(panelId) ? getProjectConfig() : nullptr;
 }
 
 // ---- Style files ------------------------------------------------------------------

@@ -28,13 +28,13 @@ public:
         std::string componentLabel;
     };
 
-    void assign(std::vector<Slot> slots) { m_slots = std::move(slots); }
+    void assign(std::vector<Slot> kept) { m_slots = std::move(kept); }
     void clear() { m_slots.clear(); }
     // A page or a controller that is replaced or removed takes its slots
     // with it.
     void forgetPage(int panelId, int pageId);
     void forgetPanel(int panelId);
-    const std::vector<Slot>& slots() const { return m_slots; }
+    const std::vector<Slot>& keptSlots() const { return m_slots; }
 
     // Puts the originals back into the slots that are still empty, calls
     // `write`, and clears those slots again; the result is write's.

@@ -108,7 +108,10 @@ void parseWithFlags(rapidxml::xml_document<char>& document, char* text, int flag
 class XmlWriter
 {
 public:
-    explicit XmlWriter(std::vector<unsigned char>& out) : m_out(out) {}
+    XmlWriter(std::vector<unsigned char>& out, XmlTextBreaks breaks)
+        : m_out(out), m_referenceBreaksInText(breaks == XmlTextBreaks::Referenced)
+    {
+    }
 
     void document(const Tree& tree)
     {
@@ -143,7 +146,7 @@ private:
         }
         while (at < text.size()) {
             const char c = text[at];
-            if (const char* reference = referenceFor(c, attribute)) {
+            if (const char* reference = referenceFor(c, attribute || m_referenceBreaksInText)) {
                 put(reference);
                 ++at;
                 continue;
@@ -251,6 +254,7 @@ private:
     }
 
     std::vector<unsigned char>& m_out;
+    bool m_referenceBreaksInText;
 };
 
 } // namespace
@@ -293,7 +297,12 @@ Tree readXmlText(const std::string& text)
 
 void appendXmlText(const Tree& tree, std::vector<unsigned char>& out)
 {
-    XmlWriter(out).document(tree);
+    appendXmlText(tree, out, XmlTextBreaks::Raw);
+}
+
+void appendXmlText(const Tree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks)
+{
+    XmlWriter(out, breaks).document(tree);
 }
 
 std::string writeXmlText(const Tree& tree)

@@ -36,3 +36,9 @@ void parseXmlInPlace(char* text, std::size_t length, boost::property_tree::ptree
 std::string writeXmlText(const boost::property_tree::ptree& tree);
 // The same, appended to `out`.
 void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out);
+
+// How tabs and line feeds in element text are written: as they are (the
+// project files), or as "&#9;" and "&#10;" like in attribute values (the
+// touch-panel file).
+enum class XmlTextBreaks { Raw, Referenced };
+void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks);

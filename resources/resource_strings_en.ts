@@ -381,6 +381,82 @@
         <translation>Close</translation>
     </message>
     <message>
+        <source>ID_RESSTR_FILETRANSFER_BUTTONABORT</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_BUTTONCLOSE</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_BUTTONEXPORT</source>
+        <translation>Select Destination Folder</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_BUTTONTRANSFER</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORFILENAMEBLANK</source>
+        <translation>Please specify File Name.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORFORBIDDEN</source>
+        <translation>Failed to transfer file to&#10;%1&#10;&#10;Possible causes:&#10;- User declined file transfer at iPad&#10;- A file with the same name already exists in Halcyra Touch Kiosk</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORHTTPCLIENTSOCKET</source>
+        <translation>Lost connection to %1 &#10;due to a communication error. &#10;There may be network problems.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORKSDPSOCKET</source>
+        <translation>Lost connection to %1&#10;due to error in device detection.&#10;There may be network problems. </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORNODEFINED</source>
+        <translation>An unexpected error occurred.&#10;Please restart Halcyra Control and repeat file transfer steps.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERROROTHERUSERACCESSING</source>
+        <translation>A connection cannot be established because %1 is currently communicating with another computer.&#10;Please try again later.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORSENDMESSAGE</source>
+        <translation>Received an unexpected message while communicating with %1.&#10;Please try again.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORSERVERINTERNAL</source>
+        <translation>An unexpected error occurred.&#10;Please restart Halcyra Control to successfully transfer files.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORSERVERUNAVAILABLE</source>
+        <translation>A connection to %1 cannot be established. &#10;Please re-launch Halcyra Touch Kiosk, and click the Refresh button again.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_LABELEXPORTFILE</source>
+        <translation>File Name               </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_LABELEXPORTPANEL</source>
+        <translation>Controller Name    %1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_LABELHEADERIPADDRESS</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_LABELHEADERSERVICE</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_MESSAGESENDCOMPLETE</source>
+        <translation>File transfer completed.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_TITLE</source>
+        <translation>Transfer Controller File</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_16X10</source>
         <translation>16:10</translation>
     </message>
@@ -591,6 +667,98 @@
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK</source>
         <translation>Back</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_BUTTONREFRESH</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_BUTTONRUN</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_BUTTONSELECTFILE</source>
+        <translation>Select File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_ERRORFORBIDDENRUN</source>
+        <translation>Access declined by&#10;%1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_MESSAGESAVEDQZCKFILE</source>
+        <translation>Halcyra Control KIOSK settings file was saved.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_MESSAGESAVEDQZTKFILE</source>
+        <translation>Halcyra Touch Kiosk settings file was saved.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLEEXPORT</source>
+        <translation>Specify file name to Export Controller to local disk or Halcyra Touch Kiosk (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLEEXPORT_MP</source>
+        <translation>Specify file name to Export Controller to local disk or Halcyra Control KIOSK (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLERUNCONTROLLER</source>
+        <translation>Preview on Halcyra Touch Kiosk (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLERUNCONTROLLER_MP</source>
+        <translation>Preview on Halcyra Control KIOSK (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TABTITLEEXPORT</source>
+        <translation>To Your Computer</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TABTITLETRANSFER</source>
+        <translation>To Halcyra Touch Kiosk (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TABTITLETRANSFER_MP</source>
+        <translation>To Halcyra Control KIOSK (iPad)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTRUNCONTROLLER</source>
+        <translation>1. Connect both PC and iPad to the same network and launch Halcyra&#10;    Touch Kiosk V3 (or later) on iPad.&#10;2. Halcyra Touch Kiosk will show in the list below once discovered on network.&#10;3. Select the target iPad and click “Run” button to preview this Controller on iPad.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTRUNCONTROLLER_MP</source>
+        <translation>1. Connect both PC and iPad to the same network and launch Halcyra&#10;    Control KIOSK V4 (or later) on iPad.&#10;2. Halcyra Control KIOSK will show in the list below once discovered on network.&#10;3. Select the target iPad and click “Run” button to preview this Controller on iPad.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFILE</source>
+        <translation>1. Select a file to transfer to Halcyra Touch Kiosk</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFILE2</source>
+        <translation>2. Connect both PC and iPad to the same network and launch Halcyra&#10;    Touch Kiosk V3 (or later) on iPad.&#10;3. Halcyra Touch Kiosk will show in the list below once discovered on network. &#10;4. Select the target iPad and click “Transfer” button to transfer this Controller file to iPad.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFOLDER</source>
+        <translation>Select destination folder for Halcyra Touch Kiosk settings file to be saved</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFOLDER_MP</source>
+        <translation>Select destination folder for Halcyra Control KIOSK settings file to be saved</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTTRANSFER</source>
+        <translation>1. Connect both PC and iPad to the same network and launch Halcyra&#10;    Touch Kiosk V3 (or later) on iPad.&#10;2. Halcyra Touch Kiosk will show in the list below once discovered on network. &#10;3. Select the target iPad and click “Transfer” button to transfer this Controller file to iPad.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTTRANSFER_MP</source>
+        <translation>1. Connect both PC and iPad to the same network and launch Halcyra&#10;    Control KIOSK V4 (or later) on iPad.&#10;2. Halcyra Control KIOSK will show in the list below once discovered on network. &#10;3. Select the target iPad and click “Transfer” button to transfer this Controller file to iPad.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TITLEEXPORT</source>
+        <translation>Export Controller File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TITLERUN</source>
+        <translation>Run Controller File</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_LISTS_QZCENTREDESTINATIONTYPE_OTHERPC</source>

@@ -43,27 +43,6 @@ QString registerApplicationFont()
 
 } // namespace
 
-const std::array<FontFamilyEntry, 11>& fontFamilyTable()
-{
-    static const std::array<FontFamilyEntry, 11> table {{
-        {"Arial", "Arial", "ArialMT", "Arial-BoldMT", "Arial-ItalicMT", "Arial-BoldItalicMT"},
-        {"Courier New", "Courier New", "CourierNewPSMT", "CourierNewPS-BoldMT", "CourierNewPS-ItalicMT",
-         "CourierNewPS-BoldItalicMT"},
-        {"Georgia", "Georgia", "Georgia", "Georgia-Bold", "Georgia-Italic", "Georgia-BoldItalic"},
-        {"Noto Kufi Arabic", "Noto Kufi Arabic", "NotoKufiArabic", "", "", ""},
-        {"Noto Naskh Arabic", "Noto Naskh Arabic", "NotoNaskhArabic", "", "", ""},
-        {"Noto Sans CJK JP Regular", "Noto Sans CJK JP", "NotoSansCJKjp-Regular", "", "", ""},
-        {"Noto Sans Mono", "Noto Sans Mono", "NotoSansMono-Regular", "", "", ""},
-        {"Palatino Linotype", "Palatino", "Palatino-Roman", "Palatino-Bold", "Palatino-Italic", "Palatino-BoldItalic"},
-        {"Times New Roman", "Times New Roman", "TimesNewRomanPSMT", "TimesNewRomanPS-BoldMT",
-         "TimesNewRomanPS-ItalicMT", "TimesNewRomanPS-BoldItalicMT"},
-        {"Trebuchet MS", "Trebuchet MS", "TrebuchetMS", "TrebuchetMS-Bold", "TrebuchetMS-Italic",
-         "Trebuchet-BoldItalic"},
-        {"Verdana", "Verdana", "Verdana", "Verdana-Bold", "Verdana-Italic", "Verdana-BoldItalic"},
-    }};
-    return table;
-}
-
 std::string normalizeFontString(const std::string& description)
 {
     QFont font = fontFromDescription(description);

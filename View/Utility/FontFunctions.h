@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/FontFamilyTable.h"
+
 #include <QString>
 
 #include <array>
@@ -12,19 +14,9 @@ class QWidget;
 // application font.
 namespace Common {
 
-// One family to which widget fonts are limited, with its second family name
-// and PostScript names; an empty name means the family has no such face.
-struct FontFamilyEntry
-{
-    const char* family;
-    const char* secondFamily;
-    const char* regular;
-    const char* bold;
-    const char* italic;
-    const char* boldItalic;
-};
-
-const std::array<FontFamilyEntry, 11>& fontFamilyTable();
+// The widget font families (kept with the model, which the export shares).
+using ::FontFamilyEntry;
+using ::fontFamilyTable;
 
 // Keeps a family of the table (dropping bold or italic where the family has
 // no such face); any other family becomes "Noto Sans CJK JP Regular" with

@@ -32,4 +32,9 @@ public:
     std::function<QString(QWidget* parent)> saveAs;
     // Saves the open document to its path; false on failure.
     std::function<bool(QWidget* parent)> saveCurrentFile;
+    // Asks for a controller file to send to a tablet; empty on cancel.
+    std::function<QString(QWidget* parent)> selectTouchControllerFile;
+    // Asks for a folder and exports the controller there under the name;
+    // true when the file was written.
+    std::function<bool(QWidget* parent, int controllerId, const QString& name)> exportControllerFile;
 };

@@ -83,8 +83,9 @@ bool setKsdpUnit(const std::string& text, SimulatorOptions& options)
 bool setProtocol(const std::string& text, SimulatorOptions& options)
 {
     static const std::map<std::string, SimulatorProtocol> names = {
-        {"daz", SimulatorProtocol::Daz}, {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc},
-        {"zk", SimulatorProtocol::Zk},   {"vov", SimulatorProtocol::Vov}};
+        {"daz", SimulatorProtocol::Daz},   {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc},
+        {"zk", SimulatorProtocol::Zk},     {"vov", SimulatorProtocol::Vov},
+        {"filesend", SimulatorProtocol::FileSend}};
     const auto name = names.find(text);
     if (name == names.end())
         return false;
@@ -112,6 +113,24 @@ bool setZones(const std::string& text, SimulatorOptions& options)
     return true;
 }
 
+bool setDiscoveryPort(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, kMaxPort, value))
+        return false;
+    options.discoveryPort = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool setUploadStatus(const std::string& text, SimulatorOptions& options)
+{
+    unsigned long value = 0;
+    if (!readNumber(text, 599, value) || value < 200)
+        return false;
+    options.uploadStatus = static_cast<int>(value);
+    return true;
+}
+
 bool setArtBytes(const std::string& text, SimulatorOptions& options)
 {
     unsigned long value = 0;
@@ -131,6 +150,8 @@ std::uint16_t defaultPort(SimulatorProtocol protocol)
         return 50100;
     case SimulatorProtocol::Vov:
         return 1100;
+    case SimulatorProtocol::FileSend:
+        return 0;
     case SimulatorProtocol::Daz:
     case SimulatorProtocol::Zk:
         break;
@@ -156,6 +177,10 @@ const std::map<std::string, Setter>& valueOptions()
         {"--zones", setZones},
         {"--art-bytes", setArtBytes},
         {"--card-player", setCardPlayer},
+        {"--discovery-port", setDiscoveryPort},
+        {"--service-name", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.serviceName); }},
+        {"--host-name", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.hostName); }},
+        {"--upload-status", setUploadStatus},
     };
     return table;
 }
@@ -206,8 +231,9 @@ std::string CommandLine::usage()
            "              [--meters] [--meter-ms N] [--meter-values N]\n"
            "              [--slow-ms N] [--runmode WORD]\n"
            "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
-           "              [--protocol daz|kxc|knc|zk|vov] [--zones N] [--art-bytes N]\n"
+           "              [--protocol daz|kxc|knc|zk|vov|filesend] [--zones N] [--art-bytes N]\n"
            "              [--card-player qrv|zgn]\n"
+           "              [--discovery-port N] [--service-name TEXT] [--host-name TEXT] [--upload-status N]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
            "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc, 1100 for vov\n"
@@ -222,13 +248,18 @@ std::string CommandLine::usage()
            "  --sdp-unit      answer SDP discovery (UDP 12302) with this unit id, 0..255\n"
            "  --ksdp-unit     answer KSDP discovery (UDP 54330) with this unit text (K01, 2B)\n"
            "  --protocol      daz (default), or an AV receiver over HTTP: kxc (JSON), knc (XML),\n"
-           "                  or zk (a conference telephone over DAZ), vov (a video switcher)\n"
+           "                  zk (a conference telephone over DAZ), vov (a video switcher),\n"
+           "                  or filesend: a tablet that answers the file-send search and takes uploads\n"
            "  --zones         zones of a kxc receiver, 1..4, default 2\n"
            "  --art-bytes     size of the kxc album-art image, default 4096\n"
            "  --card-player   a card player with a sample card: qrv (folders and files, play\n"
            "                  modes, list paging), zgn (a play list of 100 slots)\n"
+           "  --discovery-port  filesend: UDP port of the search, default 54330 (0 picks a free one)\n"
+           "  --service-name  filesend: service name the answers give, default \"Halcyra Touch Kiosk/DevSim\"\n"
+           "  --host-name     filesend: host name the answers give, default DevSim-iPad\n"
+           "  --upload-status filesend: status that ends an upload, default 200 (others instead of 100)\n"
            "  HTTP faults: slow, silence, close, refuse, oversized (a body beyond every limit),\n"
-           "  wrong-length (fewer body bytes than announced), close-mid-body\n"
+           "  wrong-length (fewer body bytes than announced), close-mid-body; filesend also garbage\n"
            "  VOV faults: silence, slow, garbage, overlong, close, close-after-line, refuse,\n"
            "  close-mid-body (half an answer, then the connection closes)\n";
 }

@@ -23,9 +23,15 @@ public:
 
     // A well-formed request (not a response) for the "_kpa-daz" service.
     static bool isDazRequest(const std::vector<std::uint8_t>& datagram);
+    // The same for any service name.
+    static bool isRequestFor(const std::vector<std::uint8_t>& datagram, const std::string& service);
 
     // The response packet. Texts longer than kMaxTextLength are cut.
     static std::vector<std::uint8_t> build(const Identity& identity);
+    // A response of `service` from `address` (host byte order) with the body
+    // given.
+    static std::vector<std::uint8_t> response(std::uint32_t address, const std::string& service,
+                                              const std::vector<std::uint8_t>& body);
 };
 
 } // namespace devsim

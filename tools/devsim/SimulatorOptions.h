@@ -16,7 +16,8 @@ enum class SimulatorProtocol {
     Kxc, // an AV receiver answering JSON over HTTP (HttpSimulator)
     Knc, // an AV receiver taking XML posted over HTTP (HttpSimulator)
     Zk,  // a conference telephone: DAZ with its "event zk:" commands (DeviceSimulator)
-    Vov  // a video switcher speaking the VOV line protocol (VovSimulator)
+    Vov, // a video switcher speaking the VOV line protocol (VovSimulator)
+    FileSend // a tablet taking uploaded files (FileSendTablet)
 };
 
 // Everything that shapes one simulated device.
@@ -46,6 +47,13 @@ struct SimulatorOptions {
     std::size_t albumArtBytes = 4096;        // size of the KXC album-art image
     // The card player of a DAZ device and its card (none by default).
     PlayerCard card;
+    // The file-send tablet: its discovery port (0 picks a free one), the
+    // names its answers give, and the status it ends an upload with (200
+    // after the body; any other status at once instead of 100 Continue).
+    std::uint16_t discoveryPort = 54330;
+    std::string serviceName = "Halcyra Touch Kiosk/DevSim";
+    std::string hostName = "DevSim-iPad";
+    int uploadStatus = 200;
 };
 
 } // namespace devsim

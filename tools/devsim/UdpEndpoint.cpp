@@ -55,6 +55,15 @@ int UdpEndpoint::fd() const
     return fd_;
 }
 
+std::uint16_t UdpEndpoint::port() const
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return 0;
+    return ntohs(local.sin_port);
+}
+
 bool UdpEndpoint::receive(std::vector<std::uint8_t>& datagram, sockaddr_in& from)
 {
     datagram.resize(kMaxDatagram);

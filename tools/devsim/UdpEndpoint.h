@@ -24,6 +24,8 @@ public:
     void close();
 
     int fd() const;
+    // The bound port (useful after opening port 0); 0 when closed.
+    std::uint16_t port() const;
 
     // Takes the next waiting datagram; false when none waits.
     bool receive(std::vector<std::uint8_t>& datagram, sockaddr_in& from);

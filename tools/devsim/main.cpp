@@ -3,6 +3,7 @@
 
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/FileSendTablet.h"
 #include "tools/devsim/HttpSimulator.h"
 #include "tools/devsim/VovSimulator.h"
 
@@ -50,6 +51,14 @@ void announce(const devsim::VovSimulator& simulator)
               << simulator.port() << ", fault " << devsim::faultModeName(options.fault) << std::endl;
 }
 
+void announce(const devsim::FileSendTablet& tablet)
+{
+    const auto& options = tablet.options();
+    std::cout << "devsim: file-send tablet \"" << options.hostName << "\" on " << options.address
+              << ", discovery port " << tablet.discoveryPort() << ", uploads at " << tablet.uploadUrl()
+              << ", fault " << devsim::faultModeName(options.fault) << std::endl;
+}
+
 // Runs the simulator until a stop signal arrives.
 template <class Simulator>
 int serve(const devsim::SimulatorOptions& options, const sigset_t& stopSignals)
@@ -89,6 +98,8 @@ int main(int argc, char** argv)
         return serve<devsim::HttpSimulator>(options, stopSignals);
     case devsim::SimulatorProtocol::Vov:
         return serve<devsim::VovSimulator>(options, stopSignals);
+    case devsim::SimulatorProtocol::FileSend:
+        return serve<devsim::FileSendTablet>(options, stopSignals);
     default:
         return serve<devsim::DeviceSimulator>(options, stopSignals);
     }

@@ -73,7 +73,7 @@ std::vector<std::uint8_t> KSDPClientCommunication::requestPacket() const
 
 bool KSDPClientCommunication::isAcceptedSource(const SocketAddress& source) const
 {
-    return source.port() == kPort && (ownAddress_ == 0 || source.address() != ownAddress_);
+    return source.port() == port() && (ownAddress_ == 0 || source.address() != ownAddress_);
 }
 
 void KSDPClientCommunication::internalInitialize(std::uint32_t ownAddress, std::uint32_t broadcastAddress,
@@ -87,7 +87,7 @@ void KSDPClientCommunication::internalInitialize(std::uint32_t ownAddress, std::
         request_->generate();
     }
     ownAddress_ = ownAddress;
-    destination_ = SocketAddress(IPv4Address::toHostOrder(broadcastAddress), kPort);
+    destination_ = SocketAddress(IPv4Address::toHostOrder(broadcastAddress), port());
     createThreadManager(kRequestPeriodMs, 0, true);
     Trace::leaveFunction("internalInitialize");
 }

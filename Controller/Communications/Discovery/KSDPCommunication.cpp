@@ -48,6 +48,16 @@ int KSDPCommunication::buildConnection()
     return socketHandle();
 }
 
+void KSDPCommunication::setPort(std::uint16_t port)
+{
+    port_ = port;
+}
+
+std::uint16_t KSDPCommunication::port() const
+{
+    return port_;
+}
+
 int KSDPCommunication::getMessageSize()
 {
     std::array<std::uint8_t, KSDPBase::kPrefixSize> prefix{};

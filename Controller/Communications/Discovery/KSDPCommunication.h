@@ -37,7 +37,13 @@ public:
     // when it starts with the magic; otherwise 0.
     int getMessageSize();
 
+    // The UDP port of the protocol, kPort unless set; a test on loopback may
+    // use a free one. Set it before initialize and buildConnection.
+    void setPort(std::uint16_t port);
+    std::uint16_t port() const;
+
 private:
+    std::uint16_t port_ = kPort;
     // Used by the receive half only.
     std::vector<char> receiveBuffer_;
 };

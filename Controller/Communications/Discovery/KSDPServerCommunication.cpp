@@ -21,7 +21,7 @@ int KSDPServerCommunication::buildConnection()
 {
     Trace::enterFunction("buildConnection");
     if (KSDPCommunication::buildConnection() >= 0
-        && !(socket().setReuseAddress(true) && socket().bind(SocketAddress(listenAddress_, kPort))))
+        && !(socket().setReuseAddress(true) && socket().bind(SocketAddress(listenAddress_, port()))))
         releaseConnection();
     Trace::leaveFunction("buildConnection");
     return socketHandle();

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace QZTExport {
+
+// Marks that a free configuration offers list information; it carries no data.
+class FCListInfo
+{
+public:
+    virtual ~FCListInfo() = default;
+};
+
+} // namespace QZTExport
