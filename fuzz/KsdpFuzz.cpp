@@ -50,6 +50,16 @@ std::uint32_t readBoth(const FuzzInput& input)
                                                                : 0;
 }
 
+// A device finder that knows models with and without a KSDP model number.
+KSDPClientforDaz& finderOfModels(CountingKsdpDelegate& delegate)
+{
+    static KSDPClientforDaz finder(&delegate);
+    finder.setModelTable({ModelData("DevSimK", 3, 3, "DevSimK", "DevSimK", false),
+                          ModelData("NoKsdpZero", 3, 0, "", "", false), ModelData("NoKsdpMinus", 3, -1, "", "", false),
+                          ModelData("BigModel", 3, 0x100, "", "", false), ModelData("ZN5", 15, 0x12, "ZN5", "ZN5", false)});
+    return finder;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -58,16 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t sender = readBoth(input);
     const Platform::SocketAddress source(sender ? sender : 0x7F000002, 54330);
 
-    CountingKsdpDelegate delegate;
-    KSDPClientforDaz finder(&delegate);
-    finder.setModelTable({ModelData("DevSimK", 3, 3, "DevSimK", "DevSimK", false), ModelData("NoKsdpZero", 3, 0, "", "", false),
-                          ModelData("NoKsdpMinus", 3, -1, "", "", false), ModelData("BigModel", 3, 0x100, "", "", false),
-                          ModelData("ZN5", 15, 0x12, "ZN5", "ZN5", false)});
+    // Made once: each holds a 64 KiB receive buffer, and neither keeps
+    // anything of a datagram it handled.
+    static CountingKsdpDelegate delegate;
+    static KSDPClientforDaz& finder = finderOfModels(delegate);
+    static KSDPServerCommunication responder;
+    delegate.reported = 0;
     finder.datagramReceived(source, input.data(), input.size());
     if (sender == 0)
         fuzzRequire(delegate.reported == 0, "a datagram that does not parse reports nothing");
-
-    KSDPServerCommunication responder;
     responder.datagramReceived(source, input.data(), input.size());
     return 0;
 }

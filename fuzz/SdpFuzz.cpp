@@ -53,8 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const FuzzInput input(data, size);
     const std::uint32_t sender = namedSender(data, size);
-    CountingSdpDelegate delegate;
-    SDPCommunication discovery(&delegate);
+    // Made once: it holds a 64 KiB receive buffer and keeps nothing of a
+    // datagram it handled.
+    static CountingSdpDelegate delegate;
+    static SDPCommunication discovery(&delegate);
+    delegate.reported = 0;
     discovery.datagramReceived(Platform::SocketAddress(sender ? sender : 0x7F000001, SDPCommunication::kPort),
                                input.data(), input.size());
     if (sender == 0)
