@@ -6,16 +6,16 @@
 // Input: a first line naming the family and model ("ZN7", "XUQ", ...; see
 // `families`), optionally followed by " connected" to run the opening
 // exchange first; then received lines. A line "> <type> <address>\t<value>"
-// is a request of the controller instead.
+// is a request of the controller instead (RequestLine.h).
 
 #include "ConsumingDeviceDelegate.h"
 #include "FuzzInput.h"
+#include "RequestLine.h"
 
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/Manager/DeviceFactory.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,28 +97,22 @@ void requireValueReadsBack(const std::string& command, const std::string& value)
                 "a set command's value reads back unchanged");
 }
 
-void request(DAZDevice& device, std::string_view line)
+void request(DAZDevice& device, const RequestLine& request)
 {
-    const std::string text(line.substr(1, line.size() - 1 - (line.back() == '\n')));
-    const int type = std::atoi(text.c_str());
-    const std::size_t start = text.find_first_not_of(" -0123456789");
-    const std::string rest = start == std::string::npos ? std::string() : text.substr(start);
-    const std::size_t tab = rest.find('\t');
-    const std::string address = rest.substr(0, tab);
-    const std::string value = tab == std::string::npos ? std::string() : rest.substr(tab + 1);
     std::string command;
-    if (device.makeCommand(type, address, value, command)) {
+    if (device.makeCommand(request.kind, request.address, request.value, command)) {
         requireWholeLines(command);
-        if (type == DAZDevice::SetParameter && isPlainAddress(address) && value.find('\n') == std::string::npos)
-            requireValueReadsBack(command, value);
+        if (request.kind == DAZDevice::SetParameter && isPlainAddress(request.address)
+            && request.value.find('\n') == std::string::npos)
+            requireValueReadsBack(command, request.value);
     }
-    device.sendRequest(type, address, value);
+    device.sendRequest(request.kind, request.address, request.value);
 }
 
 void receive(DAZDevice& device, std::string_view line)
 {
-    if (!line.empty() && line.front() == '>')
-        request(device, line);
+    if (const std::optional<RequestLine> requested = RequestLine::read(line))
+        request(device, *requested);
     else
         device.dataReceived(line.data(), line.size());
 }

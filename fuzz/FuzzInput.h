@@ -63,6 +63,11 @@ private:
     std::string_view m_text;
 };
 
+// Present when a sanitizer runtime is linked (the libFuzzer build): it
+// prints where the sanitizer reports go, which stays open when libFuzzer
+// closes the program's standard error.
+extern "C" void __sanitizer_report_error_summary(const char* summary) __attribute__((weak));
+
 // A property every input must keep; a broken one ends the run like a crash,
 // so the fuzzer saves the input.
 inline void fuzzRequire(bool holds, const char* property)
@@ -70,5 +75,7 @@ inline void fuzzRequire(bool holds, const char* property)
     if (holds)
         return;
     std::fprintf(stderr, "fuzz property broken: %s\n", property);
+    if (__sanitizer_report_error_summary)
+        __sanitizer_report_error_summary((std::string("fuzz property broken: ") + property).c_str());
     std::abort();
 }

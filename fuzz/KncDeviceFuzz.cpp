@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsumingDeviceDelegate delegate;
     KNCDevice device(&delegate, 0x7F000001, 0x70001, "BD-1", "BD-1");
     for (const ExchangeScript::Step& step : ExchangeScript::read(FuzzInput(data, size))) {
-        if (step.isRequest) {
-            device.sendRequest(step.kind, step.key, step.value);
-            KNCTable::instance().requestBody(KNCDevice::keyForRequest(step.kind, step.key));
+        if (step.request) {
+            device.sendRequest(step.request->kind, step.request->address, step.request->value);
+            KNCTable::instance().requestBody(KNCDevice::keyForRequest(step.request->kind, step.request->address));
         } else {
             device.dataReceived(step.reply.data(), step.reply.size(), step.key);
         }

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsumingDeviceDelegate delegate;
     KXCDevice device(&delegate, 0x7F000001, 0x60001, "RX-1", KXCDevice::kGenericModelName);
     for (const ExchangeScript::Step& step : ExchangeScript::read(FuzzInput(data, size))) {
-        if (step.isRequest) {
-            device.sendRequest(step.kind, step.key, step.value);
+        if (step.request) {
+            device.sendRequest(step.request->kind, step.request->address, step.request->value);
             continue;
         }
         checkBody(step.reply);
