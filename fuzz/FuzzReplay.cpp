@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FuzzCorpus, ::testing::ValuesIn(fuzzTargets),
 
 } // namespace
 
+// Test listings name the entry point instead of dumping the struct's bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out)
+{
+    *out << target.name;
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 3 && argv[1][0] != '-') {
