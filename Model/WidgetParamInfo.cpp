@@ -9,10 +9,14 @@ WidgetParamInfo::WidgetParamInfo()
 
 void WidgetParamInfo::readChild(const Entry& child)
 {
-    // A parameter written directly under "Parameter" fills slot 0.
-    m_slots[0]->readChild(child);
-    if (child.first != "Parameters")
+    // A parameter written directly under "Parameter" fills slot 0, which
+    // keeps its number whatever number is written there: a slot numbered
+    // otherwise would be written back as a second assignment of that number.
+    if (child.first != "Parameters") {
+        m_slots[0]->readChild(child);
+        m_slots[0]->ParameterNo = 0;
         return;
+    }
     auto parameter = std::make_unique<WidgetParamInfoPerParam>();
     parameter->read(child.second);
     if (parameter->ParameterNo >= 0 && parameter->ParameterNo < static_cast<std::int32_t>(SlotCount))

@@ -113,10 +113,13 @@ public:
     {
     }
 
+    // Text has no place outside the root element (a reader keeps a CDATA
+    // section there as the document's own text): only comments and
+    // elements are written at the document level.
     void document(const Tree& tree)
     {
         put("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
-        content(tree);
+        children(tree, false);
     }
 
 private:
@@ -241,8 +244,13 @@ private:
     {
         if (!node.data().empty())
             escaped(node.data(), false);
+        children(node, true);
+    }
+
+    void children(const Tree& node, bool withText)
+    {
         for (const Tree::value_type& child : node) {
-            if (child.first == attributesKey)
+            if (child.first == attributesKey || (child.first == textKey && !withText))
                 continue;
             if (child.first == commentKey)
                 comment(child.second.data());

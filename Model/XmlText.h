@@ -31,8 +31,9 @@ void parseXmlInPlace(char* text, std::size_t length, boost::property_tree::ptree
 // and text escape "<", ">", "&", '"' and "'", a text of blanks only starts
 // with "&#32;"; a carriage return, and in attribute values also a tab and a
 // line feed, are written as character references so that a conforming
-// reader keeps them. Anything XML 1.0 cannot carry is written as U+FFFD, so
-// the output is always well-formed.
+// reader keeps them. Anything XML 1.0 cannot carry is written as U+FFFD, and
+// text of the document itself (outside every element) is not written, so the
+// output is always well-formed.
 std::string writeXmlText(const boost::property_tree::ptree& tree);
 // The same, appended to `out`.
 void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out);

@@ -139,6 +139,21 @@ TEST(ParameterTable, DirectFieldsFillSlotZeroAndBadSlotsAreDropped)
         EXPECT_FALSE(table.slot(i).isAssigned()) << i;
 }
 
+// Fields written directly under "Parameter" are slot 0 whatever number they
+// name: opening and saving again changes nothing, and no other slot gains an
+// assignment.
+TEST(ParameterTable, DirectFieldsStaySlotZeroWhateverNumberTheyName)
+{
+    const std::string odd = "<Parameter><ParameterNo>5</ParameterNo><DeviceId>2</DeviceId></Parameter>";
+    const WidgetParamInfo table = readRecord<WidgetParamInfo>(odd);
+    EXPECT_EQ(table.slot(0).ParameterNo, 0);
+    EXPECT_EQ(table.slot(0).DeviceId, 2u);
+    for (std::size_t i = 1; i < WidgetParamInfo::SlotCount; ++i)
+        EXPECT_FALSE(table.slot(i).isAssigned()) << i;
+    const std::string saved = writeRecord(table, "Parameter");
+    EXPECT_EQ(rewriteRecord<WidgetParamInfo>(saved, "Parameter"), saved);
+}
+
 TEST(ParameterTable, ClearingADeviceResetsOnlyItsSlots)
 {
     WidgetInfo widget(WIDGETTYPE_ONOFFBUTTON);

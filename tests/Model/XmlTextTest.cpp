@@ -39,3 +39,20 @@ TEST(XmlText, WrittenValuesReadBackTheSameInAStrictReader)
     EXPECT_EQ(back.get<std::string>("Root.<xmlattr>.Value"), value);
     EXPECT_EQ(back.get<std::string>("Root"), "x\ry\nz\t" + value);
 }
+
+// A CDATA section outside the root element reads as the document's own
+// text, which XML has no place for: it is not written, and what is written
+// reads again, strictly and in our reader.
+TEST(XmlText, TextOutsideTheRootElementIsNotWritten)
+{
+    const Tree read = readXmlText("<![CDATA[<]]><Root>kept</Root><![CDATA[x]]>");
+    EXPECT_EQ(read.data(), "<x");
+    const std::string text = writeXmlText(read);
+    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>kept</Root>");
+
+    QXmlStreamReader strict(QByteArray(text.data(), static_cast<int>(text.size())));
+    while (!strict.atEnd())
+        strict.readNext();
+    EXPECT_FALSE(strict.hasError()) << strict.errorString().toStdString();
+    EXPECT_EQ(readXmlText(text).get<std::string>("Root"), "kept");
+}
