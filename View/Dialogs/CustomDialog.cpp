@@ -166,7 +166,7 @@ void CustomDialog::lockScreen()
 void CustomDialog::clickedClose()
 {
     if (closeWithTitleBarOnLock())
-        emit clickedTitleBarClose();
+        Q_EMIT clickedTitleBarClose();
     else
         reject();
 }

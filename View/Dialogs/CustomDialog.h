@@ -42,10 +42,10 @@ public:
 
     void lockScreen() override;
 
-signals:
+Q_SIGNALS:
     void clickedTitleBarClose();
 
-public slots:
+public Q_SLOTS:
     void clickedClose();
     void startToMoveDialog(int x, int y);
     void moveDialog(int x, int y);

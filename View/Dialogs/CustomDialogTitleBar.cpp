@@ -71,20 +71,20 @@ void CustomDialogTitleBar::setTitle(const QString& title)
 
 void CustomDialogTitleBar::clickedClose_()
 {
-    emit clickedClose();
+    Q_EMIT clickedClose();
 }
 
 void CustomDialogTitleBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        emit startToMoveDialog(event->globalPos().x(), event->globalPos().y());
+        Q_EMIT startToMoveDialog(event->globalPos().x(), event->globalPos().y());
     QWidget::mousePressEvent(event);
 }
 
 void CustomDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::LeftButton)
-        emit moveDialog(event->globalPos().x(), event->globalPos().y());
+        Q_EMIT moveDialog(event->globalPos().x(), event->globalPos().y());
     QWidget::mouseMoveEvent(event);
 }
 

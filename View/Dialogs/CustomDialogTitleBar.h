@@ -27,12 +27,12 @@ public:
     ClickableLabel* backLabel() const { return m_backLabel; }
     QAction* closeAction() const { return m_closeAction; }
 
-signals:
+Q_SIGNALS:
     void clickedClose();
     void startToMoveDialog(int x, int y);
     void moveDialog(int x, int y);
 
-public slots:
+public Q_SLOTS:
     void clickedClose_();
 
 protected:

@@ -42,7 +42,7 @@ public:
     // 3, 4 or 6 (closing the box otherwise counts as Cancel).
     static int askSaveChanges(QWidget* parent, const QString& titleId, const QString& textId);
 
-public slots:
+public Q_SLOTS:
     void clickedYes();
     void clickedNo();
     void clickedSave();

@@ -32,4 +32,6 @@ public:
     std::function<QString(QWidget* parent)> saveAs;
     // Saves the open document to its path; false on failure.
     std::function<bool(QWidget* parent)> saveCurrentFile;
+    // Asks for an image file to import; empty on cancel.
+    std::function<QString(QWidget* parent)> selectImageFile;
 };

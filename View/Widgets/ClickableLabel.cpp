@@ -5,5 +5,5 @@
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    emit clicked();
+    Q_EMIT clicked();
 }

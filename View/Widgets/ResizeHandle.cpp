@@ -146,5 +146,5 @@ void ResizeHandle::mouseMoveEvent(QMouseEvent* event)
     m_target->resize(g.size);
     if (movesTarget())
         m_target->move(g.position);
-    emit resized();
+    Q_EMIT resized();
 }

@@ -35,7 +35,7 @@ public:
     void setColour(const QColor& colour);
     void setTitleRowHeight(int height);
 
-signals:
+Q_SIGNALS:
     void resized();
 
 protected:

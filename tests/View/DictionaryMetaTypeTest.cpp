@@ -16,7 +16,7 @@ namespace {
 class Sender : public QObject
 {
     Q_OBJECT
-signals:
+Q_SIGNALS:
     void sent(DictionaryType properties);
 };
 
@@ -26,7 +26,7 @@ class Receiver : public QObject
 public:
     DictionaryType received;
     int calls = 0;
-public slots:
+public Q_SLOTS:
     void receive(DictionaryType properties)
     {
         received = properties;
@@ -60,7 +60,7 @@ TEST(DictionaryMetaType, QueuedCallsCarryACopy)
     QThread* worker = QThread::create([&sender] {
         DictionaryType properties;
         properties.set(7, 2, 42);
-        emit sender.sent(properties);
+        Q_EMIT sender.sent(properties);
     });
     worker->start();
     worker->wait();

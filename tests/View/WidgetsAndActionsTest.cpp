@@ -60,7 +60,7 @@ class ExitReceiver : public QObject
     Q_OBJECT
 public:
     int exits = 0;
-public slots:
+public Q_SLOTS:
     void triggeredExit() { ++exits; }
 };
 
