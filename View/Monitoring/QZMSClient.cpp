@@ -95,8 +95,14 @@ void QZMSClient::recreateSocket()
     connect(m_socket.get(), QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
             &QZMSClient::error);
     connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &QZMSClient::textMessageReceived);
-    m_socket->open(m_url);
+    openSocket();
     startPollTimer();
+}
+
+void QZMSClient::openSocket()
+{
+    ++m_attempts;
+    m_socket->open(m_url);
 }
 
 void QZMSClient::startPollTimer()
@@ -138,7 +144,7 @@ void QZMSClient::checkStatus()
         startPollTimer();
     } else if (!m_failed) {
         // An attempt that neither connected nor failed within a period starts again.
-        m_socket->open(m_url);
+        openSocket();
         startPollTimer();
         if (!m_offlineReported) {
             m_offlineReported = true;
@@ -161,6 +167,11 @@ void QZMSClient::connected()
 
 void QZMSClient::disconnected()
 {
+    // An attempt that ended with a socket error (the socket may report it
+    // only as its state) waits for the next poll: reopening at once would
+    // spin while the service refuses connections.
+    if (!m_online && m_socket && m_socket->error() != QAbstractSocket::UnknownSocketError)
+        m_failed = true;
     if (m_online || m_failed) {
         m_online = false;
         Q_EMIT becameOffline();

@@ -42,6 +42,8 @@ public:
     bool isOnline() const { return m_online; }
     bool hasFailed() const { return m_failed; }
     QUrl socketUrl() const { return m_url; }
+    // The connection attempts made so far.
+    int attemptCount() const { return m_attempts; }
 
     // The compact JSON text of a status request.
     static QByteArray statusRequest();
@@ -67,6 +69,7 @@ private:
     void stopPollTimer();
     void sendStatusRequest();
     void queueCheckStatus();
+    void openSocket();
     void handleCollectorMessage(const QJsonObject& message);
     void handleWebServerMessage(const QJsonObject& message);
 
@@ -79,4 +82,5 @@ private:
     const int m_pollInterval;
     const int m_notifiedRequestInterval;
     QElapsedTimer m_lastNotifiedRequest;
+    int m_attempts = 0;
 };
