@@ -81,6 +81,9 @@ public:
     QRadioButton* otherPcButton() const { return m_otherPc; }
     QZIPAddressParts* addressEditor() const { return m_address; }
     QLineEdit* portEdit() const { return m_port; }
+    QRadioButton* inchesButton() const { return m_inches; }
+    QRadioButton* centimetresButton() const { return m_centimetres; }
+    QRadioButton* pointsButton() const { return m_points; }
     QPushButton* okButton() const { return m_okButton; }
     int screenLockImageId() const { return m_screenLockImageId; }
     QColor swatchColor() const { return m_color; }

@@ -33,9 +33,11 @@ QSize DialogProjectFileImages::rememberedSize()
     return sharedSize();
 }
 
-DialogProjectFileImages::DialogProjectFileImages(QWidget* parent, ControllerFacade& controller)
+DialogProjectFileImages::DialogProjectFileImages(QWidget* parent, ControllerFacade& controller,
+                                                 MasterStyle& masterStyle)
     : CustomDialog(parent, true, true)
     , m_controller(controller)
+    , m_masterStyle(masterStyle)
     , m_model(std::make_unique<ModelImages>(controller))
     , m_listView(new QListView(this))
 {
@@ -101,7 +103,7 @@ void DialogProjectFileImages::clickedRemove()
     for (const QModelIndex& index : selected)
         ids.push_back(index.data(ModelImages::imageIdRole).toInt());
     QZCFileImagesCacheWithScale::instance().removeImages(ids);
-    MasterStyle::instance().removeMissingImages();
+    m_masterStyle.removeMissingImages();
     resetModel();
 }
 

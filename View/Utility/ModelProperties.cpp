@@ -171,6 +171,10 @@ QVariant ModelProperties::shownValue(const PropertiesTreeItem& item, int column,
             const QStringList fields = v.toString().split(QLatin1Char(','));
             return fields[0] + QLatin1Char(' ') + fields[1];
         }
+        // A pass code is never shown: a set code shows as a mask, and only
+        // the editor receives its text.
+        if (Common::isPassCodeProperty(key) && role != Qt::EditRole)
+            return v.toString().isEmpty() ? QString() : QStringLiteral("****");
         const PropertyValueType type = Common::propertyValueType(key);
         if (Common::isNonGroupKey(key) && (type == PropertyValueType::Integer || type == PropertyValueType::Real)) {
             const QString text = Common::displayInMeasurementUnit(key, v);

@@ -1,4 +1,5 @@
 #include "View/Dialogs/DialogEditQZCentreIP.h"
+#include "View/Dialogs/DialogProjectFileImages.h"
 #include "View/Dialogs/DialogSelectImage.h"
 #include "View/Dialogs/ModelImages.h"
 #include "View/Dialogs/QZIPAddressParts.h"
@@ -6,6 +7,7 @@
 #include "View/Utility/QZCFileImagesCache.h"
 #include "View/Utility/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
+#include "tests/Dialogs/MasterStyleSupport.h"
 #include "tests/Support/TemporaryFolder.h"
 
 #include <QLineEdit>
@@ -196,6 +198,58 @@ TEST_F(ImageDialogFixture, CompressionSetsTheEncodingQualityAndIsRemembered)
     const QByteArray best = dialog.encodeImage(dialog.sourcePixmap());
     EXPECT_LT(worst.size(), best.size());
     EXPECT_EQ(Common::settingsValue(QStringLiteral("ImageCompressionRatio")).toInt(), 0);
+}
+
+// The project holds images 0, 1 and 2; the on/off-button style shows image 1.
+struct ImagesListFixture : ImageDialogFixture
+{
+    ImagesListFixture()
+    {
+        for (int id : {0, 1, 2})
+            addPicture(*rig.controller().project()->Config, id);
+        QZCFileImagesCache::instance().reload();
+        styles.setStyle(onOffType, onOffStyle("Style", 1));
+    }
+
+    void select(DialogProjectFileImages& dialog, std::initializer_list<int> rows)
+    {
+        for (int row : rows)
+            dialog.listView()->selectionModel()->select(dialog.listView()->model()->index(row, 0),
+                                                        QItemSelectionModel::Select);
+    }
+
+    ConverterInstalled converter;
+    MasterStyle styles {*rig.facade, fakeWidgetLayer()};
+};
+
+TEST_F(ImagesListFixture, DeletesTheSelectedImagesAndTheStyleReferencesToThem)
+{
+    DialogProjectFileImages dialog(nullptr, *rig.facade, styles);
+    EXPECT_EQ(messagesDuring([&] { dialog.clickedRemove(); }),
+              std::vector<QString>{Common::tr(QStringLiteral("ID_RESSTR_DIALOGPROJECTFILEIMAGES_MESSAGENOIMAGESELECTED"))});
+    EXPECT_EQ(rig.facade->getImageIds(), (std::vector<int>{0, 1, 2}));
+
+    select(dialog, {0, 1});
+    EXPECT_EQ(messagesDuring([&] { dialog.clickedRemove(); }),
+              std::vector<QString>{
+                  Common::tr(QStringLiteral("ID_RESSTR_DIALOGPROJECTFILEIMAGES_CONFIRMATIONDELETEIMAGES"))});
+    EXPECT_EQ(rig.facade->getImageIds(), std::vector<int>{2});
+    EXPECT_EQ(dialog.listView()->model()->rowCount(), 1);
+    EXPECT_EQ(anyCastStringIntPairOrEmpty(styles.style(onOffType).get(WIDGET_APPEARANCE_BUTTON_ONIMAGE)),
+              ImagePair(projectImage, -1));
+}
+
+TEST_F(ImagesListFixture, CloseRemembersTheSizeForTheNextDialog)
+{
+    {
+        DialogProjectFileImages dialog(nullptr, *rig.facade, styles);
+        dialog.resize(DialogProjectFileImages::rememberedSize() + QSize(40, 30));
+        dialog.clickedClose();
+    }
+    DialogProjectFileImages next(nullptr, *rig.facade, styles);
+    next.adjustSizeToAspectRatio();
+    EXPECT_EQ(next.size(), next.size().expandedTo(DialogProjectFileImages::rememberedSize()));
+    EXPECT_EQ(DialogProjectFileImages::rememberedSize().width(), next.width());
 }
 
 TEST(ImageSizes, FormattedInTheLargestFittingUnit)

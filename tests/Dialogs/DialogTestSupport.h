@@ -127,8 +127,8 @@ inline void addPicture(ProjectConfig& config, int id, int width = 8, int height 
     ProjectFixture::addImage(config, id, std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
-// Runs the action and answers every message box it opens; the texts shown,
-// in order.
+// Runs the action and answers Yes to every message box it opens (a box
+// without a Yes button simply closes); the texts shown, in order.
 inline std::vector<QString> messagesDuring(const std::function<void()>& action)
 {
     std::vector<QString> texts;
@@ -137,7 +137,7 @@ inline std::vector<QString> messagesDuring(const std::function<void()>& action)
     QObject::connect(&timer, &QTimer::timeout, [&texts] {
         if (auto* box = qobject_cast<CustomMessageBox*>(QApplication::activeModalWidget())) {
             texts.push_back(box->textLabel()->text());
-            box->done(CustomMessageBox::Yes);
+            box->clickedYes();
         }
     });
     timer.start();

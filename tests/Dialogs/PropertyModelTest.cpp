@@ -141,6 +141,25 @@ TEST_F(ModelFixture, ShowsEachKindOfValue)
         << "a key role reads that key";
 }
 
+// A controller's pass codes are shown masked; the editor alone gets the code.
+TEST(PassCodeRows, ShowAMaskAndEditTheCode)
+{
+    auto root = PropertiesTreeItem::create(PropertiesTreeItem::rootKey, nullptr);
+    PropertiesTreeItem* general = PropertiesTreeItem::addChild(root.get(), GROUP_GENERAL);
+    PropertiesTreeItem::addChild(general, CONTROLLER_ADMINCODE);
+    PropertiesTreeItem::addChild(general, CONTROLLER_UNLOCKCODE);
+    RecordingSource source;
+    source.values[CONTROLLER_ADMINCODE] = {QStringLiteral("4711")};
+    source.values[CONTROLLER_UNLOCKCODE] = {QString()};
+    ModelProperties model {std::move(root), &source, nullptr};
+    const QModelIndex admin = model.index(0, 1, model.index(0, 0));
+    for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)})
+        EXPECT_EQ(model.data(admin, role).toString(), QStringLiteral("****")) << role;
+    EXPECT_EQ(model.data(admin, Qt::EditRole).toString(), QStringLiteral("4711"));
+    EXPECT_TRUE(model.data(model.index(1, 1, model.index(0, 0)), Qt::DisplayRole).toString().isEmpty())
+        << "no code set";
+}
+
 // A parameter key held by several parameters shows its first value with
 // "..." and cannot be edited; with one value it is shown as it is.
 TEST_F(ModelFixture, SharedParameterValuesAreMarkedAndLocked)

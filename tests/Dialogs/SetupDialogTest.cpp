@@ -1,6 +1,8 @@
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/DialogEditPassCode.h"
 #include "View/Dialogs/QZIPAddressParts.h"
+#include "View/Utility/ApplicationSettings.h"
+#include "View/Utility/MeasurementUnits.h"
 #include "View/Utility/StringConversions.h"
 #include "View/Widgets/ClickableLabel.h"
 #include "tests/Dialogs/DialogTestSupport.h"
@@ -268,6 +270,49 @@ TEST_F(SetupFixture, PassCodesChangedInTheirDialogsAreWrittenOnOk)
     EXPECT_EQ(rig.facade->getScreenUnlockCode(), "9999");
     setup.clickedOk();
     EXPECT_EQ(rig.facade->getScreenUnlockCode(), "2468");
+}
+
+// The full application runs under the editor's name while it lives.
+struct FullApplicationRole
+{
+    FullApplicationRole() { QCoreApplication::setApplicationName(QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV")); }
+    ~FullApplicationRole() { QCoreApplication::setApplicationName(m_previous); }
+
+private:
+    QString m_previous = QCoreApplication::applicationName();
+};
+
+// Only the full application has the measurement unit; OK stores the unit and
+// announces it only when it changed. The kiosk's full-screen box is absent
+// there, and a replaced screen-lock image stays in the project.
+TEST_F(SetupFixture, TheFullApplicationChoosesTheMeasurementUnit)
+{
+    {
+        CSetup kiosk(nullptr, false, true, *rig.facade);
+        EXPECT_EQ(kiosk.tabs()->count(), 3);
+        EXPECT_EQ(kiosk.inchesButton(), nullptr);
+        kiosk.reject();
+    }
+    FullApplicationRole role;
+    Common::setSettingsValue(QString::fromLatin1(Common::measurementUnitSetting), QString::fromLatin1(Common::unitInches));
+    for (const bool change : {true, false}) {
+        CSetup setup(nullptr, false, true, *rig.facade);
+        ASSERT_EQ(setup.tabs()->count(), 4);
+        EXPECT_EQ(setup.fullScreenBox(), nullptr);
+        EXPECT_EQ(setup.inchesButton()->isChecked(), change);
+        EXPECT_EQ(setup.centimetresButton()->isChecked(), !change);
+        int announced = 0;
+        QObject::connect(&setup, &CSetup::changedSizePositionMeasurementUnit, [&announced] { ++announced; });
+        setup.centimetresButton()->setChecked(true);
+        setup.clickedScreenlockImageClear();
+        setup.clickedOk();
+        EXPECT_EQ(Common::settingsValue(QString::fromLatin1(Common::measurementUnitSetting)).toString(),
+                  QString::fromLatin1(Common::unitCentimetres));
+        EXPECT_EQ(announced, change ? 1 : 0);
+    }
+    EXPECT_EQ(rig.facade->getScreenLockImageId(), -1);
+    EXPECT_EQ(rig.facade->getImageIds(), (std::vector<int>{1, 2, 3})) << "the full application keeps its images";
+    Common::setSettingsValue(QString::fromLatin1(Common::measurementUnitSetting), QString::fromLatin1(Common::unitPoints));
 }
 
 } // namespace
