@@ -10,8 +10,6 @@ namespace {
 QWebEngineProfile* privateProfile()
 {
     auto* profile = new QWebEngineProfile();
-    QObject::connect(profile, &QWebEngineProfile::downloadRequested,
-                     [](QWebEngineDownloadItem* download) { download->cancel(); });
     QWebEngineSettings* settings = profile->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
@@ -30,6 +28,13 @@ MonitoringWebPage::MonitoringWebPage(QObject* parent)
 MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    // The profile is this page's own, so every download it is asked for
+    // comes from this page.
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadItem* download) {
+        ++m_refusedDownloads;
+        qWarning("Monitoring view: download of %s refused", qPrintable(download->url().toDisplayString()));
+        download->cancel();
+    });
 }
 
 MonitoringWebPage::~MonitoringWebPage()

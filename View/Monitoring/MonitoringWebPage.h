@@ -24,6 +24,7 @@ public:
 
     // The navigations refused so far (for the log and for tests).
     int refusedNavigations() const { return m_refused; }
+    int refusedDownloads() const { return m_refusedDownloads; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -34,4 +35,5 @@ private:
 
     QUrl m_allowed;
     int m_refused = 0;
+    int m_refusedDownloads = 0;
 };

@@ -19,7 +19,8 @@ using namespace DialogTest;
 
 // A small HTTP responder on a random loopback address: it serves the
 // monitoring web page at "/app/index.html" (with a link to `linkTarget`)
-// and records every request path.
+// and a file to download at "/app/export.csv", and records every request
+// path.
 class LoopbackWebServer
 {
 public:
@@ -50,6 +51,15 @@ private:
         m_pending.erase(socket);
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         paths.push_back(path);
+        if (path == QLatin1String("/app/export.csv")) {
+            const QByteArray body("a,b\r\n1,2\r\n");
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\n"
+                          "Content-Disposition: attachment; filename=\"export.csv\"\r\nConnection: close\r\n"
+                          "Content-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            return;
+        }
         const bool page = path == QLatin1String("/app/index.html");
         const QByteArray body = page ? QStringLiteral("<html><head><title>System Monitor</title></head><body>"
                                                       "<a id=\"away\" href=\"%1\">away</a></body></html>")
@@ -96,7 +106,8 @@ TEST_F(WebViewFixture, LoadsTheMonitoringPageAndRefusesForeignNavigation)
     dialog.prepareUrl(web.url());
     ASSERT_TRUE(loaded(dialog)) << "the page of the loopback responder";
     ASSERT_TRUE(waitFor([&] { return dialog.pages()->currentIndex() == DialogWebView::WebPage; }));
-    EXPECT_EQ(web.paths, std::vector<QString>{QStringLiteral("/app/index.html")});
+    ASSERT_FALSE(web.paths.empty());
+    EXPECT_EQ(web.paths.front(), QStringLiteral("/app/index.html")) << "the browser may ask for an icon after it";
 
     dialog.webPage()->runJavaScript(QStringLiteral("document.getElementById('away').click();"));
     ASSERT_TRUE(waitFor([&] { return dialog.webPage()->refusedNavigations() >= 1; }, 10000));
@@ -105,6 +116,10 @@ TEST_F(WebViewFixture, LoadsTheMonitoringPageAndRefusesForeignNavigation)
     dialog.webPage()->runJavaScript(QStringLiteral("window.open('%1');").arg(foreign.url(QStringLiteral("/window")).toString()));
     waitFor([] { return false; }, 300);
     EXPECT_TRUE(foreign.paths.empty()) << "nothing reached the other host";
+    EXPECT_EQ(dialog.webView()->url(), web.url());
+
+    dialog.webPage()->runJavaScript(QStringLiteral("location.href = '/app/export.csv';"));
+    EXPECT_TRUE(waitFor([&] { return dialog.webPage()->refusedDownloads() == 1; }, 10000)) << "a download of the origin";
     EXPECT_EQ(dialog.webView()->url(), web.url());
 }
 
