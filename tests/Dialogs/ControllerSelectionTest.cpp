@@ -201,6 +201,11 @@ struct RefusalCase
     const char* messageId;
 };
 
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c)
+{
+    return out << c.name;
+}
+
 class SelectionRefusals : public SelectionFixture, public ::testing::WithParamInterface<RefusalCase>
 {
 };

@@ -7,6 +7,7 @@
 #include "View/Utility/ControllerLink.h"
 #include "View/Utility/QZCFileImagesCache.h"
 #include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/NextModalDialog.h"
 #include "tests/Support/ProjectFixture.h"
 
 #include <QApplication>
@@ -144,28 +145,6 @@ inline std::vector<QString> messagesDuring(const std::function<void()>& action)
     action();
     timer.stop();
     return texts;
-}
-
-// Runs the action with the next modal dialog of the given class once it
-// shows, from inside its event loop.
-template <class Dialog>
-void onNextDialog(std::function<void(Dialog&)> action)
-{
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && clock->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete clock;
-        if (dialog)
-            action(*dialog);
-    });
-    timer->start();
 }
 
 // Processes events until the condition holds or the time is up.

@@ -169,6 +169,11 @@ struct RefusedCase
     bool tooNew;
 };
 
+std::ostream& operator<<(std::ostream& out, const RefusedCase& c)
+{
+    return out << c.name;
+}
+
 class RefusedStyleFile : public StyleFileFixture, public ::testing::WithParamInterface<RefusedCase>
 {
 };
