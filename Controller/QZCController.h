@@ -40,6 +40,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -522,8 +523,18 @@ public:
     // for bytes that are no image, without an images section or without a
     // free id.
     int addImage(const unsigned char* data, std::size_t length);
+    // Adds every image under a free id, or none (false) when there are not
+    // enough free ids or no images section. `newIds` maps each image's old
+    // id to its new one (the images' ids are changed too). Marks the project
+    // modified and tells the file observers that the images changed.
+    bool addImages(std::vector<std::unique_ptr<ImageInfo>>& images, std::map<int, int>& newIds);
+    // The number of ids 0..999 that no project image uses; 0 without an
+    // images section.
+    int countFreeImageIds() const;
     void removeImage(int imageId);
     bool isImageInUseByPanel(int panelId, int imageId) const;
+    // True when the project's settings or any controller (its settings and
+    // pages) refers to the image.
     bool isImageInUse(int imageId) const;
 
     // ---- Network settings ----
@@ -551,7 +562,8 @@ public:
     void setHomePage(int panelId, int pageId);
     void duplicatePages(int panelId, const std::vector<int>& pageIds);
     void duplicatePanels(const std::vector<int>& panelIds);
-    // False, changing nothing, when any of the three is missing.
+    // False, changing nothing, when any of the three is missing or the
+    // project has too few free image ids for the images.
     bool importSections(PanelsInfo* panels, DevicesInfo* devices, ImagesInfo* images);
     std::string getEffectiveWidgetType(const std::string& typeText) const;
     bool isPaletteItemAllowed(const std::string& itemText) const;

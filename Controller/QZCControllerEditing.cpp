@@ -368,6 +368,9 @@ bool QZCController::importSections(PanelsInfo* panels, DevicesInfo* devices, Ima
     {
         Guard lock(m_projectLock);
         ImagesInfo* own = getImagesInfo();
+        // Every image finds an id, or nothing is imported.
+        if (!images->images.empty() && countFreeImageIds() < static_cast<int>(images->images.size()))
+            return false;
         std::vector<std::pair<int, int>> idPairs;
         for (auto& image : images->images) {
             const int newId = own ? findFreeImageId() : -1;

@@ -259,18 +259,64 @@ std::int64_t QZCController::getTotalImageSize() const
     return images ? images->totalDataSize : 0;
 }
 
+namespace {
+
+// Which ids 0..999 the images use.
+std::vector<bool> usedImageIds(const ImagesInfo& images)
+{
+    std::vector<bool> used(kImageIdCount, false);
+    for (const auto& image : images.images) {
+        if (image && image->ImageId >= 0 && image->ImageId < kImageIdCount)
+            used[static_cast<std::size_t>(image->ImageId)] = true;
+    }
+    return used;
+}
+
+} // namespace
+
 int QZCController::findFreeImageId() const
 {
     const ImagesInfo* images = getImagesInfo();
     if (!images)
         return -1;
-    std::vector<bool> used(kImageIdCount, false);
-    for (const auto& image : images->images) {
-        if (image && image->ImageId >= 0 && image->ImageId < kImageIdCount)
-            used[static_cast<std::size_t>(image->ImageId)] = true;
-    }
+    const std::vector<bool> used = usedImageIds(*images);
     const auto free = std::find(used.begin(), used.end(), false);
     return free == used.end() ? -1 : static_cast<int>(free - used.begin());
+}
+
+int QZCController::countFreeImageIds() const
+{
+    Guard lock(m_projectLock);
+    const ImagesInfo* images = getImagesInfo();
+    if (!images)
+        return 0;
+    const std::vector<bool> used = usedImageIds(*images);
+    return static_cast<int>(std::count(used.begin(), used.end(), false));
+}
+
+bool QZCController::addImages(std::vector<std::unique_ptr<ImageInfo>>& images, std::map<int, int>& newIds)
+{
+    {
+        Guard lock(m_projectLock);
+        ImagesInfo* own = getImagesInfo();
+        const auto count = static_cast<int>(std::count_if(images.begin(), images.end(), [](const auto& image) {
+            return image != nullptr;
+        }));
+        if (!own || countFreeImageIds() < count)
+            return false;
+        for (auto& image : images) {
+            if (!image)
+                continue;
+            const int newId = findFreeImageId();
+            newIds[image->ImageId] = newId;
+            image->ImageId = newId;
+            own->append(std::move(image));
+        }
+        images.clear();
+        m_modified = true;
+    }
+    m_fileObservers.forEach([](IFileObserver& observer) { observer.imagesChanged(); });
+    return true;
 }
 
 int QZCController::addImage(const unsigned char* data, std::size_t length)
@@ -327,7 +373,15 @@ bool QZCController::isImageInUseByPanel(int panelId, int imageId) const
 
 bool QZCController::isImageInUse(int imageId) const
 {
-    return isImageInUseByPanel(getFirstPanelId(), imageId);
+    Guard lock(m_projectLock);
+    const ProjectGlobal* project = getProjectGlobal();
+    if (isImageIdInUse(project, nullptr, nullptr, imageId))
+        return true;
+    for (const PanelInfo* panel : collectPanels(getPanelsInfo())) {
+        if (panel && isImageIdInUse(project, panel->Global.get(), panel->Pages.get(), imageId))
+            return true;
+    }
+    return false;
 }
 
 // ---- Network settings -----------------------------------------------------------

@@ -345,12 +345,96 @@
         <translation>Warning</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DIALOGABOUT_COPYRIGHT</source>
+        <translation>Copyright (C) Korvan. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGABOUT_VERSIONFORMAT</source>
+        <translation>%1 Ver.%2</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE</source>
         <translation>Failed to authenticate</translation>
     </message>
     <message>
         <source>ID_RESSTR_DIALOGAUTHENTICATE_TITLE1</source>
         <translation>Enter code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITDEVICEID_LABELIPADDRESS</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS1</source>
+        <translation>Enter Current Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS2</source>
+        <translation>Enter New Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS3</source>
+        <translation>Re-enter New Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS4</source>
+        <translation>Show Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELTYPEADMINISTRATOR</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELTYPEPOWERUSER</source>
+        <translation>Power User</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_LABELTYPEUNLOCK</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_MESSAGEENTER4DIGITPASSCODE</source>
+        <translation>Pass Code must be 4 digits</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_MESSAGEENTERCORRECTPASSCODE</source>
+        <translation>Enter correct Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_MESSAGEPASSCODESMISMATCH</source>
+        <translation>Pass Codes do not match</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITPASSCODE_TITLE</source>
+        <translation>Edit Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITQZCENTREIP_BUTTONCANCEL</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITQZCENTREIP_BUTTONOK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITQZCENTREIP_PORTNO</source>
+        <translation>Port No.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITQZCENTREIP_TITLE</source>
+        <translation>Edit IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITTEXT_BUTTONCANCEL</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGEDITTEXT_BUTTONOK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGLEGAL_TITLE</source>
+        <translation>Legal</translation>
     </message>
     <message>
         <source>ID_RESSTR_DIALOGMESSAGEBOX_CANCELBTN</source>
@@ -375,6 +459,151 @@
     <message>
         <source>ID_RESSTR_DIALOGMESSAGEBOX_YESBTN</source>
         <translation>Yes</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGPROJECTFILEIMAGES_BUTTONCLOSE</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGPROJECTFILEIMAGES_CONFIRMATIONDELETEIMAGES</source>
+        <translation>Delete selected images from Project. Are you sure?</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGPROJECTFILEIMAGES_MESSAGENOIMAGESELECTED</source>
+        <translation>Please select images to delete</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGPROJECTFILEIMAGES_TITLE</source>
+        <translation>Imported Images</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_HYPHEN</source>
+        <translation> -</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_IPADDRESS</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_LABELCONTROLLERS</source>
+        <translation>Controllers</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_LABELDEVICES</source>
+        <translation>Device ID Remapping</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_MANUALIP</source>
+        <translation>Manual IP</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_MATCHDEVICEBY</source>
+        <translation>Match Device By</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_MESSAGEIMPORTFAILED</source>
+        <translation>The controllers could not be imported.
+The project has too few free image places.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_MODEL</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_NEW</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_REGISTERED</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_STATUS</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_TITLE</source>
+        <translation>Select Controllers to Import</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTCONTROLLER_UNITID</source>
+        <translation>Unit ID</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_BUTTONSELECT</source>
+        <translation>Select File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_FILTERIMAGES</source>
+        <translation>Images (*.png *.bmp *.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_IMAGESIZEUNITBYTES</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_IMAGESIZEUNITGB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_IMAGESIZEUNITKB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_IMAGESIZEUNITMB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_IMAGESIZEUNITTB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_LABELCOMPRESSIONRATIO</source>
+        <translation>Compression
+Ratio</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_LABELTABIMAGESLIST1</source>
+        <translation>From Project File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_LABELTABIMAGESLIST2</source>
+        <translation>From Controller File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_LABELTABSELECTIMAGE</source>
+        <translation>From Folder</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEFAILEDTOADDIMAGE</source>
+        <translation>Failed to add the image to the file</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEFAILEDTOLOADIMAGE</source>
+        <translation>Failed to load image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEIMAGETOOLARGE</source>
+        <translation>The image is too large to be imported</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEMAXIMAGESTOTALSIZEREACHED</source>
+        <translation>Unable to add Image, as it will exceed the total size maximum limit for Images.
+You are currently using %1 of the allowed %2.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_MESSAGENOIMAGESELECTED</source>
+        <translation>Please select an image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_TITLE</source>
+        <translation>Select Image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGSELECTIMAGE_TOOLTIPFORMAT</source>
+        <translation>Name: %1
+Resolution: %2
+Size: %3</translation>
     </message>
     <message>
         <source>ID_RESSTR_DOCKWIDGETTITLEBAR_TOOLTIPCLOSEWINDOW</source>
@@ -649,12 +878,32 @@
         <translation>Top</translation>
     </message>
     <message>
+        <source>ID_RESSTR_MASTERSTYLE_MESSAGEFAILEDTOIMPORTSTYLEFILE</source>
+        <translation>Failed to import the style file</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_MASTERSTYLE_MESSAGESTYLEFILEIMAGESTOOLARGE</source>
+        <translation>Unable to import the style file, as its images would exceed the total size maximum limit for Images.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_MASTERSTYLE_MESSAGESTYLEFILETOONEW</source>
+        <translation>The style file was written by a newer version and cannot be read</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_MENUBAR_ABOUT</source>
         <translation>&amp;About</translation>
     </message>
     <message>
         <source>ID_RESSTR_MENUBAR_FILE</source>
         <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_BOOLSTRINGF</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_BOOLSTRINGT</source>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_CONTROLLER_NOASSIGNINDICATOR</source>
@@ -765,16 +1014,144 @@
         <translation>Other PC</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELCONFIGUREQZCENTRE</source>
+        <translation>To configure the monitoring service on this PC, open its settings page.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELDESTINATIONIP</source>
+        <translation>Destination IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELDESTINATIONQZMONITORING</source>
+        <translation>Destination of the Monitoring Service</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELLINKQZCENTRECONFIG</source>
+        <translation>&lt;a href=&quot;http://localhost:%1/&quot;&gt;Monitoring service settings (localhost:%1)&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELPORTNO</source>
+        <translation>Port No.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELTABLOG</source>
+        <translation>Log</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELUNITSECOND</source>
         <translation>sec</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_RADIOBUTTONOTHERPC</source>
+        <translation>Other PC</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_SETUP_RADIOBUTTONTHISPC</source>
+        <translation>This PC</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE</source>
         <translation>Image</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_COLOR</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_SYSTEMMONITOR_OFFLINEMESSAGE</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_RECENTFILESAREA_SAVECHANGES</source>
         <translation>Do you want to save changes to this project file before closing?</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_BUTTONEDITADMINISTRATORCODE</source>
+        <translation>Edit Administrator Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_BUTTONEDITPOWERUSERCODE</source>
+        <translation>Edit Power User Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_BUTTONEDITUNLOCKCODE</source>
+        <translation>Edit Unlock Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELHEADERIPADDRESS</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELHEADERMACADDRESS</source>
+        <translation>MAC Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELHEADERNETWORKCARD</source>
+        <translation>Network Card Name</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELHEADERSTATUS</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELHEADERSUBNETMASK</source>
+        <translation>Subnet Mask</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELMEASUREMENTUNIT</source>
+        <translation>Size/Position Measurement Unit</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELOPENWITHFULLSCREENSTYLE</source>
+        <translation>Always open this file with full screen style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELPASSCODE</source>
+        <translation>Pass Code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCK</source>
+        <translation>Auto Screen Lock</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKBACKGROUNDCOLOR</source>
+        <translation>Background Color</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKENABLE</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKIMAGE</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKIMAGEEXPANSIONMODE</source>
+        <translation>Expansion Mode</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKTIMEOUT</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSCREENLOCKTIMEOUTVALUE</source>
+        <translation>%1 sec</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELSELECTNETWORK</source>
+        <translation>Select one or multiple network interfaces to communicate with devices</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELTABNETWORK</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELTABOTHERSETTINGS</source>
+        <translation>Other Settings</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_LABELTABSECURITY</source>
+        <translation>Security</translation>
     </message>
     <message>
         <source>ID_RESSTR_SETUP_LABELUNITCENTIMETERS</source>
@@ -797,12 +1174,71 @@
         <translation>pt</translation>
     </message>
     <message>
+        <source>ID_RESSTR_SETUP_NETWORKCARDSTATUSDOWN</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_NETWORKCARDSTATUSUP</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_RADIOBUTTONUNITCENTIMETERS</source>
+        <translation>Centimeters</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_RADIOBUTTONUNITINCHES</source>
+        <translation>Inches</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_RADIOBUTTONUNITPOINTS</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SETUP_TITLE</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWCONTROLLERS_MESSAGECONTROLLERSMAXCOUNTREACHED</source>
+        <translation>Cannot add Controller.
+You have reached the maximum limit of Controllers.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWCONTROLLERS_MESSAGEINVALIDIPADDRESS</source>
+        <translation>Invalid IP Address</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWCONTROLLERS_MESSAGEPAGESMAXCOUNTREACHED</source>
+        <translation>Cannot add Page.
+You have reached the maximum limit of Pages.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWCONTROLLERS_MESSAGEWIDGETSMAXCOUNTREACHED</source>
+        <translation>Cannot duplicate Page.
+You have reached the maximum limit of widgets.</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_SUBWINDOWDEVICES_LABELAUTOID</source>
         <translation>%1 (ID : %2)</translation>
     </message>
     <message>
         <source>ID_RESSTR_SUBWINDOWDEVICES_LABELMANUALID</source>
         <translation>%1 (IP : %2)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWDEVICES_MESSAGEDEVICEIDALREADYUSED</source>
+        <translation>Device Identifier is already used</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWDEVICES_MESSAGEINVALIDDEVICEIDENTIFIER</source>
+        <translation>Invalid Device Identifier</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWPROPERTIES_HEADERPROPERTY</source>
+        <translation>Property</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SUBWINDOWPROPERTIES_HEADERVALUE</source>
+        <translation>Value</translation>
     </message>
     <message>
         <source>ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON</source>

@@ -37,4 +37,6 @@ public:
     // Asks for a folder and exports the controller there under the name;
     // true when the file was written.
     std::function<bool(QWidget* parent, int controllerId, const QString& name)> exportControllerFile;
+    // Asks for an image file to import; empty on cancel.
+    std::function<QString(QWidget* parent)> selectImageFile;
 };

@@ -2,6 +2,7 @@
 
 #include "View/Utility/ControllerLink.h"
 #include "View/Utility/IScreenLockListener.h"
+#include "tests/Support/NextModalDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -119,19 +120,5 @@ public:
 // event loop; gives up after five seconds.
 inline void onNextModalDialog(std::function<void(QDialog*)> action)
 {
-    auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog && clock->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete clock;
-        if (dialog)
-            action(dialog);
-    });
-    timer->start();
+    onNextDialog<QDialog>([action](QDialog& dialog) { action(&dialog); });
 }

@@ -1,0 +1,64 @@
+#include "View/Dialogs/DialogAbout.h"
+
+#include "View/Utility/FontFunctions.h"
+#include "View/Utility/ResourcePictures.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/StringConversions.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QString DialogAbout::shortVersion(const QString& version)
+{
+    return version.split(QLatin1Char('.')).mid(0, 3).join(QLatin1Char('.'));
+}
+
+DialogAbout::DialogAbout(QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen)
+    , m_version(new QLabel(this))
+    , m_notice(new QLabel(this))
+    , m_picture(new QLabel(this))
+{
+    const QString name = Common::tr(QCoreApplication::applicationName());
+    const bool editor = name == Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV"));
+    m_version->setText(Common::tr(QStringLiteral("ID_RESSTR_DIALOGABOUT_VERSIONFORMAT"))
+                           .arg(name, shortVersion(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_VERSION")))));
+    m_version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_notice->setText(Common::tr(QStringLiteral("ID_RESSTR_DIALOGABOUT_COPYRIGHT")));
+    m_notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QColor textColour = editor ? QColor(Qt::white) : QColor(1, 62, 45);
+    for (QLabel* label : {m_version, m_notice}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::All, QPalette::WindowText, textColour);
+        label->setPalette(palette);
+    }
+
+    const QSize size = Common::splashImageSize();
+    m_picture->setPixmap(Common::resourcePixmap(
+        editor ? QStringLiteral(":/images/splash_dodazevuv.png") : QStringLiteral(":/images/splash_dodazevuv_kiosk.png")));
+    m_picture->setScaledContents(true);
+    auto* over = new QHBoxLayout(m_picture);
+    over->setContentsMargins(Common::scaledSize(10), static_cast<int>(size.height() * 0.9), Common::scaledSize(10), 0);
+    over->addWidget(m_version);
+    over->addStretch();
+    over->addWidget(m_notice);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_picture);
+    Common::applyApplicationFontToChildren(this);
+    setFixedSize(size);
+    installEventFilter(this);
+}
+
+bool DialogAbout::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == this && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(object, event);
+}

@@ -1,0 +1,146 @@
+#include "View/Dialogs/DialogWebView.h"
+
+#include "Controller/ControllerFacade.h"
+#include "View/Monitoring/MonitoringWebPage.h"
+#include "View/Monitoring/QZMSClientFacade.h"
+#include "View/Utility/StringConversions.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr double contentWidth = 1800.0;
+
+} // namespace
+
+void DialogWebView::prepareWebEngine()
+{
+    // Shared contexts are required by the web engine's widgets; the
+    // sandbox cannot run as root, and headless machines have no GPU.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, ControllerFacade& controller)
+    : CustomDialog(parent, false, false)
+    , m_monitoring(monitoring)
+    , m_controller(controller)
+    , m_webView(new QWebEngineView(this))
+    , m_page(new MonitoringWebPage(m_webView))
+    , m_offline(new QLabel(Common::tr(
+          QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_SYSTEMMONITOR_OFFLINEMESSAGE")), this))
+    , m_pages(new QStackedWidget(this))
+{
+    setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint);
+    m_webView->setPage(m_page);
+    m_webView->setContextMenuPolicy(Qt::NoContextMenu);
+    m_offline->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_webView);
+    m_pages->addWidget(m_offline);
+    m_pages->setCurrentIndex(OfflinePage);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pages);
+    setContentLayout(layout);
+
+    m_monitoring.subscribe(this);
+    connect(m_webView, &QWebEngineView::loadFinished, this, &DialogWebView::loadFinished);
+    connect(QApplication::desktop(), &QDesktopWidget::resized, this, &DialogWebView::changeOrientation);
+}
+
+DialogWebView::~DialogWebView()
+{
+    m_monitoring.unsubscribe(this);
+}
+
+void DialogWebView::prepareUrl(const QUrl& url)
+{
+    if (url.isEmpty())
+        return;
+    m_webUrl = url;
+    m_page->setAllowedOrigin(url);
+    if (m_monitoring.isConnected())
+        m_webView->load(m_webUrl);
+    else
+        showOffline();
+}
+
+void DialogWebView::setUrl(const QUrl& url)
+{
+    if (url.isEmpty())
+        return;
+    prepareUrl(url);
+    exec();
+}
+
+void DialogWebView::showOffline()
+{
+    m_webView->hide();
+    m_offline->show();
+    m_pages->setCurrentIndex(OfflinePage);
+}
+
+void DialogWebView::becameOnline()
+{
+    if (!m_webUrl.isEmpty())
+        m_webView->load(m_webUrl);
+}
+
+void DialogWebView::becameOffline()
+{
+    showOffline();
+}
+
+void DialogWebView::systemOverallStatusChanged(QZCentre::EFaultSeverity)
+{
+}
+
+void DialogWebView::loadFinished(bool)
+{
+    const bool online = m_monitoring.isConnected();
+    m_webView->setVisible(online);
+    m_offline->setVisible(!online);
+    m_pages->setCurrentIndex(online ? WebPage : OfflinePage);
+    m_webView->setZoomFactor(m_zoomFactor);
+}
+
+double DialogWebView::zoomFactorFor(const QSize& screenSize, double current)
+{
+    if (screenSize.width() > screenSize.height() && screenSize.width() < contentWidth)
+        return screenSize.width() / contentWidth;
+    return current;
+}
+
+void DialogWebView::showEvent(QShowEvent* event)
+{
+    const QWidget* active = QApplication::activeWindow();
+    const QPoint corner = active ? active->geometry().topLeft() : QPoint();
+    QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = m_controller.getMode() == 4 ? screen->geometry() : screen->availableGeometry();
+        setGeometry(area);
+        m_zoomFactor = zoomFactorFor(area.size(), m_zoomFactor);
+    }
+    CustomDialog::showEvent(event);
+}
+
+void DialogWebView::changeOrientation()
+{
+    if (m_controller.getMode() == 4 || !QApplication::desktop())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
+}

@@ -1,0 +1,67 @@
+#include "View/Monitoring/MonitoringWebPage.h"
+
+#include <QWebEngineDownloadItem>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace {
+
+// A profile without a storage name keeps its cache and cookies in memory.
+QWebEngineProfile* privateProfile()
+{
+    auto* profile = new QWebEngineProfile();
+    QWebEngineSettings* settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    return profile;
+}
+
+} // namespace
+
+MonitoringWebPage::MonitoringWebPage(QObject* parent)
+    : MonitoringWebPage(privateProfile(), parent)
+{
+}
+
+MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+{
+    // The profile is this page's own, so every download it is asked for
+    // comes from this page.
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadItem* download) {
+        ++m_refusedDownloads;
+        qWarning("Monitoring view: download of %s refused", qPrintable(download->url().toDisplayString()));
+        download->cancel();
+    });
+}
+
+MonitoringWebPage::~MonitoringWebPage()
+{
+    // The page must be gone before its profile.
+    QWebEngineProfile* ownProfile = profile();
+    ownProfile->deleteLater();
+}
+
+bool MonitoringWebPage::isAllowed(const QUrl& url) const
+{
+    return m_allowed.isValid() && url.scheme() == m_allowed.scheme() && url.host() == m_allowed.host()
+        && url.port(80) == m_allowed.port(80);
+}
+
+bool MonitoringWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+{
+    // A frame of the page may still be blank; nothing else leaves the origin.
+    if (isAllowed(url) || (!isMainFrame && url.scheme() == QLatin1String("about")))
+        return true;
+    ++m_refused;
+    qWarning("Monitoring view: navigation to %s refused", qPrintable(url.toDisplayString()));
+    return false;
+}
+
+QWebEnginePage* MonitoringWebPage::createWindow(WebWindowType)
+{
+    ++m_refused;
+    return nullptr;
+}

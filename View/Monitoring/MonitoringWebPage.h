@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEnginePage>
+
+class QWebEngineProfile;
+
+// The page of the monitoring web view: it stays on the origin (scheme, host
+// and port) of the monitoring service's web page. Navigation elsewhere, new
+// windows and downloads are refused; the profile keeps nothing on disk and
+// local content reaches neither local files nor remote addresses.
+class MonitoringWebPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    // The profile is made for the page and destroyed after it.
+    explicit MonitoringWebPage(QObject* parent = nullptr);
+    ~MonitoringWebPage() override;
+
+    // The origin navigation may go to; nothing before it is set.
+    void setAllowedOrigin(const QUrl& url) { m_allowed = url; }
+    bool isAllowed(const QUrl& url) const;
+
+    // The navigations refused so far (for the log and for tests).
+    int refusedNavigations() const { return m_refused; }
+    int refusedDownloads() const { return m_refusedDownloads; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+
+private:
+    MonitoringWebPage(QWebEngineProfile* profile, QObject* parent);
+
+    QUrl m_allowed;
+    int m_refused = 0;
+    int m_refusedDownloads = 0;
+};

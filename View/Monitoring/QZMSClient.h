@@ -1,0 +1,86 @@
+#pragma once
+
+#include "View/Monitoring/QZCentre.h"
+
+#include <QAbstractSocket>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QJsonObject;
+class QJsonValue;
+class QTimer;
+class QWebSocket;
+
+// The WebSocket client of the monitoring service. It connects to the
+// service, asks for the overall status every poll period while connected and
+// turns the answers into signals. A dropped connection is reopened at once;
+// a socket that failed is replaced at the next poll. Malformed or unexpected
+// messages are ignored; a status answer without a readable status reports
+// Unrecognised. GUI thread only.
+class QZMSClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int defaultPollInterval = 5000;
+    // Extra requests asked for by the service's notifications come at most
+    // this often; the timed requests are not affected.
+    static constexpr int defaultNotifiedRequestInterval = 500;
+    // Larger messages and frames are refused by the socket.
+    static constexpr qint64 maximumMessageSize = 64 * 1024;
+
+    // `webUrl` is the service's web page; the socket goes to the same host
+    // and port. A URL without a valid port leaves the client idle and failed.
+    explicit QZMSClient(const QUrl& webUrl, int pollInterval = defaultPollInterval,
+                        int notifiedRequestInterval = defaultNotifiedRequestInterval);
+    ~QZMSClient() override;
+
+    bool isOnline() const { return m_online; }
+    bool hasFailed() const { return m_failed; }
+    QUrl socketUrl() const { return m_url; }
+    // The connection attempts made so far.
+    int attemptCount() const { return m_attempts; }
+
+    // The compact JSON text of a status request.
+    static QByteArray statusRequest();
+    // The severity a status answer's "data" member gives: a JSON string
+    // holding a decimal 0..3 gives that severity, anything else Unrecognised.
+    static QZCentre::EFaultSeverity severityOf(const QJsonValue& data);
+
+Q_SIGNALS:
+    void becameOnline();
+    void becameOffline();
+    void systemOverallStatusChanged(QZCentre::EFaultSeverity status);
+
+public Q_SLOTS:
+    void connected();
+    void disconnected();
+    void error(QAbstractSocket::SocketError error);
+    void textMessageReceived(const QString& message);
+    void checkStatus();
+
+private:
+    void recreateSocket();
+    void startPollTimer();
+    void stopPollTimer();
+    void sendStatusRequest();
+    void queueCheckStatus();
+    void openSocket();
+    void handleCollectorMessage(const QJsonObject& message);
+    void handleWebServerMessage(const QJsonObject& message);
+
+    bool m_online = false;
+    bool m_failed = false;
+    bool m_offlineReported = false;
+    QUrl m_url;
+    std::unique_ptr<QWebSocket> m_socket;
+    std::unique_ptr<QTimer> m_pollTimer;
+    const int m_pollInterval;
+    const int m_notifiedRequestInterval;
+    QElapsedTimer m_lastNotifiedRequest;
+    int m_attempts = 0;
+};
