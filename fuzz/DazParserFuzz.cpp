@@ -5,8 +5,8 @@
 #include "FuzzInput.h"
 
 #include "Controller/Communications/DAZ/DAZParser.h"
-#include "Controller/Communications/DAZ/QRVParser.h"
-#include "Controller/Communications/DAZ/ZGNParser.h"
+#include "Controller/Communications/QRV/QRVParser.h"
+#include "Controller/Communications/ZGN/ZGNParser.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -90,11 +90,10 @@ void ControlParameter::recall(const std::string& text)
     m_link.recall(text, m_commForm, m_deviceId, m_address);
 }
 
-// The rows' record is not defined by the communication layer yet, so no
-// field of a row can be read; nothing is handed on rather than an empty list
-// that would clear what the control shows.
-void ControlParameter::notifyListData(const std::vector<TRLN_Communications::ZKListData>&)
+void ControlParameter::notifyListData(const std::vector<TRLN_Communications::ZKListData>& rows)
 {
+    if (!m_viewStepMode)
+        queueDictionary(NotificationDictionaries::listData(rows));
 }
 
 void ControlParameter::notifyListInfo(std::int32_t status, std::int32_t value1, std::int32_t value2,

@@ -3,21 +3,25 @@
 #include "View/Widgets/MediaPlayerEnums.h"
 #include "View/Widgets/WidgetKeys.h"
 
+#include <array>
+
 namespace NotificationDictionaries {
 
 namespace {
 
-DictionaryType listDataRow(const ListDataRow& row)
+DictionaryType listDataRow(const TRLN_Communications::ZKListData& row)
 {
     DictionaryType entry;
-    entry.set(WidgetKey::ListRowIndex, 0, row.index);
-    const WidgetKey::Key contactKeys[] = {WidgetKey::ContactName, WidgetKey::ContactMobile, WidgetKey::ContactWork,
-                                          WidgetKey::ContactHome, WidgetKey::ContactDefault};
-    for (unsigned n = 0; n < 5; ++n)
-        entry.set(contactKeys[n], 0, row.texts[n]);
-    entry.set(WidgetKey::RecentName, 0, row.texts[0]);
-    for (unsigned n = 5; n < 9; ++n)
-        entry.set(WidgetKey::Key(WidgetKey::ListRowText6 + (n - 5)), 0, row.texts[n]);
+    entry.set(WidgetKey::ListRowIndex, 0, int(row.getIndex()));
+    entry.set(WidgetKey::ContactName, 0, row.getName());
+    entry.set(WidgetKey::ContactMobile, 0, row.getMobile());
+    entry.set(WidgetKey::ContactWork, 0, row.getWork());
+    entry.set(WidgetKey::ContactHome, 0, row.getHome());
+    entry.set(WidgetKey::ContactDefault, 0, row.getDefaultText());
+    entry.set(WidgetKey::RecentName, 0, row.getName());
+    const std::string* const recentTexts[] = {&row.getNumber(), &row.getType(), &row.getTime(), &row.getDuration()};
+    for (unsigned n = 0; n < 4; ++n)
+        entry.set(WidgetKey::Key(WidgetKey::ListRowText6 + n), 0, *recentTexts[n]);
     return entry;
 }
 
@@ -41,13 +45,12 @@ DictionaryType listInfoEntry(const TRLN_Communications::ListInfoItem& item)
 
 } // namespace
 
-DictionaryType listData(const std::vector<const ListDataRow*>& rows)
+DictionaryType listData(const std::vector<TRLN_Communications::ZKListData>& rows)
 {
     DictionaryTypeList items;
-    for (const ListDataRow* row : rows) {
-        if (row)
-            items.push_back(listDataRow(*row));
-    }
+    items.reserve(rows.size());
+    for (const auto& row : rows)
+        items.push_back(listDataRow(row));
     DictionaryType dictionary;
     dictionary.set(WidgetKey::ListItems, 0, items);
     return dictionary;

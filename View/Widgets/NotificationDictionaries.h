@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controller/Communications/ReceiveData/ListInfoItem.h"
+#include "Controller/Communications/ReceiveData/ZKListData.h"
 #include "Controller/IParamObserver.h"
 #include "Model/DictionaryType.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,16 +14,10 @@
 // Pure conversions: callable on any thread.
 namespace NotificationDictionaries {
 
-// One row of a contact or recent-call list: its index and nine texts.
-struct ListDataRow
-{
-    int index = 0;
-    std::array<std::string, 9> texts;
-};
-
-// ListItems with one dictionary per row, null rows skipped. Each row carries
-// its first text under both ContactName and RecentName.
-DictionaryType listData(const std::vector<const ListDataRow*>& rows);
+// ListItems with one dictionary per contact or recent-call row: its index
+// and nine texts. Each row carries its name under both ContactName and
+// RecentName; number, type, time and duration become ListRowText6..9.
+DictionaryType listData(const std::vector<TRLN_Communications::ZKListData>& rows);
 
 // ListInfoFlag is true when value1 is 0; value2..value4 become
 // ListInfoValue1..3.

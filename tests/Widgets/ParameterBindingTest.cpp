@@ -153,7 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
         NotificationCase {"ListInfo", "InCh/Fader", false,
                           [](IParamObserver& o) { o.notifyListInfo(0, 0, 1, 2, 3, "t", {}); }, {"dictionary 0"}},
         NotificationCase {"ListInfoToViewStep", "InCh/Fader", true,
-                          [](IParamObserver& o) { o.notifyListInfo(0, 0, 1, 2, 3, "t", {}); }, {}}),
+                          [](IParamObserver& o) { o.notifyListInfo(0, 0, 1, 2, 3, "t", {}); }, {}},
+        NotificationCase {"ListData", "InCh/Fader", false,
+                          [](IParamObserver& o) { o.notifyListData({TRLN_Communications::ZKListData()}); },
+                          {"dictionary 0"}},
+        NotificationCase {"ListDataToViewStep", "InCh/Fader", true,
+                          [](IParamObserver& o) { o.notifyListData({TRLN_Communications::ZKListData()}); }, {}}),
     [](const ::testing::TestParamInfo<NotificationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParameterBinding, SendersAddWhatTheBindingKnowsOfTheParameter)
@@ -306,19 +311,33 @@ TEST_F(ParameterBinding, AValueQueuedForADestroyedBindingIsDiscarded)
 
 // ---- Notification dictionaries ----
 
-TEST(NotificationDictionaries, ListDataSkipsNullRowsAndGivesTheFirstTextTwoNames)
+TEST(NotificationDictionaries, ListDataKeepsRowOrderAndGivesTheNameTwoKeys)
 {
-    NotificationDictionaries::ListDataRow first {3, {"Ann", "m", "w", "h", "d", "6", "7", "8", "9"}};
-    NotificationDictionaries::ListDataRow second {4, {"Bob", "", "", "", "", "", "", "", "last"}};
-    const DictionaryType data = NotificationDictionaries::listData({&first, nullptr, &second});
+    TRLN_Communications::ZKListData contact;
+    contact.setIndex(3);
+    contact.setName("Ann");
+    contact.setMobile("m");
+    contact.setHome("h");
+    contact.setDefaultText("d");
+    TRLN_Communications::ZKListData recent;
+    recent.setIndex(4);
+    recent.setName("Bob");
+    recent.setNumber("0123");
+    recent.setType("in");
+    recent.setDuration("00:42");
+    const DictionaryType data = NotificationDictionaries::listData({contact, recent});
     const DictionaryTypeList rows = anyCastDictionaryListOrEmpty(data.get(WidgetKey::ListItems));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(anyCastIntOrZero(rows[0].get(WidgetKey::ListRowIndex)), 3);
     EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::ContactName)), "Ann");
     EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::RecentName)), "Ann");
+    EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::ContactMobile)), "m");
+    EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::ContactWork)), "");
     EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::ContactDefault)), "d");
-    EXPECT_EQ(anyCastStringOrEmpty(rows[0].get(WidgetKey::ListRowText6)), "6");
-    EXPECT_EQ(anyCastStringOrEmpty(rows[1].get(WidgetKey::Key(WidgetKey::ListRowText6 + 3))), "last");
+    EXPECT_EQ(anyCastIntOrZero(rows[1].get(WidgetKey::ListRowIndex)), 4);
+    EXPECT_EQ(anyCastStringOrEmpty(rows[1].get(WidgetKey::ListRowText6)), "0123");
+    EXPECT_EQ(anyCastStringOrEmpty(rows[1].get(WidgetKey::Key(WidgetKey::ListRowText6 + 1))), "in");
+    EXPECT_EQ(anyCastStringOrEmpty(rows[1].get(WidgetKey::Key(WidgetKey::ListRowText6 + 3))), "00:42");
 }
 
 TEST(NotificationDictionaries, ListInfoMovesItsFlagsAndNumbersToTheirKeys)
