@@ -32,4 +32,10 @@ public:
     std::function<QString(QWidget* parent)> saveAs;
     // Saves the open document to its path; false on failure.
     std::function<bool(QWidget* parent)> saveCurrentFile;
+    // Runs the setup dialog modally over the parent: the full form (all
+    // tabs), or the network-only form. Empty: no setup dialog is shown.
+    std::function<void(QWidget* parent, bool networkOnly)> runSetupDialog;
+    // Runs the about or the legal dialog modally. Empty: nothing is shown.
+    std::function<void(QWidget* parent)> runAboutDialog;
+    std::function<void(QWidget* parent)> runLegalDialog;
 };
