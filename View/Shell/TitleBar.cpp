@@ -155,7 +155,7 @@ QLayout* TitleBar::buildDeviceStatusGroup()
     m_statusIcon->setFixedWidth(Common::scaledSize(30));
     m_statusText = new QLabel(this);
     m_statusText->setTextFormat(Qt::PlainText);
-    m_statusText->setStyleSheet(styleSheetLabel());
+    m_statusText->setStyleSheet(styleSheetLightLabel());
     Common::setApplicationFont(m_statusText, 9);
     QHBoxLayout* row = tightRow();
     row->addWidget(m_deviceStatusBar);
