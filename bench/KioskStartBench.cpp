@@ -5,12 +5,9 @@
 
 #include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
-#include "DeviceSpec/CExtract.h"
-#include "DeviceSpec/CSpecManager.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/ProjectRoot.h"
-#include "Platform/INetworkAddress.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/ApplicationRun.h"
 #include "View/Shell/MainWindow.h"
@@ -18,6 +15,8 @@
 #include "View/Utility/ShellFacade.h"
 
 #include <QImage>
+
+#include "bench/OpenBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,40 +58,9 @@ ProjectRoot thousandWidgets()
 
 const std::string& controllerFilePath()
 {
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "kiosk_start_bench.kqzc").string();
-        ProjectFile::Bytes bytes;
-        int code = -1;
-        ProjectFile::assembleProjectFile(ProjectFile::ControllerFileCaller, *thousandWidgets().Config, bytes, code);
-        std::ofstream(file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }();
+    static const std::string path = OpenBench::writeControllerFile(*thousandWidgets().Config, "kiosk_start_bench.kqzc");
     return path;
 }
-
-// A PC without network adapters: nothing communicates, only the open and
-// the page are measured.
-class NoAdapters : public Network::INetworkAddress
-{
-public:
-    void setChangeCallback(ChangeCallback) override {}
-    void clearChangeCallback() override {}
-    bool startWatcher() override { return true; }
-    void stopWatcher() override {}
-    bool enumerateAdapters(std::vector<Network::AdapterEntry>&) const override { return true; }
-};
-
-struct LoadedSpec
-{
-    LoadedSpec() : manager(KIOSK_DEMO_SPEC_FOLDER), extract(manager)
-    {
-        manager.loadAll();
-        extract.registerKeyFormats();
-    }
-    Device::CSpecManager manager;
-    Device::CExtract extract;
-};
 
 struct Program
 {
@@ -104,10 +72,10 @@ struct Program
         static char* argv[] = {name, nullptr};
         static QZCApplication application(argc, argv);
         controller = std::make_unique<QZCController>(registry);
-        controller->setNetworkAddress(std::make_unique<NoAdapters>());
+        controller->setNetworkAddress(std::make_unique<OpenBench::NoAdapters>());
         controller->initialize(QZCController::kKioskApplication);
         facade = std::make_unique<ControllerFacade>(std::move(controller));
-        spec = std::make_shared<LoadedSpec>();
+        spec = std::make_shared<OpenBench::LoadedSpec>();
         facade->setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
         link = std::make_unique<FacadeControllerLink>(*facade);
         ControllerLink::install(link.get());
@@ -118,7 +86,7 @@ struct Program
     TRLN_Communications::DataManager registry;
     std::unique_ptr<QZCController> controller;
     std::unique_ptr<ControllerFacade> facade;
-    std::shared_ptr<LoadedSpec> spec;
+    std::shared_ptr<OpenBench::LoadedSpec> spec;
     std::unique_ptr<FacadeControllerLink> link;
 };
 

@@ -15,29 +15,25 @@ boost::any tableDefault(DictionaryType::Key key)
     return row == table.end() ? boost::any() : row->second.defaultValue;
 }
 
-template <typename T>
-T read(const boost::any& value, T fallback)
-{
-    const T* typed = boost::any_cast<T>(&value);
-    return typed ? *typed : fallback;
-}
-
 ImageTypeIDPair readImage(const boost::any& value)
 {
-    using Pair = std::pair<std::string, int>;
-    const Pair* pair = boost::any_cast<Pair>(&value);
-    return pair ? ImageTypeIDPair::fromPair(*pair) : ImageTypeIDPair{std::string(), 0};
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(value));
+}
+
+std::string readExpansionMode(const boost::any& value)
+{
+    const std::string mode = anyCastStringOrEmpty(value);
+    return mode.empty() ? "ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT" : mode;
 }
 
 } // namespace
 
 Background::Background(const QRectF& rect)
     : m_rect(rect)
-    , m_color(Common::colorFromDictionary(read(tableDefault(PAGE_BACKGROUND_COLOR), DictionaryType())))
+    , m_color(Common::colorFromDictionary(anyCastDictionaryOrEmpty(tableDefault(PAGE_BACKGROUND_COLOR))))
     , m_image(readImage(tableDefault(PAGE_BACKGROUND_IMAGE)))
-    , m_expansionMode(read(tableDefault(PAGE_BACKGROUND_IMAGEEXPANSIONMODE),
-                           std::string("ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT")))
-    , m_imageVisible(read(tableDefault(PAGE_BACKGROUND_IMAGEVISIBLE), false))
+    , m_expansionMode(readExpansionMode(tableDefault(PAGE_BACKGROUND_IMAGEEXPANSIONMODE)))
+    , m_imageVisible(anyCastBoolOrFalse(tableDefault(PAGE_BACKGROUND_IMAGEVISIBLE)))
     , m_painter(this)
 {
 }
@@ -81,16 +77,16 @@ void Background::propertyChanged(Key key, int /*index*/, const boost::any& value
 {
     switch (key) {
     case PAGE_BACKGROUND_COLOR:
-        m_color = Common::colorFromDictionary(read(value, DictionaryType()));
+        m_color = Common::colorFromDictionary(anyCastDictionaryOrEmpty(value));
         break;
     case PAGE_BACKGROUND_IMAGEEXPANSIONMODE: {
-        const std::string mode = read(value, std::string());
+        const std::string mode = anyCastStringOrEmpty(value);
         if (!mode.empty())
             m_expansionMode = mode;
         break;
     }
     case PAGE_BACKGROUND_IMAGEVISIBLE:
-        m_imageVisible = read(value, false);
+        m_imageVisible = anyCastBoolOrFalse(value);
         break;
     case PAGE_BACKGROUND_IMAGE:
         m_image = readImage(value);

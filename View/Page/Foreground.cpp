@@ -15,17 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-template <typename T>
-T read(const boost::any& value, T fallback)
-{
-    const T* typed = boost::any_cast<T>(&value);
-    return typed ? *typed : fallback;
-}
-
-} // namespace
-
 Foreground::Foreground(Page* page) : m_page(page) {}
 
 void Foreground::build(const DictionaryTypeList& widgets)
@@ -42,7 +31,7 @@ void Foreground::build(const DictionaryTypeList& widgets)
         // The scene owns the widget from here on: its item is the widget.
         widget.release();
         if (properties.contains(WIDGET_GENERAL_ZORDER))
-            item->setZValue(read(properties.get(WIDGET_GENERAL_ZORDER), 0));
+            item->setZValue(anyCastIntOrZero(properties.get(WIDGET_GENERAL_ZORDER)));
         for (std::size_t i = 0; i < properties.valueCount(WIDGET_CONTROL_DEVICEID); ++i) {
             deviceIds.push_back(
                 deviceIdFromPropertyValue(properties.get(WIDGET_CONTROL_DEVICEID, static_cast<unsigned>(i))));

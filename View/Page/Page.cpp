@@ -4,16 +4,6 @@
 #include "View/Page/Background.h"
 #include "View/Page/Foreground.h"
 
-namespace {
-
-template <typename T>
-const T* first(const DictionaryType& dictionary, DictionaryType::Key key)
-{
-    return dictionary.contains(key) ? boost::any_cast<T>(&dictionary.get(key)) : nullptr;
-}
-
-} // namespace
-
 Page::Page(const QRectF& rect) : m_pageRect(rect), m_foreground(std::make_unique<Foreground>(this))
 {
     setSceneRect(rect);
@@ -28,9 +18,8 @@ void Page::build(const DictionaryType& page)
     clear();
     m_pageRect = QRectF();
     if (page.contains(PAGE_SIZE_WIDTH) && page.contains(PAGE_SIZE_HEIGHT)) {
-        const int* width = first<int>(page, PAGE_SIZE_WIDTH);
-        const int* height = first<int>(page, PAGE_SIZE_HEIGHT);
-        m_pageRect = QRectF(0, 0, width ? *width : 0, height ? *height : 0);
+        m_pageRect =
+            QRectF(0, 0, anyCastIntOrZero(page.get(PAGE_SIZE_WIDTH)), anyCastIntOrZero(page.get(PAGE_SIZE_HEIGHT)));
     }
     setSceneRect(m_pageRect);
     if (page.contains(PAGE_BACKGROUND_COLOR)) {
@@ -38,10 +27,8 @@ void Page::build(const DictionaryType& page)
         background->applyProperties(page);
         addItem(background);
     }
-    if (page.contains(PAGE_WIDGETS)) {
-        const DictionaryTypeList* widgets = first<DictionaryTypeList>(page, PAGE_WIDGETS);
-        m_foreground->build(widgets ? *widgets : DictionaryTypeList());
-    }
+    if (page.contains(PAGE_WIDGETS))
+        m_foreground->build(anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS)));
 }
 
 void Page::selectionChanged() {}

@@ -12,26 +12,15 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
-namespace {
-
-template <typename T>
-T read(const boost::any& value, T fallback)
-{
-    const T* typed = boost::any_cast<T>(&value);
-    return typed ? *typed : fallback;
-}
-
-} // namespace
-
 UserInputEventsFilter::UserInputEventsFilter(IWidget* widget) : m_widget(widget)
 {
     const QRect geometry = Common::geometryFromDictionary(widget->getProperties());
     m_width = geometry.width();
     m_height = geometry.height();
     widget->graphicsItem()->setPos(geometry.topLeft());
-    m_zOrder = read(widget->value(WIDGET_GENERAL_ZORDER), 0);
+    m_zOrder = anyCastIntOrZero(widget->value(WIDGET_GENERAL_ZORDER));
     setFlags(ItemIsSelectable | ItemIsFocusable);
-    m_enabled = !read(widget->value(WIDGET_GENERAL_READONLY), false);
+    m_enabled = !anyCastBoolOrFalse(widget->value(WIDGET_GENERAL_READONLY));
     ControllerFacade& facade = Shell::facade();
     if (m_enabled && widget->isSelectable()
         && facade.isWidgetSelectionBorderEnabled(facade.getCurrentPanelAndPage().first)) {

@@ -32,15 +32,6 @@ const Column columns[] = {{"ID_RESSTR_DEVICESTATUS_LABELHEADERMODEL", 120},
                           {"ID_RESSTR_DEVICESTATUS_LABELHEADERIPADDRESS", 120},
                           {"ID_RESSTR_DEVICESTATUS_LABELHEADERSTATUS", 50}};
 
-template <typename T>
-T read(const DictionaryType& entry, DictionaryType::Key key, T fallback)
-{
-    if (!entry.contains(key))
-        return fallback;
-    const T* typed = boost::any_cast<T>(&entry.get(key));
-    return typed ? *typed : fallback;
-}
-
 std::uint32_t entryId(const DictionaryType& entry)
 {
     const boost::any& id = entry.get(DEVICE_ID);
@@ -121,15 +112,15 @@ int CDeviceStatus::addRows(const DictionaryTypeList& entries)
     for (const DictionaryType& entry : entries) {
         auto* row = new QTreeWidgetItem(m_table);
         if (entry.contains(DEVICE_MODELNAME))
-            row->setText(0, Common::toQString(read(entry, DEVICE_MODELNAME, std::string())));
+            row->setText(0, Common::toQString(anyCastStringOrEmpty(entry.get(DEVICE_MODELNAME))));
         if (entry.contains(DEVICE_FRIENDLYNAME))
-            row->setText(1, Common::toQString(read(entry, DEVICE_FRIENDLYNAME, std::string())));
+            row->setText(1, Common::toQString(anyCastStringOrEmpty(entry.get(DEVICE_FRIENDLYNAME))));
         if (entry.contains(DEVICE_ID)) {
             const std::uint32_t id = entryId(entry);
             row->setText(Shell::facade().classifyUnitId(id) == 1 ? 3 : 2, Common::toQString(Common::deviceIdentifierText(id)));
         }
         if (entry.contains(DEVICE_STATE)) {
-            const QString icon = stateIcon(read(entry, DEVICE_STATE, 0), read(entry, DEVICE_ERROR, false));
+            const QString icon = stateIcon(anyCastIntOrZero(entry.get(DEVICE_STATE)), anyCastBoolOrFalse(entry.get(DEVICE_ERROR)));
             if (!icon.isEmpty())
                 m_table->setItemWidget(row, 4, centredIcon(icon));
         }
@@ -146,12 +137,12 @@ void CDeviceStatus::titleBarSummary(QString& text, QString& iconPath)
     for (const DictionaryType& entry : entries) {
         if (!entry.contains(DEVICE_STATE))
             continue;
-        const int state = read(entry, DEVICE_STATE, 0);
+        const int state = anyCastIntOrZero(entry.get(DEVICE_STATE));
         if (state == kNotConnected || state == kConnected)
             ++total;
         if (state == kConnected)
             ++online;
-        if (read(entry, DEVICE_ERROR, false))
+        if (entry.contains(DEVICE_ERROR) && anyCastBoolOrFalse(entry.get(DEVICE_ERROR)))
             ++emergency;
     }
     if (emergency >= 1) {
