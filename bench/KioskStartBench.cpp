@@ -129,8 +129,22 @@ void WindowToFirstPaintedPage(benchmark::State& state)
     }
 }
 
+// The window without a file, for the share of the window itself.
+void WindowAlone(benchmark::State& state)
+{
+    program();
+    for (auto _ : state) {
+        auto window = std::make_unique<MainWindow>(QStringList{QStringLiteral("kiosk")});
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(FacadeOpenAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowToFirstPaintedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

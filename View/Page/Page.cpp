@@ -27,8 +27,11 @@ void Page::build(const DictionaryType& page)
         background->applyProperties(page);
         addItem(background);
     }
-    if (page.contains(PAGE_WIDGETS))
-        m_foreground->build(anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS)));
+    if (page.contains(PAGE_WIDGETS)) {
+        // Read in place: a page's widget list is large and is not copied.
+        const auto* widgets = boost::any_cast<DictionaryTypeList>(&page.get(PAGE_WIDGETS));
+        m_foreground->build(widgets ? *widgets : DictionaryTypeList());
+    }
 }
 
 void Page::selectionChanged() {}
