@@ -6,14 +6,14 @@
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
 #include "Controller/Communications/Manager/DataManager.h"
-#include "DeviceSpec/CExtract.h"
-#include "DeviceSpec/CSpecManager.h"
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Container/SectionErrorCode.h"
 #include "Model/ProjectRoot.h"
 
 #include <QCoreApplication>
+
+#include "bench/OpenBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,29 +73,9 @@ ProjectRoot thousandWidgets()
 
 const std::string& controllerFilePath()
 {
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "facade_open_bench.kqzc").string();
-        ProjectFile::Bytes bytes;
-        int code = -1;
-        ProjectFile::assembleProjectFile(ProjectFile::ControllerFileCaller, *thousandWidgets().Config, bytes, code);
-        std::ofstream(file, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }();
+    static const std::string path = OpenBench::writeControllerFile(*thousandWidgets().Config, "facade_open_bench.kqzc");
     return path;
 }
-
-// A PC without network adapters: the open neither asks for a network card
-// nor starts communication, so only the open itself is measured.
-class NoAdapters : public Network::INetworkAddress
-{
-public:
-    void setChangeCallback(ChangeCallback) override {}
-    void clearChangeCallback() override {}
-    bool startWatcher() override { return true; }
-    void stopWatcher() override {}
-    bool enumerateAdapters(std::vector<Network::AdapterEntry>&) const override { return true; }
-};
 
 class NullObserver : public IParamObserver
 {
@@ -115,17 +95,6 @@ public:
     std::string modelName() const override { return "DZM-16"; }
     std::string parameterId() const override { return std::string(); }
     std::string address() const override { return std::string(); }
-};
-
-struct LoadedSpec
-{
-    LoadedSpec() : manager(KIOSK_DEMO_SPEC_FOLDER), extract(manager)
-    {
-        manager.loadAll();
-        extract.registerKeyFormats();
-    }
-    Device::CSpecManager manager;
-    Device::CExtract extract;
 };
 
 // Calls `visit` with every bound first slot of the open controller's pages
@@ -164,10 +133,10 @@ void FacadeOpenEndToEnd(benchmark::State& state)
     const std::string& path = controllerFilePath();
     TRLN_Communications::DataManager registry;
     auto controller = std::make_unique<QZCController>(registry);
-    controller->setNetworkAddress(std::make_unique<NoAdapters>());
+    controller->setNetworkAddress(std::make_unique<OpenBench::NoAdapters>());
     controller->initialize(QZCController::kKioskApplication);
     ControllerFacade facade(std::move(controller));
-    auto spec = std::make_shared<LoadedSpec>();
+    auto spec = std::make_shared<OpenBench::LoadedSpec>();
     facade.setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
     std::vector<NullObserver> observers(1000);
     for (auto _ : state) {

@@ -321,6 +321,10 @@
         <translation>Halcyra Control KIOSK</translation>
     </message>
     <message>
+        <source>ID_RESSTR_APPLICATION_MESSAGEDEVICESPECLOADFAILED</source>
+        <translation>Failed to load Device Spec</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_APPLICATION_ORGANIZATION</source>
         <translation>Korvan</translation>
     </message>
@@ -345,6 +349,26 @@
         <translation>Warning</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DEVICESTATUS_LABELHEADERDEVICELABEL</source>
+        <translation>  Name  </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DEVICESTATUS_LABELHEADERIDENTIFIER</source>
+        <translation>  Identifier  </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DEVICESTATUS_LABELHEADERIPADDRESS</source>
+        <translation>  IP Address  </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DEVICESTATUS_LABELHEADERMODEL</source>
+        <translation>  Model  </translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DEVICESTATUS_LABELHEADERSTATUS</source>
+        <translation>  Status  </translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGABOUT_COPYRIGHT</source>
         <translation>Copyright (C) Korvan. All rights reserved.</translation>
     </message>
@@ -353,12 +377,28 @@
         <translation>%1 Ver.%2</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_ADMIN</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_CODE</source>
+        <translation>Leave blank if not entering a code.</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE</source>
         <translation>Failed to authenticate</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_POWERUSER</source>
+        <translation>Power User</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGAUTHENTICATE_TITLE1</source>
         <translation>Enter code</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_TITLE2</source>
+        <translation>Enter code to load </translation>
     </message>
     <message>
         <source>ID_RESSTR_DIALOGEDITDEVICEID_LABELIPADDRESS</source>
@@ -608,6 +648,49 @@ Size: %3</translation>
     <message>
         <source>ID_RESSTR_DOCKWIDGETTITLEBAR_TOOLTIPCLOSEWINDOW</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_DEFAULTPROJECTFILENAME</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_FILTERCONTROLLERFILE</source>
+        <translation>Controller File (*.%1)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILE</source>
+        <translation>Failed to open file.
+Error code : %1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILEBADALLOC</source>
+        <translation>Failed to open file.
+Exception : bad allocation
+Error code : %1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILEINUSE</source>
+        <translation>Cannot open, file already in use</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOSAVEFILE</source>
+        <translation>Failed to save file.
+Error code : %1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOSAVEFILEBADALLOC</source>
+        <translation>Failed to save file.
+Exception : bad allocation
+Error code : %1</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEUNSUPPORTEDVERSION</source>
+        <translation>%1 created using a newer version of %2.
+Please download and install the latest version to open this file.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_TITLEOPENFILE</source>
+        <translation>Open File</translation>
     </message>
     <message>
         <source>ID_RESSTR_FILETRANSFER_BUTTONABORT</source>
@@ -934,6 +1017,10 @@ Size: %3</translation>
         <translation>Access declined by&#10;%1</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_ERRORNOSELECTNETWORKCARD</source>
+        <translation>A network interface must be selected in order to transfer files</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_MESSAGESAVEDQZCKFILE</source>
         <translation>Halcyra Control KIOSK settings file was saved.</translation>
     </message>
@@ -1062,8 +1149,43 @@ Size: %3</translation>
         <translation>Loading...</translation>
     </message>
     <message>
+        <source>ID_RESSTR_RECENTFILESAREA_FIX</source>
+        <translation>Favorite</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_OPEN</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_QUESTION</source>
+        <translation>Remove this file from recent file list?</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_REMOVE</source>
+        <translation>Remove from History</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_RECENTFILESAREA_SAVECHANGES</source>
         <translation>Do you want to save changes to this project file before closing?</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_SUFFIX</source>
+        <translation>
+
+Selected file:
+</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_TITLE</source>
+        <translation>File not found!</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_RECENTFILESAREA_WARNING</source>
+        <translation>Please unlock to remove it.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_SCREENLOCKAREA_TITLE</source>
+        <translation>Enter Unlock Code</translation>
     </message>
     <message>
         <source>ID_RESSTR_SETUP_BUTTONEDITADMINISTRATORCODE</source>
@@ -1239,6 +1361,63 @@ You have reached the maximum limit of widgets.</translation>
     <message>
         <source>ID_RESSTR_SUBWINDOWPROPERTIES_HEADERVALUE</source>
         <translation>Value</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_MESSAGECHANGEFULLSCREEN</source>
+        <translation>Are you sure you want to switch to full screen?
+After switching, press ESC key to exit at any time.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_STATUSALLDEVICESOFFLINE</source>
+        <translation>All Devices are OFFLINE</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_STATUSALLDEVICESONLINE</source>
+        <translation>All Devices are ONLINE</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_STATUSCONNECTIONERROR</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_STATUSSOMEDEVICESONLINE</source>
+        <translation>%1/%2 Devices are ONLINE</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPCLOSE</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPCLOSEFILE</source>
+        <translation>Close File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPDEVICEINFO</source>
+        <translation>Device Info</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPFULLSCREEN</source>
+        <translation>Fullscreen</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPMAXIMIZE</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPMINIMIZE</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPPAGELIST</source>
+        <translation>Page List</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPRESTOREDOWN</source>
+        <translation>Restore Down</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_TITLEBAR_TOOLTIPSETUP</source>
+        <translation>&amp;Setup</translation>
     </message>
     <message>
         <source>ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON</source>

@@ -39,4 +39,10 @@ public:
     std::function<bool(QWidget* parent, int controllerId, const QString& name)> exportControllerFile;
     // Asks for an image file to import; empty on cancel.
     std::function<QString(QWidget* parent)> selectImageFile;
+    // Runs the setup dialog modally over the parent: the full form (all
+    // tabs), or the network-only form. Empty: no setup dialog is shown.
+    std::function<void(QWidget* parent, bool networkOnly)> runSetupDialog;
+    // Runs the about or the legal dialog modally. Empty: nothing is shown.
+    std::function<void(QWidget* parent)> runAboutDialog;
+    std::function<void(QWidget* parent)> runLegalDialog;
 };

@@ -132,7 +132,7 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     GlobalRecorder global;
     facade.addGlobalObserver(&global);
     facade.setMode(1);
-    ASSERT_TRUE(facade.openProjectFile("", 2, path.string())) << testing::PrintToString(global.log.calls());
+    ASSERT_TRUE(facade.openProjectFile(DemoProject::PowerUserCode, 2, path.string())) << testing::PrintToString(global.log.calls());
     EXPECT_EQ(facade.getMode(), 3);
     EXPECT_EQ(facade.getPanelIds(), std::vector<int>{DemoProject::ControllerId});
     EXPECT_EQ(facade.getPageIds(DemoProject::ControllerId),

@@ -140,6 +140,15 @@ void addMixer(DevicesInfo& devices)
     devices.DeviceOrder.push_back(DemoProject::DeviceId);
 }
 
+void setAccessCodes(ProjectGlobal& global)
+{
+    global.AdminCode = DemoProject::AdministratorCode;
+    global.PowerUserCode = DemoProject::PowerUserCode;
+    global.ScreenLock->Enable = true;
+    global.ScreenLock->ScreenLockTime = DemoProject::LockSeconds;
+    global.ScreenLock->ScreenUnlockCode = DemoProject::ScreenUnlockCode;
+}
+
 } // namespace
 
 std::string DemoProject::channelOneKey(const std::string& identifier)
@@ -154,6 +163,7 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
     config->Application = Application;
     config->Global->IPAddress = {NetworkAddress};
     config->Global->MACAddress = {NetworkMacAddress};
+    setAccessCodes(*config->Global);
     addMixer(*config->Devices);
     config->Controllers->panels.emplace_back(demoController());
     config->Controllers->ControllerOrder = {ControllerId};

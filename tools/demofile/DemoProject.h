@@ -24,6 +24,14 @@ public:
     static constexpr std::uint32_t DeviceId = 0x7F000002u;
     static constexpr const char* DeviceModel = "DZM-16";
 
+    // The codes a user tries the demo with: the administrator code leaves
+    // full screen, the screen-lock code unlocks the page after LockSeconds
+    // without a touch.
+    static constexpr const char* AdministratorCode = "1234";
+    static constexpr const char* PowerUserCode = "1111";
+    static constexpr const char* ScreenUnlockCode = "2580";
+    static constexpr std::int32_t LockSeconds = 20;
+
     static constexpr std::int32_t ControllerId = 1;
     static constexpr const char* ControllerTitle = "Demo";
     static constexpr std::int32_t MixerPageId = 1;

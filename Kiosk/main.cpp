@@ -1,0 +1,17 @@
+// The kiosk viewer: shows controller files full screen and lets an operator
+// work the devices they are bound to.
+#include "View/Shell/ApplicationRun.h"
+
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    try {
+        return runApplication(argc, argv, QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUVKIOSK"),
+                              QStringLiteral(":/images/splash_dodazevuv_kiosk.png"));
+    } catch (...) {
+        // The crash handler reports what std::terminate would; reaching here
+        // means the run itself failed.
+        return 1;
+    }
+}

@@ -1,0 +1,84 @@
+#include "View/Dialogs/DialogAuthenticate.h"
+
+#include "View/Utility/ApplicationSettings.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/StringConversions.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool namesProjectFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("qzcpj"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
+    : CustomDialog(parent, true, false)
+    , m_administrator(new QRadioButton(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_ADMIN"))))
+    , m_powerUser(new QRadioButton(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_POWERUSER"))))
+    , m_code(new QLineEdit)
+    , m_path(path)
+{
+    setFixedSize(Common::scaledSize(230), Common::scaledSize(200));
+    m_powerUser->setEnabled(!namesProjectFile(path));
+    if (Common::isFullApplication())
+        m_administrator->setChecked(true);
+    else
+        m_powerUser->setChecked(true);
+
+    auto* levels = new QHBoxLayout;
+    levels->setContentsMargins(0, 0, 0, 0);
+    levels->setAlignment(Qt::AlignCenter);
+    levels->addWidget(m_powerUser);
+    levels->addStretch();
+    levels->addWidget(m_administrator);
+
+    auto* hint = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_CODE")));
+    hint->setTextFormat(Qt::PlainText);
+    m_code->setMaxLength(kMaximumCodeLength);
+    m_code->setEchoMode(QLineEdit::Password);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* content = new QVBoxLayout;
+    const int margin = Common::scaledSize(10);
+    content->setContentsMargins(margin, 0, margin, margin);
+    content->setSpacing(0);
+    content->addLayout(levels);
+    content->addWidget(hint);
+    content->addWidget(m_code);
+    content->addSpacing(Common::scaledSize(20));
+    content->addWidget(buttons);
+    setContentLayout(content);
+
+    if (path.isEmpty())
+        setTitle(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE1")));
+    else
+        setTitle(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE2")) + QFileInfo(path).fileName());
+    m_code->setFocus(Qt::OtherFocusReason);
+}
+
+DialogAuthenticate::~DialogAuthenticate() = default;
+
+int DialogAuthenticate::authorityLevel() const
+{
+    if (m_administrator->isChecked())
+        return 1;
+    return m_powerUser->isChecked() ? 2 : 0;
+}
+
+QString DialogAuthenticate::passCode() const
+{
+    return m_code->text();
+}

@@ -1,0 +1,239 @@
+#include "View/Page/CScreenLockArea.h"
+
+#include "Controller/ControllerFacade.h"
+#include "View/Utility/FontFunctions.h"
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/QZCFileImagesCache.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/ShellFacade.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/StyleSheets.h"
+
+#include <QGraphicsScene>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+void wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+}
+
+void setBaseColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+CScreenLockArea::CScreenLockArea(QWidget* parent, QGraphicsScene* page) : QWidget(parent), m_page(page)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setBaseColour(this, Qt::transparent);
+}
+
+CScreenLockArea::~CScreenLockArea() = default;
+
+int CScreenLockArea::storedCodeLength()
+{
+    std::string code = Shell::facade().getScreenUnlockCode();
+    const int length = static_cast<int>(code.size());
+    wipe(code);
+    return length;
+}
+
+void CScreenLockArea::showLock()
+{
+    if (!m_panel) {
+        buildKeypad();
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_panel);
+    }
+    m_panel->hide();
+    show();
+}
+
+void CScreenLockArea::buildKeypad()
+{
+    m_panel = new QWidget(this);
+    m_panel->setAutoFillBackground(true);
+    m_panel->setBackgroundRole(QPalette::Base);
+    setBaseColour(m_panel, QColor(180, 180, 180, 230));
+    m_panel->setFixedSize(Common::scaledSize(300), Common::scaledSize(454));
+    createPasswordEdit();
+
+    struct Key
+    {
+        const char* text;
+        const char* slot;
+    };
+    static const Key digits[] = {{"1", SLOT(insert1())}, {"2", SLOT(insert2())}, {"3", SLOT(insert3())},
+                                 {"4", SLOT(insert4())}, {"5", SLOT(insert5())}, {"6", SLOT(insert6())},
+                                 {"7", SLOT(insert7())}, {"8", SLOT(insert8())}, {"9", SLOT(insert9())}};
+    auto* keys = new QGridLayout;
+    keys->setContentsMargins(Common::scaledSize(44), Common::scaledSize(20), Common::scaledSize(44),
+                             Common::scaledSize(38));
+    keys->setSpacing(Common::scaledSize(24));
+    for (int i = 0; i < 9; ++i)
+        keys->addWidget(createKeyButton(QString::fromLatin1(digits[i].text), digits[i].slot), i / 3, i % 3);
+    keys->addWidget(createKeyButton(QStringLiteral("0"), SLOT(insert0())), 3, 1);
+    keys->addWidget(createCommandButton(QStringLiteral("BACK"), SLOT(keepLockScreen())), 3, 0);
+    keys->addWidget(createCommandButton(QStringLiteral("DEL"), SLOT(backspacePassword())), 3, 2);
+
+    auto* layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacing(Common::scaledSize(24));
+    layout->addWidget(createTitleLabel());
+    layout->addWidget(m_field);
+    layout->addLayout(keys);
+    connect(m_field, SIGNAL(textChanged(QString)), this, SLOT(unlock(QString)));
+}
+
+void CScreenLockArea::createPasswordEdit()
+{
+    m_field = new QLineEdit(m_panel);
+    m_field->setFixedHeight(Common::scaledSize(42));
+    QFont font;
+    font.setPointSize(28);
+    m_field->setFont(font);
+    m_field->setFrame(false);
+    m_field->setEchoMode(QLineEdit::Password);
+    m_field->setAlignment(Qt::AlignCenter);
+    m_field->setCursorMoveStyle(Qt::LogicalMoveStyle);
+    m_field->setStyleSheet(styleSheetDarkLineEdit());
+    m_field->setText(QString());
+}
+
+QWidget* CScreenLockArea::createKeyButton(const QString& text, const char* slot)
+{
+    auto* key = new QPushButton(text, m_panel);
+    const int diameter = Common::scaledSize(56);
+    key->setMinimumSize(diameter, diameter);
+    key->setMaximumSize(diameter, diameter);
+    Common::setApplicationFont(key, 20);
+    key->setStyleSheet(styleSheetRoundButton(56));
+    key->setFocusPolicy(Qt::TabFocus);
+    connect(key, SIGNAL(clicked()), this, slot);
+    return key;
+}
+
+QWidget* CScreenLockArea::createCommandButton(const QString& text, const char* slot)
+{
+    QWidget* key = createKeyButton(text, slot);
+    Common::setApplicationFont(key, 12);
+    key->setStyleSheet(key->styleSheet() + styleSheetDarkPushButton());
+    return key;
+}
+
+QWidget* CScreenLockArea::createTitleLabel()
+{
+    auto* title = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_SCREENLOCKAREA_TITLE")), m_panel);
+    title->setAlignment(Qt::AlignCenter);
+    Common::setApplicationFont(title, 16);
+    title->setStyleSheet(styleSheetTransparentLabel());
+    return title;
+}
+
+void CScreenLockArea::insertDigit(int digit)
+{
+    if (m_field)
+        m_field->insert(QString::number(digit));
+}
+
+void CScreenLockArea::backspacePassword()
+{
+    if (m_field)
+        m_field->backspace();
+}
+
+void CScreenLockArea::keepLockScreen()
+{
+    if (!m_panel)
+        return;
+    m_panel->hide();
+    m_field->clear();
+}
+
+void CScreenLockArea::unlock(const QString& password)
+{
+    // A code of any length can be typed: it is sent once it is as long as
+    // the project's code, so no project locks its operator out.
+    if (m_codeLength < 1 || password.size() < m_codeLength)
+        return;
+    std::string code = Common::toStdString(password);
+    m_panel->hide();
+    m_field->clear();
+    Shell::facade().unlockScreen(code);
+    wipe(code);
+}
+
+void CScreenLockArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    m_codeLength = storedCodeLength();
+    if (m_codeLength > 0) {
+        if (m_panel && m_panel->isHidden()) {
+            m_field->setMaxLength(m_codeLength);
+            m_field->clear();
+            m_panel->show();
+            m_field->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    Shell::facade().unlockScreen(std::string());
+}
+
+void CScreenLockArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.save();
+    int red = 0, green = 0, blue = 0, alpha = 255;
+    Shell::facade().getScreenLockColor(red, green, blue, alpha);
+    painter.fillRect(rect(), QColor(red, green, blue, alpha));
+    drawLockImage(painter);
+    painter.restore();
+}
+
+void CScreenLockArea::drawLockImage(QPainter& painter)
+{
+    ControllerFacade& facade = Shell::facade();
+    const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(facade.getScreenLockImageId());
+    const QRectF scene = m_page ? m_page->sceneRect() : QRectF();
+    if (!pixmap || pixmap->isNull() || scene.width() <= 0 || scene.height() <= 0)
+        return;
+    double w = height() * scene.width() / scene.height();
+    double h = height();
+    double x = (width() - w) * 0.5;
+    double y = 0;
+    if (x < 0) {
+        w = width();
+        h = width() * scene.height() / scene.width();
+        x = 0;
+        y = (height() - h) * 0.5;
+    }
+    const std::string mode = facade.getScreenLockImageText();
+    if (mode == "ID_RESSTR_LISTS_EXPANSIONMODE_NONE") {
+        painter.drawPixmap(static_cast<int>((w - pixmap->width()) * 0.5 + x),
+                           static_cast<int>((h - pixmap->height()) * 0.5 + y), *pixmap);
+        return;
+    }
+    const QPixmap scaled = pixmap->scaled(QSize(static_cast<int>(w), static_cast<int>(h)),
+                                          Common::aspectRatioModeFromExpansionMode(mode), Qt::SmoothTransformation);
+    painter.drawPixmap(static_cast<int>((w - scaled.width()) * 0.5 + x),
+                       static_cast<int>((h - scaled.height()) * 0.5 + y), scaled);
+}

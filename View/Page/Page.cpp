@@ -1,0 +1,37 @@
+#include "View/Page/Page.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Page/Background.h"
+#include "View/Page/Foreground.h"
+
+Page::Page(const QRectF& rect) : m_pageRect(rect), m_foreground(std::make_unique<Foreground>(this))
+{
+    setSceneRect(rect);
+    addItem(new Background(rect));
+    connect(this, &QGraphicsScene::selectionChanged, this, &Page::selectionChanged);
+}
+
+Page::~Page() = default;
+
+void Page::build(const DictionaryType& page)
+{
+    clear();
+    m_pageRect = QRectF();
+    if (page.contains(PAGE_SIZE_WIDTH) && page.contains(PAGE_SIZE_HEIGHT)) {
+        m_pageRect =
+            QRectF(0, 0, anyCastIntOrZero(page.get(PAGE_SIZE_WIDTH)), anyCastIntOrZero(page.get(PAGE_SIZE_HEIGHT)));
+    }
+    setSceneRect(m_pageRect);
+    if (page.contains(PAGE_BACKGROUND_COLOR)) {
+        auto* background = new Background(m_pageRect);
+        background->applyProperties(page);
+        addItem(background);
+    }
+    if (page.contains(PAGE_WIDGETS)) {
+        // Read in place: a page's widget list is large and is not copied.
+        const auto* widgets = boost::any_cast<DictionaryTypeList>(&page.get(PAGE_WIDGETS));
+        m_foreground->build(widgets ? *widgets : DictionaryTypeList());
+    }
+}
+
+void Page::selectionChanged() {}

@@ -1,0 +1,122 @@
+#include "View/Shell/ApplicationRun.h"
+
+#include "Controller/ControllerFacade.h"
+#include "DeviceSpec/CSpecManager.h"
+#include "View/Dialogs/CustomMessageBox.h"
+#include "View/Dialogs/DialogAuthenticate.h"
+#include "View/Documents/DocumentsManager.h"
+#include "View/QZCApplication.h"
+#include "View/Shell/MainWindow.h"
+#include "View/Utility/CrashReport.h"
+#include "View/Utility/FacadeControllerLink.h"
+#include "View/Utility/FontFunctions.h"
+#include "View/Utility/ResourceCatalogue.h"
+#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/ShellFacade.h"
+#include "View/Utility/ShellHooks.h"
+#include "View/Utility/StringConversions.h"
+
+#include <QDesktopWidget>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The loaded specification, shared with the controller: it is released only
+// once the controller has let go of it, after communication has stopped.
+std::shared_ptr<const Device::CExtract> loadDeviceSpecification()
+{
+    const std::filesystem::path folder =
+        Device::CSpecManager::folderBeside(QCoreApplication::applicationDirPath().toStdString());
+    if (folder.empty())
+        return nullptr;
+    auto manager = std::make_shared<Device::CSpecManager>(folder);
+    if (!manager->loadAll())
+        return nullptr;
+    return std::shared_ptr<const Device::CExtract>(manager, manager->getExtract());
+}
+
+std::unique_ptr<QSplashScreen> showSplash(const QString& splashPath)
+{
+    const QSize size = Common::splashImageSize();
+    const QPixmap* picture = ResourceImagesCache::instance().pixmap(splashPath);
+    const QPixmap scaled = picture && !picture->isNull()
+                               ? picture->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                               : QPixmap(size);
+    auto splash = std::make_unique<QSplashScreen>(scaled);
+    splash->setMinimumSize(size);
+    Common::setApplicationFont(splash.get(), 0);
+    splash->show();
+    return splash;
+}
+
+int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    MainWindow window(QCoreApplication::arguments());
+    if (window.quitAtOnce()) {
+        QApplication::closeAllWindows();
+        return 1;
+    }
+    window.applyApplicationFont();
+    window.show();
+    splash->finish(&window);
+    QTimer::singleShot(0, Qt::PreciseTimer, &window, &MainWindowBase::firstTimeEvent);
+    return QApplication::exec();
+}
+
+} // namespace
+
+void installShellHooks()
+{
+    ShellHooks& hooks = ShellHooks::instance();
+    hooks.promptForAccessCode = [](QWidget* parent) -> std::optional<AccessRequest> {
+        DialogAuthenticate dialog(parent, QString());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return AccessRequest{dialog.authorityLevel(), Common::toStdString(dialog.passCode())};
+    };
+    hooks.currentFilePath = [] { return DocumentsManager::instance().currentFilePath(); };
+    hooks.saveCurrentFile = [](QWidget* parent) { return DocumentsManager::instance().saveCurrentFile(parent); };
+}
+
+int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
+    QZCApplication application(argc, argv);
+    application.installEventFilter(&application);
+    std::unique_ptr<QTranslator> translator = ResourceCatalogue::loadTranslator();
+    if (translator)
+        QCoreApplication::installTranslator(translator.get());
+    QCoreApplication::setApplicationName(applicationId);
+    QCoreApplication::setOrganizationName(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_ORGANIZATION")));
+    QCoreApplication::setApplicationVersion(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_VERSION")));
+    Common::installCrashHandler();
+
+    std::unique_ptr<QSplashScreen> splash = showSplash(splashPath);
+    std::shared_ptr<const Device::CExtract> specification = loadDeviceSpecification();
+    if (!specification) {
+        CustomMessageBox::warning(QApplication::desktop(),
+                                  Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_MESSAGEDEVICESPECLOADFAILED")),
+                                  Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEWARNING")));
+        return -1;
+    }
+    ControllerFacade& facade = ControllerFacade::getInstance();
+    facade.setDeviceSpec(specification);
+    specification.reset();
+    FacadeControllerLink link(facade);
+    ControllerLink::install(&link);
+    installShellHooks();
+
+    const int result = runMainWindow(splash);
+
+    // Communication stops and the controller lets go of the specification
+    // before anything the run owns is destroyed.
+    facade.stopCommunication();
+    facade.setDeviceSpec(nullptr);
+    ControllerLink::install(nullptr);
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// One run of the program: application object, catalogue, splash screen,
+// device specification, controller, main window and event loop, torn down
+// in reverse. The exit code: the event loop's, -1 when the device
+// specification fails to load, 1 when the command line's project hand-over
+// fails.
+int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath);
+
+// Connects the shell's helpers to the authentication dialog and the
+// documents manager (the access-code prompt, the current file, saving).
+void installShellHooks();

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the open benchmarks share: a PC without network adapters (the open
+// neither asks for a network card nor starts communication), the demo
+// specification, and a controller file written once per run.
+
+#include "DeviceSpec/CExtract.h"
+#include "DeviceSpec/CSpecManager.h"
+#include "Model/Container/ProjectFileWriter.h"
+#include "Model/Container/SectionErrorCode.h"
+#include "Model/ProjectConfig.h"
+#include "Platform/INetworkAddress.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace OpenBench {
+
+class NoAdapters : public Network::INetworkAddress
+{
+public:
+    void setChangeCallback(ChangeCallback) override {}
+    void clearChangeCallback() override {}
+    bool startWatcher() override { return true; }
+    void stopWatcher() override {}
+    bool enumerateAdapters(std::vector<Network::AdapterEntry>&) const override { return true; }
+};
+
+struct LoadedSpec
+{
+    LoadedSpec() : manager(KIOSK_DEMO_SPEC_FOLDER), extract(manager)
+    {
+        manager.loadAll();
+        extract.registerKeyFormats();
+    }
+    Device::CSpecManager manager;
+    Device::CExtract extract;
+};
+
+// Writes the configuration as a controller file named `name` in the
+// temporary folder; its path.
+inline std::string writeControllerFile(const ProjectConfig& config, const char* name)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    ProjectFile::Bytes bytes;
+    int code = -1;
+    ProjectFile::assembleProjectFile(ProjectFile::ControllerFileCaller, config, bytes, code);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+} // namespace OpenBench

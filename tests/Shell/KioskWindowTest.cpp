@@ -1,0 +1,260 @@
+// The kiosk window on the demo controller file: start-up shows page 1 with
+// its widgets, the page list and page jumps, Escape from full screen behind
+// the access code, the failure boxes, and what the window draws.
+#include "ShellTestSupport.h"
+
+#include "Controller/ControllerMode.h"
+#include "Model/PropertyKeys.h"
+#include "View/Documents/CRecentFilesModel.h"
+#include "View/Page/Background.h"
+#include "View/Page/ControllerArea.h"
+#include "View/Page/Page.h"
+#include "View/Shell/CentralWidget.h"
+#include "View/Shell/ControlArea.h"
+#include "View/Shell/InitialArea.h"
+#include "View/Shell/MainWindow.h"
+#include "View/Shell/TitleBar.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+
+#include "View/Widgets/IWidget.h"
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QGraphicsView>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ShellTest;
+
+namespace {
+
+// The demo's page widgets that this program can build.
+int buildableWidgets(const DictionaryType& page)
+{
+    const auto* widgets = boost::any_cast<DictionaryTypeList>(&page.get(PAGE_WIDGETS));
+    int count = 0;
+    for (const DictionaryType& widget : widgets ? *widgets : DictionaryTypeList())
+        count += createWidget(widget, true) ? 1 : 0;
+    return count;
+}
+
+int itemsOfType(const Page& page, int type)
+{
+    int count = 0;
+    for (const QGraphicsItem* item : page.items())
+        count += item->type() == type ? 1 : 0;
+    return count;
+}
+
+struct KioskWindow : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.written);
+        answerAuthentication(2, QString::fromLatin1(DemoProject::PowerUserCode));
+        window = std::make_unique<MainWindow>(QStringList{QStringLiteral("kiosk"), rig.demoPath});
+    }
+    void TearDown() override { window.reset(); }
+
+    CentralWidget& central() const { return *window->centralArea(); }
+    ControllerArea& pageView() const { return *central().controlArea()->controllerArea(); }
+    TitleBar& titleBar() const { return *central().controlArea()->titleBar(); }
+
+    ShellRig rig;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(KioskWindow, StartsOnTheDemoFileWithPageOneAndItsWidgets)
+{
+    ASSERT_EQ(rig.facade.getMode(), ControllerMode::OperateWindow);
+    const auto [panel, page] = rig.facade.getCurrentPanelAndPage();
+    EXPECT_EQ(page, DemoProject::MixerPageId);
+    EXPECT_EQ(central().pageStack()->currentWidget(), central().controlArea());
+
+    const DictionaryType dictionary = rig.facade.getPageProperties(panel, page);
+    const Page& shown = *pageView().page();
+    EXPECT_EQ(shown.sceneRect(), QRectF(0, 0, 1024, 768)) << "the demo's page size";
+    EXPECT_EQ(itemsOfType(shown, Background::kItemType), 1);
+    int widgetItems = 0;
+    for (const QGraphicsItem* item : shown.items())
+        widgetItems += !item->parentItem() && item->type() != Background::kItemType ? 1 : 0;
+    EXPECT_EQ(widgetItems, buildableWidgets(dictionary));
+
+    EXPECT_EQ(titleBar().fileNameLabel()->toolTip(), QStringLiteral("Demo.kqzc"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Demo.kqzc - Halcyra Control KIOSK"));
+    EXPECT_EQ(central().startPage()->recentFilesModel().indexOf(rig.demoPath), 0);
+    EXPECT_FALSE(DocumentsManager::instance().workingFolders().ownName().empty());
+}
+
+TEST_F(KioskWindow, ThePageListShowsThePagesAndJumps)
+{
+    titleBar().fillPageMenu();
+    const QList<QAction*> entries = titleBar().pageMenu().actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), QString::fromLatin1(DemoProject::MixerPageTitle));
+    EXPECT_EQ(entries[1]->text(), QString::fromLatin1(DemoProject::MetersPageTitle));
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    entries[1]->trigger();
+    EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MetersPageId);
+
+    // A page widget's jump arrives queued, never inside its own handler.
+    QMetaObject::invokeMethod(&pageView(), "jumpToPageID", Qt::QueuedConnection,
+                              Q_ARG(int, DemoProject::MixerPageId));
+    EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MetersPageId);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MixerPageId);
+}
+
+struct EscapeCase
+{
+    int level;
+    const char* code;
+    int modeAfter;
+};
+
+class EscapeFromFullScreen : public KioskWindow, public ::testing::WithParamInterface<EscapeCase>
+{
+};
+
+TEST_P(EscapeFromFullScreen, NeedsTheCodeOfTheChosenLevel)
+{
+    const EscapeCase& row = GetParam();
+    rig.facade.setMode(ControllerMode::OperateFullScreen);
+    ASSERT_TRUE(titleBar().isHidden());
+    int prompts = 0;
+    ShellHooks::instance().promptForAccessCode = [&](QWidget*) {
+        ++prompts;
+        return std::optional<AccessRequest>(AccessRequest{row.level, row.code});
+    };
+    QString message;
+    if (row.modeAfter == ControllerMode::OperateFullScreen)
+        recordNextMessage(message);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(rig.facade.getMode(), row.modeAfter);
+    if (row.modeAfter == ControllerMode::OperateFullScreen)
+        EXPECT_EQ(message, QStringLiteral("Failed to authenticate"));
+    else
+        EXPECT_FALSE(titleBar().isHidden());
+
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window.get(), &repeated);
+    EXPECT_EQ(prompts, 1) << "an auto-repeated Escape asks nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EscapeFromFullScreen,
+                         ::testing::Values(EscapeCase{1, DemoProject::AdministratorCode, ControllerMode::OperateWindow},
+                                           EscapeCase{2, DemoProject::PowerUserCode, ControllerMode::OperateWindow},
+                                           EscapeCase{1, DemoProject::PowerUserCode,
+                                                      ControllerMode::OperateFullScreen},
+                                           EscapeCase{2, "", ControllerMode::OperateFullScreen},
+                                           EscapeCase{0, DemoProject::AdministratorCode,
+                                                      ControllerMode::OperateFullScreen}));
+
+TEST_F(KioskWindow, ClosingIsRefusedUntilTheFirstEventAndClosesTheWorkingFolder)
+{
+    EXPECT_FALSE(window->close()) << "before the first event-loop pass";
+    EXPECT_FALSE(DocumentsManager::instance().workingFolders().ownName().empty());
+    window->firstTimeEvent();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(DocumentsManager::instance().workingFolders().ownName().empty());
+}
+
+TEST_F(KioskWindow, DrawsTheTitleBarThePageAndItsWidgets)
+{
+    window->resize(1280, 840);
+    window->show();
+    QCoreApplication::processEvents();
+    QImage image(window->size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    window->render(&image);
+
+    const QRect bar = titleBar().geometry().translated(titleBar().mapTo(window.get(), QPoint(0, 0)) - titleBar().pos());
+    ASSERT_GT(bar.height(), 10);
+    QWidget* fileGroup = titleBar().fileNameLabel()->parentWidget();
+    const QPoint stretch(fileGroup->mapTo(window.get(), QPoint(fileGroup->width() + 4, 2)).x(), bar.center().y());
+    EXPECT_EQ(QColor(image.pixel(stretch)), QColor(Qt::black)) << "the title bar's empty stretch";
+
+    QGraphicsView* view = pageView().view();
+    const QPoint pageTopLeft = view->mapTo(window.get(), view->mapFromScene(QPointF(0, 0)));
+    const QPoint pageBottomRight = view->mapTo(window.get(), view->mapFromScene(QPointF(1024, 768)));
+    const QPoint blank = pageTopLeft + (pageBottomRight - pageTopLeft) * 0.9;
+    const DictionaryType page = rig.facade.getPageProperties(rig.facade.getCurrentPanelAndPage().first,
+                                                             DemoProject::MixerPageId);
+    Background expected(QRectF(0, 0, 1, 1));
+    expected.applyProperties(page);
+    EXPECT_EQ(QColor(image.pixel(blank)), expected.backgroundColor(nullptr)) << "the page background";
+
+    const QPoint belowPage(view->mapTo(window.get(), QPoint(view->width() / 2, view->height() - 2)));
+    if (pageBottomRight.y() < belowPage.y())
+        EXPECT_EQ(QColor(image.pixel(belowPage)), QColor(192, 192, 192)) << "the view's grey band";
+
+    // A widget draws its own face inside its rectangle: the first built one.
+    for (QGraphicsItem* item : pageView().page()->items()) {
+        if (item->parentItem() || item->type() == Background::kItemType)
+            continue;
+        const QRectF box = item->sceneBoundingRect().adjusted(4, 4, -4, -4);
+        const QPoint centre = view->mapTo(window.get(), view->mapFromScene(box.center()));
+        EXPECT_NE(QColor(image.pixel(centre)), expected.backgroundColor(nullptr)) << "a widget face";
+        break;
+    }
+}
+
+struct FailureCase
+{
+    bool open;
+    int code;
+    const char* text;
+};
+
+class FailureBoxes : public ::testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(FailureBoxes, SayWhatFailedWithTheCode)
+{
+    const FailureCase& row = GetParam();
+    const QString text = row.open ? CentralWidget::openFailureText(row.code) : CentralWidget::saveFailureText(row.code);
+    EXPECT_EQ(text, QString::fromUtf8(row.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailureBoxes,
+    ::testing::Values(FailureCase{true, 0, "Failed to authenticate"}, FailureCase{true, 1, "Failed to authenticate"},
+                      FailureCase{true, 2, "Failed to open file.\nError code : 2"},
+                      FailureCase{true, 203, "Failed to open file.\nError code : 203"},
+                      FailureCase{true, 206, "Failed to open file.\nException : bad allocation\nError code : 206"},
+                      FailureCase{true, 220, "Failed to open file.\nException : bad allocation\nError code : 220"},
+                      FailureCase{false, 202, "Failed to save file.\nError code : 202"},
+                      FailureCase{false, 207, "Failed to save file.\nException : bad allocation\nError code : 207"},
+                      FailureCase{false, 2, "Failed to save file.\nError code : 2"},
+                      FailureCase{false, 101, "Failed to save file.\nError code : 101"},
+                      FailureCase{false, 0, ""}));
+
+TEST(KioskStartUp, AFileThatIsNoControllerFileIsRefusedOnTheStartPage)
+{
+    ShellRig rig;
+    QString message;
+    recordNextMessage(message);
+    MainWindow window(QStringList{QStringLiteral("kiosk"), QStringLiteral("notes.txt")});
+    EXPECT_EQ(message, QStringLiteral("Failed to open file.\nError code : 2"));
+    EXPECT_EQ(rig.facade.getMode(), ControllerMode::NoFile);
+    EXPECT_FALSE(window.quitAtOnce());
+}
+
+TEST(KioskStartUp, AFailedHandOverSaysSoAndQuits)
+{
+    ShellRig rig;
+    QString message;
+    recordNextMessage(message);
+    MainWindow window(QStringList{QStringLiteral("kiosk"), QStringLiteral("/no-such-mapping"), QStringLiteral("64")});
+    EXPECT_TRUE(window.quitAtOnce());
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(rig.facade.getMode(), ControllerMode::NoFile);
+}

@@ -1,0 +1,148 @@
+// The screen lock of an open controller: it locks after the lock time,
+// disables the page and the title bar, and unlocks with the project's code
+// of whatever length; a wrong code keeps it locked.
+#include "ShellTestSupport.h"
+
+#include "Controller/ControllerMode.h"
+#include "View/Page/CScreenLockArea.h"
+#include "View/Page/ControllerArea.h"
+#include "View/Page/Page.h"
+#include "View/Shell/CentralWidget.h"
+#include "View/Shell/ControlArea.h"
+#include "View/Shell/MainWindow.h"
+#include "View/Shell/TitleBar.h"
+
+#include <QAction>
+#include <QGraphicsItem>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace ShellTest;
+
+namespace {
+
+struct ScreenLock : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.written);
+        answerAuthentication(2, QString::fromLatin1(DemoProject::PowerUserCode));
+        window = std::make_unique<MainWindow>(QStringList{QStringLiteral("kiosk"), rig.demoPath});
+        area().setLockTimeUnit(1); // the demo's 20 s lock time becomes 20 ms
+        area().rebuildCurrentPage();
+    }
+    void TearDown() override { window.reset(); }
+
+    ControllerArea& area() const { return *window->centralArea()->controlArea()->controllerArea(); }
+    TitleBar& titleBar() const { return *window->centralArea()->controlArea()->titleBar(); }
+    CScreenLockArea& overlay() const { return *area().lockArea(); }
+
+    bool waitForLock() const
+    {
+        return ControllerTest::waitUntil([this] { return area().isLocked(); }, std::chrono::seconds(5));
+    }
+    void touchOverlay() const { QTest::mouseClick(&overlay(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
+    void type(const QString& digits) const
+    {
+        for (const QChar digit : digits)
+            QMetaObject::invokeMethod(&overlay(), QStringLiteral("insert%1").arg(digit).toLatin1().constData());
+    }
+    bool itemsEnabled() const
+    {
+        const QList<QGraphicsItem*> items = area().page()->items();
+        return std::all_of(items.begin(), items.end(), [](QGraphicsItem* item) { return item->isEnabled(); });
+    }
+
+    ShellRig rig;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+TEST_F(ScreenLock, LocksAfterTheLockTimeAndUnlocksWithTheCode)
+{
+    ASSERT_TRUE(area().lockTimer()->isActive());
+    ASSERT_TRUE(waitForLock());
+    EXPECT_FALSE(itemsEnabled());
+    EXPECT_FALSE(titleBar().action("closeFile")->isEnabled()) << "no way out of a locked controller";
+    EXPECT_FALSE(titleBar().action("fullScreen")->isEnabled());
+    EXPECT_TRUE(titleBar().action("minimize")->isEnabled());
+    EXPECT_TRUE(overlay().keypad()->isHidden());
+
+    touchOverlay();
+    ASSERT_FALSE(overlay().keypad()->isHidden());
+    EXPECT_EQ(overlay().codeField()->maxLength(), 4);
+    type(QStringLiteral("258"));
+    EXPECT_TRUE(area().isLocked()) << "three digits of four send nothing";
+    type(QStringLiteral("0"));
+    EXPECT_FALSE(area().isLocked());
+    EXPECT_TRUE(itemsEnabled());
+    EXPECT_TRUE(titleBar().action("closeFile")->isEnabled());
+    EXPECT_TRUE(area().lockTimer()->isActive()) << "the count starts anew";
+}
+
+TEST_F(ScreenLock, AWrongCodeKeepsItLockedWithAnEmptyKeypadForTheNextTry)
+{
+    ASSERT_TRUE(waitForLock());
+    touchOverlay();
+    QString message;
+    recordNextMessage(message);
+    type(QStringLiteral("1234"));
+    EXPECT_EQ(message, QStringLiteral("Failed to authenticate"));
+    EXPECT_TRUE(area().isLocked());
+    EXPECT_TRUE(overlay().keypad()->isHidden());
+    touchOverlay();
+    EXPECT_TRUE(overlay().codeField()->text().isEmpty());
+}
+
+TEST_F(ScreenLock, DeleteAndBackEditAndHideTheKeypad)
+{
+    ASSERT_TRUE(waitForLock());
+    touchOverlay();
+    type(QStringLiteral("25"));
+    QMetaObject::invokeMethod(&overlay(), "backspacePassword");
+    EXPECT_EQ(overlay().codeField()->text(), QStringLiteral("2"));
+    QMetaObject::invokeMethod(&overlay(), "keepLockScreen");
+    EXPECT_TRUE(overlay().keypad()->isHidden());
+    EXPECT_TRUE(overlay().codeField()->text().isEmpty());
+    EXPECT_TRUE(area().isLocked());
+}
+
+TEST_F(ScreenLock, ACodeOfAnotherLengthCanBeTyped)
+{
+    rig.facade.setScreenUnlockCode("135790");
+    ASSERT_TRUE(waitForLock());
+    touchOverlay();
+    EXPECT_EQ(overlay().codeField()->maxLength(), 6);
+    type(QStringLiteral("1357"));
+    EXPECT_TRUE(area().isLocked());
+    type(QStringLiteral("90"));
+    EXPECT_FALSE(area().isLocked());
+}
+
+TEST_F(ScreenLock, WithoutACodeALeftTouchUnlocksAndARightTouchDoesNot)
+{
+    rig.facade.setScreenUnlockCode("");
+    ASSERT_TRUE(waitForLock());
+    QTest::mouseClick(&overlay(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(area().isLocked());
+    touchOverlay();
+    EXPECT_FALSE(area().isLocked());
+}
+
+TEST_F(ScreenLock, ActivityRestartsTheCountOnlyWhileUnlocked)
+{
+    area().setLockTimeUnit(1000);
+    area().rebuildCurrentPage();
+    area().lockTimer()->stop();
+    rig.facade.notifyUserActivity();
+    EXPECT_TRUE(area().lockTimer()->isActive());
+    rig.facade.lockScreen();
+    ASSERT_TRUE(area().isLocked());
+    area().lockTimer()->stop();
+    rig.facade.notifyUserActivity();
+    EXPECT_FALSE(area().lockTimer()->isActive());
+}
