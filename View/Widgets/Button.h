@@ -47,6 +47,7 @@ public:
     const std::string& touchState() const { return m_touchState; }
 
     // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }

@@ -41,10 +41,12 @@ ButtonControlPageControl::ButtonControlPageControl(IWidget* widget, StatusIndica
         m_pageId = anyCastIntOrZero(properties.get(WIDGET_CONTROL_PAGEID));
     if (properties.contains(WIDGET_CONTROL_PAGECONTROLACTION))
         m_action = anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_PAGECONTROLACTION));
-    if (!isTargetValid() && statusIndicator) {
-        statusIndicator->setHidden(false);
-        statusIndicator->setDeviceStatus(StatusIndicator::NotAssigned);
-    }
+    if (!statusIndicator)
+        return;
+    // The button hides the icon of a page-control button; a button that
+    // cannot act shows the not-assigned icon.
+    statusIndicator->setDeviceStatus(StatusIndicator::NotAssigned);
+    statusIndicator->setHidden(isTargetValid());
 }
 
 bool ButtonControlPageControl::isTargetValid() const

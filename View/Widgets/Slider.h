@@ -65,6 +65,7 @@ public:
     int trackLength() const;
 
     // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
