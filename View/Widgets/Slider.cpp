@@ -319,8 +319,33 @@ void Slider::refresh()
     m_label->update();
     m_valueLabel->update();
     updateStatusIndicatorPosition();
+    updateKnobPath();
     prepareGeometryChange();
     update();
+}
+
+// The press area of the knob where it now stands: the drawn disc, or the
+// picture's square.
+void Slider::updateKnobPath()
+{
+    const QPointF centre = knobCentre(knobPosition());
+    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2;
+    const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
+    m_knobPath = QPainterPath();
+    if (style == knobNone)
+        return;
+    if (style.find("ID_RESSTR_LISTS_KNOBSTYLE_TYPE") == 0 || hasKnobImage())
+        m_knobPath.addRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    else
+        m_knobPath.addEllipse(centre, radius, radius);
+}
+
+bool Slider::hasKnobImage() const
+{
+    const ImageTypeIDPair image =
+        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
+    const ImageTypeIDPair none;
+    return image.type != none.type || image.id != none.id;
 }
 
 void Slider::propertyChanged(Key key, int index, const boost::any& value)
@@ -447,9 +472,9 @@ void Slider::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (m_direction == 0)
         m_grabOffset = int(point.x()) - fromStart - t.start;
     else if (m_direction == 1)
-        m_grabOffset = int(point.x()) - std::abs(fromStart + t.start - t.end);
+        m_grabOffset = int(point.x()) - std::abs(fromStart - t.end);
     else
-        m_grabOffset = int(point.y()) - std::abs(fromStart + t.start - t.end);
+        m_grabOffset = int(point.y()) - std::abs(fromStart - t.end);
     m_lastSentValue.reset();
     m_pendingValue.reset();
 }
@@ -599,10 +624,9 @@ void Slider::paintKnob(QPainter* painter, int position)
     const QPointF centre = knobCentre(position);
     const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
     const double radius = knob / 2;
-    const ImageTypeIDPair image = ImageTypeIDPair::fromPair(
-        anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
-    const ImageTypeIDPair none;
-    if (image.type != none.type || image.id != none.id) {
+    if (hasKnobImage()) {
+        const ImageTypeIDPair image =
+            ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
         paintImageKnob(painter, QZCFileImagesCache::instance().pixmap(image.id), centre);
         return;
     }

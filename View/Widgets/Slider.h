@@ -144,6 +144,8 @@ private:
     void applyBounds();
     void resetKnobPosition();
     void refresh();
+    void updateKnobPath();
+    bool hasKnobImage() const;
     void step(int by);
     void send(int value);
     int effectiveBorderWidth() const;

@@ -115,7 +115,7 @@ TEST(FactoryRegistry, LooksUpExactIdsAndLooseNames)
         {"image", &ImageFactory::instance()},
         {"Line", &LineFactory::instance()},
         {"", nullptr},
-        {"ID_RESSTR_WIDGETTYPE_SLIDER", nullptr},
+        {"ID_RESSTR_WIDGETTYPE_METER", nullptr},
         {"ID_RESSTR_WIDGETTYPE_IMAGE", nullptr},
         {"nothing", nullptr},
     };
@@ -135,9 +135,9 @@ TEST(FactoryRegistry, AnEmptyOrUnknownTypeCreatesNothing)
     EXPECT_EQ(createWidget(DictionaryType(), true), nullptr);
     EXPECT_EQ(createWidget(typed(""), true), nullptr);
     EXPECT_EQ(createWidget(typed("line"), true), nullptr) << "a loose name is no widget type";
-    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_SLIDER"), true), nullptr);
+    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_METER"), true), nullptr);
     EXPECT_EQ(propertiesToWidgetInfo(typed("nothing")), nullptr);
-    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_SLIDER))), "");
+    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_METER))), "");
     EXPECT_EQ(widgetTypeName(typed("nothing")), "");
 
     const auto image = createWidget(ImageFactory::instance().defaultProperties(0), true);
@@ -181,10 +181,10 @@ TEST(FactoryRegistry, PageConversionsCarryTheWidgetsTheFactoriesKnow)
     WidgetConverterServices::install();
     WidgetsInfo widgets;
     widgets.append(projectImage());
-    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_SLIDER));
+    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_METER));
     widgets.append(projectLine());
     const DictionaryTypeList dictionaries = widgetsToDictionaryList(0, &widgets);
-    ASSERT_EQ(dictionaries.size(), 2u) << "the slider has no factory yet and is left out";
+    ASSERT_EQ(dictionaries.size(), 2u) << "the meter has no factory yet and is left out";
     WidgetsInfo back;
     widgetsFromDictionaryList(dictionaries, &back);
     ASSERT_EQ(back.count(), 2u);
