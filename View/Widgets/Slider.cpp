@@ -426,6 +426,13 @@ QRectF Slider::boundingRect() const
     return QRectF(-spare, -spare, m_width + 2 * spare, m_height + 2 * spare);
 }
 
+QPainterPath Slider::shape() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(0, 0, m_width, m_height));
+    return path;
+}
+
 int Slider::effectiveBorderWidth() const
 {
     return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);

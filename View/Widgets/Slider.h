@@ -80,6 +80,9 @@ public:
 
     // QGraphicsItem
     QRectF boundingRect() const override;
+    // Hits go to the widget's own rectangle only, not to the area its scale
+    // texts and captions may paint in.
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IPainterBackgroundDelegate: the slit in the off colour.
