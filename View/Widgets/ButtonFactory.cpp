@@ -36,22 +36,6 @@ std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
     return anyCastStringOrEmpty(properties.get(key));
 }
 
-void readLabel(DictionaryType& properties, const WidgetInfo& widget)
-{
-    const WidgetLabelInfo* label = widget.Label.get();
-    if (!label)
-        return;
-    properties.set(WIDGET_LABEL_FONT, 0, Common::fontWithFallback(label->FontDescription));
-    properties.set(WIDGET_LABEL_VISIBLE, 0, label->Visible);
-    properties.set(WIDGET_LABEL_TEXT, 0, label->Text);
-    if (label->TextColor)
-        properties.set(WIDGET_LABEL_COLOR, 0, colorInfoToDictionary(*label->TextColor));
-    properties.set(WIDGET_LABEL_VALIGNMENT, 0, label->getVerticalAlignment());
-    properties.set(WIDGET_LABEL_HALIGNMENT, 0, label->getHorizontalAlignment());
-    properties.set(WIDGET_LABEL_POSITION, 0, label->getPosition());
-    properties.set(WIDGET_LABEL_MARGIN, 0, int(label->Margin));
-}
-
 void readOutline(DictionaryType& properties, const BaseButtonWidgetInfo& design)
 {
     properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
@@ -127,12 +111,8 @@ DictionaryType ButtonFactory::defaultProperties(int)
 
 DictionaryType ButtonFactory::completeProperties(const DictionaryType& given)
 {
-    DictionaryType complete = defaultProperties(touchPanel);
-    const DictionaryType defaults = complete;
-    defaults.forEachFirstValue([&](Key key, const boost::any&) {
-        if (given.contains(key) && !isKeyUnsupported(touchPanel, key))
-            complete.set(key, 0, given.get(key));
-    });
+    DictionaryType complete = DefaultWidgetProperties::completedProperties(
+        defaultProperties(touchPanel), given, [this](Key key) { return isKeyUnsupported(touchPanel, key); });
     complete.set(WIDGET_TEXT_FONT, 0, Common::normalizeFontString(textOf(complete, WIDGET_TEXT_FONT)));
     return complete;
 }
@@ -258,7 +238,7 @@ DictionaryType ButtonFactory::fromWidgetInfo(int controllerType, const WidgetInf
 {
     DictionaryType properties = defaultProperties(controllerType);
     WidgetRecordFields::read(properties, widget, true);
-    readLabel(properties, widget);
+    WidgetRecordFields::readLabel(properties, widget);
     const auto* design = dynamic_cast<const BaseButtonWidgetInfo*>(widget.design());
     if (!design)
         return properties;

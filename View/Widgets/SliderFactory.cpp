@@ -53,16 +53,7 @@ void setImage(DictionaryType& properties, DictionaryType::Key key, const ImageIn
 
 void readLabels(DictionaryType& properties, const WidgetInfo& widget)
 {
-    if (const WidgetLabelInfo* label = widget.Label.get()) {
-        properties.set(WIDGET_LABEL_FONT, 0, Common::fontWithFallback(label->FontDescription));
-        properties.set(WIDGET_LABEL_VISIBLE, 0, label->Visible);
-        properties.set(WIDGET_LABEL_TEXT, 0, label->Text);
-        setColor(properties, WIDGET_LABEL_COLOR, label->TextColor.get());
-        properties.set(WIDGET_LABEL_VALIGNMENT, 0, label->getVerticalAlignment());
-        properties.set(WIDGET_LABEL_HALIGNMENT, 0, label->getHorizontalAlignment());
-        properties.set(WIDGET_LABEL_POSITION, 0, label->getPosition());
-        properties.set(WIDGET_LABEL_MARGIN, 0, int(label->Margin));
-    }
+    WidgetRecordFields::readLabel(properties, widget);
     if (const WidgetValueLabelInfo* value = widget.ValueLabel.get()) {
         properties.set(WIDGET_VALUELABEL_FONT, 0, Common::monoFontWithFallback(value->FontDescription));
         properties.set(WIDGET_VALUELABEL_VISIBLE, 0, value->Visible);
@@ -176,12 +167,8 @@ DictionaryType SliderFactory::defaultProperties(int controllerType)
 
 DictionaryType SliderFactory::completeProperties(const DictionaryType& given)
 {
-    DictionaryType complete = defaultProperties(touchPanel);
-    const DictionaryType defaults = complete;
-    defaults.forEachFirstValue([&](Key key, const boost::any&) {
-        if (given.contains(key) && !isKeyUnsupported(touchPanel, key))
-            complete.set(key, 0, given.get(key));
-    });
+    DictionaryType complete = DefaultWidgetProperties::completedProperties(
+        defaultProperties(touchPanel), given, [this](Key key) { return isKeyUnsupported(touchPanel, key); });
     return complete;
 }
 

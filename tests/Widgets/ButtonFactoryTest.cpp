@@ -11,6 +11,7 @@
 #include "Model/WidgetInfo.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Widgets/RecordXml.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <boost/property_tree/xml_parser.hpp>
@@ -22,15 +23,6 @@
 using namespace WidgetTest;
 
 namespace {
-
-std::string xmlOf(const WidgetInfo& widget)
-{
-    BaseXML::Tree tree;
-    widget.write(tree);
-    std::ostringstream out;
-    boost::property_tree::write_xml(out, tree);
-    return out.str();
-}
 
 void assign(WidgetInfo& widget, std::size_t slot, const std::string& parameterId)
 {

@@ -1,6 +1,7 @@
 // The widget factory registry, the image and line factories, the default
 // dictionaries and the services the model's converters use.
 #include "DictionaryText.h"
+#include "RecordXml.h"
 #include "WidgetTestSupport.h"
 
 #include "Model/Converters/ConverterServices.h"
@@ -33,15 +34,6 @@ namespace {
 
 const std::string imageId = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE";
 const std::string lineId = "ID_RESSTR_WIDGETTYPE_LINE";
-
-std::string xmlOf(const WidgetInfo& widget)
-{
-    BaseXML::Tree tree;
-    widget.write(tree);
-    std::ostringstream out;
-    boost::property_tree::write_xml(out, tree);
-    return out.str();
-}
 
 DictionaryType typed(const std::string& type)
 {
