@@ -709,6 +709,22 @@ void Slider::paintScaleSide(QPainter* painter, bool farSide, bool withTexts) con
     const int lineWidth = intValue(WIDGET_SCALE_WIDTH);
     const bool nearAtZero = m_direction != 1;
     const int band = (farSide == nearAtZero) ? t.slitOffset + t.slitWidth : 0;
+    const ImageTypeIDPair picture =
+        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_SCALE_IMAGE)));
+    const ImageTypeIDPair none;
+    if (picture.type != none.type || picture.id != none.id) {
+        // The picture instead of marks, stretched over the side's band; the
+        // pictures are drawn for the vertical slider.
+        const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(picture.id);
+        if (!pixmap || pixmap->isNull() || t.length <= 0 || gap <= 0)
+            return;
+        QPixmap shown = *pixmap;
+        if (m_direction != 2)
+            shown = shown.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));
+        const QRectF area = m_direction == 2 ? QRectF(band, t.start, gap, t.length) : QRectF(t.start, band, t.length, gap);
+        painter->drawPixmap(area, shown, QRectF(shown.rect()));
+        return;
+    }
     painter->save();
     painter->setBrush(Qt::NoBrush);
     const QFont font = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
