@@ -108,6 +108,10 @@ void Button::propertyChanged(Key key, int index, const boost::any& value)
         if (state == m_touchState)
             return;
         m_touchState = state;
+        // Both looks are laid out already: only the drawing changes.
+        if (m_initialised)
+            update(m_paintedRect);
+        return;
     } else {
         setProperty(key, index, value);
     }

@@ -320,7 +320,18 @@ void Slider::refresh()
     m_valueLabel->update();
     updateStatusIndicatorPosition();
     updateKnobPath();
-    prepareGeometryChange();
+    updatePaintedRect();
+    update();
+}
+
+// A device value moved the knob: only the knob, the lit part and the value
+// text change.
+void Slider::showValue()
+{
+    if (!m_initialised)
+        return;
+    m_valueLabel->update();
+    updateKnobPath();
     update();
 }
 
@@ -379,6 +390,8 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
             return;
         m_currentIndex = valueToIndex(anyCastIntOrZero(value));
         m_lastSendTime.reset();
+        showValue();
+        return;
     }
     refresh();
 }
@@ -419,11 +432,41 @@ bool Slider::isNonTouchParameterWidget() const
     return Common::isNonTouchParameterWidget(textValue(WIDGET_GENERAL_TYPE));
 }
 
-// The widget, and around it what the scale, labels and status icon need.
 QRectF Slider::boundingRect() const
 {
-    const double spare = std::max(m_width, m_height);
-    return QRectF(-spare, -spare, m_width + 2 * spare, m_height + 2 * spare);
+    return m_paintedRect;
+}
+
+// The widget, its captions, its status icon and the band its scale texts
+// may take on every side.
+void Slider::updatePaintedRect()
+{
+    const double scale = scaleTextExtent();
+    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (m_valueLabel->label().isVisible())
+        painted |= m_valueLabel->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
+}
+
+// The widest mark text and its padding, or the text height, whichever is
+// larger; 0 when no texts are shown.
+double Slider::scaleTextExtent() const
+{
+    if (!boolValue(WIDGET_SCALE_VALUEVISIBLE) || textValue(WIDGET_SCALE_POSITION) == "ID_RESSTR_LISTS_SCALEPOSITION_NONE")
+        return 0;
+    const QFontMetrics metrics(Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION))));
+    int widest = 0;
+    for (const auto* marks : {&m_majorMarks, &m_middleMarks})
+        for (const auto& mark : *marks)
+            widest = std::max(widest, metrics.horizontalAdvance(Common::toQString(mark.second)));
+    return std::max(widest + 2 * metrics.horizontalAdvance(QLatin1Char('@')), metrics.height() + 2);
 }
 
 QPainterPath Slider::shape() const

@@ -147,6 +147,9 @@ private:
     void applyBounds();
     void resetKnobPosition();
     void refresh();
+    void showValue();
+    void updatePaintedRect();
+    double scaleTextExtent() const;
     void updateKnobPath();
     bool hasKnobImage() const;
     void step(int by);
@@ -178,6 +181,7 @@ private:
     int m_height = 0;
     int m_margin = 0;
     QPainterPath m_knobPath;
+    QRectF m_paintedRect;
     int m_direction = 2;
     std::string m_modelName;
     std::string m_parameterKey;
