@@ -320,6 +320,7 @@ void Slider::refresh()
     m_valueLabel->update();
     updateStatusIndicatorPosition();
     updateKnobPath();
+    m_scaleFont = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
     updatePaintedRect();
     update();
 }
@@ -461,7 +462,7 @@ double Slider::scaleTextExtent() const
 {
     if (!boolValue(WIDGET_SCALE_VALUEVISIBLE) || textValue(WIDGET_SCALE_POSITION) == "ID_RESSTR_LISTS_SCALEPOSITION_NONE")
         return 0;
-    const QFontMetrics metrics(Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION))));
+    const QFontMetrics metrics(m_scaleFont);
     int widest = 0;
     for (const auto* marks : {&m_majorMarks, &m_middleMarks})
         for (const auto& mark : *marks)
@@ -770,7 +771,7 @@ void Slider::paintScaleSide(QPainter* painter, bool farSide, bool withTexts) con
     }
     painter->save();
     painter->setBrush(Qt::NoBrush);
-    const QFont font = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
+    const QFont& font = m_scaleFont;
     painter->setFont(font);
     const QFontMetrics metrics(font);
     const int pad = metrics.horizontalAdvance(QLatin1Char('@'));

@@ -8,6 +8,7 @@
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
 
+#include <QFont>
 #include <QGraphicsItem>
 #include <QPainterPath>
 
@@ -182,6 +183,8 @@ private:
     int m_margin = 0;
     QPainterPath m_knobPath;
     QRectF m_paintedRect;
+    // The scale texts' font, read when the properties change, not per paint.
+    QFont m_scaleFont;
     int m_direction = 2;
     std::string m_modelName;
     std::string m_parameterKey;
