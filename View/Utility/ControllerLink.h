@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,4 +165,51 @@ public:
     // ---- Page widgets: the status icons' display options of a panel ----
     virtual bool isNoAssignIndicatorEnabled(int /*panelId*/) const { return false; }
     virtual bool isOfflineIndicatorEnabled(int /*panelId*/) const { return false; }
+
+    // ---- Buttons and sliders: pages, the screen and the controller's mode ----
+    // The panel's page ids in panel order; empty for an unknown panel.
+    virtual std::vector<int> pageIds(int /*panelId*/) const { return {}; }
+    // The panel's home page id; 0 when it has none.
+    virtual int homePageId(int /*panelId*/) const { return 0; }
+    // Modes 3 and 4 only: lock the screen now; stop the screen-lock timer.
+    virtual void lockScreen() {}
+    virtual void stopScreenLock() {}
+    // Mode 1 closes the open controller file and shows the start page.
+    virtual void setMode(int /*mode*/) {}
+
+    // ---- Buttons and sliders: more of a parameter's device specification ----
+    // The raw device value of every position of the parameter's value table.
+    virtual std::vector<std::int32_t> contactValues(const std::string& /*model*/,
+                                                    const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    // The unit of an "Input" table; empty otherwise.
+    virtual std::string inputUnit(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    // The scale marks of a level ("a" major, "b" middle, "c" minor): table
+    // position -> mark text.
+    virtual std::map<std::int32_t, std::string> scaleMap(const std::string& /*model*/,
+                                                         const std::string& /*parameterId*/,
+                                                         const std::string& /*level*/) const
+    {
+        return {};
+    }
+    // The player's one-shot command key of a direct-play behaviour id; empty
+    // for an id that is neither play nor pause.
+    virtual std::string directPlayBehaviorCommand(const std::string& /*behaviorId*/) const { return {}; }
+    // The play-target text of a direct-play request; it sends nothing.
+    virtual std::string directPlayTarget(const std::string& /*targetId*/, const std::string& /*modeId*/,
+                                         const std::string& /*targetName*/, bool /*fromTop*/,
+                                         const std::string& /*intervalText*/) const
+    {
+        return {};
+    }
+    // The sample (model, parameter id) a design preview of the widget type shows.
+    virtual std::pair<std::string, std::string> widgetPreviewValue(const std::string& /*widgetType*/) const
+    {
+        return {};
+    }
 };

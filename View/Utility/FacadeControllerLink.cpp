@@ -306,3 +306,67 @@ bool FacadeControllerLink::isOfflineIndicatorEnabled(int panelId) const
 {
     return m_facade.isOfflineIndicatorEnabled(panelId);
 }
+
+std::vector<int> FacadeControllerLink::pageIds(int panelId) const
+{
+    return m_facade.getPageIds(panelId);
+}
+
+int FacadeControllerLink::homePageId(int panelId) const
+{
+    return m_facade.getHomePageId(panelId);
+}
+
+void FacadeControllerLink::lockScreen()
+{
+    m_facade.lockScreen();
+}
+
+void FacadeControllerLink::stopScreenLock()
+{
+    m_facade.stopScreenLock();
+}
+
+void FacadeControllerLink::setMode(int mode)
+{
+    m_facade.setMode(mode);
+}
+
+std::vector<std::int32_t> FacadeControllerLink::contactValues(const std::string& model,
+                                                              const std::string& parameterId) const
+{
+    return m_facade.getContactValues(model, parameterId);
+}
+
+std::string FacadeControllerLink::inputUnit(const std::string& model, const std::string& parameterId) const
+{
+    return m_facade.getInputUnit(model, parameterId);
+}
+
+std::map<std::int32_t, std::string> FacadeControllerLink::scaleMap(const std::string& model,
+                                                                   const std::string& parameterId,
+                                                                   const std::string& level) const
+{
+    Device::CoefficientMap marks;
+    m_facade.getScaleMap(marks, model, parameterId, level);
+    return marks;
+}
+
+std::string FacadeControllerLink::directPlayBehaviorCommand(const std::string& behaviorId) const
+{
+    return m_facade.getDirectPlayBehaviorCommand(behaviorId);
+}
+
+std::string FacadeControllerLink::directPlayTarget(const std::string& targetId, const std::string& modeId,
+                                                   const std::string& targetName, bool fromTop,
+                                                   const std::string& intervalText) const
+{
+    return m_facade.playDirect(targetId, targetName, modeId, fromTop, intervalText);
+}
+
+std::pair<std::string, std::string> FacadeControllerLink::widgetPreviewValue(const std::string& widgetType) const
+{
+    std::pair<std::string, std::string> sample;
+    m_facade.getWidgetPreviewValue(widgetType, sample.first, sample.second);
+    return sample;
+}

@@ -84,6 +84,21 @@ public:
     bool isNoAssignIndicatorEnabled(int panelId) const override;
     bool isOfflineIndicatorEnabled(int panelId) const override;
 
+    std::vector<int> pageIds(int panelId) const override;
+    int homePageId(int panelId) const override;
+    void lockScreen() override;
+    void stopScreenLock() override;
+    void setMode(int mode) override;
+    std::vector<std::int32_t> contactValues(const std::string& model, const std::string& parameterId) const override;
+    std::string inputUnit(const std::string& model, const std::string& parameterId) const override;
+    std::map<std::int32_t, std::string> scaleMap(const std::string& model, const std::string& parameterId,
+                                                 const std::string& level) const override;
+    std::string directPlayBehaviorCommand(const std::string& behaviorId) const override;
+    std::string directPlayTarget(const std::string& targetId, const std::string& modeId,
+                                 const std::string& targetName, bool fromTop,
+                                 const std::string& intervalText) const override;
+    std::pair<std::string, std::string> widgetPreviewValue(const std::string& widgetType) const override;
+
 private:
     class ScreenLockBridge;
 

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPalette>
 
 namespace Common {
@@ -39,6 +42,14 @@ void restoreOverrideCursors()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+}
+
+QGraphicsView* firstViewOf(const QGraphicsItem* item)
+{
+    const QGraphicsScene* scene = item ? item->scene() : nullptr;
+    if (!scene || scene->views().isEmpty())
+        return nullptr;
+    return scene->views().first();
 }
 
 } // namespace Common

@@ -4,6 +4,8 @@
 #include <Qt>
 
 class QFrame;
+class QGraphicsItem;
+class QGraphicsView;
 
 // Small widget helpers of the shell.
 namespace Common {
@@ -14,6 +16,10 @@ namespace Common {
 QFrame* separatorLine(Qt::Orientation orientation, int thickness, const QColor& color);
 QFrame* horizontalLine(int thickness, const QColor& color);
 QFrame* verticalLine(int thickness, const QColor& color);
+
+// The first view that shows the item's scene; null when the item is on no
+// scene or no view shows it.
+QGraphicsView* firstViewOf(const QGraphicsItem* item);
 
 // Removes the application's override cursors until none is left.
 void restoreOverrideCursors();

@@ -72,6 +72,17 @@ DictionaryType buttonProperties()
     return properties;
 }
 
+DictionaryType completedProperties(const DictionaryType& defaults, const DictionaryType& given,
+                                   const std::function<bool(Key)>& keepDefault)
+{
+    DictionaryType complete = defaults;
+    defaults.forEachFirstValue([&](Key key, const boost::any&) {
+        if (given.contains(key) && !keepDefault(key))
+            complete.set(key, 0, given.get(key));
+    });
+    return complete;
+}
+
 DictionaryType colorProperties(int red, int green, int blue, int alpha)
 {
     return colorInfoToDictionary(ColorInfo(red, green, blue, alpha));

@@ -2,6 +2,7 @@
 
 #include "Model/DictionaryType.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ DictionaryType generalProperties(const std::string& widgetType);
 // The dictionary every button kind starts from (before its type and its own
 // keys).
 DictionaryType buttonProperties();
+// A factory's completion of a dictionary: slot 0 of every key of
+// `defaults` that `given` holds replaces the default, unless `keepDefault`
+// answers true for the key.
+DictionaryType completedProperties(const DictionaryType& defaults, const DictionaryType& given,
+                                   const std::function<bool(Key)>& keepDefault);
 // A colour dictionary of the four components.
 DictionaryType colorProperties(int red, int green, int blue, int alpha);
 // Slot 0 of the key = the length in pixels of the current page; a scale

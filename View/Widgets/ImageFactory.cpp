@@ -113,12 +113,8 @@ DictionaryType ImageFactory::defaultProperties(int)
 
 DictionaryType ImageFactory::completeProperties(const DictionaryType& given)
 {
-    DictionaryType complete = defaultProperties(0);
-    const DictionaryType defaults = complete;
-    defaults.forEachFirstValue([&](Key key, const boost::any&) {
-        if (given.contains(key) && !isKeyUnsupported(touchPanel, key))
-            complete.set(key, 0, given.get(key));
-    });
+    DictionaryType complete = DefaultWidgetProperties::completedProperties(
+        defaultProperties(0), given, [this](Key key) { return isKeyUnsupported(touchPanel, key); });
     complete.set(WIDGET_TEXT_FONT, 0,
                  Common::normalizeFontString(anyCastStringOrEmpty(complete.get(WIDGET_TEXT_FONT))));
     return complete;

@@ -17,6 +17,16 @@ PainterLabel::PainterLabel(IPainterLabelDelegate* delegate)
 
 PainterLabel::~PainterLabel() = default;
 
+std::string PainterLabel::alignmentFor(const std::string& position, const std::string& horizontal,
+                                       const std::string& vertical)
+{
+    if (position == "ID_RESSTR_LISTS_LABELPOSITION_TOP" || position == "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM")
+        return horizontal;
+    if (position == "ID_RESSTR_LISTS_LABELPOSITION_LEFT" || position == "ID_RESSTR_LISTS_LABELPOSITION_RIGHT")
+        return vertical;
+    return {};
+}
+
 void PainterLabel::update()
 {
     m_label.setVisible(m_delegate->isLabelVisible(this));

@@ -16,6 +16,12 @@ public:
     explicit PainterLabel(IPainterLabelDelegate* delegate);
     virtual ~PainterLabel();
 
+    // The alignment a widget answers for a label at `position`: the
+    // horizontal one above or below, the vertical one left or right, else
+    // empty.
+    static std::string alignmentFor(const std::string& position, const std::string& horizontal,
+                                     const std::string& vertical);
+
     void update();
     void paint(QPainter* painter) { m_label.paint(painter); }
 

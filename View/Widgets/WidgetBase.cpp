@@ -1,10 +1,13 @@
 #include "View/Widgets/WidgetBase.h"
 
 #include "Model/PropertyKeys.h"
+#include "View/Utility/ColourFunctions.h"
 #include "View/Utility/StringConversions.h"
 #include "View/Utility/TextBuilders.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetKeys.h"
+
+#include <QColor>
 
 namespace {
 
@@ -45,10 +48,37 @@ int WidgetBase::endEdit(bool keep)
     return 0;
 }
 
+bool isParameterAssigned(const IWidget& widget)
+{
+    return widget.deviceId(0) != 0 &&
+           !anyCastStringOrEmpty(widget.valueAt(WIDGET_CONTROL_PARAMETERADDRESS, 0)).empty() &&
+           !widget.parameterId(0).empty();
+}
+
 bool WidgetBase::isParameterAssigned() const
 {
-    return deviceId(0) != 0 && !anyCastStringOrEmpty(valueAt(WIDGET_CONTROL_PARAMETERADDRESS, 0)).empty() &&
-           !parameterId(0).empty();
+    return ::isParameterAssigned(*this);
+}
+
+std::string WidgetBase::textValue(Key key, int index) const
+{
+    return anyCastStringOrEmpty(storedValue(key, index));
+}
+
+int WidgetBase::intValue(Key key, int index) const
+{
+    return anyCastIntOrZero(storedValue(key, index));
+}
+
+bool WidgetBase::boolValue(Key key, int index) const
+{
+    return anyCastBoolOrFalse(storedValue(key, index));
+}
+
+QColor WidgetBase::colorValue(Key key) const
+{
+    const auto* color = boost::any_cast<DictionaryType>(&storedValue(key));
+    return Common::colorFromDictionary(color ? *color : DictionaryType());
 }
 
 QString WidgetBase::parameterDescription() const

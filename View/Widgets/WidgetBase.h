@@ -7,8 +7,12 @@
 #include <memory>
 
 class IStatusIndicatorDelegate;
+class QColor;
 class QPainter;
 class StatusIndicator;
+
+// Parameter 0 is fully assigned: a device id, an address and a parameter id.
+bool isParameterAssigned(const IWidget& widget);
 
 // The base of every page widget: keeps the widget's properties, owns its
 // status icon and answers the parameter questions from the properties.
@@ -57,6 +61,12 @@ public:
     {
         return m_current->dictionary().get(key, index < 0 ? 0u : static_cast<unsigned>(index));
     }
+    // Slot `index` of the key read as a text, int, bool or colour (a missing
+    // value reads "", 0, false or the colour of an empty colour dictionary).
+    std::string textValue(Key key, int index = 0) const;
+    int intValue(Key key, int index = 0) const;
+    bool boolValue(Key key, int index = 0) const;
+    QColor colorValue(Key key) const;
     bool hasProperty(Key key) const { return m_current->hasKey(key); }
     bool getProperty(Key key, int index, boost::any& value) const { return m_current->getValue(key, index, value); }
     void setProperty(Key key, int index, const boost::any& value) { m_current->setValue(key, index, value); }

@@ -7,8 +7,15 @@
 #include "View/Utility/WidgetTypeNames.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/ButtonFactoryDirectPlay.h"
+#include "View/Widgets/ButtonFactoryDirectSet.h"
+#include "View/Widgets/ButtonFactoryIncDec.h"
+#include "View/Widgets/ButtonFactoryOnOff.h"
+#include "View/Widgets/ButtonFactoryPageControl.h"
+#include "View/Widgets/ButtonFactoryRecall.h"
 #include "View/Widgets/ImageFactory.h"
 #include "View/Widgets/LineFactory.h"
+#include "View/Widgets/SliderFactory.h"
 
 #include <map>
 
@@ -22,6 +29,13 @@ Registry filledRegistry()
     return {
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE", &ImageFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_LINE", &LineFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", &ButtonFactoryOnOff::instance()},
+        {"ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON", &ButtonFactoryDirectSet::instance()},
+        {"ID_RESSTR_WIDGETTYPE_PAGECONTROLBUTTON", &ButtonFactoryPageControl::instance()},
+        {"ID_RESSTR_WIDGETTYPE_RECALLBUTTON", &ButtonFactoryRecall::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", &ButtonFactoryIncDec::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", &ButtonFactoryDirectPlay::instance()},
+        {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
     };
 }
 

@@ -13,6 +13,11 @@ using Key = DictionaryType::Key;
 
 // A widget that holds this key is a preview sample and counts as assigned.
 constexpr Key PreviewSample = WIDGET_ASSIGNMENTMARKER;
+// A device value (raw) a control hands to its widget, per parameter index.
+constexpr Key Value = WIDGET_RAWVALUE;
+// Set for the property editor's model of several selected sliders with more
+// than one parameter.
+constexpr Key MultiParameter = SLIDER_KEY26;
 // The indicator's entries: a list of nested property dictionaries.
 constexpr Key IndicatorEntries = INDICATOR_ZONES;
 // Bool: the line's point keys hold the points to use.

@@ -1,7 +1,9 @@
 #include "View/Widgets/WidgetRecordFields.h"
 
 #include "Model/PropertyKeys.h"
+#include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/FontFunctions.h"
 
 namespace WidgetRecordFields {
 
@@ -34,6 +36,22 @@ void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize)
     widget.Width = intOf(WIDGET_APPEARANCE_SIZEWIDTH);
     widget.Height = intOf(WIDGET_APPEARANCE_SIZEHEIGHT);
     widget.LockAspectRatio = anyCastBoolOrFalse(properties.get(WIDGET_APPEARANCE_LOCKASPECTRATIO));
+}
+
+void readLabel(DictionaryType& properties, const WidgetInfo& widget)
+{
+    const WidgetLabelInfo* label = widget.Label.get();
+    if (!label)
+        return;
+    properties.set(WIDGET_LABEL_FONT, 0, Common::fontWithFallback(label->FontDescription));
+    properties.set(WIDGET_LABEL_VISIBLE, 0, label->Visible);
+    properties.set(WIDGET_LABEL_TEXT, 0, label->Text);
+    if (label->TextColor)
+        properties.set(WIDGET_LABEL_COLOR, 0, colorInfoToDictionary(*label->TextColor));
+    properties.set(WIDGET_LABEL_VALIGNMENT, 0, label->getVerticalAlignment());
+    properties.set(WIDGET_LABEL_HALIGNMENT, 0, label->getHorizontalAlignment());
+    properties.set(WIDGET_LABEL_POSITION, 0, label->getPosition());
+    properties.set(WIDGET_LABEL_MARGIN, 0, int(label->Margin));
 }
 
 } // namespace WidgetRecordFields

@@ -12,5 +12,8 @@ namespace WidgetRecordFields {
 
 void read(DictionaryType& properties, const WidgetInfo& widget, bool withSize);
 void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize);
+// The caption's keys (WIDGET_LABEL_) from the widget's label record, the
+// font with its fallback; nothing without a label record.
+void readLabel(DictionaryType& properties, const WidgetInfo& widget);
 
 } // namespace WidgetRecordFields

@@ -124,17 +124,24 @@ TEST_F(DemoFileTest, HoldsOneControllerWithTwoPages)
 TEST_F(DemoFileTest, MixerPageWorksChannelOne)
 {
     const PageInfo& mixer = page(1);
-    ASSERT_EQ(typesOf(mixer), (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER,
-                                                         WIDGETTYPE_PAGECONTROLBUTTON}));
+    ASSERT_EQ(typesOf(mixer),
+              (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER, WIDGETTYPE_PAGECONTROLBUTTON,
+                                         WIDGETTYPE_DIRECTSETBUTTON, WIDGETTYPE_INCDECBUTTON, WIDGETTYPE_RECALLBUTTON,
+                                         WIDGETTYPE_DIRECTPLAYBUTTON}));
     const WidgetInfo& button = *mixer.Widgets->getWidgetInfo(0);
     expectBinding(button, R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
     const auto* onOff = button.design<OnOffButtonWidgetInfo>();
     ASSERT_NE(onOff, nullptr);
     EXPECT_FALSE(onOff->ReadOnly) << "the operator can switch the channel";
-    EXPECT_EQ(onOff->OnValue[0], "1");
-    EXPECT_EQ(onOff->OffValue[0], "0");
+    EXPECT_EQ(onOff->OnValue[0], "On") << "texts of the channel's on/off table";
+    EXPECT_EQ(onOff->OffValue[0], "Off");
     expectBinding(*mixer.Widgets->getWidgetInfo(1), R"(internal,"InCh.Level",0,-1)", "DZM:InCh/Fader/Level 0 0");
     EXPECT_EQ(jumpTargetOf(*mixer.Widgets->getWidgetInfo(2)), 2);
+    for (const std::size_t levelWidget : {3u, 4u})
+        expectBinding(*mixer.Widgets->getWidgetInfo(levelWidget), R"(internal,"InCh.Level",0,-1)",
+                      "DZM:InCh/Fader/Level 0 0");
+    expectBinding(*mixer.Widgets->getWidgetInfo(5), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
+    EXPECT_FALSE(mixer.Widgets->getWidgetInfo(6)->Parameter->slot(0).isAssigned()) << "the demo has no player";
 }
 
 TEST_F(DemoFileTest, MetersPageShowsChannelOne)

@@ -195,15 +195,12 @@ TEST_F(KioskWindow, DrawsTheTitleBarThePageAndItsWidgets)
     if (pageBottomRight.y() < belowPage.y())
         EXPECT_EQ(QColor(image.pixel(belowPage)), QColor(192, 192, 192)) << "the view's grey band";
 
-    // A widget draws its own face inside its rectangle: the first built one.
-    for (QGraphicsItem* item : pageView().page()->items()) {
-        if (item->parentItem() || item->type() == Background::kItemType)
-            continue;
-        const QRectF box = item->sceneBoundingRect().adjusted(4, 4, -4, -4);
-        const QPoint centre = view->mapTo(window.get(), view->mapFromScene(box.center()));
-        EXPECT_NE(QColor(image.pixel(centre)), expected.backgroundColor(nullptr)) << "a widget face";
-        break;
-    }
+    // The channel's on/off button (left 40, top 40, 160 x 80 on the demo
+    // page) draws its own face over the page background.
+    const QPointF buttonCentre(40 + 160 / 2, 40 + 80 / 2);
+    ASSERT_FALSE(pageView().page()->items(buttonCentre).isEmpty()) << "the on/off button is built";
+    const QPoint centre = view->mapTo(window.get(), view->mapFromScene(buttonCentre));
+    EXPECT_NE(QColor(image.pixel(centre)), expected.backgroundColor(nullptr)) << "the on/off button's face";
 }
 
 struct FailureCase

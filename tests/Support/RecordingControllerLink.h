@@ -32,6 +32,9 @@ public:
         std::string address;
         bool readOnly = false;
         bool stateless = false;
+        std::string unit;
+        // Scale marks by level ("a", "b", "c"): table position -> text.
+        std::map<std::string, std::map<std::int32_t, std::string>> scales;
     };
 
     RecordingControllerLink() { ControllerLink::install(this); }
@@ -44,6 +47,12 @@ public:
     int panelId = 1;
     bool noAssignIndicator = false;
     bool offlineIndicator = false;
+    int controllerTypeOfPanel = 0;
+    int currentPage = 1;
+    std::vector<int> pages {1};
+    int homePage = 0;
+    std::string adminCode;
+    std::string powerUserCode;
 
     // ---- What the widgets did ----
     ParameterRegistry registry;
@@ -72,7 +81,30 @@ public:
         const auto found = deviceModels.find(id);
         return found == deviceModels.end() ? std::string() : found->second;
     }
-    std::pair<int, int> currentPanelAndPage() const override { return {panelId, 1}; }
+    std::pair<int, int> currentPanelAndPage() const override { return {panelId, currentPage}; }
+    int controllerType(int panel) const override { return panel == panelId ? controllerTypeOfPanel : 0; }
+    std::vector<int> pageIds(int panel) const override { return panel == panelId ? pages : std::vector<int>(); }
+    int homePageId(int panel) const override { return panel == panelId ? homePage : 0; }
+    void lockScreen() override { log("lock screen"); }
+    void stopScreenLock() override { log("stop screen lock"); }
+    void setMode(int mode) override { log("mode " + std::to_string(mode)); }
+    std::string projectAdminCode() const override { return adminCode; }
+    std::string projectPowerUserCode() const override { return powerUserCode; }
+    void setOpenType(int level) override { log("open type " + std::to_string(level)); }
+    std::string directPlayBehaviorCommand(const std::string& behaviorId) const override
+    {
+        if (behaviorId == "ID_RESSTR_PROPERTIESEDITOR_LISTS_DIRECTPLAYBEHAVIOR_PLAY")
+            return "PLAY:";
+        if (behaviorId == "ID_RESSTR_PROPERTIESEDITOR_LISTS_DIRECTPLAYBEHAVIOR_PAUSE")
+            return "PAUSE:";
+        return {};
+    }
+    std::string directPlayTarget(const std::string& targetId, const std::string& modeId,
+                                 const std::string& targetName, bool fromTop,
+                                 const std::string& intervalText) const override
+    {
+        return targetId + "|" + modeId + "|" + targetName + "|" + (fromTop ? "top" : "here") + "|" + intervalText;
+    }
     bool isNoAssignIndicatorEnabled(int panel) const override { return panel == panelId && noAssignIndicator; }
     bool isOfflineIndicatorEnabled(int panel) const override { return panel == panelId && offlineIndicator; }
 
@@ -178,6 +210,18 @@ public:
     bool isStatelessParameter(const std::string& m, const std::string& p) const override
     {
         return find(m, p).stateless;
+    }
+    std::vector<std::int32_t> contactValues(const std::string& m, const std::string& p) const override
+    {
+        return find(m, p).contactValues;
+    }
+    std::string inputUnit(const std::string& m, const std::string& p) const override { return find(m, p).unit; }
+    std::map<std::int32_t, std::string> scaleMap(const std::string& m, const std::string& p,
+                                                 const std::string& level) const override
+    {
+        const auto& scales = find(m, p).scales;
+        const auto found = scales.find(level);
+        return found == scales.end() ? std::map<std::int32_t, std::string>() : found->second;
     }
 
 private:

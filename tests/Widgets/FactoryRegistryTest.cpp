@@ -1,6 +1,7 @@
 // The widget factory registry, the image and line factories, the default
 // dictionaries and the services the model's converters use.
 #include "DictionaryText.h"
+#include "RecordXml.h"
 #include "WidgetTestSupport.h"
 
 #include "Model/Converters/ConverterServices.h"
@@ -33,15 +34,6 @@ namespace {
 
 const std::string imageId = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE";
 const std::string lineId = "ID_RESSTR_WIDGETTYPE_LINE";
-
-std::string xmlOf(const WidgetInfo& widget)
-{
-    BaseXML::Tree tree;
-    widget.write(tree);
-    std::ostringstream out;
-    boost::property_tree::write_xml(out, tree);
-    return out.str();
-}
 
 DictionaryType typed(const std::string& type)
 {
@@ -115,7 +107,7 @@ TEST(FactoryRegistry, LooksUpExactIdsAndLooseNames)
         {"image", &ImageFactory::instance()},
         {"Line", &LineFactory::instance()},
         {"", nullptr},
-        {"ID_RESSTR_WIDGETTYPE_SLIDER", nullptr},
+        {"ID_RESSTR_WIDGETTYPE_METER", nullptr},
         {"ID_RESSTR_WIDGETTYPE_IMAGE", nullptr},
         {"nothing", nullptr},
     };
@@ -135,9 +127,9 @@ TEST(FactoryRegistry, AnEmptyOrUnknownTypeCreatesNothing)
     EXPECT_EQ(createWidget(DictionaryType(), true), nullptr);
     EXPECT_EQ(createWidget(typed(""), true), nullptr);
     EXPECT_EQ(createWidget(typed("line"), true), nullptr) << "a loose name is no widget type";
-    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_SLIDER"), true), nullptr);
+    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_METER"), true), nullptr);
     EXPECT_EQ(propertiesToWidgetInfo(typed("nothing")), nullptr);
-    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_SLIDER))), "");
+    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_METER))), "");
     EXPECT_EQ(widgetTypeName(typed("nothing")), "");
 
     const auto image = createWidget(ImageFactory::instance().defaultProperties(0), true);
@@ -181,10 +173,10 @@ TEST(FactoryRegistry, PageConversionsCarryTheWidgetsTheFactoriesKnow)
     WidgetConverterServices::install();
     WidgetsInfo widgets;
     widgets.append(projectImage());
-    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_SLIDER));
+    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_METER));
     widgets.append(projectLine());
     const DictionaryTypeList dictionaries = widgetsToDictionaryList(0, &widgets);
-    ASSERT_EQ(dictionaries.size(), 2u) << "the slider has no factory yet and is left out";
+    ASSERT_EQ(dictionaries.size(), 2u) << "the meter has no factory yet and is left out";
     WidgetsInfo back;
     widgetsFromDictionaryList(dictionaries, &back);
     ASSERT_EQ(back.count(), 2u);

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QPainter>
 
 #include <chrono>
@@ -67,6 +69,15 @@ inline bool processUntil(const std::function<bool()>& done)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// A pointer move with the left button held (QTest's own move does not
+// carry a held button to widgets).
+inline void dragTo(QWidget* widget, const QPoint& point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
 }
 
 inline void processQueuedCalls()

@@ -1,8 +1,12 @@
 #include "tools/demofile/DemoProject.h"
 
 #include "Model/Container/ProjectFileWriter.h"
+#include "Model/Designs/DirectPlayButtonWidgetInfo.h"
+#include "Model/Designs/DirectSetButtonWidgetInfo.h"
+#include "Model/Designs/IncDecButtonWidgetInfo.h"
 #include "Model/Designs/MeterWidgetInfo.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
+#include "Model/Designs/RecallButtonWidgetInfo.h"
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
@@ -53,8 +57,8 @@ std::unique_ptr<WidgetInfo> channelOnButton()
     bind(*widget, DemoProject::ChannelOnId, DemoProject::ChannelOnAddress);
     auto* design = widget->design<OnOffButtonWidgetInfo>();
     design->ReadOnly = false;
-    design->OnValue[0] = "1";
-    design->OffValue[0] = "0";
+    design->OnValue[0] = DemoProject::ChannelOnValue;
+    design->OffValue[0] = DemoProject::ChannelOffValue;
     design->Text->OnText = "ON";
     design->Text->OffText = "OFF";
     return widget;
@@ -64,6 +68,62 @@ std::unique_ptr<WidgetInfo> channelLevelSlider()
 {
     auto widget = makeWidget(WIDGETTYPE_SLIDER, "Ch 1 Level", {260, 40, 100, 560}, 1);
     bind(*widget, DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
+    auto* design = widget->design<SliderWidgetInfo>();
+    design->LowerBoundValue = DemoProject::LevelBottom;
+    design->UpperBoundValue = DemoProject::LevelTop;
+    design->KnobWidth = 40;
+    design->SlitWidth = 12;
+    return widget;
+}
+
+// Sets the channel's level to 0 dB; lit while the level is there.
+std::unique_ptr<WidgetInfo> channelUnityButton()
+{
+    auto widget = makeWidget(WIDGETTYPE_DIRECTSETBUTTON, "Ch 1 0 dB", {400, 40, 160, 80}, 3);
+    bind(*widget, DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
+    auto* design = widget->design<DirectSetButtonWidgetInfo>();
+    design->ReadOnly = false;
+    design->PressValue[0] = DemoProject::LevelUnity;
+    design->IndicatorMode = 1; // stateful
+    design->Text->OnText = "0 dB";
+    design->Text->OffText = "0 dB";
+    return widget;
+}
+
+// Raises the channel's level one step of its table, repeating while held.
+std::unique_ptr<WidgetInfo> channelStepUpButton()
+{
+    auto widget = makeWidget(WIDGETTYPE_INCDECBUTTON, "Ch 1 Up", {400, 150, 160, 80}, 4);
+    bind(*widget, DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
+    auto* design = widget->design<IncDecButtonWidgetInfo>();
+    design->IncDecStep = "1";
+    design->Repeat = true;
+    design->LowerBoundValue = DemoProject::LevelBottom;
+    design->UpperBoundValue = DemoProject::LevelTop;
+    design->Text->OnText = "Up";
+    return widget;
+}
+
+// Recalls the mixer's scene named by the parameter's first channel caption.
+std::unique_ptr<WidgetInfo> sceneRecallButton()
+{
+    auto widget = makeWidget(WIDGETTYPE_RECALLBUTTON, "Recall", {400, 260, 160, 80}, 5);
+    bind(*widget, DemoProject::ChannelOnId, DemoProject::ChannelOnAddress);
+    auto* design = widget->design<RecallButtonWidgetInfo>();
+    design->Confirmation = true;
+    design->ConfirmationText = "Recall the scene?";
+    design->Text->OnText = "Recall";
+    return widget;
+}
+
+// The demo has no player: the direct-play button stays unassigned and
+// shows so, rather than sending a player command to the mixer.
+std::unique_ptr<WidgetInfo> directPlayButton()
+{
+    auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play", {400, 370, 160, 80}, 6);
+    auto* design = widget->design<DirectPlayButtonWidgetInfo>();
+    design->SdOneshotTargetName = "demo.mp3";
+    design->Text->OnText = "Play";
     return widget;
 }
 
@@ -101,6 +161,10 @@ std::unique_ptr<PageInfo> mixerPage()
     page->Widgets->append(channelOnButton());
     page->Widgets->append(channelLevelSlider());
     page->Widgets->append(pageJumpButton(DemoProject::MetersPageId, DemoProject::MetersPageTitle, 2));
+    page->Widgets->append(channelUnityButton());
+    page->Widgets->append(channelStepUpButton());
+    page->Widgets->append(sceneRecallButton());
+    page->Widgets->append(directPlayButton());
     return page;
 }
 

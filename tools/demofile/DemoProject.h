@@ -8,7 +8,8 @@
 #include <string>
 
 // The demo project: one DZM-16 mixer at 127.0.0.2 on the loopback network and
-// one controller whose two pages work the mixer's first input channel. The
+// one controller whose two pages work the mixer's first input channel: the
+// first page has every plain button kind and a fader, the second a meter. The
 // demo controller file is this project's controller written with the model's
 // own writer.
 class DemoProject
@@ -46,6 +47,12 @@ public:
     static constexpr const char* ChannelOnAddress = "DZM:InCh/Fader/On 0 0";
     static constexpr const char* ChannelLevelId = "InCh.Level";
     static constexpr const char* ChannelLevelAddress = "DZM:InCh/Fader/Level 0 0";
+    // Display values of the channel's tables the widgets name.
+    static constexpr const char* ChannelOnValue = "On";
+    static constexpr const char* ChannelOffValue = "Off";
+    static constexpr const char* LevelBottom = "-inf";
+    static constexpr const char* LevelUnity = "0.0";
+    static constexpr const char* LevelTop = "10.0";
     static constexpr const char* ChannelMeterId = "InCh.Meter";
     static constexpr const char* ChannelMeterAddress = "@SCPMTR:DZM:InCh/Level 0";
 

@@ -1,0 +1,424 @@
+#include "View/Widgets/Button.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/ShapeFunctions.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/WidgetTypeNames.h"
+#include "View/Widgets/ButtonState.h"
+#include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/PainterBorder.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/PainterText.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
+const char* const borderNone = "ID_RESSTR_LISTS_BORDERSTYLE_NONE";
+const char* const pageControlType = "ID_RESSTR_WIDGETTYPE_PAGECONTROLBUTTON";
+const char* const onOffType = "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON";
+const char* const pageJump = "ID_RESSTR_LISTS_PAGECONTROLACTION_PAGEJUMP";
+const char* const statefulMode = "ID_RESSTR_LISTS_INDICATORMODE_STATEFUL";
+constexpr int touchPanel = 2;
+
+// Keys the button does not apply itself: the touch-panel mirrors of the
+// increment/decrement settings, and the touch state, applied last.
+bool isAppliedApart(DictionaryType::Key key)
+{
+    return key == WIDGET_CONTROL_UPPERBOUNDVALUE_2 || key == WIDGET_CONTROL_LOWERBOUNDVALUE_2 ||
+           key == WIDGET_CONTROL_INCDECSTEP_2 || key == WIDGET_BUTTONSTATE;
+}
+
+int currentControllerType()
+{
+    const ControllerLink& link = ControllerLink::current();
+    return link.controllerType(link.currentPanelAndPage().first);
+}
+
+} // namespace
+
+Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
+    : WidgetBase(this)
+    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    , m_operating(operate)
+    , m_paintedRect(buttonRect())
+    , m_onBackground(std::make_unique<PainterBackground>(this))
+    , m_offBackground(std::make_unique<PainterBackground>(this))
+    , m_border(std::make_unique<PainterBorder>(this))
+    , m_onText(std::make_unique<PainterText>(this))
+    , m_offText(std::make_unique<PainterText>(this))
+    , m_label(std::make_unique<PainterLabel>(this))
+{
+    applyInitialProperties(properties);
+    if (m_operating) {
+        m_touchState = hasStatefulIndicator() ? ButtonTouchState::OffReleased : ButtonTouchState::OnReleased;
+        setProperty(WIDGET_BUTTONSTATE, 0, m_touchState);
+    }
+    if (hideStatus)
+        setStatusIndicatorHidden(true);
+}
+
+Button::~Button() = default;
+
+void Button::applyInitialProperties(const DictionaryType& properties)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties, isAppliedApart);
+    applyPropertyValues(properties, WIDGET_BUTTONSTATE);
+    setGeometry(Common::geometryFromDictionary(properties));
+    resetParameterValues();
+    if (textValue(WIDGET_GENERAL_TYPE) == pageControlType)
+        checkPageJumpTarget();
+    if (m_operating)
+        m_control = createWidgetControl(this, statusIndicator());
+    m_initialised = true;
+    updatePainters();
+}
+
+void Button::checkPageJumpTarget()
+{
+    if (textValue(WIDGET_CONTROL_PAGECONTROLACTION) != pageJump)
+        return;
+    const ControllerLink& link = ControllerLink::current();
+    const auto [panel, page] = link.currentPanelAndPage();
+    const std::vector<int> pages = link.pageIds(panel);
+    if (std::find(pages.begin(), pages.end(), intValue(WIDGET_CONTROL_PAGEID)) == pages.end())
+        propertyChanged(WIDGET_CONTROL_PAGEID, 0, page);
+}
+
+void Button::propertyChanged(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT) {
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+    } else if (key == WIDGET_BUTTONSTATE) {
+        // A handler shows its state again after every device value; an
+        // unchanged state changes nothing.
+        const std::string state = anyCastStringOrEmpty(value);
+        setProperty(key, index, value);
+        if (state == m_touchState)
+            return;
+        m_touchState = state;
+        // Both looks are laid out already: only the drawing changes.
+        if (m_initialised)
+            update(m_paintedRect);
+        return;
+    } else {
+        setProperty(key, index, value);
+    }
+    if (key == WIDGET_GENERAL_TYPE && anyCastStringOrEmpty(value) == pageControlType)
+        setStatusIndicatorHidden(true);
+    else if (key == WIDGET_GENERAL_VISIBLE && m_operating)
+        setVisible(anyCastBoolOrFalse(value));
+    else if (key == WIDGET_APPEARANCE_EFFECTTYPE)
+        applyEffect(anyCastStringOrEmpty(value));
+    updatePainters();
+}
+
+void Button::applyEffect(const std::string& effectId)
+{
+    prepareGeometryChange();
+    if (effectId == effectNone) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
+        shadow->setEffect(effectId);
+    else
+        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
+}
+
+void Button::updatePainters()
+{
+    if (!m_initialised)
+        return;
+    m_onBackground->update();
+    m_offBackground->update();
+    m_border->update();
+    m_label->update();
+    m_onText->update();
+    m_offText->update();
+    updateStatusIndicatorPosition();
+    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
+        shadow->setMarginSteps(effectiveBorderWidth());
+    updatePaintedRect();
+    update(m_paintedRect);
+}
+
+// The button, its caption and the place of its status icon.
+void Button::updatePaintedRect()
+{
+    QRectF painted = buttonRect();
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
+}
+
+int Button::effectiveBorderWidth() const
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+float Button::aspectRatio() const
+{
+    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+}
+
+void Button::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
+    setPos(rect.topLeft());
+    m_width = rect.width();
+    m_height = rect.height();
+    const QRectF scene = mapRectToScene(buttonRect());
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    if (sizeChanged)
+        updatePainters();
+}
+
+bool Button::hasStatefulIndicator() const
+{
+    const std::string type = textValue(WIDGET_GENERAL_TYPE);
+    if (type == onOffType)
+        return currentControllerType() != touchPanel;
+    if (Common::isDirectSetOrRecallButton(type))
+        return textValue(WIDGET_CONTROL_INDICATORMODE) == statefulMode;
+    return false;
+}
+
+bool Button::isNonTouchParameterWidget() const
+{
+    return Common::isNonTouchParameterWidget(textValue(WIDGET_GENERAL_TYPE));
+}
+
+void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    m_border->paint(painter);
+    if (m_touchState == ButtonTouchState::OnReleased || m_touchState == ButtonTouchState::OnPressed) {
+        m_onBackground->paint(painter);
+        m_onText->paint(painter);
+    } else if (m_touchState == ButtonTouchState::OffReleased || m_touchState == ButtonTouchState::OffPressed) {
+        m_offBackground->paint(painter);
+        m_offText->paint(painter);
+    } else {
+        m_onBackground->paint(painter);
+        paintIndeterminate(painter);
+    }
+    paintStatusIndicator(painter);
+    m_label->paint(painter);
+}
+
+// The mixed look: the on background darkened inside the outline, no text.
+void Button::paintIndeterminate(QPainter* painter) const
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 80));
+    painter->setClipPath(shapePath(false));
+    painter->drawRect(buttonRect());
+    painter->restore();
+}
+
+QPainterPath Button::shapePath(bool inset) const
+{
+    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), buttonRect(),
+                             intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
+                             Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
+}
+
+void Button::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    // Only the left button alone presses; the event stays accepted either
+    // way, so the moves and the release still arrive.
+    if (event->buttons() != Qt::LeftButton || !m_control)
+        return;
+    m_control->handlePress(QPointF(0, 0));
+    if (graphicsEffect())
+        graphicsEffect()->setEnabled(false);
+}
+
+void Button::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    if (m_control) {
+        const QPointF scene = event->scenePos();
+        m_control->handleMove(QPointF(int(scene.x()), int(scene.y())));
+    }
+    // The shadow is away while the button is held down under the pointer.
+    if (graphicsEffect())
+        graphicsEffect()->setEnabled(!buttonRect().contains(event->pos()));
+}
+
+void Button::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    if (m_control)
+        m_control->handleRelease(event->scenePos());
+    if (graphicsEffect())
+        graphicsEffect()->setEnabled(true);
+}
+
+bool Button::isOnPainter(const void* painter) const
+{
+    return painter == m_onBackground.get() || painter == m_onText.get();
+}
+
+QColor Button::backgroundColor(PainterBackground* painter)
+{
+    return colorValue(isOnPainter(painter) ? WIDGET_APPEARANCE_ONCOLOR : WIDGET_APPEARANCE_OFFCOLOR);
+}
+
+std::string Button::gradientStyle(PainterBackground*)
+{
+    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+}
+
+std::string Button::imageExpansionMode(PainterBackground* painter)
+{
+    return textValue(isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE
+                                          : WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
+}
+
+ImageTypeIDPair Button::backgroundImage(PainterBackground* painter)
+{
+    const Key key = isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGE : WIDGET_APPEARANCE_BUTTON_OFFIMAGE;
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(key)));
+}
+
+bool Button::isBackgroundImageVisible(PainterBackground* painter)
+{
+    return boolValue(isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE
+                                          : WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE);
+}
+
+bool Button::isPressed(PainterBackground* painter)
+{
+    return m_touchState == (isOnPainter(painter) ? ButtonTouchState::OnPressed : ButtonTouchState::OffPressed);
+}
+
+QColor Button::borderColor(PainterBorder*)
+{
+    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
+}
+
+int Button::borderWidth(PainterBorder*)
+{
+    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+std::string Button::borderStyle(PainterBorder*)
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
+}
+
+bool Button::isTextVisible(PainterText* painter)
+{
+    return boolValue(isOnPainter(painter) ? WIDGET_TEXT_ONVISIBLE : WIDGET_TEXT_OFFVISIBLE);
+}
+
+QColor Button::textColor(PainterText* painter)
+{
+    return colorValue(isOnPainter(painter) ? WIDGET_TEXT_ONCOLOR : WIDGET_TEXT_OFFCOLOR);
+}
+
+QString Button::textFont(PainterText*)
+{
+    return Common::toQString(textValue(WIDGET_TEXT_FONT));
+}
+
+QString Button::text(PainterText* painter)
+{
+    return Common::toQString(textValue(isOnPainter(painter) ? WIDGET_TEXT_ONTEXT : WIDGET_TEXT_OFFTEXT));
+}
+
+std::string Button::textHorizontalAlignment(PainterText*)
+{
+    return textValue(WIDGET_TEXT_HALIGNMENT);
+}
+
+std::string Button::textVerticalAlignment(PainterText*)
+{
+    return textValue(WIDGET_TEXT_VALIGNMENT);
+}
+
+std::string Button::textDirection(PainterText*)
+{
+    return textValue(WIDGET_APPEARANCE_DIRECTION_2);
+}
+
+QPoint Button::statusIndicatorPosition(StatusIndicator*)
+{
+    const int e = effectiveBorderWidth();
+    return {m_width + e, -e};
+}
+
+bool Button::isLabelVisible(PainterLabel*)
+{
+    return boolValue(WIDGET_LABEL_VISIBLE);
+}
+
+int Button::labelMargin(PainterLabel*)
+{
+    return intValue(WIDGET_LABEL_MARGIN);
+}
+
+QRect Button::labelRect(PainterLabel*)
+{
+    const int e = effectiveBorderWidth();
+    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
+}
+
+QString Button::labelFont(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_FONT));
+}
+
+QString Button::labelText(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
+}
+
+QColor Button::labelColor(PainterLabel*)
+{
+    return colorValue(WIDGET_LABEL_COLOR);
+}
+
+std::string Button::labelPosition(PainterLabel*)
+{
+    return textValue(WIDGET_LABEL_POSITION);
+}
+
+std::string Button::labelAlignment(PainterLabel*)
+{
+    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
+                                      textValue(WIDGET_LABEL_VALIGNMENT));
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/IPainterBorderDelegate.h"
+#include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/IPainterTextDelegate.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+
+#include <QGraphicsItem>
+
+#include <memory>
+#include <string>
+
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+class PainterText;
+
+// The graphics item behind every button kind of a page (on/off, direct set,
+// page control, recall, direct play, increment/decrement). It has two
+// complete looks, on and off (colour, gradient, picture, text), and a
+// darkened mixed look; the touch state (WIDGET_BUTTONSTATE), which the
+// control's touch handler writes, picks the look and whether it shows
+// pressed. What a touch does is decided entirely by the control its factory
+// attaches; the button only draws and forwards the left-button pointer.
+//
+// The item's bounding rectangle covers what it paints: the button, its
+// caption and its status icon, so a change of either repaints the right
+// area; hits go by the button's shape only. GUI thread.
+class Button : public WidgetBase,
+               public QGraphicsItem,
+               public IPainterBackgroundDelegate,
+               public IPainterBorderDelegate,
+               public IPainterTextDelegate,
+               public IStatusIndicatorDelegate,
+               public IPainterLabelDelegate
+{
+public:
+    // `operate`: built for a running page (it then takes pointer input,
+    // applies its visibility and creates its control). `hideStatus`: the
+    // status icon is hidden at the end of construction.
+    Button(const DictionaryType& properties, bool operate, bool hideStatus = false);
+    ~Button() override;
+
+    const std::string& touchState() const { return m_touchState; }
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override;
+    QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
+    QSize minimumSize() const override { return {8, 8}; }
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool isSelectable() const override { return false; }
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    // On/off buttons (except on a touch-panel controller), and direct-set
+    // and recall buttons in the stateful indicator mode.
+    bool hasStatefulIndicator() const override;
+    bool isNonTouchParameterWidget() const override;
+
+    // QGraphicsItem
+    QRectF boundingRect() const override { return m_paintedRect; }
+    QPainterPath shape() const override { return shapePath(false); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IPainterBackgroundDelegate: the on painter answers the on keys, the off
+    // painter the off keys.
+    QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
+    QRectF backgroundRect(PainterBackground*) override { return buttonRect(); }
+    QColor backgroundColor(PainterBackground* painter) override;
+    std::string gradientStyle(PainterBackground*) override;
+    std::string imageExpansionMode(PainterBackground* painter) override;
+    ImageTypeIDPair backgroundImage(PainterBackground* painter) override;
+    bool isBackgroundImageVisible(PainterBackground* painter) override;
+    bool isPressed(PainterBackground* painter) override;
+
+    // IPainterBorderDelegate
+    QPainterPath borderPath(PainterBorder*, bool inset) override { return shapePath(inset); }
+    QColor borderColor(PainterBorder*) override;
+    int borderWidth(PainterBorder*) override;
+    std::string borderStyle(PainterBorder*) override;
+
+    // IPainterTextDelegate: the on painter answers the on keys, the off
+    // painter the off keys.
+    QPainterPath textPath(PainterText*) override { return shapePath(false); }
+    QRectF textRect(PainterText*) override { return buttonRect(); }
+    bool isTextVisible(PainterText* painter) override;
+    QColor textColor(PainterText* painter) override;
+    QString textFont(PainterText*) override;
+    QString text(PainterText* painter) override;
+    std::string textHorizontalAlignment(PainterText*) override;
+    std::string textVerticalAlignment(PainterText*) override;
+    std::string textDirection(PainterText*) override;
+
+    // IStatusIndicatorDelegate: the icon sits above the top-right corner,
+    // outside the border.
+    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    void statusIndicatorChanged() override { updatePainters(); }
+
+    // IPainterLabelDelegate: the caption is placed around the button and its
+    // border.
+    bool isLabelVisible(PainterLabel*) override;
+    int labelMargin(PainterLabel*) override;
+    QRect labelRect(PainterLabel*) override;
+    QString labelFont(PainterLabel*) override;
+    QString labelText(PainterLabel*) override;
+    QColor labelColor(PainterLabel*) override;
+    std::string labelPosition(PainterLabel*) override;
+    std::string labelAlignment(PainterLabel*) override;
+
+    // The button's outline in its rectangle, shrunk by 1 pixel on every side
+    // when `inset`.
+    QPainterPath shapePath(bool inset) const;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    void applyInitialProperties(const DictionaryType& properties);
+    // A page jump whose target is not a page of the current panel is
+    // pointed at the current page.
+    void checkPageJumpTarget();
+    void applyEffect(const std::string& effectId);
+    // Painters re-read their delegates and the painted area is repainted;
+    // nothing before construction has finished.
+    void updatePainters();
+    void updatePaintedRect();
+    QRectF buttonRect() const { return QRectF(0, 0, m_width, m_height); }
+    // The border width when a border is drawn, else 0.
+    int effectiveBorderWidth() const;
+    bool isOnPainter(const void* painter) const;
+    void paintIndeterminate(QPainter* painter) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    const bool m_operating;
+    bool m_initialised = false;
+    std::string m_touchState;
+    QRectF m_paintedRect;
+    std::unique_ptr<PainterBackground> m_onBackground;
+    std::unique_ptr<PainterBackground> m_offBackground;
+    std::unique_ptr<PainterBorder> m_border;
+    std::unique_ptr<PainterText> m_onText;
+    std::unique_ptr<PainterText> m_offText;
+    WidgetControlPtr m_control;
+    std::unique_ptr<PainterLabel> m_label;
+};

@@ -1,0 +1,110 @@
+#include "View/Widgets/ButtonControlPageControl.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Dialogs/CustomMessageBox.h"
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/WidgetHelpers.h"
+#include "View/Widgets/IWidget.h"
+#include "View/Widgets/PassCodePrompt.h"
+#include "View/Widgets/StatusIndicator.h"
+
+#include <QGraphicsView>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace {
+
+const char* const pageJump = "ID_RESSTR_LISTS_PAGECONTROLACTION_PAGEJUMP";
+const char* const home = "ID_RESSTR_LISTS_PAGECONTROLACTION_HOME";
+const char* const logOff = "ID_RESSTR_LISTS_PAGECONTROLACTION_LOGOFF";
+const char* const closeFile = "ID_RESSTR_LISTS_PAGECONTROLACTION_CLOSE";
+constexpr int administrator = 1;
+constexpr int powerUser = 2;
+constexpr int noFileMode = 1;
+
+bool isPageOfCurrentPanel(int pageId)
+{
+    const ControllerLink& link = ControllerLink::current();
+    const std::vector<int> pages = link.pageIds(link.currentPanelAndPage().first);
+    return std::find(pages.begin(), pages.end(), pageId) != pages.end();
+}
+
+} // namespace
+
+ButtonControlPageControl::ButtonControlPageControl(IWidget* widget, StatusIndicator* statusIndicator)
+    : ButtonControlBase(widget, statusIndicator, false, TouchKind::Latched)
+{
+    const DictionaryType properties = widget->getProperties();
+    if (properties.contains(WIDGET_CONTROL_PAGEID))
+        m_pageId = anyCastIntOrZero(properties.get(WIDGET_CONTROL_PAGEID));
+    if (properties.contains(WIDGET_CONTROL_PAGECONTROLACTION))
+        m_action = anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_PAGECONTROLACTION));
+    if (!statusIndicator)
+        return;
+    // The button hides the icon of a page-control button; a button that
+    // cannot act shows the not-assigned icon.
+    statusIndicator->setDeviceStatus(StatusIndicator::NotAssigned);
+    statusIndicator->setHidden(isTargetValid());
+}
+
+bool ButtonControlPageControl::isTargetValid() const
+{
+    if (m_action != pageJump)
+        return !m_action.empty();
+    return m_pageId != -1 && isPageOfCurrentPanel(m_pageId);
+}
+
+void ButtonControlPageControl::pressed()
+{
+    if (!isTargetValid())
+        return;
+    ControllerLink& link = ControllerLink::current();
+    if (m_action == closeFile) {
+        closeControllerFile();
+    } else if (m_action == home) {
+        const int homePage = link.homePageId(link.currentPanelAndPage().first);
+        if (isPageOfCurrentPanel(homePage))
+            jumpToPage(homePage);
+    } else if (m_action == logOff) {
+        link.lockScreen();
+    } else if (m_action == pageJump) {
+        jumpToPage(m_pageId);
+    }
+}
+
+void ButtonControlPageControl::closeControllerFile()
+{
+    const auto answer = PassCodePrompt::ask(view());
+    if (!answer)
+        return;
+    ControllerLink& link = ControllerLink::current();
+    // Only the two real levels carry a code; an answer without a level never
+    // closes the file.
+    const bool levelKnown = answer->authorityLevel == administrator || answer->authorityLevel == powerUser;
+    const std::string expected =
+        answer->authorityLevel == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
+    if (!levelKnown || answer->passCode != expected) {
+        CustomMessageBox::error(view(), Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
+                                Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+        return;
+    }
+    link.stopScreenLock();
+    link.setMode(noFileMode);
+}
+
+void ButtonControlPageControl::jumpToPage(int pageId)
+{
+    QGraphicsView* shown = view();
+    QWidget* area = shown ? shown->parentWidget() : nullptr;
+    if (area)
+        QMetaObject::invokeMethod(area, "jumpToPageID", Qt::QueuedConnection, Q_ARG(int, pageId));
+}
+
+QGraphicsView* ButtonControlPageControl::view()
+{
+    if (!m_view)
+        m_view = Common::firstViewOf(widget()->graphicsItem());
+    return m_view;
+}

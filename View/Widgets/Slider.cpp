@@ -1,0 +1,954 @@
+#include "View/Widgets/Slider.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Utility/ControllerLink.h"
+#include "View/Utility/GeometryFunctions.h"
+#include "View/Utility/MeasurementUnits.h"
+#include "View/Utility/QZCFileImagesCache.h"
+#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/ShapeFunctions.h"
+#include "View/Utility/StringConversions.h"
+#include "View/Utility/WidgetTypeNames.h"
+#include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/PainterBorder.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/PainterValueLabel.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const borderNone = "ID_RESSTR_LISTS_BORDERSTYLE_NONE";
+const char* const knobNone = "ID_RESSTR_LISTS_KNOBSTYLE_NONE";
+const char* const gradientNone = "ID_RESSTR_LISTS_GRADIENT_NONE";
+const char* const gradientTopToBottom = "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL";
+const char* const gradientRightToLeft = "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL";
+constexpr int touchPanel = 2;
+
+int directionOf(const std::string& id, int fallback)
+{
+    if (id == "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES")
+        return 0;
+    if (id == "ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES")
+        return 1;
+    if (id == "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES")
+        return 2;
+    return fallback;
+}
+
+// Keys the slider does not apply itself: the touch-panel bound mirrors.
+bool isAppliedApart(DictionaryType::Key key)
+{
+    return key == WIDGET_CONTROL_UPPERBOUNDVALUE_2 || key == WIDGET_CONTROL_LOWERBOUNDVALUE_2;
+}
+
+int indexOf(const std::vector<int>& values, int value)
+{
+    const auto found = std::find(values.begin(), values.end(), value);
+    return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+// The position of a bound text in the display texts, the unit cut off.
+int boundIndex(const std::vector<std::string>& texts, std::string text, const std::string& unit, int from)
+{
+    if (!unit.empty()) {
+        const auto at = text.find(unit);
+        if (at != std::string::npos)
+            text.erase(at);
+    }
+    const auto found = std::find(texts.begin() + std::min<std::size_t>(from, texts.size()), texts.end(), text);
+    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+}
+
+} // namespace
+
+Slider::Slider(const DictionaryType& properties, bool operate)
+    : WidgetBase(this)
+    , m_operating(operate)
+    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
+    , m_direction(directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), 2))
+    , m_background(std::make_unique<PainterBackground>(this))
+    , m_border(std::make_unique<PainterBorder>(this))
+    , m_label(std::make_unique<PainterLabel>(this))
+    , m_valueLabel(std::make_unique<PainterValueLabel>(this))
+{
+    setFlag(QGraphicsItem::ItemIsFocusable);
+    const ControllerLink& link = ControllerLink::current();
+    m_touchPanelController = link.controllerType(link.currentPanelAndPage().first) == touchPanel;
+    applyInitialProperties(properties);
+    resetKnobPosition();
+}
+
+Slider::~Slider()
+{
+    m_valueLabel.reset();
+    m_label.reset();
+    m_control.reset();
+}
+
+void Slider::applyInitialProperties(const DictionaryType& properties)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties, isAppliedApart);
+    setGeometry(Common::geometryFromDictionary(properties));
+    resetParameterValues();
+    if (m_operating) {
+        m_control = createWidgetControl(this, statusIndicator());
+        rebuildValueTable();
+        applyBounds();
+    }
+    m_initialised = true;
+    refresh();
+}
+
+void Slider::rebuildValueTable()
+{
+    m_allValues.clear();
+    m_rangeValues.clear();
+    m_valueTexts.clear();
+    m_majorMarks.clear();
+    m_middleMarks.clear();
+    m_minorMarks.clear();
+    const ControllerLink& link = ControllerLink::current();
+    const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
+    if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
+        m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+        m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
+    } else if (hasProperty(WidgetKey::PreviewSample)) {
+        std::tie(m_modelName, m_parameterKey) = link.widgetPreviewValue("ID_RESSTR_WIDGETTYPE_SLIDER");
+        if (!m_parameterKey.empty()) {
+            setProperty(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, link.maximumValue(m_modelName, m_parameterKey));
+            setProperty(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, link.minimumValue(m_modelName, m_parameterKey));
+        }
+    } else {
+        m_modelName.clear();
+        m_parameterKey.clear();
+    }
+    if (m_modelName.empty() || m_parameterKey.empty())
+        return;
+    for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
+        m_allValues.push_back(value);
+    m_rangeValues = m_allValues;
+    m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+    // Marks of table positions the table lacks are left out.
+    const auto marks = [&](const std::string& level) {
+        std::map<int, std::string> kept;
+        for (const auto& [position, text] : link.scaleMap(m_modelName, m_parameterKey, level)) {
+            if (position >= 0 && static_cast<std::size_t>(position) < m_allValues.size())
+                kept.emplace(position, text);
+        }
+        return kept;
+    };
+    m_majorMarks = marks("a");
+    m_middleMarks = marks("b");
+    m_minorMarks = marks("c");
+}
+
+void Slider::applyBounds()
+{
+    m_rangeValues.clear();
+    if (m_allValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
+        !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
+        return;
+    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    const int lower = boundIndex(m_valueTexts, textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), unit, 0);
+    if (lower < 0)
+        return;
+    const int upper = boundIndex(m_valueTexts, textValue(WIDGET_CONTROL_UPPERBOUNDVALUE), unit, lower);
+    if (upper < 0)
+        return;
+    const auto first = static_cast<std::size_t>(std::min(lower, upper));
+    const auto last = std::min(static_cast<std::size_t>(std::max(lower, upper)), m_allValues.size() - 1);
+    if (first <= last)
+        m_rangeValues.assign(m_allValues.begin() + first, m_allValues.begin() + last + 1);
+}
+
+void Slider::resetKnobPosition()
+{
+    if (m_operating) {
+        m_currentIndex = 0;
+        return;
+    }
+    const auto count = static_cast<int>(m_rangeValues.size());
+    if (count == 0)
+        m_currentIndex = trackLength() / 2;
+    else
+        m_currentIndex = count <= 2 ? count - 1 : (count - 1) / 2;
+}
+
+int Slider::alongExtent() const
+{
+    return m_direction == 2 ? m_height : m_width;
+}
+
+Slider::Track Slider::track() const
+{
+    Track t;
+    const int along = alongExtent();
+    const int across = m_direction == 2 ? m_width : m_height;
+    const int knob = m_touchPanelController ? 0 : intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    t.slitWidth = intValue(WIDGET_APPEARANCE_SLIDER_SLITWIDTH);
+    if (2 * m_margin < knob) {
+        t.start = knob / 2;
+        t.end = along - knob / 2;
+        t.length = along - knob;
+    } else {
+        t.start = m_margin;
+        t.end = along - m_margin;
+        t.length = along - 2 * m_margin;
+    }
+    t.length = std::max(t.length, 0);
+    t.slitOffset = std::max(0, (across - t.slitWidth) / 2);
+    return t;
+}
+
+int Slider::trackLength() const
+{
+    return track().length;
+}
+
+QRectF Slider::slitRect() const
+{
+    const Track t = track();
+    if (m_direction == 2)
+        return QRectF(t.slitOffset, t.start, t.slitWidth, t.length);
+    return QRectF(t.start, t.slitOffset, t.length, t.slitWidth);
+}
+
+QPainterPath Slider::slitPath(bool inset) const
+{
+    const int radius = boolValue(WIDGET_APPEARANCE_ROUNDEDCORNERS) ? track().slitWidth / 2 : 0;
+    return Common::shapePath(std::string(), slitRect(), radius, inset, QString());
+}
+
+int Slider::valueToPosition(int value) const
+{
+    const int length = trackLength();
+    if (m_rangeValues.empty())
+        return length - value;
+    const int index = indexOf(m_rangeValues, value);
+    if (index < 0)
+        return -1;
+    const auto count = static_cast<int>(m_rangeValues.size());
+    if (count == 1)
+        return 0;
+    const double exact = double(length) / (count - 1) * (count - 1 - index) + 0.5;
+    return static_cast<int>(std::floor(static_cast<float>(exact)));
+}
+
+int Slider::valueToIndex(int value) const
+{
+    const auto count = static_cast<int>(m_rangeValues.size());
+    if (count == 0)
+        return 0;
+    const bool descending = m_rangeValues.back() < m_rangeValues.front();
+    const auto at = [&](int i) { return descending ? -m_rangeValues[std::size_t(i)] : m_rangeValues[std::size_t(i)]; };
+    const int v = descending ? -value : value;
+    if (v >= at(count - 1))
+        return count - 1;
+    if (v <= at(0))
+        return 0;
+    int j = 1;
+    while (j < count - 1 && at(j) < v)
+        ++j;
+    return v - at(j - 1) < at(j) - v ? j - 1 : j;
+}
+
+int Slider::positionToValue(int distance) const
+{
+    if (m_rangeValues.empty())
+        return distance;
+    const int length = trackLength();
+    const auto count = static_cast<int>(m_rangeValues.size());
+    // A track without length has only its first position.
+    if (length <= 0 || count == 1)
+        return m_rangeValues.front();
+    const double f = double(distance) * (count - 1) / length;
+    const int radius = static_cast<int>(std::floor(static_cast<float>(count - 1) / static_cast<float>(length)));
+    for (const auto* marks : {&m_majorMarks, &m_middleMarks, &m_minorMarks}) {
+        for (const auto& mark : *marks) {
+            const int step = indexOf(m_rangeValues, m_allValues[std::size_t(mark.first)]);
+            if (step >= 0 && f - radius <= step && step <= f + radius)
+                return m_rangeValues[std::size_t(step)];
+        }
+    }
+    const int nearest = std::clamp(static_cast<int>(std::floor(f + 0.5)), 0, count - 1);
+    return m_rangeValues[std::size_t(nearest)];
+}
+
+int Slider::knobPosition() const
+{
+    const Track t = track();
+    const int fromEnd = m_rangeValues.empty()
+                            ? t.length - m_currentIndex
+                            : valueToPosition(m_rangeValues[std::size_t(std::clamp<int>(
+                                  m_currentIndex, 0, static_cast<int>(m_rangeValues.size()) - 1))]);
+    return std::abs(t.end - fromEnd);
+}
+
+QPointF Slider::knobCentre(int position) const
+{
+    const Track t = track();
+    const double across = t.slitOffset + t.slitWidth / 2;
+    if (m_direction == 0)
+        return {double(position), across};
+    if (m_direction == 1)
+        return {double(m_width - position), across};
+    return {across, double(m_height - position)};
+}
+
+void Slider::refresh()
+{
+    if (!m_initialised)
+        return;
+    m_background->update();
+    m_border->update();
+    m_label->update();
+    m_valueLabel->update();
+    updateStatusIndicatorPosition();
+    updateKnobPath();
+    m_scaleFont = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
+    updatePaintedRect();
+    update();
+}
+
+// A device value moved the knob: only the knob, the lit part and the value
+// text change.
+void Slider::showValue()
+{
+    if (!m_initialised)
+        return;
+    m_valueLabel->update();
+    updateKnobPath();
+    update();
+}
+
+// The press area of the knob where it now stands: the drawn disc, or the
+// picture's square.
+void Slider::updateKnobPath()
+{
+    const QPointF centre = knobCentre(knobPosition());
+    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2;
+    const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
+    m_knobPath = QPainterPath();
+    if (style == knobNone)
+        return;
+    if (style.find("ID_RESSTR_LISTS_KNOBSTYLE_TYPE") == 0 || hasKnobImage())
+        m_knobPath.addRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    else
+        m_knobPath.addEllipse(centre, radius, radius);
+}
+
+bool Slider::hasKnobImage() const
+{
+    const ImageTypeIDPair image =
+        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
+    const ImageTypeIDPair none;
+    return image.type != none.type || image.id != none.id;
+}
+
+void Slider::propertyChanged(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT) {
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+        rebuildValueTable();
+        applyBounds();
+        resetKnobPosition();
+    } else if (key == WIDGET_APPEARANCE_GRADIENTSTYLE) {
+        const std::string style = anyCastStringOrEmpty(value);
+        const bool known = style == gradientNone || style == gradientTopToBottom || style == gradientRightToLeft;
+        setProperty(key, index, known ? style : std::string(gradientNone));
+    } else {
+        setProperty(key, index, value);
+    }
+    if (key == WIDGET_APPEARANCE_DIRECTION) {
+        m_direction = directionOf(anyCastStringOrEmpty(value), m_direction);
+        resetKnobPosition();
+    } else if (key == WIDGET_APPEARANCE_SLIDER_KNOBWIDTH || key == WIDGET_APPEARANCE_SLIDER_SLITWIDTH) {
+        resetKnobPosition();
+    } else if (key == WIDGET_GENERAL_VISIBLE && m_operating) {
+        setVisible(anyCastBoolOrFalse(value));
+    } else if (!m_operating && (key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_LOWERBOUNDVALUE)) {
+        applyBounds();
+        resetKnobPosition();
+    }
+    if (key == WidgetKey::Value && m_operating) {
+        // The device's value: the knob moves to the nearest range entry.
+        if (m_rangeValues.empty())
+            return;
+        m_currentIndex = valueToIndex(anyCastIntOrZero(value));
+        m_lastSendTime.reset();
+        showValue();
+        return;
+    }
+    refresh();
+}
+
+void Slider::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
+    prepareGeometryChange();
+    setPos(rect.topLeft());
+    m_width = rect.width();
+    m_height = rect.height();
+    resetKnobPosition();
+    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    if (sizeChanged)
+        refresh();
+}
+
+float Slider::aspectRatio() const
+{
+    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+}
+
+QSize Slider::minimumSize() const
+{
+    const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    const int slit = intValue(WIDGET_APPEARANCE_SLIDER_SLITWIDTH);
+    const int along = std::max({knob, 8, 2 * m_margin});
+    const int across = std::max({2 * m_margin + slit, knob, 8});
+    return m_direction == 2 ? QSize(across, along) : QSize(along, across);
+}
+
+bool Slider::isNonTouchParameterWidget() const
+{
+    return Common::isNonTouchParameterWidget(textValue(WIDGET_GENERAL_TYPE));
+}
+
+QRectF Slider::boundingRect() const
+{
+    return m_paintedRect;
+}
+
+// The widget, its captions, its status icon and the band its scale texts
+// may take on every side.
+void Slider::updatePaintedRect()
+{
+    const double scale = scaleTextExtent();
+    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (m_valueLabel->label().isVisible())
+        painted |= m_valueLabel->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
+}
+
+// The widest mark text and its padding, or the text height, whichever is
+// larger; 0 when no texts are shown.
+double Slider::scaleTextExtent() const
+{
+    if (!boolValue(WIDGET_SCALE_VALUEVISIBLE) || textValue(WIDGET_SCALE_POSITION) == "ID_RESSTR_LISTS_SCALEPOSITION_NONE")
+        return 0;
+    const QFontMetrics metrics(m_scaleFont);
+    int widest = 0;
+    for (const auto* marks : {&m_majorMarks, &m_middleMarks})
+        for (const auto& mark : *marks)
+            widest = std::max(widest, metrics.horizontalAdvance(Common::toQString(mark.second)));
+    return std::max(widest + 2 * metrics.horizontalAdvance(QLatin1Char('@')), metrics.height() + 2);
+}
+
+QPainterPath Slider::shape() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(0, 0, m_width, m_height));
+    return path;
+}
+
+int Slider::effectiveBorderWidth() const
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+QRect Slider::captionRect() const
+{
+    const int e = effectiveBorderWidth();
+    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
+}
+
+void Slider::send(int value)
+{
+    if (m_control)
+        m_control->setValue(value);
+    m_lastSentValue = value;
+    m_pendingValue.reset();
+}
+
+int Slider::pointerDistance(const QPointF& point) const
+{
+    const Track t = track();
+    if (m_direction == 0)
+        return (int(point.x()) - t.start) - m_grabOffset;
+    if (m_direction == 1)
+        return m_grabOffset + (t.end - int(point.x()));
+    return m_grabOffset + (t.end - int(point.y()));
+}
+
+void Slider::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    if (event->buttons() != Qt::LeftButton || !hasProperty(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE))
+        return;
+    const bool slitIsKnob = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE) == knobNone;
+    const QPointF point = event->pos();
+    if (!(slitIsKnob ? slitRect().contains(point) : m_knobPath.contains(point)))
+        return;
+    const Track t = track();
+    const int fromStart = m_rangeValues.empty() ? m_currentIndex : knobPosition() - t.start;
+    if (m_direction == 0)
+        m_grabOffset = int(point.x()) - fromStart - t.start;
+    else if (m_direction == 1)
+        m_grabOffset = int(point.x()) - std::abs(fromStart - t.end);
+    else
+        m_grabOffset = int(point.y()) - std::abs(fromStart - t.end);
+    m_lastSentValue.reset();
+    m_pendingValue.reset();
+}
+
+void Slider::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    if (m_grabOffset == -1)
+        return;
+    const Clock::time_point now = Clock::now();
+    const Track t = track();
+    const int g = pointerDistance(event->pos());
+    const bool outside = g < 0 || g > t.length;
+    const int h = std::clamp(g, 0, t.length);
+    if (m_rangeValues.empty()) {
+        m_currentIndex = h;
+        refresh();
+        return;
+    }
+    const int wanted = positionToValue(h);
+    if (m_lastSendTime && now - *m_lastSendTime <= std::chrono::milliseconds(sendIntervalMs)) {
+        // Too soon: remember where the pointer is; the release sends it.
+        m_pendingValue = wanted;
+        return;
+    }
+    m_lastSendTime.reset();
+    const int shown = t.length - valueToPosition(m_rangeValues[std::size_t(m_currentIndex)]);
+    if (outside || h != shown) {
+        if (outside || positionToValue(shown) != wanted) {
+            m_lastSendTime = now;
+            send(wanted);
+        }
+    }
+}
+
+void Slider::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    if (m_grabOffset != -1 && m_pendingValue && m_pendingValue != m_lastSentValue)
+        send(*m_pendingValue);
+    m_grabOffset = -1;
+    m_pendingValue.reset();
+}
+
+void Slider::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        step(1);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        step(-1);
+        break;
+    default:
+        event->ignore();
+    }
+}
+
+void Slider::wheelEvent(QGraphicsSceneWheelEvent* event)
+{
+    if (!m_operating) {
+        event->ignore();
+        return;
+    }
+    step(event->delta() / 8 < 0 ? -1 : 1);
+}
+
+void Slider::step(int by)
+{
+    if (m_rangeValues.empty()) {
+        m_currentIndex = std::clamp(m_currentIndex + by, 0, trackLength());
+        refresh();
+        return;
+    }
+    const int index = std::clamp(m_currentIndex + by, 0, static_cast<int>(m_rangeValues.size()) - 1);
+    if (m_control)
+        m_control->setValue(m_rangeValues[std::size_t(index)]);
+}
+
+void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const int position = knobPosition();
+    painter->setRenderHint(QPainter::Antialiasing);
+    paintScale(painter);
+    m_border->paint(painter);
+    m_background->paint(painter);
+    paintLitPart(painter, position);
+    paintKnob(painter, position);
+    paintStatusIndicator(painter);
+    m_label->paint(painter);
+    m_valueLabel->paint(painter);
+}
+
+void Slider::paintLitPart(QPainter* painter, int position) const
+{
+    const QRectF slit = slitRect();
+    const double radius = boolValue(WIDGET_APPEARANCE_ROUNDEDCORNERS) ? track().slitWidth / 2 : 0;
+    QRectF lit;
+    if (m_direction == 0)
+        lit = QRectF(0, slit.y(), position, slit.height());
+    else if (m_direction == 1)
+        lit = QRectF(m_width - position, slit.y(), slit.width(), slit.height());
+    else
+        lit = QRectF(slit.x(), m_height - position, slit.width(), slit.height());
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    QPainterPath clip;
+    clip.addRoundedRect(slit, radius, radius);
+    painter->setClipPath(clip);
+    const QColor on = colorValue(WIDGET_APPEARANCE_ONCOLOR);
+    const std::string style = textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+    if (style == gradientNone) {
+        painter->fillRect(lit, on);
+    } else {
+        const QRect whole = slit.toRect();
+        QRadialGradient radial(whole.center(), std::max(slit.width(), slit.height()));
+        radial.setColorAt(0, on);
+        radial.setColorAt(1, QColor(on.red() / 2, on.green() / 2, on.blue() / 2, on.alpha()));
+        painter->fillRect(lit, radial);
+        QLinearGradient gloss = style == gradientRightToLeft
+                                    ? QLinearGradient(slit.x() + slit.width(), slit.y(), slit.x() + slit.width() * 0.5,
+                                                      slit.y())
+                                    : QLinearGradient(slit.x(), slit.y(), slit.x(), slit.y() + slit.height() * 0.5);
+        gloss.setColorAt(0, QColor(230, 230, 230, 178));
+        gloss.setColorAt(1, QColor(255, 255, 255, 0));
+        painter->fillRect(lit, gloss);
+    }
+    painter->restore();
+}
+
+void Slider::paintKnob(QPainter* painter, int position)
+{
+    const QPointF centre = knobCentre(position);
+    const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    const double radius = knob / 2;
+    if (hasKnobImage()) {
+        const ImageTypeIDPair image =
+            ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
+        paintImageKnob(painter, QZCFileImagesCache::instance().pixmap(image.id), centre);
+        return;
+    }
+    const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
+    static const std::map<std::string, QString> pictures {
+        {"ID_RESSTR_LISTS_KNOBSTYLE_TYPEA", ":/images/widgets/slider_knob_a_v.png"},
+        {"ID_RESSTR_LISTS_KNOBSTYLE_TYPEB", ":/images/widgets/slider_knob_b_v.png"},
+        {"ID_RESSTR_LISTS_KNOBSTYLE_TYPEC", ":/images/widgets/slider_knob_c_v.png"},
+        {"ID_RESSTR_LISTS_KNOBSTYLE_TYPED", ":/images/widgets/slider_knob_d_v.png"}};
+    if (const auto picture = pictures.find(style); picture != pictures.end()) {
+        paintImageKnob(painter, ResourceImagesCache::instance().pixmap(picture->second), centre);
+        return;
+    }
+    QPainterPath outer;
+    outer.addEllipse(centre, radius, radius);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE" || style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLEB") {
+        m_knobPath = outer;
+        painter->setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE" ? QColor(75, 75, 75) : QColor(255, 255, 255));
+        painter->drawPath(outer);
+    } else if (style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" || style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGB") {
+        m_knobPath = outer;
+        const double inner = knob / 4;
+        painter->setBrush(colorValue(WIDGET_APPEARANCE_ONCOLOR));
+        painter->drawEllipse(centre, inner + 1, inner + 1);
+        QPainterPath innerPath;
+        innerPath.addEllipse(centre, inner, inner);
+        painter->setClipPath(outer.subtracted(innerPath));
+        painter->setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" ? QColor(75, 75, 75) : QColor(255, 255, 255));
+        painter->drawPath(outer);
+    }
+    painter->restore();
+}
+
+void Slider::paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre)
+{
+    const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    const QRectF rect(centre.x() - knob / 2, centre.y() - knob / 2, knob, knob);
+    m_knobPath = QPainterPath();
+    m_knobPath.addRect(rect);
+    if (!pixmap || pixmap->isNull() || knob <= 0)
+        return;
+    const Qt::AspectRatioMode mode = Common::aspectRatioModeFromExpansionMode(
+        textValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE));
+    QPixmap scaled = pixmap->scaled(knob, knob, mode, Qt::SmoothTransformation);
+    if (m_direction != 2)
+        scaled = scaled.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));
+    QPointF corner = rect.topLeft();
+    if (mode == Qt::KeepAspectRatio)
+        corner += QPointF((knob - scaled.width()) / 2.0, (knob - scaled.height()) / 2.0);
+    painter->drawPixmap(corner, scaled);
+}
+
+void Slider::paintScale(QPainter* painter) const
+{
+    const std::string position = textValue(WIDGET_SCALE_POSITION);
+    if (position == "ID_RESSTR_LISTS_SCALEPOSITION_LEFT")
+        paintScaleSide(painter, false, true);
+    else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_RIGHT")
+        paintScaleSide(painter, true, true);
+    else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_BOTH") {
+        paintScaleSide(painter, false, false);
+        paintScaleSide(painter, true, true);
+    }
+}
+
+// One side of the scale: its band runs `gap` pixels across, beside the slit.
+void Slider::paintScaleSide(QPainter* painter, bool farSide, bool withTexts) const
+{
+    const Track t = track();
+    const int gap = t.slitOffset;
+    const int lineWidth = intValue(WIDGET_SCALE_WIDTH);
+    const bool nearAtZero = m_direction != 1;
+    const int band = (farSide == nearAtZero) ? t.slitOffset + t.slitWidth : 0;
+    const ImageTypeIDPair picture =
+        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_SCALE_IMAGE)));
+    const ImageTypeIDPair none;
+    if (picture.type != none.type || picture.id != none.id) {
+        // The picture instead of marks, stretched over the side's band; the
+        // pictures are drawn for the vertical slider.
+        const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(picture.id);
+        if (!pixmap || pixmap->isNull() || t.length <= 0 || gap <= 0)
+            return;
+        QPixmap shown = *pixmap;
+        if (m_direction != 2)
+            shown = shown.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));
+        const QRectF area = m_direction == 2 ? QRectF(band, t.start, gap, t.length) : QRectF(t.start, band, t.length, gap);
+        painter->drawPixmap(area, shown, QRectF(shown.rect()));
+        return;
+    }
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    const QFont& font = m_scaleFont;
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const int pad = metrics.horizontalAdvance(QLatin1Char('@'));
+    const int textHeight = metrics.height();
+    const bool texts = withTexts && boolValue(WIDGET_SCALE_VALUEVISIBLE);
+    const QColor textColor = colorValue(WIDGET_SCALE_VALUEFONTCOLOR);
+    const QColor markColor = colorValue(WIDGET_SCALE_COLOR);
+
+    const auto along = [&](int d) {
+        if (m_direction == 0)
+            return std::abs(t.end - d);
+        return t.start + d;
+    };
+    const auto drawLine = [&](int at, int from, int length, int width) {
+        if (gap < lineWidth || width <= 0)
+            return;
+        QPen pen(markColor, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        painter->setPen(pen);
+        if (m_direction == 2)
+            painter->drawLine(QPointF(from, at), QPointF(from + length, at));
+        else
+            painter->drawLine(QPointF(at, from), QPointF(at, from + length));
+    };
+    const auto drawText = [&](int at, const std::string& text) {
+        const QString shown = Common::toQString(text);
+        const int width = metrics.horizontalAdvance(shown) + pad;
+        QRectF rect;
+        if (m_direction == 2)
+            rect = QRectF(farSide ? m_width + pad : -width, at - textHeight / 2, width, textHeight);
+        else
+            rect = QRectF(at, (farSide == (m_direction == 0)) ? m_height + 2 : -textHeight - 2, width, textHeight);
+        painter->setPen(textColor);
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    };
+    const int half = (lineWidth - 1) / 2;
+    const auto drawMarks = [&](const std::map<int, std::string>& marks, int from, int length, int width,
+                               bool showTexts) {
+        for (const auto& [key, text] : marks) {
+            const int d = valueToPosition(m_allValues[std::size_t(key)]);
+            if (d == -1)
+                continue;
+            drawLine(along(d), from, length, width);
+            if (showTexts && texts)
+                drawText(along(d), text);
+        }
+    };
+    if (!m_majorMarks.empty() || gap < lineWidth) {
+        drawMarks(m_majorMarks, band + half, gap - 2 * half, lineWidth, true);
+        const int pixelSize = font.pixelSize();
+        const auto extent = [&](std::size_t count) {
+            return m_direction == 2 ? pixelSize * int(count + 5) : pixelSize * int(count + 2) * 3;
+        };
+        const int middle = extent(m_middleMarks.size());
+        if (middle < t.length) {
+            drawMarks(m_middleMarks, band + half / 2 + gap / 8, gap * 3 / 4 - half, lineWidth / 2, true);
+            if (middle + extent(m_minorMarks.size()) < t.length)
+                drawMarks(m_minorMarks, band + gap / 4 + half / 2, gap / 2 - half, lineWidth / 3, false);
+        }
+    } else {
+        drawLine(t.start, band + half, gap - 2 * half, lineWidth);
+        drawLine(t.end, band + half, gap - 2 * half, lineWidth);
+    }
+    painter->restore();
+}
+
+QColor Slider::backgroundColor(PainterBackground*)
+{
+    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
+}
+
+std::string Slider::gradientStyle(PainterBackground*)
+{
+    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+}
+
+std::string Slider::imageExpansionMode(PainterBackground*)
+{
+    return "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
+}
+
+QColor Slider::borderColor(PainterBorder*)
+{
+    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
+}
+
+int Slider::borderWidth(PainterBorder*)
+{
+    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+std::string Slider::borderStyle(PainterBorder*)
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
+}
+
+QPoint Slider::statusIndicatorPosition(StatusIndicator*)
+{
+    const int e = effectiveBorderWidth();
+    return {m_width + e, -e};
+}
+
+bool Slider::isLabelVisible(PainterLabel*)
+{
+    return boolValue(WIDGET_LABEL_VISIBLE);
+}
+
+int Slider::labelMargin(PainterLabel*)
+{
+    return intValue(WIDGET_LABEL_MARGIN);
+}
+
+QString Slider::labelFont(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_FONT));
+}
+
+QString Slider::labelText(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
+}
+
+QColor Slider::labelColor(PainterLabel*)
+{
+    return colorValue(WIDGET_LABEL_COLOR);
+}
+
+std::string Slider::labelPosition(PainterLabel*)
+{
+    return textValue(WIDGET_LABEL_POSITION);
+}
+
+std::string Slider::labelAlignment(PainterLabel*)
+{
+    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
+                                      textValue(WIDGET_LABEL_VALIGNMENT));
+}
+
+bool Slider::isValueLabelVisible(PainterValueLabel*)
+{
+    return boolValue(WIDGET_VALUELABEL_VISIBLE);
+}
+
+int Slider::valueLabelMargin(PainterValueLabel*)
+{
+    return intValue(WIDGET_VALUELABEL_MARGIN);
+}
+
+QString Slider::valueLabelFont(PainterValueLabel*)
+{
+    return Common::toQString(textValue(WIDGET_VALUELABEL_FONT));
+}
+
+QString Slider::valueLabelText(PainterValueLabel*)
+{
+    if (m_modelName.empty() || m_parameterKey.empty())
+        return {};
+    const int shown = m_rangeValues.empty()
+                          ? trackLength() - m_currentIndex
+                          : m_rangeValues[std::size_t(std::clamp<int>(m_currentIndex, 0,
+                                                                      static_cast<int>(m_rangeValues.size()) - 1))];
+    const int at = indexOf(m_allValues, shown);
+    const std::string text = at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : "";
+    return Common::toQString(text + ControllerLink::current().inputUnit(m_modelName, m_parameterKey));
+}
+
+QColor Slider::valueLabelColor(PainterValueLabel*)
+{
+    return colorValue(WIDGET_VALUELABEL_COLOR);
+}
+
+std::string Slider::valueLabelPosition(PainterValueLabel*)
+{
+    return textValue(WIDGET_VALUELABEL_POSITION);
+}
+
+std::string Slider::valueLabelAlignment(PainterValueLabel*)
+{
+    return PainterLabel::alignmentFor(textValue(WIDGET_VALUELABEL_POSITION), textValue(WIDGET_VALUELABEL_HALIGNMENT),
+                                      textValue(WIDGET_VALUELABEL_VALIGNMENT));
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/IPainterBorderDelegate.h"
+#include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/IPainterValueLabelDelegate.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+
+#include <QFont>
+#include <QGraphicsItem>
+#include <QPainterPath>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+class PainterValueLabel;
+class QPixmap;
+
+// The fader of a page: a slit with an optional scale beside it and a knob
+// the operator drags along it. The knob's positions are the entries of the
+// bound parameter's value table between the lower and upper bound; it never
+// sends a value the table lacks and shows the entry nearest to what the
+// device reports. A gesture never moves the knob by itself: values go to the
+// control, and the knob follows the device's answer (WidgetKey::Value).
+// While dragging at most one value is sent per 50 ms; the position the
+// pointer rests on at the release is sent when it was not sent yet.
+// Horizontal (maximum right or left) or vertical (maximum at the top). GUI
+// thread.
+class Slider : public WidgetBase,
+               public QGraphicsItem,
+               public IPainterBackgroundDelegate,
+               public IPainterBorderDelegate,
+               public IStatusIndicatorDelegate,
+               public IPainterLabelDelegate,
+               public IPainterValueLabelDelegate
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int sendIntervalMs = 50;
+
+    Slider(const DictionaryType& properties, bool operate);
+    ~Slider() override;
+
+    // The value table's state, for tests and the painting.
+    const std::vector<int>& rangeValues() const { return m_rangeValues; }
+    int currentIndex() const { return m_currentIndex; }
+    // The knob's distance from the start edge.
+    int knobPosition() const;
+    // The device value a pointer distance from the track start selects
+    // (snapping to scale marks near it); the distance itself without a table.
+    int positionToValue(int distance) const;
+    // The distance from the track end of a range value; -1 for a value the
+    // range lacks.
+    int valueToPosition(int value) const;
+    // The range entry nearest to a device value.
+    int valueToIndex(int value) const;
+    int trackLength() const;
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override;
+    QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
+    QSize minimumSize() const override;
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool isSelectable() const override { return true; }
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override;
+
+    // QGraphicsItem
+    QRectF boundingRect() const override;
+    // Hits go to the widget's own rectangle only, not to the area its scale
+    // texts and captions may paint in.
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IPainterBackgroundDelegate: the slit in the off colour.
+    QPainterPath backgroundPath(PainterBackground*) override { return slitPath(false); }
+    QRectF backgroundRect(PainterBackground*) override { return slitRect(); }
+    QColor backgroundColor(PainterBackground*) override;
+    std::string gradientStyle(PainterBackground*) override;
+    std::string imageExpansionMode(PainterBackground*) override;
+    ImageTypeIDPair backgroundImage(PainterBackground*) override { return {std::string(), 0}; }
+    bool isBackgroundImageVisible(PainterBackground*) override { return false; }
+    bool isPressed(PainterBackground*) override { return false; }
+
+    // IPainterBorderDelegate
+    QPainterPath borderPath(PainterBorder*, bool inset) override { return slitPath(inset); }
+    QColor borderColor(PainterBorder*) override;
+    int borderWidth(PainterBorder*) override;
+    std::string borderStyle(PainterBorder*) override;
+
+    // IStatusIndicatorDelegate
+    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    void statusIndicatorChanged() override { refresh(); }
+
+    // IPainterLabelDelegate
+    bool isLabelVisible(PainterLabel*) override;
+    int labelMargin(PainterLabel*) override;
+    QRect labelRect(PainterLabel*) override { return captionRect(); }
+    QString labelFont(PainterLabel*) override;
+    QString labelText(PainterLabel*) override;
+    QColor labelColor(PainterLabel*) override;
+    std::string labelPosition(PainterLabel*) override;
+    std::string labelAlignment(PainterLabel*) override;
+
+    // IPainterValueLabelDelegate: the shown value's text and unit.
+    bool isValueLabelVisible(PainterValueLabel*) override;
+    int valueLabelMargin(PainterValueLabel*) override;
+    QRect valueLabelRect(PainterValueLabel*) override { return captionRect(); }
+    QString valueLabelFont(PainterValueLabel*) override;
+    QString valueLabelText(PainterValueLabel*) override;
+    QColor valueLabelColor(PainterValueLabel*) override;
+    std::string valueLabelPosition(PainterValueLabel*) override;
+    std::string valueLabelAlignment(PainterValueLabel*) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+
+private:
+    struct Track
+    {
+        int start = 0;
+        int end = 0;
+        int length = 0;
+        int slitOffset = 0;
+        int slitWidth = 0;
+    };
+
+    void applyInitialProperties(const DictionaryType& properties);
+    void rebuildValueTable();
+    void applyBounds();
+    void resetKnobPosition();
+    void refresh();
+    void showValue();
+    void updatePaintedRect();
+    double scaleTextExtent() const;
+    void updateKnobPath();
+    bool hasKnobImage() const;
+    void step(int by);
+    void send(int value);
+    int effectiveBorderWidth() const;
+
+    Track track() const;
+    int alongExtent() const;
+    QRectF slitRect() const;
+    QPainterPath slitPath(bool inset) const;
+    QRect captionRect() const;
+    QPointF knobCentre(int position) const;
+    // The pointer's distance along the track, from the grab offset.
+    int pointerDistance(const QPointF& point) const;
+
+    void paintLitPart(QPainter* painter, int position) const;
+    void paintKnob(QPainter* painter, int position);
+    void paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre);
+    void paintScale(QPainter* painter) const;
+    void paintScaleSide(QPainter* painter, bool farSide, bool withTexts) const;
+
+    const bool m_operating;
+    bool m_touchPanelController = false;
+    bool m_initialised = false;
+    int m_grabOffset = -1;
+    std::optional<Clock::time_point> m_lastSendTime;
+    int m_currentIndex = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_margin = 0;
+    QPainterPath m_knobPath;
+    QRectF m_paintedRect;
+    // The scale texts' font, read when the properties change, not per paint.
+    QFont m_scaleFont;
+    int m_direction = 2;
+    std::string m_modelName;
+    std::string m_parameterKey;
+    std::vector<int> m_allValues;
+    std::vector<int> m_rangeValues;
+    std::vector<std::string> m_valueTexts;
+    std::map<int, std::string> m_majorMarks;
+    std::map<int, std::string> m_middleMarks;
+    std::map<int, std::string> m_minorMarks;
+    // The value last sent while dragging, and the one the pointer selected
+    // since (sent at the release when it differs).
+    std::optional<int> m_lastSentValue;
+    std::optional<int> m_pendingValue;
+    std::unique_ptr<PainterBackground> m_background;
+    std::unique_ptr<PainterBorder> m_border;
+    WidgetControlPtr m_control;
+    std::unique_ptr<PainterLabel> m_label;
+    std::unique_ptr<PainterValueLabel> m_valueLabel;
+};

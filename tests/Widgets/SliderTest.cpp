@@ -1,0 +1,239 @@
+// The slider against a recording controller link: its value table and
+// range, placing device values, the drag's pace and its final position, the
+// control's several parameters, and painting.
+
+#include "Model/PropertyKeys.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/Slider.h"
+#include "View/Widgets/SliderControl.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class SliderFixture : public ::testing::Test
+{
+protected:
+    SliderFixture()
+    {
+        link.deviceModels[7] = "DZM";
+        RecordingControllerLink::Parameter fader;
+        fader.values = {"-inf", "-30", "-20", "-10", "0", "5", "10"};
+        fader.contactValues = {-32768, -3000, -2000, -1000, 0, 500, 1000};
+        fader.unit = "dB";
+        fader.scales["a"] = {{2, "-20"}, {4, "0"}, {99, "beyond the table"}};
+        link.parameters[{"DZM", "InCh/Fader"}] = fader;
+        view.setFixedSize(300, 400);
+        view.setSceneRect(0, 0, 300, 400);
+    }
+
+    // A vertical slider at (50, 50), 60 x 300, over "-30" .. "5 dB".
+    DictionaryType properties(int parameters = 1) const
+    {
+        DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_WIDGETTYPE_SLIDER");
+        p.set(WIDGET_APPEARANCE_POSITIONX, 0, 50);
+        p.set(WIDGET_APPEARANCE_POSITIONY, 0, 50);
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 60);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 300);
+        p.set(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH, 0, 30);
+        p.set(WIDGET_APPEARANCE_SLIDER_SLITWIDTH, 0, 8);
+        p.set(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE, 0, std::string("ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE"));
+        p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-30"));
+        p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("5dB"));
+        for (int i = 0; i < parameters; ++i) {
+            p.set(WIDGET_CONTROL_DEVICEID, unsigned(i), 7);
+            p.set(WIDGET_CONTROL_PARAMETERADDRESS, unsigned(i), "F" + std::to_string(i));
+            p.set(WIDGET_CONTROL_PARAMETERID, unsigned(i), std::string("InCh/Fader"));
+            p.set(WIDGET_CONTROL_COMPONENTLABEL, unsigned(i), std::string());
+        }
+        return p;
+    }
+
+    void build(const DictionaryType& p)
+    {
+        slider.reset(static_cast<Slider*>(createWidget(p, true).release()));
+        ASSERT_TRUE(slider);
+        scene.addItem(slider.get());
+        view.show();
+        processQueuedCalls();
+        link.clearEvents();
+    }
+
+    void report(int index, int value)
+    {
+        link.registry.forEachObserver(7, "F" + std::to_string(index),
+                                      [&](IParamObserver& o) { o.notifyRawValue(0, value, std::string()); });
+        processQueuedCalls();
+    }
+
+    // The view point of the knob's centre; `along` moves it up the track.
+    QPoint knobPoint(int along = 0) const
+    {
+        const int fromStart = slider->knobPosition();
+        return view.mapFromScene(QPointF(50 + 30, 50 + 300 - fromStart - along));
+    }
+
+    Events sent() const
+    {
+        Events lines;
+        for (const std::string& line : link.events())
+            if (line.rfind("set ", 0) == 0)
+                lines.push_back(line.substr(4, line.find(' ', 4) - 4) + " " + line.substr(line.rfind(' ') + 1));
+        return lines;
+    }
+
+    RecordingControllerLink link;
+    QGraphicsScene scene;
+    QGraphicsView view {&scene};
+    std::unique_ptr<Slider> slider;
+};
+
+TEST_F(SliderFixture, TheRangeRunsBetweenTheBoundsAndDeviceValuesShowTheNearestEntry)
+{
+    build(properties());
+    EXPECT_EQ(slider->rangeValues(), (std::vector<int> {-3000, -2000, -1000, 0, 500}));
+    struct Row
+    {
+        int reported;
+        int index;
+    };
+    for (const Row& row : {Row {-1000, 2}, Row {-1500, 2}, Row {-1600, 1}, Row {400, 4}, Row {99999, 4},
+                           Row {-32768, 0}}) {
+        report(0, row.reported);
+        EXPECT_EQ(slider->currentIndex(), row.index) << row.reported;
+    }
+}
+
+TEST_F(SliderFixture, PositionsMapToRangeValuesAndSnapToMarks)
+{
+    build(properties());
+    const int length = slider->trackLength();
+    ASSERT_GT(length, 8);
+    EXPECT_EQ(slider->positionToValue(0), -3000);
+    EXPECT_EQ(slider->positionToValue(length), 500);
+    EXPECT_EQ(slider->positionToValue(length / 2), -1000);
+    EXPECT_EQ(slider->valueToPosition(-3000), length) << "distance from the track end";
+    EXPECT_EQ(slider->valueToPosition(500), 0);
+    EXPECT_EQ(slider->valueToPosition(12345), -1);
+}
+
+TEST_F(SliderFixture, AGrabbedKnobSendsAtMostEveryFiftyMillisecondsAndTheLastPositionAtTheRelease)
+{
+    build(properties());
+    report(0, -3000);
+    link.clearEvents();
+    const int length = slider->trackLength();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint());
+    // Three moves at once: the first is sent, the others fall in its window.
+    dragTo(view.viewport(), knobPoint(length / 4));
+    dragTo(view.viewport(), knobPoint(length / 2));
+    dragTo(view.viewport(), knobPoint(length));
+    EXPECT_EQ(sent(), (Events {"-2000 F0"}));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(length));
+    EXPECT_EQ(sent(), (Events {"-2000 F0", "500 F0"})) << "the release sends where the pointer rests";
+    EXPECT_EQ(slider->currentIndex(), 0) << "the knob waits for the device";
+
+    report(0, -3000); // a value coming back ends the wait at once
+    link.clearEvents();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint());
+    dragTo(view.viewport(), knobPoint(length / 4));
+    QTest::qWait(Slider::sendIntervalMs + 15);
+    dragTo(view.viewport(), knobPoint(length / 2));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(length / 2));
+    EXPECT_EQ(sent(), (Events {"-2000 F0", "-1000 F0"})) << "moves apart are each sent; nothing new at the release";
+}
+
+TEST_F(SliderFixture, APressBesideTheKnobNeitherGrabsNorSends)
+{
+    build(properties());
+    report(0, -3000);
+    link.clearEvents();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(100));
+    dragTo(view.viewport(), knobPoint(150));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(150));
+    EXPECT_EQ(sent(), Events {});
+}
+
+TEST_F(SliderFixture, KeysAndWheelStepThroughTheRange)
+{
+    build(properties());
+    report(0, -1000);
+    link.clearEvents();
+    slider->setFocus();
+    QTest::keyClick(view.viewport(), Qt::Key_Up);
+    QTest::keyClick(view.viewport(), Qt::Key_PageDown);
+    QTest::keyClick(view.viewport(), Qt::Key_Left);
+    EXPECT_EQ(sent(), (Events {"0 F0", "-2000 F0"}));
+}
+
+TEST_F(SliderFixture, SeveralParametersGetEveryValueAndShowTheSmallest)
+{
+    build(properties(2));
+    report(0, -1000);
+    report(1, -2000);
+    EXPECT_EQ(slider->currentIndex(), 1);
+    report(1, 500);
+    EXPECT_EQ(slider->currentIndex(), 2);
+    link.clearEvents();
+    slider->widgetControl()->setValue(0);
+    EXPECT_EQ(sent(), (Events {"0 F0", "0 F1"}));
+}
+
+TEST_F(SliderFixture, WithoutAValueTableNothingIsSentAndDeviceValuesAreIgnored)
+{
+    DictionaryType p = properties();
+    p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("11"));
+    build(p);
+    EXPECT_TRUE(slider->rangeValues().empty());
+    report(0, 500);
+    EXPECT_EQ(slider->currentIndex(), 0);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint());
+    dragTo(view.viewport(), knobPoint(40));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(40));
+    EXPECT_EQ(sent(), Events {});
+    EXPECT_EQ(slider->currentIndex(), 40) << "the knob follows the pointer freely";
+}
+
+TEST_F(SliderFixture, ATrackWithoutLengthSendsItsFirstValue)
+{
+    DictionaryType p = properties();
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 10);
+    build(p);
+    EXPECT_EQ(slider->trackLength(), 0);
+    EXPECT_EQ(slider->positionToValue(0), -3000);
+}
+
+TEST_F(SliderFixture, UnassignedShowsNotAssignedAndSendsNothing)
+{
+    build(properties(0));
+    EXPECT_EQ(slider->statusIndicator()->deviceStatus(), StatusIndicator::NotAssigned);
+    slider->widgetControl()->setValue(3);
+    EXPECT_EQ(sent(), Events {});
+}
+
+TEST_F(SliderFixture, PaintsTheLitPartUpToTheKnobInTheOnColour)
+{
+    build(properties());
+    report(0, -1000);
+    const QImage image = render(QSize(200, 400), [&](QPainter& painter) {
+        painter.translate(60, 50);
+        slider->paint(&painter, nullptr, nullptr);
+    });
+    const QColor on(53, 161, 107);
+    const int x = 60 + 30;
+    EXPECT_TRUE(near(image.pixelColor(x, 50 + 300 - 20), on)) << "lit near the start";
+    EXPECT_FALSE(near(image.pixelColor(x, 50 + 20), on)) << "dark beyond the knob";
+}
+
+} // namespace
