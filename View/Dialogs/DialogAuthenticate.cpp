@@ -44,6 +44,9 @@ DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
 
     auto* hint = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_CODE")));
     hint->setTextFormat(Qt::PlainText);
+    // The dialog keeps its fixed width; a wide font wraps the hint instead
+    // of cutting it off.
+    hint->setWordWrap(true);
     m_code->setMaxLength(kMaximumCodeLength);
     m_code->setEchoMode(QLineEdit::Password);
 

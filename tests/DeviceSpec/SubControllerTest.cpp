@@ -153,7 +153,7 @@ TEST_F(SubControllerTest, ReplacesTheScaleMapOfALevel)
         CoefficientMap scale;
     } cases[] = {
         {"a", {{0, "-inf"}, {3, "-40"}, {7, "-10"}, {9, "0"}, {11, "+10"}}},
-        {"b", {{0, "min"}, {11, "max"}}},
+        {"b", {{5, "-20"}, {10, "+5"}}},
         {"c", {}},
         {"x", {}},
     };

@@ -1,6 +1,7 @@
 #include "tools/demofile/DemoProject.h"
 
 #include "Model/Container/ProjectFileWriter.h"
+#include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/Designs/DirectPlayButtonWidgetInfo.h"
 #include "Model/Designs/DirectSetButtonWidgetInfo.h"
 #include "Model/Designs/IncDecButtonWidgetInfo.h"
@@ -27,6 +28,19 @@ struct Placement
 // The page-control buttons sit in the same place on every page.
 constexpr Placement pageButtonPlace = {40, 660, 200, 70};
 
+// Buttons get a dark face when off and a green one when on, with white
+// captions and a thin border, so they stand out from the grey page.
+void giveButtonFaces(BaseButtonWidgetInfo& button)
+{
+    *button.Off->Color = ColorInfo(64, 64, 64);
+    *button.On->Color = ColorInfo(0, 150, 80);
+    *button.Text->OffTextColor = ColorInfo(255, 255, 255);
+    *button.Text->OnTextColor = ColorInfo(255, 255, 255);
+    button.Border->Enable = true;
+    button.Border->Size = 2;
+    *button.Border->Color = ColorInfo(30, 30, 30);
+}
+
 std::unique_ptr<WidgetInfo> makeWidget(int type, const std::string& name, const Placement& place,
                                        std::int32_t zOrder)
 {
@@ -40,6 +54,8 @@ std::unique_ptr<WidgetInfo> makeWidget(int type, const std::string& name, const 
     widget->ZOrder = zOrder;
     if (widget->Label)
         widget->Label->Text = name;
+    if (auto* button = dynamic_cast<BaseButtonWidgetInfo*>(widget->design()))
+        giveButtonFaces(*button);
     return widget;
 }
 
@@ -73,6 +89,8 @@ std::unique_ptr<WidgetInfo> channelLevelSlider()
     design->UpperBoundValue = DemoProject::LevelTop;
     design->KnobWidth = 40;
     design->SlitWidth = 12;
+    // The caption sits clear of the value shown under the slit.
+    widget->Label->Margin = 28;
     return widget;
 }
 
