@@ -9,6 +9,7 @@
 // is a request of the controller instead (RequestLine.h).
 
 #include "ConsumingDeviceDelegate.h"
+#include "DazLines.h"
 #include "FuzzInput.h"
 #include "RequestLine.h"
 
@@ -54,10 +55,7 @@ const Family& familyNamed(std::string_view header)
 // layout too.
 std::vector<std::string> openingReplies(const Family& family)
 {
-    std::vector<std::string> replies = {"OK devstatus runmode normal\n",
-                                        std::string("OK devinfo productname ") + family.model + "\n",
-                                        "OK scpmode encoding utf8\n", "OK scpmode keepalive 10000\n",
-                                        "OK scpmode valuetype raw\n"};
+    std::vector<std::string> replies = DazLines::openingReplies(family.model);
     if (std::string_view(family.model) == "ZN7") {
         for (const char* split : {"On 0 0 ON", "InCh/StartCh 0 0 1", "InCh/StartCh 1 0 49", "InCh/Num 0 0 48",
                                   "InCh/Num 1 0 24", "Mix/StartCh 0 0 1", "Mix/StartCh 1 0 13", "Mix/Num 0 0 12",
@@ -65,14 +63,6 @@ std::vector<std::string> openingReplies(const Family& family)
             replies.push_back(std::string("OK gett MIXER:Setup/Unit/Split/") + split + "\n");
     }
     return replies;
-}
-
-// A command holds whole lines and nothing that ends one early.
-void requireWholeLines(const std::string& command)
-{
-    fuzzRequire(command.empty() || command.back() == '\n', "a command ends with a line feed");
-    fuzzRequire(command.find('\r') == std::string::npos && command.find('\0') == std::string::npos,
-                "a command holds no carriage return or NUL");
 }
 
 // "address x y" of plain words: the value of a set command reads back as
@@ -101,7 +91,7 @@ void request(DAZDevice& device, const RequestLine& request)
 {
     std::string command;
     if (device.makeCommand(request.kind, request.address, request.value, command)) {
-        requireWholeLines(command);
+        DazLines::requireWholeLines(command);
         if (request.kind == DAZDevice::SetParameter && isPlainAddress(request.address)
             && request.value.find('\n') == std::string::npos)
             requireValueReadsBack(command, request.value);
