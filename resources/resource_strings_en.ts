@@ -650,6 +650,11 @@ Size: %3</translation>
         <translation>Close</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_CONFIRMATIONFILEEXIST</source>
+        <translation>A file with the same name already exists in the currently selected folder.
+Replace with new file?</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DOCUMENTSMANAGER_DEFAULTPROJECTFILENAME</source>
         <translation>Untitled</translation>
     </message>
@@ -689,8 +694,16 @@ Error code : %1</translation>
 Please download and install the latest version to open this file.</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_TITLEEXPORTCONTROLLERFILE</source>
+        <translation>Export Controller File</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DOCUMENTSMANAGER_TITLEOPENFILE</source>
         <translation>Open File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_TITLESELECTSAVEFOLDER</source>
+        <translation>Select Folder</translation>
     </message>
     <message>
         <source>ID_RESSTR_FILETRANSFER_BUTTONABORT</source>
@@ -1019,6 +1032,10 @@ Please download and install the latest version to open this file.</translation>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_ERRORNOSELECTNETWORKCARD</source>
         <translation>A network interface must be selected in order to transfer files</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_FILTERQZTOUCHCONTROLLERFILE</source>
+        <translation>Controller File (*.kqztk)</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_MESSAGESAVEDQZCKFILE</source>

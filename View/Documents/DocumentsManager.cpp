@@ -27,6 +27,11 @@ void showError(QWidget* parent, const char* textId)
                             Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
 }
 
+QString documentsFolder()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0);
+}
+
 void wipe(std::string& secret)
 {
     std::fill(secret.begin(), secret.end(), '\0');
@@ -41,7 +46,10 @@ DocumentsManager& DocumentsManager::instance()
 }
 
 DocumentsManager::DocumentsManager()
-    : m_openFolder(QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0))
+    : m_openFolder(documentsFolder())
+    , m_exportFolder(m_openFolder)
+    , m_imageFolder(m_openFolder)
+    , m_transferFolder(m_openFolder)
     , m_folders(std::make_unique<WorkingFolders>())
 {
 }
@@ -179,4 +187,72 @@ bool DocumentsManager::saveFile(QWidget* parent, const QString& path)
 bool DocumentsManager::saveCurrentFile(QWidget* parent)
 {
     return saveFile(parent, m_currentFilePath);
+}
+
+QString DocumentsManager::chooseOpenFile(QWidget* parent, const char* titleId, const char* filterId, QString& folder)
+{
+    const QString chosen = QFileDialog::getOpenFileName(parent, Common::tr(QString::fromLatin1(titleId)), folder,
+                                                        Common::tr(QString::fromLatin1(filterId)));
+    if (!chosen.isEmpty())
+        folder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
+QString DocumentsManager::selectTouchControllerFile(QWidget* parent)
+{
+    return chooseOpenFile(parent, "ID_RESSTR_FILETRANSFER_TITLE",
+                          "ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_FILTERQZTOUCHCONTROLLERFILE", m_transferFolder);
+}
+
+QString DocumentsManager::selectImageFile(QWidget* parent)
+{
+    return chooseOpenFile(parent, "ID_RESSTR_DIALOGSELECTIMAGE_TITLE", "ID_RESSTR_DIALOGSELECTIMAGE_FILTERIMAGES",
+                          m_imageFolder);
+}
+
+// A touch-panel controller goes into a chosen folder under its name, after
+// the operator agreed to replace a file of that name; any other controller
+// gets the save dialog, which asks about replacing itself. Empty on cancel.
+QString DocumentsManager::chooseExportTarget(QWidget* parent, const QString& name, const QString& suffix,
+                                             bool touchPanel)
+{
+    const QString proposed = QDir(m_exportFolder).filePath(name);
+    if (!touchPanel) {
+        const QString filter = Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_FILTERCONTROLLERFILE")).arg(suffix);
+        return QFileDialog::getSaveFileName(
+            parent, Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_TITLEEXPORTCONTROLLERFILE")), proposed,
+            filter);
+    }
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_TITLESELECTSAVEFOLDER")), proposed,
+        QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return QString();
+    const QString target = folder + QStringLiteral("/%1.").arg(name) + suffix;
+    if (QFileInfo::exists(target)
+        && CustomMessageBox::confirm(parent, Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_CONFIRMATIONFILEEXIST")))
+               != CustomMessageBox::Yes)
+        return QString();
+    return target;
+}
+
+bool DocumentsManager::exportControllerFile(QWidget* parent, int controllerId, const QString& name)
+{
+    ControllerFacade& facade = Shell::facade();
+    const QString fileName = name.isEmpty() ? Common::toQString(facade.getPanelName(controllerId)) : name;
+    const bool touchPanel = facade.getControllerType(controllerId) == 2;
+    const QString suffix = touchPanel ? QStringLiteral("kqztk") : QStringLiteral("kqzc");
+    const int version = touchPanel ? kTouchPanelFormatVersion : kFileFormatVersion;
+    QString target = chooseExportTarget(parent, fileName, suffix, touchPanel);
+    if (target.isEmpty())
+        return false;
+    if (!target.endsWith(suffix, Qt::CaseSensitive))
+        target += QLatin1Char('.') + suffix;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!facade.exportPanel(controllerId, Common::toStdString(target), version))
+        return false;
+    QApplication::restoreOverrideCursor();
+    m_exportFolder = QFileInfo(target).absolutePath();
+    return true;
 }

@@ -14,6 +14,7 @@ class DocumentsManager
 {
 public:
     static constexpr int kFileFormatVersion = 10;
+    static constexpr int kTouchPanelFormatVersion = 16;
 
     static DocumentsManager& instance();
     virtual ~DocumentsManager();
@@ -32,6 +33,15 @@ public:
 
     bool saveFile(QWidget* parent, const QString& path);
     bool saveCurrentFile(QWidget* parent);
+    // Asks for a folder (touch-panel controllers) or a file name and exports
+    // the controller there; an empty name stands for the controller's own.
+    bool exportControllerFile(QWidget* parent, int controllerId, const QString& name);
+
+    // Open dialogs for a touch-panel controller file to send to a tablet and
+    // for an image to import; each remembers the folder of its last choice.
+    // Empty on cancel.
+    QString selectTouchControllerFile(QWidget* parent);
+    QString selectImageFile(QWidget* parent);
 
     QString currentFilePath() const { return m_currentFilePath; }
     void setCurrentFilePath(const QString& path) { m_currentFilePath = path; }
@@ -43,7 +53,13 @@ public:
 private:
     DocumentsManager();
 
+    static QString chooseOpenFile(QWidget* parent, const char* titleId, const char* filterId, QString& folder);
+    QString chooseExportTarget(QWidget* parent, const QString& name, const QString& suffix, bool touchPanel);
+
     QString m_currentFilePath;
     QString m_openFolder;
+    QString m_exportFolder;
+    QString m_imageFolder;
+    QString m_transferFolder;
     std::unique_ptr<WorkingFolders> m_folders;
 };

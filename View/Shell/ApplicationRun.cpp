@@ -2,8 +2,12 @@
 
 #include "Controller/ControllerFacade.h"
 #include "DeviceSpec/CSpecManager.h"
+#include "Export/Conversion/PanelExport.h"
+#include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"
+#include "View/Dialogs/DialogAbout.h"
 #include "View/Dialogs/DialogAuthenticate.h"
+#include "View/Dialogs/DialogLegal.h"
 #include "View/Documents/DocumentsManager.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/MainWindow.h"
@@ -16,6 +20,7 @@
 #include "View/Utility/ShellFacade.h"
 #include "View/Utility/ShellHooks.h"
 #include "View/Utility/StringConversions.h"
+#include "View/Widgets/PassCodePrompt.h"
 
 #include <QDesktopWidget>
 #include <QSplashScreen>
@@ -68,6 +73,13 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
     return QApplication::exec();
 }
 
+template <class Dialog>
+void runModal(QWidget* parent)
+{
+    Dialog dialog(parent);
+    dialog.exec();
+}
+
 } // namespace
 
 void installShellHooks()
@@ -81,6 +93,30 @@ void installShellHooks()
     };
     hooks.currentFilePath = [] { return DocumentsManager::instance().currentFilePath(); };
     hooks.saveCurrentFile = [](QWidget* parent) { return DocumentsManager::instance().saveCurrentFile(parent); };
+    hooks.selectTouchControllerFile = [](QWidget* parent) {
+        return DocumentsManager::instance().selectTouchControllerFile(parent);
+    };
+    hooks.exportControllerFile = [](QWidget* parent, int controllerId, const QString& name) {
+        return DocumentsManager::instance().exportControllerFile(parent, controllerId, name);
+    };
+    hooks.selectImageFile = [](QWidget* parent) { return DocumentsManager::instance().selectImageFile(parent); };
+    // The control area's setup applies to the open project; the controller
+    // then reports the applied setup and the central widget saves the file.
+    hooks.runSetupDialog = [](QWidget* parent, bool networkOnly) {
+        CSetup dialog(parent, networkOnly, true, Shell::facade());
+        dialog.exec();
+    };
+    hooks.runAboutDialog = runModal<DialogAbout>;
+    hooks.runLegalDialog = runModal<DialogLegal>;
+    // The page-control button asks through the same access-code dialog; the
+    // hook is looked up at each question so that a replaced one is used.
+    PassCodePrompt::install([](QWidget* parent) -> std::optional<PassCodePrompt::Answer> {
+        const auto& prompt = ShellHooks::instance().promptForAccessCode;
+        std::optional<AccessRequest> request = prompt ? prompt(parent) : std::nullopt;
+        if (!request)
+            return std::nullopt;
+        return PassCodePrompt::Answer{request->level, std::move(request->code)};
+    });
 }
 
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
@@ -107,6 +143,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     ControllerFacade& facade = ControllerFacade::getInstance();
     facade.setDeviceSpec(specification);
     specification.reset();
+    QZTExport::installTouchPanelExport(facade.controller());
     FacadeControllerLink link(facade);
     ControllerLink::install(&link);
     installShellHooks();

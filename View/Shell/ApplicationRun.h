@@ -9,6 +9,8 @@
 // fails.
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath);
 
-// Connects the shell's helpers to the authentication dialog and the
-// documents manager (the access-code prompt, the current file, saving).
+// Connects the shell's helpers to the authentication dialog, the documents
+// manager (the current file, saving, exporting, file choosers) and the
+// setup, about and legal dialogs, and the page-control button's pass-code
+// question to the same authentication dialog.
 void installShellHooks();

@@ -3,7 +3,9 @@
 #include "Controller/ControllerFacade.h"
 #include "Controller/ControllerMode.h"
 #include "View/Actions.h"
+#include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"
+#include "View/Dialogs/DialogFileTransfer.h"
 #include "View/Documents/CRecentFilesModel.h"
 #include "View/Documents/DocumentsManager.h"
 #include "View/Shell/ControlArea.h"
@@ -191,11 +193,27 @@ void CentralWidget::triggeredOpenControllerFile()
     DocumentsManager::instance().openControllerFile(this, QString());
 }
 
-// The transfer dialog belongs to the file-transfer feature; until it is
-// part of the program the action says that no transfer can start.
+// The operator chooses the network cards in the setup dialog's network
+// list, which changes nothing in the project; the transfer dialog then
+// searches for tablets on the subnets of those cards.
 void CentralWidget::triggeredTransferControllerFile()
 {
-    showError(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_ERRORNOSELECTNETWORKCARD")));
+    QStringList addresses;
+    QStringList masks;
+    {
+        CSetup setup(this, true, false, Shell::facade());
+        setup.exec();
+        addresses = setup.selectedAddresses();
+        masks = setup.selectedSubnetMasks();
+    }
+    if (addresses.isEmpty() || masks.isEmpty()) {
+        showError(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_ERRORNOSELECTNETWORKCARD")));
+        return;
+    }
+    DialogFileTransfer transfer(this, 0, 2, &Shell::facade());
+    transfer.setNetworkAddresses(addresses, masks);
+    transfer.restartControllers();
+    transfer.exec();
 }
 
 void CentralWidget::triggeredExit()
