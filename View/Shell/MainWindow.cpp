@@ -65,7 +65,8 @@ void MainWindow::handleCommandLine(const QStringList& arguments)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!isStarted()) {
+    // Unsaved changes are offered for saving first; Cancel keeps the window.
+    if (!isStarted() || !Common::confirmSaveChanges(this)) {
         event->ignore();
         return;
     }

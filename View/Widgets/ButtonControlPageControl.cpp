@@ -2,6 +2,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Dialogs/CustomMessageBox.h"
+#include "View/Utility/AccessCheck.h"
 #include "View/Utility/ControllerLink.h"
 #include "View/Utility/StringConversions.h"
 #include "View/Utility/WidgetHelpers.h"
@@ -90,6 +91,9 @@ void ButtonControlPageControl::closeControllerFile()
                                 Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
         return;
     }
+    // Closing keeps the project's changes only if the operator saves them.
+    if (!Common::confirmSaveChanges(view()))
+        return;
     link.stopScreenLock();
     link.setMode(noFileMode);
 }

@@ -53,6 +53,7 @@ public:
     int homePage = 0;
     std::string adminCode;
     std::string powerUserCode;
+    bool modified = false;
 
     // ---- What the widgets did ----
     ParameterRegistry registry;
@@ -90,6 +91,7 @@ public:
     void setMode(int mode) override { log("mode " + std::to_string(mode)); }
     std::string projectAdminCode() const override { return adminCode; }
     std::string projectPowerUserCode() const override { return powerUserCode; }
+    bool isModified() const override { return modified; }
     void setOpenType(int level) override { log("open type " + std::to_string(level)); }
     std::string directPlayBehaviorCommand(const std::string& behaviorId) const override
     {

@@ -447,6 +447,17 @@ TEST_F(PageControlFixture, CloseNeedsARealAuthorityLevelAndItsCode)
     EXPECT_EQ(sent(), Events {}) << "cancelled";
 }
 
+TEST_F(PageControlFixture, CloseWithUnsavedChangesStaysOpenWhenTheSaveQuestionIsCancelled)
+{
+    link.adminCode = "1234";
+    link.modified = true;
+    buildAction("ID_RESSTR_LISTS_PAGECONTROLACTION_CLOSE");
+    answer(1, "1234");
+    closeBoxSoon(); // the save question, closed without an answer
+    touch();
+    EXPECT_EQ(sent(), Events {});
+}
+
 TEST_F(PageControlFixture, AnEmptyProjectCodeClosesWithAnEmptyEntryAtARealLevel)
 {
     buildAction("ID_RESSTR_LISTS_PAGECONTROLACTION_CLOSE");
