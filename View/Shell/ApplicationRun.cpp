@@ -20,7 +20,6 @@
 #include "View/Utility/ShellFacade.h"
 #include "View/Utility/ShellHooks.h"
 #include "View/Utility/StringConversions.h"
-#include "View/Widgets/PassCodePrompt.h"
 
 #include <QDesktopWidget>
 #include <QSplashScreen>
@@ -108,15 +107,6 @@ void installShellHooks()
     };
     hooks.runAboutDialog = runModal<DialogAbout>;
     hooks.runLegalDialog = runModal<DialogLegal>;
-    // The page-control button asks through the same access-code dialog; the
-    // hook is looked up at each question so that a replaced one is used.
-    PassCodePrompt::install([](QWidget* parent) -> std::optional<PassCodePrompt::Answer> {
-        const auto& prompt = ShellHooks::instance().promptForAccessCode;
-        std::optional<AccessRequest> request = prompt ? prompt(parent) : std::nullopt;
-        if (!request)
-            return std::nullopt;
-        return PassCodePrompt::Answer{request->level, std::move(request->code)};
-    });
 }
 
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)

@@ -4,10 +4,10 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Utility/AccessCheck.h"
 #include "View/Utility/ControllerLink.h"
+#include "View/Utility/ShellHooks.h"
 #include "View/Utility/StringConversions.h"
 #include "View/Utility/WidgetHelpers.h"
 #include "View/Widgets/IWidget.h"
-#include "View/Widgets/PassCodePrompt.h"
 #include "View/Widgets/StatusIndicator.h"
 
 #include <QGraphicsView>
@@ -77,16 +77,17 @@ void ButtonControlPageControl::pressed()
 
 void ButtonControlPageControl::closeControllerFile()
 {
-    const auto answer = PassCodePrompt::ask(view());
+    const auto& prompt = ShellHooks::instance().promptForAccessCode;
+    const std::optional<AccessRequest> answer = prompt ? prompt(view()) : std::nullopt;
     if (!answer)
         return;
     ControllerLink& link = ControllerLink::current();
     // Only the two real levels carry a code; an answer without a level never
     // closes the file.
-    const bool levelKnown = answer->authorityLevel == administrator || answer->authorityLevel == powerUser;
+    const bool levelKnown = answer->level == administrator || answer->level == powerUser;
     const std::string expected =
-        answer->authorityLevel == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
-    if (!levelKnown || answer->passCode != expected) {
+        answer->level == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
+    if (!levelKnown || answer->code != expected) {
         CustomMessageBox::error(view(), Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
                                 Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
         return;

@@ -12,7 +12,6 @@
 #include "View/Dialogs/DialogLegal.h"
 #include "View/Shell/CentralWidget.h"
 #include "View/Shell/MainWindow.h"
-#include "View/Widgets/PassCodePrompt.h"
 #include "tests/Support/NextModalDialog.h"
 #include "tests/Support/RandomLoopback.h"
 
@@ -160,13 +159,15 @@ TEST(ShellHooks, ThePageControlButtonAsksThroughTheAccessCodeDialog)
 {
     ShellRig rig;
     answerAuthentication(1, QStringLiteral("4711"));
-    const std::optional<PassCodePrompt::Answer> answer = PassCodePrompt::ask(nullptr);
+    const auto& prompt = ShellHooks::instance().promptForAccessCode;
+    ASSERT_TRUE(prompt);
+    const std::optional<AccessRequest> answer = prompt(nullptr);
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->authorityLevel, 1);
-    EXPECT_EQ(answer->passCode, "4711");
+    EXPECT_EQ(answer->level, 1);
+    EXPECT_EQ(answer->code, "4711");
 
     onNextModalDialog([](QDialog* dialog) { dialog->reject(); });
-    EXPECT_FALSE(PassCodePrompt::ask(nullptr)) << "a cancelled dialog gives no answer";
+    EXPECT_FALSE(prompt(nullptr)) << "a cancelled dialog gives no answer";
 }
 
 // The title and filters of the next file dialog; it is cancelled, or

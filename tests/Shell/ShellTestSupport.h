@@ -8,7 +8,6 @@
 #include "View/Utility/FacadeControllerLink.h"
 #include "View/Utility/ShellFacade.h"
 #include "View/Utility/ShellHooks.h"
-#include "View/Widgets/PassCodePrompt.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/View/ViewTestSupport.h"
 #include "tools/demofile/DemoProject.h"
@@ -45,7 +44,6 @@ struct ShellRig
         DocumentsManager::instance().removeWorkingFolders();
         DocumentsManager::instance().setCurrentFilePath(QString());
         ShellHooks::instance() = ShellHooks();
-        PassCodePrompt::install({});
         ControllerLink::install(nullptr);
         Shell::installFacade(nullptr);
     }

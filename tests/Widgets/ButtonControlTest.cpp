@@ -7,7 +7,7 @@
 #include "View/Widgets/ButtonControlRecall.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IWidgetControl.h"
-#include "View/Widgets/PassCodePrompt.h"
+#include "View/Utility/ShellHooks.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Widgets/WidgetTestSupport.h"
@@ -407,9 +407,9 @@ protected:
     void touch() { run({"press", "release"}); }
     void answer(int level, const std::string& code)
     {
-        PassCodePrompt::install([level, code](QWidget*) {
-            return std::optional<PassCodePrompt::Answer>(PassCodePrompt::Answer {level, code});
-        });
+        ShellHooks::instance().promptForAccessCode = [level, code](QWidget*) {
+            return std::optional<AccessRequest>(AccessRequest {level, code});
+        };
     }
     // Closes the error box the touch opens.
     void closeBoxSoon()
@@ -419,7 +419,7 @@ protected:
                 box->close();
         });
     }
-    ~PageControlFixture() override { PassCodePrompt::install({}); }
+    ~PageControlFixture() override { ShellHooks::instance().promptForAccessCode = nullptr; }
 };
 
 TEST_F(PageControlFixture, CloseNeedsARealAuthorityLevelAndItsCode)
@@ -442,7 +442,7 @@ TEST_F(PageControlFixture, CloseNeedsARealAuthorityLevelAndItsCode)
         touch();
         EXPECT_EQ(sent(), Events {}) << "level " << r.level << " code " << r.code;
     }
-    PassCodePrompt::install({});
+    ShellHooks::instance().promptForAccessCode = nullptr;
     touch();
     EXPECT_EQ(sent(), Events {}) << "cancelled";
 }
