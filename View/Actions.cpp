@@ -1,7 +1,7 @@
 #include "View/Actions.h"
 
-#include "View/Utility/ResourceImagesCache.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,9 +1,9 @@
 #include "View/MenuBar.h"
 
 #include "View/Actions.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "View/QZCApplication.h"
 
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/ResourceCatalogue.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Text/ResourceCatalogue.h"
 #include "View/Widgets/WidgetConverterServices.h"
 
 QZCApplication::QZCApplication(int& argc, char** argv) : QApplication(argc, argv)

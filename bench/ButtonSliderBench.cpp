@@ -14,7 +14,7 @@
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/ProjectRoot.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/FacadeControllerLink.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Slider.h"

@@ -11,8 +11,8 @@
 #include "View/QZCApplication.h"
 #include "View/Shell/ApplicationRun.h"
 #include "View/Shell/MainWindow.h"
-#include "View/Utility/FacadeControllerLink.h"
-#include "View/Utility/ShellFacade.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Utility/Link/ShellFacade.h"
 
 #include <QImage>
 

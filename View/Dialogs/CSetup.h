@@ -1,7 +1,7 @@
 #pragma once
 
 #include "View/Dialogs/CustomDialog.h"
-#include "View/Utility/ImageReference.h"
+#include "View/Utility/Images/ImageReference.h"
 
 #include <QColor>
 #include <QString>

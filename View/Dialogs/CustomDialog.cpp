@@ -2,12 +2,12 @@
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/QZCApplication.h"
-#include "View/Utility/ApplicationSettings.h"
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StyleSheets.h"
-#include "View/Utility/WidgetHelpers.h"
+#include "View/Utility/System/ApplicationSettings.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Styles/StyleSheets.h"
+#include "View/Utility/Geometry/WidgetHelpers.h"
 #include "View/Widgets/ResizeHandle.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Utility/IScreenLockListener.h"
+#include "View/Utility/Access/IScreenLockListener.h"
 
 #include <QDialog>
 #include <QPoint>

@@ -1,10 +1,10 @@
 #include "View/Dialogs/CustomDialogTitleBar.h"
 
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ResourceImagesCache.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/ClickableLabel.h"
 #include "View/Widgets/CustomToolBar.h"
 

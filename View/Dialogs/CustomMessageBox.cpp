@@ -1,7 +1,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

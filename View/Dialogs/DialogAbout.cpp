@@ -1,9 +1,9 @@
 #include "View/Dialogs/DialogAbout.h"
 
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ResourcePictures.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Images/ResourcePictures.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QCoreApplication>
 #include <QEvent>

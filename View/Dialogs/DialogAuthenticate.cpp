@@ -1,8 +1,8 @@
 #include "View/Dialogs/DialogAuthenticate.h"
 
-#include "View/Utility/ApplicationSettings.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/System/ApplicationSettings.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

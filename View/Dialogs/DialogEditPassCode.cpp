@@ -3,9 +3,9 @@
 #include "Controller/ControllerFacade.h"
 #include "Platform/ConstantTime.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/DialogButtons.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Geometry/DialogButtons.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QCheckBox>

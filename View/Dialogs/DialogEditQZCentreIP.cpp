@@ -3,10 +3,10 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/QZIPAddressParts.h"
-#include "View/Utility/DialogButtons.h"
-#include "View/Utility/MonitoringAddress.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Geometry/DialogButtons.h"
+#include "View/Utility/System/MonitoringAddress.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -6,12 +6,12 @@
 #include "Export/FileTransfer/SCController.h"
 #include "Platform/IPv4Address.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ResourceImagesCache.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/ShellHooks.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "View/Dialogs/DialogLegal.h"
 
-#include "View/Utility/ResourceCatalogue.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/ResourceCatalogue.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QFile>
 #include <QTextEdit>

@@ -2,11 +2,11 @@
 
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/ModelImages.h"
-#include "View/Utility/MasterStyle.h"
-#include "View/Utility/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/ResourcePictures.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Styles/MasterStyle.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/Images/ResourcePictures.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -6,9 +6,9 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogSelectControllerTreeItems.h"
 #include "View/Dialogs/GridLineDelegate.h"
-#include "View/Utility/DialogButtons.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Geometry/DialogButtons.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

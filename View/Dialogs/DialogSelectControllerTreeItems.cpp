@@ -2,8 +2,8 @@
 
 #include "Controller/ControllerFacade.h"
 #include "View/Dialogs/QZIPAddressParts.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

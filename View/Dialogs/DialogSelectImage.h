@@ -1,8 +1,8 @@
 #pragma once
 
 #include "View/Dialogs/CustomDialog.h"
-#include "View/Utility/ImageReference.h"
-#include "View/Utility/UntrustedPicture.h"
+#include "View/Utility/Images/ImageReference.h"
+#include "View/Utility/Images/UntrustedPicture.h"
 
 #include <QPixmap>
 #include <QString>

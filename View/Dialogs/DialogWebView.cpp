@@ -3,7 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClientFacade.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
 #include <QDesktopWidget>

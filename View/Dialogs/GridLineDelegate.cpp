@@ -1,6 +1,6 @@
 #include "View/Dialogs/GridLineDelegate.h"
 
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 
 #include <QPainter>
 

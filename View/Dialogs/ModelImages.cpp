@@ -1,9 +1,9 @@
 #include "View/Dialogs/ModelImages.h"
 
 #include "Controller/ControllerFacade.h"
-#include "View/Utility/QZCFileImagesCache.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextBuilders.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "View/Documents/CRecentFilesModel.h"
 
-#include "View/Utility/ResourceImagesCache.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Text/TextBuilders.h"
 
 #include <QDir>
 #include <QStandardItemModel>

@@ -1,7 +1,7 @@
 #include "View/Documents/CRecentFilesView.h"
 
 #include "View/Documents/CRecentFilesModel.h"
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 
 #include <QStandardItemModel>
 

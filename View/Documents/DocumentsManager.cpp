@@ -3,8 +3,8 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogAuthenticate.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
 #include <QDir>

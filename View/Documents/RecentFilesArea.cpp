@@ -3,10 +3,10 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Documents/CRecentFilesModel.h"
 #include "View/Documents/CRecentFilesView.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "View/Monitoring/QZMSClient.h"
-#include "View/Utility/MonitoringAddress.h"
+#include "View/Utility/System/MonitoringAddress.h"
 
 #include <QObject>
 

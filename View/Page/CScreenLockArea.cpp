@@ -1,13 +1,13 @@
 #include "View/Page/CScreenLockArea.h"
 
 #include "Controller/ControllerFacade.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/GeometryFunctions.h"
-#include "View/Utility/QZCFileImagesCache.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <QGraphicsScene>
 #include <QGridLayout>

@@ -4,8 +4,8 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Page/CScreenLockArea.h"
 #include "View/Page/Page.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsView>

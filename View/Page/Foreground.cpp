@@ -5,7 +5,7 @@
 #include "Model/PropertyKeys.h"
 #include "View/Page/Page.h"
 #include "View/Page/UserInputEventsFilter.h"
-#include "View/Utility/ShellFacade.h"
+#include "View/Utility/Link/ShellFacade.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 

@@ -2,8 +2,8 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/GeometryFunctions.h"
-#include "View/Utility/ShellFacade.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Link/ShellFacade.h"
 #include "View/Widgets/IWidget.h"
 
 #include <QGraphicsScene>

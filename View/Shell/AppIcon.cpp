@@ -1,8 +1,8 @@
 #include "View/Shell/AppIcon.h"
 
 #include "Controller/ControllerFacade.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,11 +2,11 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/StyleSheets.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Styles/StyleSheets.h"
+#include "View/Utility/Text/TextBuilders.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -11,9 +11,9 @@
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/TitleBar.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/ShellHooks.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/ResizeHandle.h"
 
 #include <QFileInfo>

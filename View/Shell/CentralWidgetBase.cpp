@@ -4,7 +4,7 @@
 #include "View/Documents/CRecentFilesModel.h"
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/MainWindowBase.h"
-#include "View/Utility/ApplicationSettings.h"
+#include "View/Utility/System/ApplicationSettings.h"
 #include "View/Widgets/ResizeHandle.h"
 
 #include <QHBoxLayout>

@@ -4,11 +4,11 @@
 #include "View/Page/ControllerArea.h"
 #include "View/Shell/CDeviceStatus.h"
 #include "View/Shell/TitleBar.h"
-#include "View/Utility/AccessCheck.h"
-#include "View/Utility/QZCFileImagesCache.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/ShellHooks.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Access/AccessCheck.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>

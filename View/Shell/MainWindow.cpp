@@ -5,10 +5,10 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Documents/DocumentsManager.h"
 #include "View/Shell/CentralWidget.h"
-#include "View/Utility/AccessCheck.h"
-#include "View/Utility/OperatingSystemServices.h"
-#include "View/Utility/ShellFacade.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Access/AccessCheck.h"
+#include "View/Utility/System/OperatingSystemServices.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 #include "Controller/ControllerMode.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/CentralWidgetBase.h"
-#include "View/Utility/ApplicationSettings.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ShellFacade.h"
+#include "View/Utility/System/ApplicationSettings.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Link/ShellFacade.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "View/Widgets/ButtonControlBase.h"
 
-#include "View/Utility/ControllerLink.h"
+#include "View/Utility/Link/ControllerLink.h"
 #include "View/Widgets/ButtonTouchHandlerLatched.h"
 #include "View/Widgets/ButtonTouchHandlerUnlatched.h"
 #include "View/Widgets/ControlParameterHolder.h"

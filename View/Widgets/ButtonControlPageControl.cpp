@@ -2,11 +2,11 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/AccessCheck.h"
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/ShellHooks.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/WidgetHelpers.h"
+#include "View/Utility/Access/AccessCheck.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Geometry/WidgetHelpers.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/StatusIndicator.h"
 

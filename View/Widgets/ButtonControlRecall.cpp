@@ -1,7 +1,7 @@
 #include "View/Widgets/ButtonControlRecall.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ControllerLink.h"
+#include "View/Utility/Link/ControllerLink.h"
 #include "View/Widgets/ControlParameterHolder.h"
 #include "View/Widgets/IWidget.h"
 

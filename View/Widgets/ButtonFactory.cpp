@@ -5,7 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/FontFunctions.h"
+#include "View/Utility/Styles/FontFunctions.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/StyleKeyLists.h"

@@ -2,8 +2,8 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/WidgetHelpers.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Geometry/WidgetHelpers.h"
 #include "View/Widgets/IButtonTouchHandlerDelegate.h"
 #include "View/Widgets/IWidget.h"
 

@@ -2,7 +2,7 @@
 
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ControllerLink.h"
+#include "View/Utility/Link/ControllerLink.h"
 #include "View/Widgets/IControlParameterDelegate.h"
 #include "View/Widgets/NotificationDictionaries.h"
 

@@ -1,6 +1,6 @@
 #include "View/Widgets/ControllerParameterAddressPolicy.h"
 
-#include "View/Utility/ControllerLink.h"
+#include "View/Utility/Link/ControllerLink.h"
 #include "View/Widgets/ParameterAssignment.h"
 
 std::string ControllerParameterAddressPolicy::deviceModelName(std::uint32_t deviceId) const

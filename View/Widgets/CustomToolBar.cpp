@@ -1,6 +1,6 @@
 #include "View/Widgets/CustomToolBar.h"
 
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,9 @@
 #include "View/Widgets/Line.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ColourFunctions.h"
-#include "View/Utility/ShapeFunctions.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QPainter>

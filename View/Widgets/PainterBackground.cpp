@@ -1,10 +1,10 @@
 #include "View/Widgets/PainterBackground.h"
 
-#include "View/Utility/GeometryFunctions.h"
-#include "View/Utility/QPixmapObject.h"
-#include "View/Utility/QZCFileImagesCache.h"
-#include "View/Utility/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Images/QPixmapObject.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/IPainterBackgroundDelegate.h"
 
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Model/ImageTypeIDPair.h"
-#include "View/Utility/ScaledPixmapRef.h"
+#include "View/Utility/Images/ScaledPixmapRef.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "View/Widgets/PainterBorder.h"
 
-#include "View/Utility/ShapeFunctions.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Widgets/IPainterBorderDelegate.h"
 
 #include <QPainter>

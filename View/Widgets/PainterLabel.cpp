@@ -1,7 +1,7 @@
 #include "View/Widgets/PainterLabel.h"
 
-#include "View/Utility/GraphicsDropShadowEffectEx.h"
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 
 #include <QFontMetrics>

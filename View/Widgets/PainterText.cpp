@@ -1,7 +1,7 @@
 #include "View/Widgets/PainterText.h"
 
-#include "View/Utility/GeometryFunctions.h"
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "View/Widgets/PainterValueLabel.h"
 
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 
 #include <QFontMetrics>

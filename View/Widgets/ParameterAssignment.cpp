@@ -3,8 +3,8 @@
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "View/Widgets/ResizeHandle.h"
 
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "View/Widgets/StatusIndicator.h"
 
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 #include "View/Widgets/WidgetBase.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ColourFunctions.h"
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetKeys.h"
 

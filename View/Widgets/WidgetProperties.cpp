@@ -1,8 +1,8 @@
 #include "View/Widgets/WidgetProperties.h"
 
 #include "Model/Converters/ModelDictionaryConverters.h"
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/ParameterAssignment.h"
 #include "View/Widgets/WidgetKeys.h"

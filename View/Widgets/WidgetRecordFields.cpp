@@ -3,7 +3,7 @@
 #include "Model/PropertyKeys.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/FontFunctions.h"
+#include "View/Utility/Styles/FontFunctions.h"
 
 namespace WidgetRecordFields {
 

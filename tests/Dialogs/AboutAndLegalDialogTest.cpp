@@ -1,6 +1,6 @@
 #include "View/Dialogs/DialogAbout.h"
 #include "View/Dialogs/DialogLegal.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
 #include <QLabel>

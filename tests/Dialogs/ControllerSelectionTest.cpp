@@ -2,7 +2,7 @@
 #include "Model/Container/SectionErrorCode.h"
 #include "View/Dialogs/DialogSelectController.h"
 #include "View/Dialogs/DialogSelectControllerTreeItems.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Support/TemporaryFolder.h"
 

@@ -6,7 +6,7 @@
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/MasterStyle.h"
+#include "View/Utility/Styles/MasterStyle.h"
 
 #include <memory>
 #include <string>

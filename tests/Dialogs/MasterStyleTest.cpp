@@ -1,6 +1,6 @@
 #include "Model/MasterStyleInfo.h"
-#include "View/Utility/MasterStyle.h"
-#include "View/Utility/QZCFileImagesCache.h"
+#include "View/Utility/Styles/MasterStyle.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MasterStyleSupport.h"
 

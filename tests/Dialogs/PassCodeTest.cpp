@@ -1,5 +1,5 @@
 #include "View/Dialogs/DialogEditPassCode.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 
 #include <QLineEdit>

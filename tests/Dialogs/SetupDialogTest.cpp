@@ -1,9 +1,9 @@
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/DialogEditPassCode.h"
 #include "View/Dialogs/QZIPAddressParts.h"
-#include "View/Utility/ApplicationSettings.h"
-#include "View/Utility/MeasurementUnits.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/System/ApplicationSettings.h"
+#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/ClickableLabel.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "Model/FileScrambler.h"
-#include "View/Utility/MasterStyle.h"
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Styles/MasterStyle.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MasterStyleSupport.h"
 #include "tests/Support/TemporaryFolder.h"

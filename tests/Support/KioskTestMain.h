@@ -6,7 +6,7 @@
 // temporary folder so that no test touches the user's files. Include it
 // from the program's main source only.
 #include "View/QZCApplication.h"
-#include "View/Utility/ResourceCatalogue.h"
+#include "View/Utility/Text/ResourceCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Controller/ParameterRegistry.h"
-#include "View/Utility/ControllerLink.h"
+#include "View/Utility/Link/ControllerLink.h"
 
 #include <algorithm>
 #include <climits>

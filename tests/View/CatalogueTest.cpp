@@ -1,4 +1,4 @@
-#include "View/Utility/StringConversions.h"
+#include "View/Utility/Text/StringConversions.h"
 
 #include <gtest/gtest.h>
 

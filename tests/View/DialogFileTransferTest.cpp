@@ -2,7 +2,7 @@
 #include "Controller/QZCController.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogFileTransfer.h"
-#include "View/Utility/ShellHooks.h"
+#include "View/Utility/System/ShellHooks.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"

@@ -1,8 +1,8 @@
 #include "Model/PropertyKeys.h"
-#include "View/Utility/ColourFunctions.h"
-#include "View/Utility/FontFunctions.h"
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/WidgetHelpers.h"
+#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Geometry/WidgetHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "View/Utility/QZCFileImagesCache.h"
-#include "View/Utility/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/ResourceImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "View/Actions.h"
-#include "View/Utility/CrashReport.h"
-#include "View/Utility/GraphicsProbe.h"
-#include "View/Utility/KioskKeyFilter.h"
-#include "View/Utility/OperatingSystemServices.h"
+#include "View/Utility/System/CrashReport.h"
+#include "View/Utility/System/GraphicsProbe.h"
+#include "View/Utility/Access/KioskKeyFilter.h"
+#include "View/Utility/System/OperatingSystemServices.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

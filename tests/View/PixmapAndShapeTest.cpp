@@ -1,8 +1,8 @@
 #include "Model/PropertyKeys.h"
-#include "View/Utility/GeometryFunctions.h"
-#include "View/Utility/GraphicsDropShadowEffectEx.h"
-#include "View/Utility/PixmapFunctions.h"
-#include "View/Utility/ShapeFunctions.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/Images/PixmapFunctions.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Model/PropertyKeys.h"
-#include "View/Utility/PropertyDictionaryFunctions.h"
-#include "View/Utility/WidgetTypeNames.h"
+#include "View/Utility/Properties/PropertyDictionaryFunctions.h"
+#include "View/Utility/Text/WidgetTypeNames.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "View/Utility/ApplicationSettings.h"
-#include "View/Utility/MonitoringAddress.h"
+#include "View/Utility/System/ApplicationSettings.h"
+#include "View/Utility/System/MonitoringAddress.h"
 #include "ViewTestSupport.h"
 
 #include "../Support/TemporaryFolder.h"

@@ -1,5 +1,5 @@
-#include "View/Utility/ScreenScaling.h"
-#include "View/Utility/StyleSheets.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Styles/StyleSheets.h"
 
 #include <gtest/gtest.h>
 

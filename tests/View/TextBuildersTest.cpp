@@ -1,5 +1,5 @@
-#include "View/Utility/StringConversions.h"
-#include "View/Utility/TextBuilders.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextBuilders.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

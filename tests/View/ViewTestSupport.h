@@ -1,7 +1,7 @@
 #pragma once
 
-#include "View/Utility/ControllerLink.h"
-#include "View/Utility/IScreenLockListener.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Access/IScreenLockListener.h"
 #include "tests/Support/NextModalDialog.h"
 
 #include <QApplication>

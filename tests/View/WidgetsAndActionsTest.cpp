@@ -4,7 +4,7 @@
 #include "View/ToolBarArea.h"
 #include "View/Widgets/ClickableLabel.h"
 #include "View/Widgets/CustomToolBar.h"
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/ResizeHandle.h"
 #include "ViewTestSupport.h"
 

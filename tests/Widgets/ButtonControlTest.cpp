@@ -7,7 +7,7 @@
 #include "View/Widgets/ButtonControlRecall.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IWidgetControl.h"
-#include "View/Utility/ShellHooks.h"
+#include "View/Utility/System/ShellHooks.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Widgets/WidgetTestSupport.h"

@@ -7,7 +7,7 @@
 #include "Controller/ControllerFacade.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/FacadeControllerLink.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/Slider.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"

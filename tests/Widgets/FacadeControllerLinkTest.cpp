@@ -4,8 +4,8 @@
 #include "WidgetTestSupport.h"
 
 #include "Controller/ControllerFacade.h"
-#include "View/Utility/FacadeControllerLink.h"
-#include "View/Utility/IScreenLockListener.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Utility/Access/IScreenLockListener.h"
 #include "tests/Controller/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>

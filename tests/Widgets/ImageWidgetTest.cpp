@@ -1,7 +1,7 @@
 // The image widget on a scene rendered offscreen, and its own rules.
 #include "WidgetTestSupport.h"
 
-#include "View/Utility/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Image.h"
 #include "View/Widgets/ImageFactory.h"

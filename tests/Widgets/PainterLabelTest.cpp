@@ -2,8 +2,8 @@
 // alignment, one-line measuring of the value label, the shadow hand-over.
 #include "WidgetTestSupport.h"
 
-#include "View/Utility/GraphicsDropShadowEffectEx.h"
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/PainterLabel.h"

@@ -2,7 +2,7 @@
 // line cutting, turned text and visibility.
 #include "WidgetTestSupport.h"
 
-#include "View/Utility/ScreenScaling.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/PainterText.h"
 

@@ -1,0 +1,73 @@
+#include "View/Utility/Access/AccessCheck.h"
+
+#include "Platform/ConstantTime.h"
+#include "View/Dialogs/CustomMessageBox.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/StringConversions.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Common {
+
+namespace {
+
+constexpr int administrator = 1;
+constexpr int powerUser = 2;
+
+void wipe(std::string& secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+}
+
+bool codeMatches(int level, const std::string& entered)
+{
+    const ControllerLink& link = ControllerLink::current();
+    if (level != administrator && level != powerUser)
+        return false;
+    std::string stored = level == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
+    const bool matches = Platform::ConstantTime::equals(entered, stored);
+    wipe(stored);
+    return matches;
+}
+
+} // namespace
+
+bool authenticate(QWidget* parent)
+{
+    const ShellHooks& hooks = ShellHooks::instance();
+    if (!hooks.promptForAccessCode)
+        return false;
+    std::optional<AccessRequest> request = hooks.promptForAccessCode(parent);
+    if (!request)
+        return false;
+    const bool matches = codeMatches(request->level, request->code);
+    wipe(request->code);
+    if (!matches) {
+        CustomMessageBox::error(parent, tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
+                                tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+        return false;
+    }
+    ControllerLink::current().setOpenType(request->level);
+    return true;
+}
+
+bool confirmSaveChanges(QWidget* parent)
+{
+    if (!ControllerLink::current().isModified())
+        return true;
+    const int answer = CustomMessageBox::askSaveChanges(parent, QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV"),
+                                                        QStringLiteral("ID_RESSTR_RECENTFILESAREA_SAVECHANGES"));
+    if (answer == CustomMessageBox::DontSave)
+        return true;
+    if (answer != CustomMessageBox::Save)
+        return false;
+    const ShellHooks& hooks = ShellHooks::instance();
+    const QString path = hooks.currentFilePath ? hooks.currentFilePath() : QString();
+    if (path.isEmpty())
+        return hooks.saveAs && !hooks.saveAs(parent).isEmpty();
+    return hooks.saveCurrentFile && hooks.saveCurrentFile(parent);
+}
+
+} // namespace Common

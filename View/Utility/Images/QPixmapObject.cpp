@@ -1,0 +1,3 @@
+#include "View/Utility/Images/QPixmapObject.h"
+
+QPixmapObject::QPixmapObject(const QPixmap& pixmap, QObject* parent) : QObject(parent), m_pixmap(pixmap) {}

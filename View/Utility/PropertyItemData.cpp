@@ -1,7 +1,0 @@
-#include "View/Utility/PropertyItemData.h"
-
-int PropertyItemData::typeId()
-{
-    static const int id = qRegisterMetaType<PropertyItemData>("PropertyItemData");
-    return id;
-}

@@ -1,3 +1,0 @@
-#include "View/Utility/QPixmapObject.h"
-
-QPixmapObject::QPixmapObject(const QPixmap& pixmap, QObject* parent) : QObject(parent), m_pixmap(pixmap) {}

@@ -1,7 +1,0 @@
-#include "View/Utility/ShellHooks.h"
-
-ShellHooks& ShellHooks::instance()
-{
-    static ShellHooks hooks;
-    return hooks;
-}

@@ -1,0 +1,113 @@
+#include "View/Utility/Styles/FontFunctions.h"
+
+#include "View/Utility/Text/ResourceCatalogue.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QWidget>
+
+#include <cstring>
+
+namespace Common {
+
+namespace {
+
+const char* const substituteFamily = "Noto Sans CJK JP Regular";
+
+std::string fontToString(const QFont& font)
+{
+    return font.toString().toStdString();
+}
+
+QFont fontFromDescription(const std::string& description)
+{
+    QFont font;
+    font.fromString(QString::fromStdString(description));
+    return font;
+}
+
+QString fallbackWhenKnown(const QString& preferred)
+{
+    return QFontDatabase().hasFamily(preferred) ? preferred : QStringLiteral("Noto Sans");
+}
+
+QString registerApplicationFont()
+{
+    ResourceCatalogue::initialize();
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSans-Regular.ttf"));
+    if (id < 0)
+        return {};
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+} // namespace
+
+std::string normalizeFontString(const std::string& description)
+{
+    QFont font = fontFromDescription(description);
+    const std::string family = font.family().toStdString();
+    for (const FontFamilyEntry& entry : fontFamilyTable()) {
+        if (family != entry.family)
+            continue;
+        if (std::strlen(entry.bold) == 0)
+            font.setWeight(QFont::Normal);
+        if (std::strlen(entry.italic) == 0)
+            font.setStyle(QFont::StyleNormal);
+        return fontToString(font);
+    }
+    font.setFamily(QString::fromLatin1(substituteFamily));
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return fontToString(font);
+}
+
+std::string fontWithFamilyFallback(const std::string& description, const QString& fallback)
+{
+    QFont font = fontFromDescription(description);
+    if (QFontDatabase().hasFamily(font.family()))
+        return description;
+    font.setFamily(fallback);
+    return fontToString(font);
+}
+
+std::string fontWithFallback(const std::string& description)
+{
+    return fontWithFamilyFallback(description, fallbackWhenKnown(QString::fromLatin1(substituteFamily)));
+}
+
+std::string monoFontWithFallback(const std::string& description)
+{
+    return fontWithFamilyFallback(description, fallbackWhenKnown(QStringLiteral("Noto Sans Mono")));
+}
+
+QString applicationFontFamily()
+{
+    static const QString family = registerApplicationFont();
+    return family;
+}
+
+void setApplicationFont(QWidget* widget, int pointSize)
+{
+    if (!widget)
+        return;
+    const QString family = applicationFontFamily();
+    QFont font = widget->font();
+    if (!family.isEmpty())
+        font.setFamily(family);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    if (pointSize > 0 || !family.isEmpty())
+        widget->setFont(font);
+}
+
+void applyApplicationFontToChildren(QWidget* widget)
+{
+    if (!widget)
+        return;
+    setApplicationFont(widget, 9);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        setApplicationFont(child, 9);
+}
+
+} // namespace Common

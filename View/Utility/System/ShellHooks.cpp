@@ -1,0 +1,7 @@
+#include "View/Utility/System/ShellHooks.h"
+
+ShellHooks& ShellHooks::instance()
+{
+    static ShellHooks hooks;
+    return hooks;
+}
