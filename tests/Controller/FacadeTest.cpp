@@ -152,23 +152,12 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     ParamRecorder level;
     facade.registerParameter(DemoProject::DeviceId, DemoProject::ChannelLevelAddress, "Level", &level);
     ASSERT_TRUE(level.log.waitFor("online"));
-    // The device layer drops a request while its device lists are busy;
-    // like an operator, the test presses again until the device answers.
-    const auto repeatUntil = [](const std::function<void()>& press, const std::function<bool()>& answered) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            press();
-            if (waitUntil(answered, 500ms))
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(repeatUntil(
-        [&] { facade.setParameterValue(-1000, "Parameter", DemoProject::DeviceId, DemoProject::ChannelLevelAddress); },
-        [&] { return level.log.count("raw 3 -1000 ") > 0; }))
-        << testing::PrintToString(level.log.calls());
-    EXPECT_TRUE(simulator.waitForLine(std::string("set ") + DemoProject::ChannelLevelAddress + " -1000", 1s));
-    EXPECT_TRUE(repeatUntil([&] { facade.recall("3", "Recall", DemoProject::DeviceId, ""); },
-                            [&] { return simulator.waitForLine("ssrecall 3", 1ms); }));
+    // One send each: a request to a connected device is never dropped.
+    facade.setParameterValue(-1000, "Parameter", DemoProject::DeviceId, DemoProject::ChannelLevelAddress);
+    EXPECT_TRUE(level.log.waitFor("raw 3 -1000 ")) << testing::PrintToString(level.log.calls());
+    EXPECT_TRUE(simulator.waitForLine(std::string("set ") + DemoProject::ChannelLevelAddress + " -1000", 5s));
+    facade.recall("3", "Recall", DemoProject::DeviceId, "");
+    EXPECT_TRUE(simulator.waitForLine("ssrecall 3", 5s));
 
     ASSERT_TRUE(facade.saveProject(DemoProject::ControllerId, path.string()));
     EXPECT_EQ(ProjectFiles::plainSectionsOfFile(path), originalSections);
