@@ -538,7 +538,7 @@ void Slider::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     }
     if (m_grabOffset == -1)
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = m_now();
     const Track t = track();
     const int g = pointerDistance(event->pos());
     const bool outside = g < 0 || g > t.length;

@@ -154,6 +154,8 @@ public:
     void handleMove(const QPointF&) override {}
     void handleRelease(const QPointF&) override {}
     void setValue(int value) override { parameters()->setValue(value, 0); }
+    bool showsValueText() const override { return m_showsValueText; }
+    void setShowsValueText(bool shows) { m_showsValueText = shows; }
 
     using WidgetControlBase::parameters;
 
@@ -162,6 +164,7 @@ protected:
 
 private:
     Log m_log;
+    bool m_showsValueText = false;
 };
 
 // A widget dictionary with one parameter per (device, address, parameter id).
