@@ -41,4 +41,7 @@ public:
     static std::string model(Device device);
     // devsim's whole argument list for the device.
     static std::vector<std::string> devsimArguments(Device device);
+    // The argument lists for every device of the demo: the mixer's first,
+    // then the devices above in their order.
+    static std::vector<std::vector<std::string>> everyDevsimArguments();
 };
