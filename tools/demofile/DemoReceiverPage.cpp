@@ -54,16 +54,16 @@ std::unique_ptr<PageInfo> DemoReceiverPage::build()
 void DemoReceiverPage::addReceiverWidgets(PageInfo& page)
 {
     page.Widgets->append(DemoWidgets::caption(captionOf(DemoDevices::KxcReceiver, "AV receiver"),
-                                              Place {20, 20, 560, 36}, DemoWidgets::nextZOrder(page)));
+                                              Place {20, 20, 620, 36}, DemoWidgets::nextZOrder(page)));
     addZone(page, "Main", "Main", 20);
-    addZone(page, "Zone2", "Zone 2", 300);
+    addZone(page, "Zone2", "Zone 2", 340);
 
     const std::uint32_t disc = DemoDevices::id(DemoDevices::KncReceiver);
     page.Widgets->append(DemoWidgets::caption(captionOf(DemoDevices::KncReceiver, "AV receiver, disc player"),
-                                              Place {20, 420, 984, 36}, DemoWidgets::nextZOrder(page)));
+                                              Place {20, 440, 984, 36}, DemoWidgets::nextZOrder(page)));
     std::int32_t left = 20;
     for (const DiscKey& key : kDiscKeys) {
-        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text, Place {left, 480, 150, 70},
+        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text, Place {left, 496, 150, 70},
                                                       DemoWidgets::nextZOrder(page),
                                                       {disc, key.identifier, 0, -1, key.address}, "On", key.text));
         left += 165;
