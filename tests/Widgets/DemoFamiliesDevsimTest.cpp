@@ -20,6 +20,7 @@
 #include "tests/Support/LoopbackExchange.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Widgets/WidgetTestSupport.h"
 #include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/devsim/CommandLine.h"
@@ -82,7 +83,8 @@ protected:
             devsim::SimulatorOptions options;
             std::string error;
             ASSERT_TRUE(devsim::CommandLine::parse(arguments, options, error)) << error;
-            if (options.protocol == devsim::SimulatorProtocol::Kxc || options.protocol == devsim::SimulatorProtocol::Knc)
+            if (options.protocol == devsim::SimulatorProtocol::Kxc
+                || options.protocol == devsim::SimulatorProtocol::Knc)
                 device.other = std::make_unique<devsim::HttpSimulator>(options);
             else if (options.protocol == devsim::SimulatorProtocol::Vov)
                 device.other = std::make_unique<devsim::VovSimulator>(options);
@@ -186,23 +188,13 @@ protected:
     template <class Kind>
     Kind& widgetNamed(const std::string& name)
     {
-        for (const auto& widget : widgets)
-            if (anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == name)
-                if (auto* found = dynamic_cast<Kind*>(widget.get()))
-                    return *found;
-        throw std::runtime_error("no widget " + name);
+        return WidgetTest::widgetNamed<Kind>(widgets, name);
     }
 
     // Processes events until the condition holds or the deadline passes.
     static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
     {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return WidgetTest::processUntil(done, timeout);
     }
 
     template <class Widget>

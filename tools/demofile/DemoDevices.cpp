@@ -46,6 +46,11 @@ std::string DemoDevices::model(Device device)
     return entry(device).model;
 }
 
+std::string DemoDevices::title(Device device, const std::string& kind)
+{
+    return model(device) + " " + kind + " - " + entry(device).address;
+}
+
 std::vector<std::string> DemoDevices::devsimArguments(Device device)
 {
     const Entry& row = entry(device);

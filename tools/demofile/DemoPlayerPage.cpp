@@ -33,8 +33,7 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
     const std::uint32_t id = DemoDevices::id(player.device);
     const std::string model = DemoDevices::model(player.device);
     const std::string stem = player.stem;
-    page.Widgets->append(DemoWidgets::caption(model + " " + player.kind + " - " +
-                                                  DemoDevices::entry(player.device).address,
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(player.device, player.kind),
                                               Place {left, 20, 310, 36}, DemoWidgets::nextZOrder(page)));
     page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {left, 76, 150, 70},
                                                   DemoWidgets::nextZOrder(page),
@@ -56,10 +55,7 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
 
 std::unique_ptr<PageInfo> DemoPlayerPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle);
-    addPlayerWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle, &addPlayerWidgets);
 }
 
 void DemoPlayerPage::addPlayerWidgets(PageInfo& page)

@@ -20,7 +20,7 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
 {
     const std::uint32_t id = DemoDevices::id(device);
     const std::string model = DemoDevices::model(device);
-    page.Widgets->append(DemoWidgets::caption(model + " video switcher - " + DemoDevices::entry(device).address,
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(device, "video switcher"),
                                               Place {20, top, 780, 36}, DemoWidgets::nextZOrder(page)));
     top += 50;
     for (int output = 1; output <= outputs; ++output) {
@@ -50,10 +50,7 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
 
 std::unique_ptr<PageInfo> DemoSwitcherPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::SwitcherPageId, DemoProject::SwitcherPageTitle);
-    addSwitcherWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::SwitcherPageId, DemoProject::SwitcherPageTitle, &addSwitcherWidgets);
 }
 
 void DemoSwitcherPage::addSwitcherWidgets(PageInfo& page)
