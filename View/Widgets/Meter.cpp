@@ -738,6 +738,15 @@ QPoint Meter::statusIndicatorPosition(StatusIndicator*)
     return {m_width + extent, -extent};
 }
 
+void Meter::statusIndicatorChanged()
+{
+    if (!m_initialised)
+        return;
+    updateStatusIndicatorPosition();
+    updatePaintedRect();
+    update();
+}
+
 bool Meter::isLabelVisible(PainterLabel*)
 {
     return boolValue(WIDGET_LABEL_VISIBLE);

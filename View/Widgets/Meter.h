@@ -106,7 +106,8 @@ public:
 
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override;
-    void statusIndicatorChanged() override { refresh(); }
+    // The icon is drawn over the cached layers: they stay as they are.
+    void statusIndicatorChanged() override;
 
     // IPainterLabelDelegate
     bool isLabelVisible(PainterLabel*) override;
