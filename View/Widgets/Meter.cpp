@@ -461,9 +461,14 @@ int Meter::borderExtent() const
 
 void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!m_layersValid)
-        buildLayers();
-    painter->drawPixmap(m_staticOrigin, m_staticLayer);
+    const QTransform& device = painter->deviceTransform();
+    const double scale = std::max(0.01, std::max(std::abs(device.m11()), std::abs(device.m22())));
+    if (!m_layersValid || scale != m_layerScale)
+        buildLayers(scale);
+    // The layers hold device pixels: drawn over their item rectangles they
+    // map one to one.
+    painter->drawPixmap(QRectF(m_staticOrigin, QSizeF(m_staticLayer.size()) / m_layerScale), m_staticLayer,
+                        QRectF(m_staticLayer.rect()));
     const QRectF lit = litRect();
     if (!lit.isEmpty()) {
         const QRectF area = barArea();
@@ -474,7 +479,9 @@ void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
             painter->fillRect(lit, colorValue(WIDGET_APPEARANCE_ONCOLOR));
             painter->restore();
         } else {
-            painter->drawPixmap(lit, m_litLayer, lit.translated(-area.topLeft()));
+            const QRectF source = lit.translated(-area.topLeft());
+            painter->drawPixmap(lit, m_litLayer,
+                                QRectF(source.topLeft() * m_layerScale, source.size() * m_layerScale));
         }
     }
     paintStatusIndicator(painter);
@@ -484,16 +491,21 @@ void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 // The scale, the border and the unlit bar into one layer; the fully lit bar
 // (its zones or gradient and the gloss, inside the bar's outline) into
 // another, of which the paint shows the lit part.
-void Meter::buildLayers()
+void Meter::buildLayers(double scale)
 {
     ++m_layerBuilds;
     m_layersValid = true;
+    m_layerScale = scale;
+    const auto pixels = [scale](const QSizeF& size) {
+        return QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))).expandedTo(QSize(1, 1));
+    };
     const QRectF whole = m_paintedRect.toAlignedRect();
     m_staticOrigin = whole.topLeft();
-    QImage still(whole.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage still(pixels(whole.size()), QImage::Format_ARGB32_Premultiplied);
     still.fill(Qt::transparent);
     {
         QPainter painter(&still);
+        painter.scale(scale, scale);
         painter.translate(-m_staticOrigin);
         painter.setRenderHint(QPainter::Antialiasing);
         drawScale(painter);
@@ -503,10 +515,11 @@ void Meter::buildLayers()
     m_staticLayer = QPixmap::fromImage(std::move(still));
 
     const QRectF area = barArea();
-    QImage lit(area.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage lit(pixels(area.size()), QImage::Format_ARGB32_Premultiplied);
     lit.fill(Qt::transparent);
     {
         QPainter painter(&lit);
+        painter.scale(scale, scale);
         painter.translate(-area.topLeft());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);

@@ -148,7 +148,9 @@ private:
 
     // The cached layers: rebuilt on the next paint after `m_layersValid`
     // is cleared.
-    void buildLayers();
+    // `scale`: device pixels per item pixel, so that a page shown scaled
+    // still gets sharp marks and texts.
+    void buildLayers(double scale);
     void drawLitBar(QPainter& painter) const;
     void drawGloss(QPainter& painter) const;
     void drawScale(QPainter& painter) const;
@@ -178,6 +180,7 @@ private:
 
     bool m_layersValid = false;
     int m_layerBuilds = 0;
+    double m_layerScale = 1.0;
     QPixmap m_staticLayer;
     QPointF m_staticOrigin;
     QPixmap m_litLayer;

@@ -85,7 +85,7 @@ std::unique_ptr<WidgetInfo> inputChannelMeter(int channel, int left, int zOrder)
 
 std::unique_ptr<WidgetInfo> stereoMeter(int channel, int top, int zOrder)
 {
-    auto widget = placed(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", 140, top, 520, 56, zOrder);
+    auto widget = placed(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", 230, top, 430, 56, zOrder);
     bind(*widget, meterChannel("StLR.Meter", "@SCPMTR:DZM:StLR/Level", channel));
     DemoMeterWidgets::styleMeter(*widget, 18);
     auto* design = widget->design<MeterWidgetInfo>();
@@ -99,7 +99,8 @@ std::unique_ptr<WidgetInfo> stereoMeter(int channel, int top, int zOrder)
 // A lamp whose zone 1 (ON) starts at `thresholdA`: for a list parameter the
 // item, for a level the lowest value that lights it.
 std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& parameter, int valueType,
-                                 const std::string& thresholdA, const std::string& onText, int top, int zOrder)
+                                 const std::string& thresholdA, const std::string& onText, const std::string& offText,
+                                 int top, int zOrder)
 {
     auto widget = placed(WIDGETTYPE_INDICATOR, name, 800, top, 150, 70, zOrder);
     bind(*widget, parameter);
@@ -127,7 +128,7 @@ std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& paramet
         look->Border->Type = BORDERSTYLE_THICK;
         *look->Border->Color = ColorInfo(30, 30, 30);
         *look->Background->Color = id == 1 ? ColorInfo(230, 60, 40) : ColorInfo(64, 64, 64);
-        look->Text->OnText = id == 1 ? onText : "-";
+        look->Text->OnText = id == 1 ? onText : offText;
         *look->Text->OnTextColor = ColorInfo(255, 255, 255);
         look->Label->Text = name;
         *look->Label->TextColor = ColorInfo(235, 235, 235);
@@ -168,10 +169,11 @@ void addTo(WidgetsInfo& widgets)
         return Binding {DemoProject::channelOneKey(identifier), address};
     };
     widgets.append(lamp("Ch 1 On", channelOne(DemoProject::ChannelOnId, DemoProject::ChannelOnAddress),
-                        ZONERANGEVALUETYPE_LIST, DemoProject::ChannelOnValue, "ON", 40, zOrder++));
+                        ZONERANGEVALUETYPE_LIST, DemoProject::ChannelOnValue, "ON", "OFF", 40, zOrder++));
     // Lit while the channel's fader stands at 0 dB or above.
     widgets.append(lamp("Ch 1 Level", channelOne(DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress),
-                        ZONERANGEVALUETYPE_INPUT, DemoProject::LevelUnity, "0 dB+", 170, zOrder++));
+                        ZONERANGEVALUETYPE_INPUT, DemoProject::LevelUnity, "0 dB or more", "below 0 dB", 170,
+                        zOrder++));
 }
 
 } // namespace DemoMeterWidgets
