@@ -5,13 +5,13 @@
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
-#include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
@@ -47,12 +47,6 @@ int enumerationOf(const std::string& id, int (*fromString)(const std::string&), 
 {
     const int value = fromString(id);
     return toString(value) == id ? value : current;
-}
-
-bool isDefaultImage(const ImageTypeIDPair& image)
-{
-    const ImageTypeIDPair none;
-    return image.type == none.type && image.id == none.id;
 }
 
 } // namespace
@@ -438,18 +432,9 @@ void Meter::updatePaintedRect()
     }
 }
 
-// The widest mark text with its padding, or the text height, whichever is
-// larger; 0 when no texts are shown.
 double Meter::scaleTextExtent() const
 {
-    if (!boolValue(WIDGET_SCALE_VALUEVISIBLE) || textValue(WIDGET_SCALE_POSITION) == "ID_RESSTR_LISTS_SCALEPOSITION_NONE")
-        return 0;
-    const QFontMetrics metrics(m_scaleFont);
-    int widest = 0;
-    for (const auto* marks : {&m_majorMarks, &m_middleMarks})
-        for (const auto& mark : *marks)
-            widest = std::max(widest, metrics.horizontalAdvance(Common::toQString(mark.second)));
-    return std::max(widest + 2 * metrics.horizontalAdvance(QLatin1Char('@')), metrics.height() + 2);
+    return ScalePainter(*this, m_scaleFont).textExtent(m_majorMarks, m_middleMarks);
 }
 
 int Meter::borderExtent() const
@@ -624,98 +609,17 @@ void Meter::drawGloss(QPainter& painter) const
 
 void Meter::drawScale(QPainter& painter) const
 {
-    const std::string position = textValue(WIDGET_SCALE_POSITION);
-    if (position == "ID_RESSTR_LISTS_SCALEPOSITION_LEFT") {
-        drawScaleSide(painter, false, true);
-    } else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_RIGHT") {
-        drawScaleSide(painter, true, true);
-    } else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_BOTH") {
-        drawScaleSide(painter, false, false);
-        drawScaleSide(painter, true, true);
-    }
-}
-
-// One side of the scale. The first side is above the bar (horizontal, the
-// maximum at the right), below it (the maximum at the left) or left of it
-// (vertical); the second side is the opposite one.
-void Meter::drawScaleSide(QPainter& painter, bool secondSide, bool withTexts) const
-{
     const int length = meterLength();
-    const int gap = barOffset();
-    const int lineWidth = intValue(WIDGET_SCALE_WIDTH);
-    const bool nearAtZero = m_direction != MaximumLeft;
-    const int band = (secondSide == nearAtZero) ? gap + barWidth() : 0;
-    const ImageTypeIDPair picture =
-        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_SCALE_IMAGE)));
-    if (!isDefaultImage(picture)) {
-        // The picture instead of marks, stretched over the side; pictures
-        // are drawn for the vertical meter and turned for the others.
-        const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(picture.id);
-        if (!pixmap || pixmap->isNull() || length <= 0 || gap <= 0)
-            return;
-        QPixmap shown = pixmap->scaled(gap, length, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (m_direction != MaximumTop)
-            shown = shown.transformed(QTransform().rotate(m_direction == MaximumRight ? 90 : -90));
-        painter.drawPixmap(m_direction == MaximumTop ? QPointF(band, m_margin) : QPointF(m_margin, band), shown);
-        return;
-    }
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setFont(m_scaleFont);
-    const QFontMetrics metrics(m_scaleFont);
-    const int pad = metrics.horizontalAdvance(QLatin1Char('@'));
-    const int textHeight = metrics.height();
-    const bool texts = withTexts && boolValue(WIDGET_SCALE_VALUEVISIBLE);
-    const QColor textColor = colorValue(WIDGET_SCALE_VALUEFONTCOLOR);
-    const QColor markColor = colorValue(WIDGET_SCALE_COLOR);
-    const auto drawLine = [&](double at, double from, double extent, int width) {
-        if (gap < lineWidth || width <= 0)
-            return;
-        painter.setPen(QPen(markColor, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        if (m_direction == MaximumTop)
-            painter.drawLine(QPointF(from, at), QPointF(from + extent, at));
-        else
-            painter.drawLine(QPointF(at, from), QPointF(at, from + extent));
+    const ScalePainter::Bar bar {m_direction, m_width, m_height, m_margin, alongExtent() - m_margin,
+                                 length,      barOffset(), barWidth()};
+    const auto placed = [&](const std::map<int, std::string>& marks) {
+        ScalePainter::Marks shown;
+        for (const auto& [position, text] : marks)
+            shown.push_back({positionOf(length - levelOffsetOfValue(m_deviceValues[std::size_t(position)])), text});
+        return shown;
     };
-    const auto drawText = [&](double at, const std::string& text) {
-        const QString shown = Common::toQString(text);
-        const int width = metrics.horizontalAdvance(shown) + pad;
-        QRectF rect;
-        if (m_direction == MaximumTop)
-            rect = QRectF(secondSide ? m_width + pad : -width, at - textHeight / 2, width, textHeight);
-        else
-            rect = QRectF(at, (secondSide == (m_direction == MaximumRight)) ? m_height + 2 : -textHeight - 2, width,
-                          textHeight);
-        painter.setPen(textColor);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    };
-    const int half = (lineWidth - 1) / 2;
-    const auto drawMarks = [&](const std::map<int, std::string>& marks, double from, double extent, int width,
-                               bool showTexts) {
-        for (const auto& [position, text] : marks) {
-            const double at = positionOf(length - levelOffsetOfValue(m_deviceValues[std::size_t(position)]));
-            drawLine(at, from, extent, width);
-            if (showTexts && texts)
-                drawText(at, text);
-        }
-    };
-    if (!m_majorMarks.empty() || gap < lineWidth) {
-        drawMarks(m_majorMarks, band + half, gap - 2 * half, lineWidth, true);
-        const int pixelSize = m_scaleFont.pixelSize();
-        const auto extent = [&](std::size_t count) {
-            return m_direction == MaximumTop ? pixelSize * int(count + 5) : pixelSize * int(count + 2) * 3;
-        };
-        const int middle = extent(m_middleMarks.size());
-        if (middle < length) {
-            drawMarks(m_middleMarks, band + half / 2 + gap / 8, gap * 3 / 4 - half, lineWidth / 2, true);
-            if (middle + extent(m_minorMarks.size()) < length)
-                drawMarks(m_minorMarks, band + gap / 4 + half / 2, gap / 2 - half, lineWidth / 3, false);
-        }
-    } else {
-        drawLine(m_margin, band + half, gap - 2 * half, lineWidth);
-        drawLine(alongExtent() - m_margin, band + half, gap - 2 * half, lineWidth);
-    }
-    painter.restore();
+    ScalePainter(*this, m_scaleFont)
+        .paint(painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 
 // ---- Delegates ----

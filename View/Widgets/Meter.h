@@ -154,7 +154,6 @@ private:
     void drawLitBar(QPainter& painter) const;
     void drawGloss(QPainter& painter) const;
     void drawScale(QPainter& painter) const;
-    void drawScaleSide(QPainter& painter, bool secondSide, bool withTexts) const;
 
     const bool m_operating;
     bool m_initialised = false;
