@@ -23,11 +23,16 @@ bool isShapeKind(const std::string& id)
 
 } // namespace
 
+std::string fontDescription(const std::string& family, double centimetres)
+{
+    const int size = Common::centimetersToPixels(centimetres, Common::currentDisplaySizeText(),
+                                                 Common::currentAspectRatioText());
+    return family + "," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
+}
+
 std::string defaultFontDescription()
 {
-    const int size = Common::centimetersToPixels(0.23, Common::currentDisplaySizeText(),
-                                                 Common::currentAspectRatioText());
-    return "Noto Sans CJK JP Regular," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
+    return fontDescription("Noto Sans CJK JP Regular", 0.23);
 }
 
 DictionaryType generalProperties(const std::string& widgetType)

@@ -175,7 +175,6 @@ private:
     void paintKnob(QPainter* painter, int position);
     void paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre);
     void paintScale(QPainter* painter) const;
-    void paintScaleSide(QPainter* painter, bool farSide, bool withTexts) const;
 
     const bool m_operating;
     bool m_touchPanelController = false;

@@ -14,7 +14,9 @@
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
 #include "View/Widgets/ImageFactory.h"
+#include "View/Widgets/IndicatorFactory.h"
 #include "View/Widgets/LineFactory.h"
+#include "View/Widgets/MeterFactory.h"
 #include "View/Widgets/SliderFactory.h"
 
 #include <map>
@@ -36,6 +38,8 @@ Registry filledRegistry()
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", &ButtonFactoryIncDec::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", &ButtonFactoryDirectPlay::instance()},
         {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_METER", &MeterFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_INDICATOR", &IndicatorFactory::instance()},
     };
 }
 

@@ -145,6 +145,7 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     const auto demo = DemoProject::build();
     const auto expected = ProjectFiles::bindingsOf(*demo);
     ASSERT_EQ(ProjectFiles::bindingsOf(*facade.controller().getProjectConfig()), expected);
+    ASSERT_FALSE(expected.empty());
     for (const ProjectFiles::Binding& binding : expected) {
         const std::string model = facade.getDeviceModelText(binding.deviceId);
         EXPECT_EQ(model, demo->Devices->findDeviceInfo(binding.deviceId)->ModelName) << binding;

@@ -166,7 +166,10 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
 TEST_F(DemoFileTest, MetersPageShowsChannelOne)
 {
     const PageInfo& meters = page(2);
-    ASSERT_EQ(typesOf(meters), (std::vector<std::int32_t>{WIDGETTYPE_METER, WIDGETTYPE_PAGECONTROLBUTTON}));
+    const std::vector<std::int32_t> types = typesOf(meters);
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[0], WIDGETTYPE_METER);
+    EXPECT_EQ(types[1], WIDGETTYPE_PAGECONTROLBUTTON);
     expectBinding(*meters.Widgets->getWidgetInfo(0), R"(internal,"InCh.Meter",0,-1)", "@SCPMTR:DZM:InCh/Level 0");
     EXPECT_EQ(jumpTargetOf(*meters.Widgets->getWidgetInfo(1)), 1);
 }

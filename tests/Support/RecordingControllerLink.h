@@ -33,6 +33,7 @@ public:
         bool readOnly = false;
         bool stateless = false;
         std::string unit;
+        std::string means; // "Input", "List", "Meter"
         // Scale marks by level ("a", "b", "c"): table position -> text.
         std::map<std::string, std::map<std::int32_t, std::string>> scales;
     };
@@ -218,6 +219,7 @@ public:
         return find(m, p).contactValues;
     }
     std::string inputUnit(const std::string& m, const std::string& p) const override { return find(m, p).unit; }
+    std::string tableMeans(const std::string& m, const std::string& p) const override { return find(m, p).means; }
     std::map<std::int32_t, std::string> scaleMap(const std::string& m, const std::string& p,
                                                  const std::string& level) const override
     {

@@ -19,6 +19,7 @@
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
+#include "tools/demofile/DemoMeterWidgets.h"
 
 #include <string>
 #include <utility>
@@ -120,6 +121,7 @@ std::unique_ptr<WidgetInfo> channelMeter()
 {
     auto widget = makeWidget(WIDGETTYPE_METER, "Ch 1 Meter", {40, 40, 60, 560}, 0);
     bind(*widget, DemoProject::ChannelMeterId, DemoProject::ChannelMeterAddress);
+    DemoMeterWidgets::styleMeter(*widget, 16);
     return widget;
 }
 
@@ -148,6 +150,7 @@ std::unique_ptr<PageInfo> metersPage()
     auto page = makePage(DemoProject::MetersPageId, DemoProject::MetersPageTitle);
     page->Widgets->append(channelMeter());
     page->Widgets->append(pageJumpButton(DemoProject::MixerPageId, DemoProject::MixerPageTitle, 1));
+    DemoMeterWidgets::addTo(*page->Widgets);
     return page;
 }
 

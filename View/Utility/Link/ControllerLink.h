@@ -197,6 +197,12 @@ public:
     {
         return {};
     }
+    // What the parameter's value table means: "Input", "List", "Meter";
+    // empty when the model or the parameter is unknown.
+    virtual std::string tableMeans(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
     // The player's one-shot command key of a direct-play behaviour id; empty
     // for an id that is neither play nor pause.
     virtual std::string directPlayBehaviorCommand(const std::string& /*behaviorId*/) const { return {}; }

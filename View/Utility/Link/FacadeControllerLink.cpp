@@ -343,6 +343,11 @@ std::string FacadeControllerLink::inputUnit(const std::string& model, const std:
     return m_facade.getInputUnit(model, parameterId);
 }
 
+std::string FacadeControllerLink::tableMeans(const std::string& model, const std::string& parameterId) const
+{
+    return m_facade.getTableMeans(model, parameterId);
+}
+
 std::map<std::int32_t, std::string> FacadeControllerLink::scaleMap(const std::string& model,
                                                                    const std::string& parameterId,
                                                                    const std::string& level) const
