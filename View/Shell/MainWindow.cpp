@@ -6,14 +6,18 @@
 #include "View/Documents/DocumentsManager.h"
 #include "View/Shell/CentralWidget.h"
 #include "View/Utility/Access/AccessCheck.h"
+#include "View/Utility/Access/KeyboardGrab.h"
 #include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
-MainWindow::MainWindow(const QStringList& arguments, QWidget* parent) : MainWindowBase(parent)
+MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
+    : MainWindowBase(parent)
+    , m_keyboardGrab(new KeyboardGrab(this))
 {
     auto* central = new CentralWidget(this);
     setCentralWidget(central);
@@ -75,19 +79,31 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void MainWindow::quitWithoutOffer()
+{
+    storeWindowSettings();
+    DocumentsManager::instance().removeWorkingFolders();
+    QCoreApplication::exit(0);
+}
+
 void MainWindow::modeChanged(int mode)
 {
     switch (mode) {
     case ControllerMode::NoFile:
+        m_keyboardGrab->disengage();
         Common::removeKioskKeyboardHook();
         break;
     case ControllerMode::OperateWindow:
+        m_keyboardGrab->disengage();
         applyWindowState();
         Common::removeKioskKeyboardHook();
         break;
     case ControllerMode::OperateFullScreen:
         Common::installKioskKeyboardHook();
         showFullScreen();
+        // The window system's shortcuts are kept from the window manager
+        // only by a grab; the key filter sees just what reaches the kiosk.
+        m_keyboardGrab->engage(windowHandle());
         break;
     default:
         break;

@@ -5,10 +5,11 @@
 #include <QStringList>
 
 class CentralWidget;
+class KeyboardGrab;
 
 // The program's one window. Its mode follows the controller's: the start
 // page (1), the control area in a window (3), or full screen with the
-// system keys blocked (4), which Escape leaves after the access code.
+// keyboard grabbed and the system keys blocked (4), which Escape leaves after the access code.
 // GUI thread.
 class MainWindow : public MainWindowBase
 {
@@ -20,11 +21,20 @@ public:
 
     void modeChanged(int mode) override;
     CentralWidget* centralArea() const;
+    // Ends the run as a normal quit does, but offers nothing (the run ends
+    // by SIGTERM or SIGINT, with nobody to answer): stores the settings,
+    // removes the working folder and ends every event loop. The caller
+    // stops the devices once the main loop has returned.
+    void quitWithoutOffer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    KeyboardGrab& keyboardGrab() const { return *m_keyboardGrab; }
+
 private:
     void handleCommandLine(const QStringList& arguments);
+
+    KeyboardGrab* m_keyboardGrab;
 };

@@ -12,6 +12,7 @@
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -39,6 +40,16 @@ void giveButtonFaces(BaseButtonWidgetInfo& button)
     button.Border->Enable = true;
     button.Border->Size = 2;
     *button.Border->Color = ColorInfo(30, 30, 30);
+}
+
+// Buttons that show one face whatever the device holds (step, recall,
+// play and page buttons: their ON face at rest, with the pressed overlay
+// while touched) get a calm blue one, so that only a button whose state is
+// on shows green.
+void giveOneFace(BaseButtonWidgetInfo& button)
+{
+    *button.On->Color = ColorInfo(44, 74, 112);
+    *button.Off->Color = ColorInfo(44, 74, 112);
 }
 
 std::unique_ptr<WidgetInfo> makeWidget(int type, const std::string& name, const Placement& place,
@@ -89,6 +100,8 @@ std::unique_ptr<WidgetInfo> channelLevelSlider()
     design->UpperBoundValue = DemoProject::LevelTop;
     design->KnobWidth = 40;
     design->SlitWidth = 12;
+    // The scale speaks in the same font as every caption.
+    design->Scale->ValueFont = "Noto Sans,9,-1,5,50,0,0,0,0,0";
     // The caption sits clear of the value shown under the slit.
     widget->Label->Margin = 28;
     return widget;
@@ -119,6 +132,7 @@ std::unique_ptr<WidgetInfo> channelStepUpButton()
     design->LowerBoundValue = DemoProject::LevelBottom;
     design->UpperBoundValue = DemoProject::LevelTop;
     design->Text->OnText = "Up";
+    giveOneFace(*design);
     return widget;
 }
 
@@ -131,6 +145,7 @@ std::unique_ptr<WidgetInfo> sceneRecallButton()
     design->Confirmation = true;
     design->ConfirmationText = "Recall the scene?";
     design->Text->OnText = "Recall";
+    giveOneFace(*design);
     return widget;
 }
 
@@ -142,6 +157,7 @@ std::unique_ptr<WidgetInfo> directPlayButton()
     auto* design = widget->design<DirectPlayButtonWidgetInfo>();
     design->SdOneshotTargetName = "demo.mp3";
     design->Text->OnText = "Play";
+    giveOneFace(*design);
     return widget;
 }
 
@@ -161,6 +177,7 @@ std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::str
     design->PageControlAction = 0; // page jump
     design->PageId = targetId;
     design->Text->OnText = targetTitle;
+    giveOneFace(*design);
     design->Text->OffText = targetTitle;
     return widget;
 }
@@ -250,6 +267,20 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
     config->Controllers->panels.emplace_back(demoController());
     config->Controllers->ControllerOrder = {ControllerId};
     return config;
+}
+
+void DemoProject::moveMixer(ProjectConfig& config, std::uint32_t deviceId)
+{
+    for (const auto& device : config.Devices->devices)
+        if (device->DevId == DeviceId)
+            device->DevId = deviceId;
+    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), DeviceId, deviceId);
+    for (const auto& panel : config.Controllers->panels)
+        for (const auto& page : panel->Pages->pages)
+            for (const auto& widget : page->Widgets->widgets)
+                for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
+                    if (widget->Parameter->slot(s).DeviceId == DeviceId)
+                        widget->Parameter->slot(s).DeviceId = deviceId;
 }
 
 bool DemoProject::writeControllerFile(const std::filesystem::path& path, int& code)
