@@ -75,9 +75,9 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
             return;
         terminated = true;
         if (built)
-            built->quitWithoutOffer();
-        else
-            QCoreApplication::exit(0);
+            built->prepareQuitWithoutOffer();
+        // Every loop ends, the main one and any dialog's.
+        QCoreApplication::exit(0);
     });
     MainWindow window(QCoreApplication::arguments());
     built = &window;
@@ -86,7 +86,7 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
         return 1;
     }
     if (terminated) {
-        window.quitWithoutOffer();
+        window.prepareQuitWithoutOffer();
         return 0;
     }
     window.applyApplicationFont();

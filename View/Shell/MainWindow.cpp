@@ -12,8 +12,9 @@
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 
 MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
     : MainWindowBase(parent)
@@ -79,11 +80,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MainWindow::quitWithoutOffer()
+void MainWindow::prepareQuitWithoutOffer()
 {
     storeWindowSettings();
     DocumentsManager::instance().removeWorkingFolders();
-    QCoreApplication::exit(0);
 }
 
 void MainWindow::modeChanged(int mode)
@@ -101,6 +101,10 @@ void MainWindow::modeChanged(int mode)
     case ControllerMode::OperateFullScreen:
         Common::installKioskKeyboardHook();
         showFullScreen();
+        // Without a window manager nobody acts on the full-screen request:
+        // the window covers its screen itself.
+        if (const QWindow* shown = windowHandle(); shown && shown->screen())
+            setGeometry(shown->screen()->geometry());
         // The window system's shortcuts are kept from the window manager
         // only by a grab; the key filter sees just what reaches the kiosk.
         m_keyboardGrab->engage(windowHandle());

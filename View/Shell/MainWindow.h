@@ -21,17 +21,16 @@ public:
 
     void modeChanged(int mode) override;
     CentralWidget* centralArea() const;
-    // Ends the run as a normal quit does, but offers nothing (the run ends
-    // by SIGTERM or SIGINT, with nobody to answer): stores the settings,
-    // removes the working folder and ends every event loop. The caller
-    // stops the devices once the main loop has returned.
-    void quitWithoutOffer();
+    // What a normal quit does before the run ends, offering nothing (the
+    // run ends by SIGTERM or SIGINT, with nobody to answer): stores the
+    // settings and removes the working folder. The caller then ends the
+    // event loops and stops the devices once the main loop has returned.
+    void prepareQuitWithoutOffer();
+    KeyboardGrab& keyboardGrab() const { return *m_keyboardGrab; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-    KeyboardGrab& keyboardGrab() const { return *m_keyboardGrab; }
 
 private:
     void handleCommandLine(const QStringList& arguments);

@@ -285,7 +285,7 @@ TEST_F(KioskWindow, QuittingOnASignalOffersNothingAndLeavesTheSettingsOnDisk)
         }
     });
     watch.start(5);
-    window->quitWithoutOffer();
+    window->prepareQuitWithoutOffer();
     EXPECT_FALSE(offered);
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(stored(QStringLiteral("GeometryMainWindow")).isValid());

@@ -16,6 +16,7 @@
 #include <QGraphicsItem>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -203,6 +204,7 @@ QPoint middleInWindow(QWidget* key)
 // passes.
 TEST_F(ScreenLock, EachTapOnAKeyEntersOneDigitAtFourTapsASecond)
 {
+    window->resize(1200, 1000); // room for the whole keypad
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QWindow* handle = window->windowHandle();
@@ -212,16 +214,21 @@ TEST_F(ScreenLock, EachTapOnAKeyEntersOneDigitAtFourTapsASecond)
     enum class Tap { Mouse, Touch };
     for (const Tap way : {Tap::Mouse, Tap::Touch}) {
         SCOPED_TRACE(way == Tap::Mouse ? "mouse" : "touch");
-        rig.facade.lockScreen();
-        ASSERT_TRUE(area().isLocked());
+        // Locked by the idle timer, so that no armed timer locks again
+        // halfway through the code.
+        ASSERT_TRUE(waitForLock());
         touchOverlay();
         ASSERT_FALSE(overlay().keypad()->isHidden());
+        // The idle lock comes back 20 ms after the unlock: the unlock is
+        // caught as it happens.
+        QSignalSpy lockChanges(&area(), &ControllerArea::lockedChanged);
         static int timestamp = 1000000;
         const QString code = QString::fromLatin1(DemoProject::ScreenUnlockCode);
         for (int i = 0; i < code.size(); ++i) {
             QPushButton* key = keyOf(overlay(), code[i]);
             ASSERT_NE(key, nullptr);
             const QPoint at = middleInWindow(key);
+            ASSERT_TRUE(window->rect().contains(at)) << "key " << code[i].toLatin1() << " inside the window";
             if (way == Tap::Mouse) {
                 qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                                     QEvent::MouseButtonPress, Qt::NoModifier, timestamp);
@@ -236,6 +243,7 @@ TEST_F(ScreenLock, EachTapOnAKeyEntersOneDigitAtFourTapsASecond)
             if (i + 1 < code.size())
                 EXPECT_EQ(overlay().codeField()->text().size(), i + 1) << "after tap " << i + 1;
         }
-        EXPECT_FALSE(area().isLocked());
+        ASSERT_FALSE(lockChanges.isEmpty()) << "the code unlocked";
+        EXPECT_FALSE(lockChanges.first().at(0).toBool());
     }
 }

@@ -5,20 +5,22 @@
 // reaches the device and changes the button's face. SIGTERM then ends the
 // run like a normal quit: exit code 0, the recent file in the settings, no
 // working folder left, the device connection closed.
+#include "Model/Container/ProjectFileWriter.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
-#include "tests/XServer/XServerTestSupport.h"
-
-#include "Model/Container/ProjectFileWriter.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/devsim/DeviceSimulator.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSettings>
 
-#include <X11/Xutil.h>
+// Xlib last: its macros clash with names in the headers above.
+#include "tests/XServer/XServerTestSupport.h"
 
 #include <signal.h>
 

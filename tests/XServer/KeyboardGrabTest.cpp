@@ -3,12 +3,10 @@
 // shortcuts included) gets the keyboard; in window mode it is free again;
 // the grab moves to the kiosk's own dialogs and steps aside while another
 // program's window has the focus.
-#include "tests/Shell/ShellTestSupport.h"
-#include "tests/XServer/XServerTestSupport.h"
-
 #include "Controller/ControllerMode.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Utility/Access/KeyboardGrab.h"
+#include "tests/Shell/ShellTestSupport.h"
 
 #include <QCursor>
 #include <QDialog>
@@ -16,7 +14,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <X11/keysym.h>
+// Xlib last: its macros clash with names in the headers above.
+#include "tests/XServer/XServerTestSupport.h"
 
 using namespace ShellTest;
 using namespace XServerTest;

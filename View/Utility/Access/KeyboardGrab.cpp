@@ -24,6 +24,8 @@ void KeyboardGrab::engage(QWindow* window)
     // A window that is not mapped yet cannot take the grab: it is tried
     // again once the window shows.
     window->installEventFilter(this);
+    // Hiding one of the kiosk's dialogs hands the grab back to the window.
+    qGuiApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardGrab::follow);
     QWindow* focus = QGuiApplication::focusWindow();
     follow(focus ? focus : window);
@@ -35,6 +37,7 @@ void KeyboardGrab::disengage()
         return;
     m_engaged = false;
     disconnect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardGrab::follow);
+    qGuiApp->removeEventFilter(this);
     if (m_main)
         m_main->removeEventFilter(this);
     letGo();
@@ -60,6 +63,16 @@ void KeyboardGrab::letGo()
 
 bool KeyboardGrab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_engaged && event->type() == QEvent::Hide) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window && window == m_holder && window != m_main && m_main) {
+            // One of the kiosk's dialogs closed: the focus and the grab go
+            // back to the main window (also without a window manager, which
+            // would otherwise leave the focus nowhere).
+            m_main->requestActivate();
+            follow(m_main.data());
+        }
+    }
     if (m_engaged && !m_holder && watched == m_main && event->type() == QEvent::Expose && m_main->isExposed()) {
         QWindow* focus = QGuiApplication::focusWindow();
         if (!focus || focus == m_main)
