@@ -95,8 +95,8 @@ namespace {
 // Reads a whole container file into `target`, checking its application and
 // the pass code of the level on the way (a wrong administrator code gives 0,
 // a wrong power-user code 1). Nothing on success, else the code to report.
-std::optional<int> readProjectInto(const OpenCodes& codes, const std::string& passCode, int accessLevel, const std::string& path,
-                    ProjectRoot& target)
+std::optional<int> readProjectInto(const OpenCodes& codes, UnlockGuard& guard, const std::string& passCode, int accessLevel,
+                                   const std::string& path, ProjectRoot& target)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -115,12 +115,12 @@ std::optional<int> readProjectInto(const OpenCodes& codes, const std::string& pa
         return codeOf(code, codes.family, ProjectFile::ConfigInvalid);
     if (config.Application != codes.applicationId)
         return codes.application;
-    if (accessLevel == 1 && !UnlockGuard::equalInConstantTime(passCode, config.Global->getAdminCode()))
-        return 0;
-    if (accessLevel == 2 && !UnlockGuard::equalInConstantTime(passCode, config.Global->getPowerUserCode()))
-        return 1;
     if (accessLevel != 1 && accessLevel != 2)
         return codes.level;
+    // The code goes through the same guard as every other access code, so
+    // wrong codes at the open prompt count towards its back-off.
+    if (!guard.attempt(accessLevel == 1 ? config.Global->getAdminCode() : config.Global->getPowerUserCode(), passCode))
+        return accessLevel == 1 ? 0 : 1;
     // A damaged images or devices section is an open error: reading on
     // would unbind every widget of its devices.
     if (!ProjectFile::readImagesSection(codes.family, file, fileInfo, *config.Images, code))
@@ -142,7 +142,7 @@ std::unique_ptr<ProjectRoot> readReporting(QZCController& controller, const Open
 {
     controller.setFileOperationInProgress(true);
     auto project = std::make_unique<ProjectRoot>();
-    const std::optional<int> failure = readProjectInto(codes, passCode, accessLevel, path, *project);
+    const std::optional<int> failure = readProjectInto(codes, controller.unlockGuard(), passCode, accessLevel, path, *project);
     if (!failure)
         return project;
     controller.setFileOperationInProgress(false);

@@ -1,6 +1,7 @@
 #include "Controller/UnlockGuard.h"
 
-#include <algorithm>
+#include "Platform/ConstantTime.h"
+
 #include <utility>
 
 UnlockGuard::UnlockGuard(Clock clock)
@@ -16,8 +17,16 @@ void UnlockGuard::setClock(Clock clock)
 
 bool UnlockGuard::isLockedOut() const
 {
+    return waitLeft().count() > 0;
+}
+
+std::chrono::seconds UnlockGuard::waitLeft() const
+{
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_clock() < m_refusedUntil;
+    const auto left = m_refusedUntil - m_clock();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        return std::chrono::seconds::zero();
+    return std::chrono::ceil<std::chrono::seconds>(left);
 }
 
 bool UnlockGuard::attempt(const std::string& storedCode, const std::string& enteredCode)
@@ -26,7 +35,7 @@ bool UnlockGuard::attempt(const std::string& storedCode, const std::string& ente
     const auto now = m_clock();
     if (now < m_refusedUntil)
         return false;
-    if (equalInConstantTime(storedCode, enteredCode)) {
+    if (Platform::ConstantTime::equals(enteredCode, storedCode)) {
         m_failures = 0;
         return true;
     }
@@ -35,18 +44,4 @@ bool UnlockGuard::attempt(const std::string& storedCode, const std::string& ente
         m_refusedUntil = now + kLockout;
     }
     return false;
-}
-
-bool UnlockGuard::equalInConstantTime(const std::string& left, const std::string& right)
-{
-    // Every position of the longer text is visited, so the time taken tells
-    // nothing about where the texts differ.
-    const std::size_t length = std::max(left.size(), right.size());
-    unsigned difference = left.size() == right.size() ? 0u : 1u;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char a = i < left.size() ? static_cast<unsigned char>(left[i]) : 0;
-        const unsigned char b = i < right.size() ? static_cast<unsigned char>(right[i]) : 0;
-        difference |= static_cast<unsigned>(a ^ b);
-    }
-    return difference == 0;
 }

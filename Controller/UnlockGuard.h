@@ -5,12 +5,14 @@
 #include <mutex>
 #include <string>
 
-// Decides screen-unlock attempts: the entered code must equal the stored one
-// (so an empty code unlocks only a lock without a code). After
-// kFailuresBeforeLockout wrong codes in a row every attempt is refused for
-// kLockout, whatever it enters; the next wrong codes count afresh after
-// that. Codes are compared in constant time for their length and are never
-// kept or logged.
+// Decides every access-code attempt: the screen-unlock code and the
+// administrator and power-user codes asked for when a file is opened, when
+// full screen or the file is left and before the setup. The entered code
+// must equal the stored one (so an empty code passes only where no code is
+// stored). After kFailuresBeforeLockout wrong codes in a row, on whatever
+// road, every attempt is refused for kLockout, whatever it enters; the next
+// wrong codes count afresh after that. Codes are compared in constant time
+// for their length and are never kept or logged.
 class UnlockGuard
 {
 public:
@@ -21,13 +23,14 @@ public:
 
     explicit UnlockGuard(Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-    // True when the attempt unlocks.
+    // True when the attempt passes; false for a wrong code and for any code
+    // while attempts are refused.
     bool attempt(const std::string& storedCode, const std::string& enteredCode);
     bool isLockedOut() const;
+    // How long attempts are still refused, in whole seconds rounded up;
+    // zero when they are taken.
+    std::chrono::seconds waitLeft() const;
     void setClock(Clock clock);
-
-    // Equality that takes the same time whatever position differs.
-    static bool equalInConstantTime(const std::string& left, const std::string& right);
 
 private:
     mutable std::mutex m_lock;

@@ -389,6 +389,10 @@
         <translation>Failed to authenticate</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEWAIT</source>
+        <translation>Too many wrong codes.&#10;Please wait %1 s before trying again.</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGAUTHENTICATE_POWERUSER</source>
         <translation>Power User</translation>
     </message>
@@ -722,8 +726,16 @@ Please download and install the latest version to open this file.</translation>
         <translation>Transfer</translation>
     </message>
     <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORFILEEMPTY</source>
+        <translation>The file %1 is empty.&#10;There is nothing to transfer.</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_FILETRANSFER_ERRORFILENAMEBLANK</source>
         <translation>Please specify File Name.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_FILETRANSFER_ERRORFILEUNREADABLE</source>
+        <translation>The file %1 cannot be read.</translation>
     </message>
     <message>
         <source>ID_RESSTR_FILETRANSFER_ERRORFORBIDDEN</source>

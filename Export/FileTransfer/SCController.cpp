@@ -102,6 +102,8 @@ void SCController::clearPeers()
 bool SCController::transfer(const std::string& serviceName, const std::string& hostName, const std::string& address,
                             const std::string& fileName, const unsigned char* data, std::size_t length)
 {
+    if (length == 0)
+        return false;
     SCNode node;
     {
         std::lock_guard<std::recursive_mutex> lock(nodeLock_);

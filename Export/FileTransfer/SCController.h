@@ -68,8 +68,8 @@ public:
     void clearPeers();
     // Uploads `length` bytes (copied) as `fileName` to the listed peer with
     // exactly these three texts (the first such record). False, with nothing
-    // reported, when no listed peer matches or its address or port is
-    // unusable; false with httpClientSocketError when the connection or the
+    // reported, when there are no bytes, when no listed peer matches or its
+    // address or port is unusable; false with httpClientSocketError when the connection or the
     // hand-over fails. A running upload is ended first, silently.
     bool transfer(const std::string& serviceName, const std::string& hostName, const std::string& address,
                   const std::string& fileName, const unsigned char* data, std::size_t length);

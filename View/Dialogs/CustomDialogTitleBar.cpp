@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QSpacerItem>
 
+#include <cmath>
+
 namespace {
 
 QSpacerItem* fixedSpacer()
@@ -67,6 +69,16 @@ void CustomDialogTitleBar::setTitle(const QString& title)
     m_title = title;
     m_titleLabel->setText(title);
     m_titleLabel->setToolTip(title);
+}
+
+int CustomDialogTitleBar::widthForWholeTitle() const
+{
+    // The room showEvent leaves for the title, solved for the dialog width.
+    int width = m_titleLabel->fontMetrics().horizontalAdvance(m_title)
+        + static_cast<int>(std::ceil(1.5 * m_toolBar->sizeHint().width())) + Common::scaledSize(5);
+    if (m_backLabel)
+        width += m_backLabel->sizeHint().width() + Common::scaledSize(5);
+    return width;
 }
 
 void CustomDialogTitleBar::clickedClose_()

@@ -26,6 +26,9 @@ public:
     // Null without a back label; dialogs connect its clicked() themselves.
     ClickableLabel* backLabel() const { return m_backLabel; }
     QAction* closeAction() const { return m_closeAction; }
+    // The dialog width at which the whole title shows beside the close
+    // button, not elided.
+    int widthForWholeTitle() const;
 
 Q_SIGNALS:
     void clickedClose();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 QString DialogAbout::shortVersion(const QString& version)
@@ -52,6 +53,26 @@ DialogAbout::DialogAbout(QWidget* parent)
     Common::applyApplicationFontToChildren(this);
     setFixedSize(size);
     installEventFilter(this);
+    addCloseButton(size);
+    // The window system shows the application's name for this frameless
+    // window, not the catalogue id it is known by.
+    setWindowTitle(name);
+}
+
+void DialogAbout::addCloseButton(const QSize& size)
+{
+    // Any click closes the dialog; the button says so where a user looks
+    // for it.
+    m_close = new QPushButton(QStringLiteral("\u00D7"), m_picture);
+    m_close->setToolTip(Common::tr(QStringLiteral("ID_RESSTR_TITLEBAR_TOOLTIPCLOSE")));
+    m_close->setFlat(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    Common::setApplicationFont(m_close, 16);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { color: #e8f5ef; border: none; background: transparent; }"));
+    const int side = Common::scaledSize(32);
+    m_close->setFixedSize(side, side);
+    m_close->move(size.width() - side - Common::scaledSize(6), Common::scaledSize(6));
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
 }
 
 bool DialogAbout::eventFilter(QObject* object, QEvent* event)

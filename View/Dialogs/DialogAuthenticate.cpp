@@ -1,5 +1,6 @@
 #include "View/Dialogs/DialogAuthenticate.h"
 
+#include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Utility/System/ApplicationSettings.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +72,11 @@ DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
         setTitle(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE1")));
     else
         setTitle(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE2")) + QFileInfo(path).fileName());
+    // The title names the file: the dialog grows to show it whole, up to a
+    // limit beyond which a very long name is elided.
+    const int wanted = std::min(titleBar()->widthForWholeTitle(), Common::scaledSize(kMaximumWidth));
+    if (wanted > width())
+        setFixedWidth(wanted);
     m_code->setFocus(Qt::OtherFocusReason);
 }
 
@@ -81,7 +89,13 @@ int DialogAuthenticate::authorityLevel() const
     return m_powerUser->isChecked() ? 2 : 0;
 }
 
-QString DialogAuthenticate::passCode() const
+std::string DialogAuthenticate::takePassCode()
 {
-    return m_code->text();
+    QString typed = m_code->text();
+    std::string code = Common::toStdString(typed);
+    // Once the field lets go of the text, this copy is the only one and is
+    // overwritten in place.
+    m_code->clear();
+    typed.fill(QChar(u'\0'));
+    return code;
 }

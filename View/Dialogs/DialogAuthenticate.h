@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLineEdit;
 class QRadioButton;
 
@@ -18,6 +20,8 @@ class DialogAuthenticate : public CustomDialog
 
 public:
     static constexpr int kMaximumCodeLength = 4;
+    // The widest the dialog grows for a long file name in its title.
+    static constexpr int kMaximumWidth = 600;
 
     DialogAuthenticate(QWidget* parent, const QString& path);
     ~DialogAuthenticate() override;
@@ -26,8 +30,9 @@ public:
 
     // 1 administrator, 2 power user, 0 neither.
     int authorityLevel() const;
-    // The code exactly as typed (not trimmed; may be empty).
-    QString passCode() const;
+    // The code exactly as typed (not trimmed; may be empty), handed over
+    // once: the field is emptied and the dialog's copy overwritten.
+    std::string takePassCode();
 
     QRadioButton* administratorButton() const { return m_administrator; }
     QRadioButton* powerUserButton() const { return m_powerUser; }

@@ -556,12 +556,24 @@ void DialogFileTransfer::clickedTransfer()
 bool DialogFileTransfer::fileToSend(FileToSend& file)
 {
     if (isChosenFileMode()) {
+        // A file that cannot be read, is too large or is empty is refused
+        // here with a message: an empty upload would leave the tablet waiting
+        // for a body and the dialog sending until Abort.
         QFile chosen(m_selectedFile->text());
-        if (chosen.size() > kMaxFileSize || !chosen.open(QIODevice::ReadOnly))
+        const QString shownName = QFileInfo(chosen.fileName()).fileName();
+        if (chosen.size() > kMaxFileSize || !chosen.open(QIODevice::ReadOnly)) {
+            CustomMessageBox::error(this, text("ID_RESSTR_FILETRANSFER_ERRORFILEUNREADABLE").arg(shownName));
             return false;
+        }
         const QByteArray content = chosen.readAll();
-        if (chosen.error() != QFileDevice::NoError)
+        if (chosen.error() != QFileDevice::NoError) {
+            CustomMessageBox::error(this, text("ID_RESSTR_FILETRANSFER_ERRORFILEUNREADABLE").arg(shownName));
             return false;
+        }
+        if (content.isEmpty()) {
+            CustomMessageBox::error(this, text("ID_RESSTR_FILETRANSFER_ERRORFILEEMPTY").arg(shownName));
+            return false;
+        }
         file.name = toStdString(QFileInfo(chosen.fileName()).fileName());
         file.bytes.assign(content.begin(), content.end());
         return true;

@@ -136,7 +136,7 @@ bool CRecentFilesModel::addFile(const QString& path)
         m_entries[static_cast<std::size_t>(index)]->lastUse = QDateTime::currentDateTime();
     }
     sort();
-    return updateView();
+    return changed();
 }
 
 void CRecentFilesModel::removeFile(const QString& path)
@@ -144,7 +144,7 @@ void CRecentFilesModel::removeFile(const QString& path)
     const int index = indexOf(path);
     if (index >= 0 && !m_entries[static_cast<std::size_t>(index)]->pinned)
         m_entries.erase(m_entries.begin() + index);
-    updateView();
+    changed();
 }
 
 bool CRecentFilesModel::isPinned(const QString& path) const
@@ -161,7 +161,7 @@ bool CRecentFilesModel::setPinned(const QString& path, int change)
         entry.pinned = change < 0 ? !entry.pinned : change > 0;
         sort();
     }
-    return updateView();
+    return changed();
 }
 
 bool CRecentFilesModel::togglePinned(const QString& path)
@@ -186,6 +186,14 @@ void CRecentFilesModel::sort()
             return a->pinned;
         return a->lastUse > b->lastUse;
     });
+}
+
+bool CRecentFilesModel::changed()
+{
+    const bool shown = updateView();
+    if (m_changed)
+        m_changed();
+    return shown;
 }
 
 bool CRecentFilesModel::updateView()

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     bool pin(const QString& path);
     bool unpin(const QString& path);
     bool updateView();
+    // Called after every change by add, remove or pin (not by deserialize),
+    // so that the list can be stored at once.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
     int count() const { return static_cast<int>(m_entries.size()); }
     const UseFile& entry(int index) const { return *m_entries[static_cast<std::size_t>(index)]; }
@@ -52,6 +56,9 @@ private:
     bool setPinned(const QString& path, int change);
     void sort();
 
+    bool changed();
+
     QStandardItemModel* m_itemModel;
     std::vector<std::unique_ptr<UseFile>> m_entries;
+    std::function<void()> m_changed;
 };

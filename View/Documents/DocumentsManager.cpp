@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogAuthenticate.h"
+#include "View/Utility/Access/AccessCheck.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -98,6 +99,9 @@ void DocumentsManager::openControllerFile(QWidget* parent, const QString& given)
     }
     if (!checkFileVersion(parent, path))
         return;
+    // While wrong codes keep attempts refused, nothing is asked.
+    if (Common::showAccessWait(parent))
+        return;
     int level = 0;
     std::string code;
     {
@@ -105,7 +109,7 @@ void DocumentsManager::openControllerFile(QWidget* parent, const QString& given)
         if (dialog.exec() != QDialog::Accepted)
             return;
         level = dialog.authorityLevel();
-        code = Common::toStdString(dialog.passCode());
+        code = dialog.takePassCode();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

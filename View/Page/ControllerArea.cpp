@@ -4,6 +4,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Page/CScreenLockArea.h"
 #include "View/Page/Page.h"
+#include "View/Utility/Access/AccessCheck.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -114,6 +115,10 @@ void ControllerArea::unlockScreen()
 
 void ControllerArea::incorrectPassCode()
 {
+    // A wrong code that started the back-off (or any code during it) says
+    // how long to wait instead.
+    if (Common::showAccessWait(this))
+        return;
     CustomMessageBox::error(this, Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
                             Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
 }

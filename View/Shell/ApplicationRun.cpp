@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Export/Conversion/PanelExport.h"
+#include "Platform/TerminationSignals.h"
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogAbout.h"
@@ -22,6 +23,7 @@
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QDesktopWidget>
+#include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -60,10 +62,32 @@ std::unique_ptr<QSplashScreen> showSplash(const QString& splashPath)
 int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // SIGTERM and SIGINT end the run like a normal quit that offers
+    // nothing; a signal that comes while the window is still being made
+    // (its file prompt runs a loop of its own) ends the run right after.
+    Platform::TerminationSignals termination;
+    QSocketNotifier signalled(termination.readHandle(), QSocketNotifier::Read);
+    signalled.setEnabled(termination.isActive());
+    MainWindow* built = nullptr;
+    bool terminated = false;
+    QObject::connect(&signalled, &QSocketNotifier::activated, [&] {
+        if (termination.take() == 0)
+            return;
+        terminated = true;
+        if (built)
+            built->prepareQuitWithoutOffer();
+        // Every loop ends, the main one and any dialog's.
+        QCoreApplication::exit(0);
+    });
     MainWindow window(QCoreApplication::arguments());
+    built = &window;
     if (window.quitAtOnce()) {
         QApplication::closeAllWindows();
         return 1;
+    }
+    if (terminated) {
+        window.prepareQuitWithoutOffer();
+        return 0;
     }
     window.applyApplicationFont();
     window.show();
@@ -88,7 +112,7 @@ void installShellHooks()
         DialogAuthenticate dialog(parent, QString());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return AccessRequest{dialog.authorityLevel(), Common::toStdString(dialog.passCode())};
+        return AccessRequest{dialog.authorityLevel(), dialog.takePassCode()};
     };
     hooks.currentFilePath = [] { return DocumentsManager::instance().currentFilePath(); };
     hooks.saveCurrentFile = [](QWidget* parent) { return DocumentsManager::instance().saveCurrentFile(parent); };
@@ -118,6 +142,9 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     if (translator)
         QCoreApplication::installTranslator(translator.get());
     QCoreApplication::setApplicationName(applicationId);
+    // Window titles the window system shows (and the title of a window that
+    // sets none) carry the application's name, not its catalogue id.
+    QGuiApplication::setApplicationDisplayName(Common::tr(applicationId));
     QCoreApplication::setOrganizationName(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_ORGANIZATION")));
     QCoreApplication::setApplicationVersion(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_VERSION")));
     Common::installCrashHandler();

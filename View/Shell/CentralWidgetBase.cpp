@@ -68,9 +68,18 @@ CentralWidgetBase::CentralWidgetBase(QWidget* parent)
     const QString recent = Common::settingsValue(QStringLiteral("RecentlyUsedFiles"), QString()).toString();
     if (!recent.isEmpty())
         m_startPage->recentFilesModel().deserialize(recent);
+    // Stored at every change, so that a run ended by a signal or a power
+    // cut keeps the list.
+    m_startPage->recentFilesModel().setChangeHandler([this] { storeRecentFiles(); });
 }
 
 CentralWidgetBase::~CentralWidgetBase()
+{
+    m_startPage->recentFilesModel().setChangeHandler(nullptr);
+    storeRecentFiles();
+}
+
+void CentralWidgetBase::storeRecentFiles()
 {
     Common::setSettingsValue(QStringLiteral("RecentlyUsedFiles"), m_startPage->recentFilesModel().serialize());
 }

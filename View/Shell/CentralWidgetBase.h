@@ -39,6 +39,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void storeRecentFiles();
+
     std::unique_ptr<Actions> m_actions;
     InitialArea* m_startPage;
     std::vector<ResizeHandle*> m_handles;

@@ -6,14 +6,19 @@
 #include "View/Documents/DocumentsManager.h"
 #include "View/Shell/CentralWidget.h"
 #include "View/Utility/Access/AccessCheck.h"
+#include "View/Utility/Access/KeyboardGrab.h"
 #include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 
-MainWindow::MainWindow(const QStringList& arguments, QWidget* parent) : MainWindowBase(parent)
+MainWindow::MainWindow(const QStringList& arguments, QWidget* parent)
+    : MainWindowBase(parent)
+    , m_keyboardGrab(new KeyboardGrab(this))
 {
     auto* central = new CentralWidget(this);
     setCentralWidget(central);
@@ -75,19 +80,34 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void MainWindow::prepareQuitWithoutOffer()
+{
+    storeWindowSettings();
+    DocumentsManager::instance().removeWorkingFolders();
+}
+
 void MainWindow::modeChanged(int mode)
 {
     switch (mode) {
     case ControllerMode::NoFile:
+        m_keyboardGrab->disengage();
         Common::removeKioskKeyboardHook();
         break;
     case ControllerMode::OperateWindow:
+        m_keyboardGrab->disengage();
         applyWindowState();
         Common::removeKioskKeyboardHook();
         break;
     case ControllerMode::OperateFullScreen:
         Common::installKioskKeyboardHook();
         showFullScreen();
+        // Without a window manager nobody acts on the full-screen request:
+        // the window covers its screen itself.
+        if (const QWindow* shown = windowHandle(); shown && shown->screen())
+            setGeometry(shown->screen()->geometry());
+        // The window system's shortcuts are kept from the window manager
+        // only by a grab; the key filter sees just what reaches the kiosk.
+        m_keyboardGrab->engage(windowHandle());
         break;
     default:
         break;

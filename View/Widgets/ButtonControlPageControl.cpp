@@ -1,10 +1,8 @@
 #include "View/Widgets/ButtonControlPageControl.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Utility/Access/AccessCheck.h"
 #include "View/Utility/Link/ControllerLink.h"
-#include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"
 #include "View/Widgets/IWidget.h"
@@ -21,8 +19,6 @@ const char* const pageJump = "ID_RESSTR_LISTS_PAGECONTROLACTION_PAGEJUMP";
 const char* const home = "ID_RESSTR_LISTS_PAGECONTROLACTION_HOME";
 const char* const logOff = "ID_RESSTR_LISTS_PAGECONTROLACTION_LOGOFF";
 const char* const closeFile = "ID_RESSTR_LISTS_PAGECONTROLACTION_CLOSE";
-constexpr int administrator = 1;
-constexpr int powerUser = 2;
 constexpr int noFileMode = 1;
 
 bool isPageOfCurrentPanel(int pageId)
@@ -77,21 +73,11 @@ void ButtonControlPageControl::pressed()
 
 void ButtonControlPageControl::closeControllerFile()
 {
-    const auto& prompt = ShellHooks::instance().promptForAccessCode;
-    const std::optional<AccessRequest> answer = prompt ? prompt(view()) : std::nullopt;
-    if (!answer)
+    // The administrator or power-user code, through the same check (and
+    // back-off) as every other road out of operation.
+    if (!Common::checkAccessCode(view()))
         return;
     ControllerLink& link = ControllerLink::current();
-    // Only the two real levels carry a code; an answer without a level never
-    // closes the file.
-    const bool levelKnown = answer->level == administrator || answer->level == powerUser;
-    const std::string expected =
-        answer->level == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
-    if (!levelKnown || answer->code != expected) {
-        CustomMessageBox::error(view(), Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
-                                Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
-        return;
-    }
     // Closing keeps the project's changes only if the operator saves them.
     if (!Common::confirmSaveChanges(view()))
         return;

@@ -118,8 +118,14 @@ void StatusIndicator::paint(QPainter* painter)
     const char* path = iconPath(m_status.load());
     if (!path)
         return;
-    if (const QPixmap* icon = ResourceImagesCache::instance().pixmap(QString::fromLatin1(path)))
+    // The icons are drawn from pictures larger than the icon, scaled down
+    // smoothly, so that they stay clean on a page shown enlarged.
+    if (const QPixmap* icon = ResourceImagesCache::instance().pixmap(QString::fromLatin1(path))) {
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawPixmap(QRect(m_position, QSize(iconSide, iconSide)), *icon);
+        painter->restore();
+    }
 }
 
 void StatusIndicator::didSetDeviceStatus()

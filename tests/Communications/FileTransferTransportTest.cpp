@@ -145,15 +145,18 @@ TEST(FileTransferUpload, EachAnswerEndsTheUploadOnce)
     }
 }
 
-TEST(FileTransferUpload, AnEmptyFileSendsNothing)
+TEST(FileTransferUpload, AnEmptyFileIsRefusedBeforeAnythingIsSent)
 {
+    // A head announcing no body would leave the peer and the caller waiting
+    // for an outcome that never comes.
     Upload upload;
     ASSERT_TRUE(upload.client->connect(upload.peer.hostAddress(), upload.peer.port()));
-    ASSERT_TRUE(upload.client->sendFile("pc", "/u/", "empty", "agent", nullptr, 0));
+    const unsigned char byte = 'x';
+    EXPECT_FALSE(upload.client->sendFile("pc", "/u/", "empty", "agent", nullptr, 0));
+    EXPECT_FALSE(upload.client->sendFile("pc", "/u/", "empty", "agent", &byte, 0));
     ASSERT_TRUE(upload.peer.accept());
-    std::this_thread::sleep_for(100ms);
-    upload.peer.send("HTTP/1.1 100 Continue\r\n\r\n");
-    EXPECT_TRUE(upload.log.outcomes(1, 200ms).empty());
+    upload.client.reset(); // closes the connection: the peer reads its end
+    EXPECT_EQ(upload.peer.receive(1), "");
 }
 
 TEST(FileTransferUpload, StoppingDuringTheBodyEndsItPromptly)

@@ -158,6 +158,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "1111", 1, 223}),
     [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
+TEST_F(ProjectOpenTest, WrongCodesAtTheOpenPromptBackOffLikeEveryOtherCode)
+{
+    const std::string path = goodFile(folder);
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    controller.unlockGuard().setClock([&now] { return now; });
+    for (int wrong = 0; wrong < UnlockGuard::kFailuresBeforeLockout; ++wrong)
+        EXPECT_FALSE(controller.openProjectFile("2222", 1, path, 10));
+    EXPECT_EQ(controller.unlockGuard().waitLeft(), std::chrono::seconds(30));
+    now = start + std::chrono::milliseconds(29001);
+    global.log.clear();
+    EXPECT_FALSE(controller.openProjectFile("1111", 1, path, 10)) << "the right code while refused";
+    EXPECT_EQ(global.log.calls(), std::vector<std::string>{"error 0"});
+    EXPECT_EQ(controller.unlockGuard().waitLeft(), std::chrono::seconds(1));
+    now = start + std::chrono::seconds(30);
+    EXPECT_EQ(controller.unlockGuard().waitLeft(), std::chrono::seconds(0));
+    EXPECT_TRUE(controller.openProjectFile("1111", 1, path, 10));
+}
+
 TEST_F(ProjectOpenTest, OpenWhileShownInAWindowIsRefused)
 {
     const std::string path = goodFile(folder);

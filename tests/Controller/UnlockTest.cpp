@@ -102,13 +102,4 @@ TEST(Unlock, OutsideOperationNothingIsAnswered)
     controller.removeGlobalObserver(&global);
 }
 
-TEST(Unlock, ConstantTimeEqualityIsPlainEquality)
-{
-    EXPECT_TRUE(UnlockGuard::equalInConstantTime("", ""));
-    EXPECT_TRUE(UnlockGuard::equalInConstantTime("1234", "1234"));
-    EXPECT_FALSE(UnlockGuard::equalInConstantTime("1234", "1235"));
-    EXPECT_FALSE(UnlockGuard::equalInConstantTime("1234", std::string("1234\0", 5)));
-    EXPECT_FALSE(UnlockGuard::equalInConstantTime("", "0"));
-}
-
 } // namespace

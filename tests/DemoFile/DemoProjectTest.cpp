@@ -5,7 +5,9 @@
 #include "DeviceSpec/SubController.h"
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/SectionErrorCode.h"
+#include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
+#include "Model/Designs/RecallButtonWidgetInfo.h"
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/ProjectRoot.h"
 #include "Platform/IPv4Address.h"
@@ -172,6 +174,38 @@ TEST_F(DemoFileTest, MetersPageShowsChannelOne)
     EXPECT_EQ(types[1], WIDGETTYPE_PAGECONTROLBUTTON);
     expectBinding(*meters.Widgets->getWidgetInfo(0), R"(internal,"InCh.Meter",0,-1)", "@SCPMTR:DZM:InCh/Level 0");
     EXPECT_EQ(jumpTargetOf(*meters.Widgets->getWidgetInfo(1)), 1);
+}
+
+// A button kind that shows one face whatever the device holds (step, page,
+// play, and recall in its press mode) shows its ON face at rest, so that
+// face must not be the green of a button whose state is on.
+TEST_F(DemoFileTest, OnlyAButtonWhoseStateIsOnShowsTheLitFace)
+{
+    const auto faceOf = [](const WidgetInfo& widget, bool on) {
+        const auto* design = dynamic_cast<const BaseButtonWidgetInfo*>(widget.design());
+        if (!design)
+            throw std::runtime_error(widget.Name + " has no button design");
+        const ColorInfo& colour = on ? *design->On->Color : *design->Off->Color;
+        return std::vector<std::int32_t>{colour.Red, colour.Green, colour.Blue};
+    };
+    const WidgetInfo& stateButton = *page(1).Widgets->getWidgetInfo(0);
+    ASSERT_EQ(stateButton.WidgetType, WIDGETTYPE_ONOFFBUTTON);
+    const auto lit = faceOf(stateButton, true);
+    EXPECT_NE(faceOf(stateButton, false), lit) << "on and off told apart";
+    int oneFaced = 0;
+    for (const std::int32_t id : controller().Pages->PageOrder) {
+        for (const auto& widget : page(id).Widgets->widgets) {
+            const auto* recall = widget->design<RecallButtonWidgetInfo>();
+            const bool showsOneFace = widget->WidgetType == WIDGETTYPE_INCDECBUTTON
+                || widget->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON || widget->WidgetType == WIDGETTYPE_DIRECTPLAYBUTTON
+                || (recall && recall->IndicatorMode == 0);
+            if (!showsOneFace)
+                continue;
+            ++oneFaced;
+            EXPECT_NE(faceOf(*widget, true), lit) << widget->Name;
+        }
+    }
+    EXPECT_GT(oneFaced, 0);
 }
 
 TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreenWithoutCoveringEachOther)

@@ -277,8 +277,9 @@ TEST(FileTransfer, AnEmptyFileIsNotUploaded)
 {
     Transfer transfer;
     ASSERT_TRUE(transfer.findTablet());
-    EXPECT_TRUE(transfer.send({}));
-    EXPECT_TRUE(transfer.log.outcomes(300ms).empty());
+    EXPECT_FALSE(transfer.send({}));
+    EXPECT_TRUE(transfer.log.outcomes(100ms).empty());
+    EXPECT_TRUE(transfer.tablet.uploads().empty());
 }
 
 TEST(FileTransfer, EveryAnswerIsListedAndForgedAnswersAreNot)

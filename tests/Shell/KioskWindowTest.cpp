@@ -14,6 +14,7 @@
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Shell/TitleBar.h"
+#include "View/Utility/System/ApplicationSettings.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include "View/Widgets/IWidget.h"
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QGraphicsView>
 #include <QImage>
+#include <QSettings>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,4 +263,36 @@ TEST(KioskStartUp, AFailedHandOverSaysSoAndQuits)
     EXPECT_TRUE(window.quitAtOnce());
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(rig.facade.getMode(), ControllerMode::NoFile);
+}
+
+// What a run that SIGTERM or SIGINT ends does: no save question even with
+// changes, the settings on disk, the working folder gone. The recent-file
+// list is on disk from the moment the file opened, so a run that is killed
+// outright keeps it too.
+TEST_F(KioskWindow, QuittingOnASignalOffersNothingAndLeavesTheSettingsOnDisk)
+{
+    const auto stored = [](const QString& key) {
+        return QSettings(Common::settingsFilePath(), QSettings::IniFormat).value(key);
+    };
+    EXPECT_TRUE(stored(QStringLiteral("RecentlyUsedFiles")).toString().contains(QStringLiteral("Demo.kqzc")));
+    const std::string ownFolder = DocumentsManager::instance().workingFolders().ownName();
+    ASSERT_FALSE(ownFolder.empty());
+    const std::filesystem::path folder = DocumentsManager::instance().workingFolders().root() / ownFolder;
+    ASSERT_TRUE(std::filesystem::exists(folder));
+    rig.facade.setModified();
+    // A save question would show modally inside the call: it is noted and
+    // closed.
+    bool offered = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&offered] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            offered = true;
+            dialog->reject();
+        }
+    });
+    watch.start(5);
+    window->prepareQuitWithoutOffer();
+    EXPECT_FALSE(offered);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_TRUE(stored(QStringLiteral("GeometryMainWindow")).isValid());
 }

@@ -341,6 +341,59 @@ TEST(AccessCheck, CancelledPromptFailsQuietly)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(AccessCheck, WrongCodesOnAnyRoadBackOffAndSayHowLongToWait)
+{
+    FakeControllerLink link;
+    link.adminCode = "1234";
+    link.powerUserCode = "5678";
+    const auto start = std::chrono::steady_clock::now();
+    auto now = start;
+    link.accessGuard().setClock([&now] { return now; });
+    int prompts = 0;
+    AccessRequest next;
+    ShellHooks::instance().promptForAccessCode = [&](QWidget*) {
+        ++prompts;
+        return std::optional<AccessRequest>(next);
+    };
+    // Reads the message the check shows and closes it.
+    QString shown;
+    const auto readMessage = [&shown] {
+        shown.clear();
+        onNextModalDialog([&shown](QDialog* dialog) {
+            shown = static_cast<CustomMessageBox*>(dialog)->textLabel()->text();
+            dialog->reject();
+        });
+    };
+    // Wrong codes of both levels, through both ways in (the level-setting
+    // check and the bare one the page-control close uses), count together.
+    const AccessRequest wrong[] = {{1, "0000"}, {2, "0000"}, {1, "5678"}, {2, "1234"}};
+    for (const AccessRequest& request : wrong) {
+        next = request;
+        readMessage();
+        EXPECT_FALSE(request.level == 1 ? Common::authenticate(nullptr) : Common::checkAccessCode(nullptr).has_value());
+        EXPECT_EQ(shown, QStringLiteral("Failed to authenticate"));
+    }
+    next = {1, "9999"};
+    readMessage();
+    EXPECT_FALSE(Common::authenticate(nullptr));
+    EXPECT_EQ(shown, QStringLiteral("Too many wrong codes.\nPlease wait 30 s before trying again."));
+    EXPECT_EQ(prompts, 5);
+
+    // While refused, the right code is not even asked for.
+    now = start + std::chrono::milliseconds(1500);
+    next = {1, "1234"};
+    readMessage();
+    EXPECT_FALSE(Common::checkAccessCode(nullptr).has_value());
+    EXPECT_EQ(shown, QStringLiteral("Too many wrong codes.\nPlease wait 29 s before trying again."));
+    EXPECT_EQ(prompts, 5);
+    EXPECT_EQ(link.openType, -1);
+
+    now = start + std::chrono::seconds(30);
+    EXPECT_TRUE(Common::authenticate(nullptr));
+    EXPECT_EQ(link.openType, 1);
+    ShellHooks::instance().promptForAccessCode = nullptr;
+}
+
 TEST(AccessCheck, SavePromptBeforeClosing)
 {
     FakeControllerLink link;

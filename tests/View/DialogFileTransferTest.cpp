@@ -232,6 +232,19 @@ TEST(DialogFileTransfer, EachFailureShowsItsMessageOnceAndReturnsToIdle)
     }
 }
 
+TEST(DialogFileTransfer, AnEmptyChosenFileIsRefusedWithAMessageBeforeSending)
+{
+    TransferRig rig(TransferRig::options(), 0);
+    ASSERT_TRUE(rig.findTabletAndChooseFile());
+    MessageCatcher catcher;
+    QTest::mouseClick(rig.dialog->transferButton(), Qt::LeftButton);
+    EXPECT_EQ(catcher.messages, (std::vector<QStringList>{
+                                    {"Error", "The file Stage 1.kqztk is empty.\nThere is nothing to transfer."}}));
+    EXPECT_TRUE(isIdle(*rig.dialog));
+    EXPECT_TRUE(rig.dialog->transferButton()->isEnabled());
+    EXPECT_TRUE(rig.tablet.uploads().empty());
+}
+
 TEST(DialogFileTransfer, AbortEndsTheUploadAndShowsNothing)
 {
     devsim::SimulatorOptions options = TransferRig::options();

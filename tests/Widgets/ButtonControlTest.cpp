@@ -457,6 +457,22 @@ TEST_F(PageControlFixture, CloseNeedsARealAuthorityLevelAndItsCode)
     EXPECT_EQ(sent(), Events {}) << "cancelled";
 }
 
+TEST_F(PageControlFixture, CloseRefusesEvenTheRightCodeAfterFiveWrongOnes)
+{
+    link.adminCode = "1234";
+    buildAction("ID_RESSTR_LISTS_PAGECONTROLACTION_CLOSE");
+    answer(1, "0000");
+    for (int wrong = 0; wrong < UnlockGuard::kFailuresBeforeLockout; ++wrong) {
+        closeBoxSoon();
+        touch();
+    }
+    answer(1, "1234");
+    closeBoxSoon(); // the message that says how long to wait
+    touch();
+    EXPECT_EQ(sent(), Events {});
+    EXPECT_GT(link.accessGuard().waitLeft().count(), 0);
+}
+
 TEST_F(PageControlFixture, CloseWithUnsavedChangesStaysOpenWhenTheSaveQuestionIsCancelled)
 {
     link.adminCode = "1234";

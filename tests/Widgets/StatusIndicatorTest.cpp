@@ -2,6 +2,8 @@
 // mode; then setting the status from another thread, placing and painting.
 #include "WidgetTestSupport.h"
 
+#include "View/Utility/Images/ResourceImagesCache.h"
+
 #include <gtest/gtest.h>
 
 using namespace WidgetTest;
@@ -111,4 +113,18 @@ TEST(StatusIndicator, SitsAboveTheAnchorAndPaintsTheIconOfItsStatus)
     indicator.setDeviceStatus(StatusIndicator::Emergency);
     indicator.setHidden(true);
     EXPECT_EQ(drawnBounds(paint()), QRect());
+}
+
+// The icons come from pictures of at least twice the icon's side, so that
+// a page shown enlarged (full screen) scales them down, never up into
+// visible blocks.
+TEST(StatusIndicator, IconPicturesHaveTheDetailOfAnEnlargedPage)
+{
+    for (const char* path : {":/images/widgets/widget_status_no_assign.png", ":/images/widgets/widget_status_offline.png",
+                             ":/images/widgets/widget_status_emergency.png"}) {
+        const QPixmap* picture = ResourceImagesCache::instance().pixmap(QString::fromLatin1(path));
+        ASSERT_NE(picture, nullptr) << path;
+        EXPECT_GE(picture->width(), 2 * StatusIndicator::iconSide) << path;
+        EXPECT_GE(picture->height(), 2 * StatusIndicator::iconSide) << path;
+    }
 }

@@ -21,6 +21,7 @@
 #include "Model/EQZCWidgetType.h"
 #include "tools/demofile/DemoMeterWidgets.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,8 @@ std::unique_ptr<WidgetInfo> channelLevelSlider()
     design->UpperBoundValue = DemoProject::LevelTop;
     design->KnobWidth = 40;
     design->SlitWidth = 12;
+    // The scale speaks in the same font as every caption.
+    design->Scale->ValueFont = "Noto Sans,9,-1,5,50,0,0,0,0,0";
     // The caption sits clear of the value shown under the slit.
     widget->Label->Margin = 28;
     return widget;
@@ -103,6 +106,8 @@ std::unique_ptr<WidgetInfo> sceneRecallButton()
     design->Confirmation = true;
     design->ConfirmationText = "Recall the scene?";
     design->Text->OnText = "Recall";
+    // Recall in its press mode shows one face.
+    DemoWidgets::giveOneFace(*design);
     return widget;
 }
 
@@ -224,6 +229,20 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
     config->Controllers->panels.emplace_back(demoController());
     config->Controllers->ControllerOrder = {ControllerId};
     return config;
+}
+
+void DemoProject::moveMixer(ProjectConfig& config, std::uint32_t deviceId)
+{
+    for (const auto& device : config.Devices->devices)
+        if (device->DevId == DeviceId)
+            device->DevId = deviceId;
+    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), DeviceId, deviceId);
+    for (const auto& panel : config.Controllers->panels)
+        for (const auto& page : panel->Pages->pages)
+            for (const auto& widget : page->Widgets->widgets)
+                for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
+                    if (widget->Parameter->slot(s).DeviceId == DeviceId)
+                        widget->Parameter->slot(s).DeviceId = deviceId;
 }
 
 bool DemoProject::writeControllerFile(const std::filesystem::path& path, int& code)

@@ -76,6 +76,10 @@ public:
     // The whole demo project.
     static std::unique_ptr<ProjectConfig> build();
 
+    // Moves the demo mixer (its device record and every widget bound to it)
+    // to another device id, for a simulator at another loopback address.
+    static void moveMixer(ProjectConfig& config, std::uint32_t deviceId);
+
     // Writes the demo controller (network settings included) to `path`
     // through a safe replace. False on failure, with the writer's code.
     static bool writeControllerFile(const std::filesystem::path& path, int& code);

@@ -65,9 +65,19 @@ std::unique_ptr<WidgetInfo> DemoWidgets::make(int type, const std::string& name,
     widget->ZOrder = zOrder;
     if (widget->Label)
         widget->Label->Text = name;
-    if (auto* button = dynamic_cast<BaseButtonWidgetInfo*>(widget->design()))
+    if (auto* button = dynamic_cast<BaseButtonWidgetInfo*>(widget->design())) {
         giveButtonFaces(*button);
+        if (type == WIDGETTYPE_INCDECBUTTON || type == WIDGETTYPE_DIRECTPLAYBUTTON
+            || type == WIDGETTYPE_PAGECONTROLBUTTON)
+            giveOneFace(*button);
+    }
     return widget;
+}
+
+void DemoWidgets::giveOneFace(BaseButtonWidgetInfo& button)
+{
+    *button.On->Color = ColorInfo(44, 74, 112);
+    *button.Off->Color = ColorInfo(44, 74, 112);
 }
 
 void DemoWidgets::bind(WidgetInfo& widget, const Binding& binding)

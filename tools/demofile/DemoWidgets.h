@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/PageInfo.h"
 #include "Model/WidgetInfo.h"
 
@@ -40,6 +41,11 @@ public:
     // A visible widget of `type` captioned `name`.
     static std::unique_ptr<WidgetInfo> make(int type, const std::string& name, const Placement& place,
                                             std::int32_t zOrder);
+    // Buttons that show one face whatever the device holds (step, play and
+    // page buttons, recall in its press mode) show their ON face at rest;
+    // they get a calm blue one, so that only a button whose state is on
+    // shows green. `make` gives it to step, play and page buttons.
+    static void giveOneFace(BaseButtonWidgetInfo& button);
     // Binds the widget's first parameter.
     static void bind(WidgetInfo& widget, const Binding& binding);
 

@@ -66,6 +66,8 @@ bool FTHTTPClient::connect(std::uint32_t address, std::uint16_t port)
 bool FTHTTPClient::sendFile(const std::string& host, const std::string& path, const std::string& fileName,
                             const std::string& userAgent, const unsigned char* data, std::size_t length)
 {
+    if (length == 0 || data == nullptr)
+        return false;
     if (uploadThread_.joinable())
         uploadThread_.join();
     std::optional<std::string> head = requestHead(host, path, fileName, userAgent, length);

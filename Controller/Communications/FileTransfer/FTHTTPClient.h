@@ -54,9 +54,10 @@ public:
     // starts the receive thread; false when no connection was made.
     bool connect(std::uint32_t address, std::uint16_t port);
     // Keeps the texts and a copy of the bytes and starts the upload thread,
-    // which sends the request head (nothing at all for 0 bytes). False when
-    // the request cannot be formed (a path or header value that is not plain
-    // text) or the copy cannot be made.
+    // which sends the request head. False when there are no bytes (the peer
+    // would wait for a body that never comes and no outcome would follow),
+    // when the request cannot be formed (a path or header value that is not
+    // plain text) or the copy cannot be made.
     bool sendFile(const std::string& host, const std::string& path, const std::string& fileName,
                   const std::string& userAgent, const unsigned char* data, std::size_t length);
     // No further answers are read on this connection (done on its own once a

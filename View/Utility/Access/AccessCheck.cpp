@@ -1,6 +1,6 @@
 #include "View/Utility/Access/AccessCheck.h"
 
-#include "Platform/ConstantTime.h"
+#include "Controller/UnlockGuard.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/System/ShellHooks.h"
@@ -23,33 +23,56 @@ void wipe(std::string& secret)
 
 bool codeMatches(int level, const std::string& entered)
 {
-    const ControllerLink& link = ControllerLink::current();
+    ControllerLink& link = ControllerLink::current();
     if (level != administrator && level != powerUser)
         return false;
     std::string stored = level == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
-    const bool matches = Platform::ConstantTime::equals(entered, stored);
+    const bool matches = link.accessGuard().attempt(stored, entered);
     wipe(stored);
     return matches;
 }
 
 } // namespace
 
-bool authenticate(QWidget* parent)
+QString accessWaitMessage(std::chrono::seconds wait)
+{
+    return tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEWAIT")).arg(wait.count());
+}
+
+bool showAccessWait(QWidget* parent)
+{
+    const std::chrono::seconds wait = ControllerLink::current().accessGuard().waitLeft();
+    if (wait.count() <= 0)
+        return false;
+    CustomMessageBox::error(parent, accessWaitMessage(wait), tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+    return true;
+}
+
+std::optional<int> checkAccessCode(QWidget* parent)
 {
     const ShellHooks& hooks = ShellHooks::instance();
-    if (!hooks.promptForAccessCode)
-        return false;
+    if (!hooks.promptForAccessCode || showAccessWait(parent))
+        return std::nullopt;
     std::optional<AccessRequest> request = hooks.promptForAccessCode(parent);
     if (!request)
-        return false;
+        return std::nullopt;
     const bool matches = codeMatches(request->level, request->code);
     wipe(request->code);
     if (!matches) {
-        CustomMessageBox::error(parent, tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
-                                tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
-        return false;
+        if (!showAccessWait(parent))
+            CustomMessageBox::error(parent, tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
+                                    tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+        return std::nullopt;
     }
-    ControllerLink::current().setOpenType(request->level);
+    return request->level;
+}
+
+bool authenticate(QWidget* parent)
+{
+    const std::optional<int> level = checkAccessCode(parent);
+    if (!level)
+        return false;
+    ControllerLink::current().setOpenType(*level);
     return true;
 }
 

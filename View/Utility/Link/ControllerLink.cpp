@@ -25,3 +25,4 @@ void ControllerLink::install(ControllerLink* link)
 {
     installedLink().store(link);
 }
+

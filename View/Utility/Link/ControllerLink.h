@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controller/UnlockGuard.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -42,6 +44,10 @@ public:
     virtual std::string projectPowerUserCode() const { return {}; }
     virtual void setOpenType(int /*level*/) {}
     virtual bool isModified() const { return false; }
+    // The one guard that every access-code attempt goes through, so that the
+    // back-off after wrong codes holds on every road. The base class keeps a
+    // guard of its own for each link object.
+    virtual UnlockGuard& accessGuard() { return m_accessGuard; }
 
     // The open project's monitoring-service destination.
     virtual std::string monitoringServiceDestinationText() const { return {}; }
@@ -218,4 +224,7 @@ public:
     {
         return {};
     }
+
+private:
+    UnlockGuard m_accessGuard;
 };

@@ -2,6 +2,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IGlobalObserver.h"
+#include "Controller/QZCController.h"
 #include "View/Utility/Access/IScreenLockListener.h"
 
 #include <set>
@@ -53,6 +54,11 @@ void FacadeControllerLink::addScreenLockListener(IScreenLockListener* listener)
 void FacadeControllerLink::removeScreenLockListener(IScreenLockListener* listener)
 {
     m_screenLock->listeners.erase(listener);
+}
+
+UnlockGuard& FacadeControllerLink::accessGuard()
+{
+    return m_facade.controller().unlockGuard();
 }
 
 std::string FacadeControllerLink::projectAdminCode() const

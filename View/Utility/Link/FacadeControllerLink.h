@@ -27,6 +27,7 @@ public:
     std::string projectPowerUserCode() const override;
     void setOpenType(int level) override;
     bool isModified() const override;
+    UnlockGuard& accessGuard() override;
     std::string monitoringServiceDestinationText() const override;
     std::string monitoringServiceIPAddress() const override;
     int monitoringServicePortNo() const override;

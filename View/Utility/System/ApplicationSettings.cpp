@@ -39,7 +39,10 @@ QSettings& settings()
 
 void setSettingsValue(const QString& key, const QVariant& value)
 {
-    settings().setValue(key, value);
+    // Written at once: a run that ends by a signal keeps what changed.
+    QSettings& stored = settings();
+    stored.setValue(key, value);
+    stored.sync();
 }
 
 QVariant settingsValue(const QString& key, const QVariant& defaultValue)

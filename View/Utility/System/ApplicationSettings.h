@@ -23,6 +23,7 @@ QString settingsFilePath();
 
 // The settings object, created at its first use and kept for the run.
 QSettings& settings();
+// Stores the value and writes the file at once.
 void setSettingsValue(const QString& key, const QVariant& value);
 QVariant settingsValue(const QString& key, const QVariant& defaultValue = QVariant());
 

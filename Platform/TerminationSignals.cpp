@@ -1,0 +1,75 @@
+#include "Platform/TerminationSignals.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+std::atomic<int> signalPipe{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the pipe handle must be usable in a signal handler");
+
+void onTermination(int signal)
+{
+    const int saved = errno;
+    const int fd = signalPipe.load();
+    if (fd >= 0) {
+        const unsigned char number = static_cast<unsigned char>(signal);
+        // A full pipe already holds a pending signal; nothing is lost.
+        [[maybe_unused]] const ssize_t written = ::write(fd, &number, 1);
+    }
+    errno = saved;
+}
+
+std::pair<int, int> makePipe()
+{
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {-1, -1};
+    return {ends[0], ends[1]};
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals()
+    : TerminationSignals(makePipe())
+{
+}
+
+TerminationSignals::TerminationSignals(std::pair<int, int> ends)
+    : m_read(ends.first)
+    , m_write(ends.second)
+{
+    if (!isActive())
+        return;
+    signalPipe.store(m_write.get());
+    struct sigaction action {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &m_previousTerminate);
+    ::sigaction(SIGINT, &action, &m_previousInterrupt);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    if (!isActive())
+        return;
+    ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
+    ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
+    signalPipe.store(-1);
+}
+
+int TerminationSignals::take()
+{
+    int last = 0;
+    unsigned char number = 0;
+    while (isActive() && ::read(m_read.get(), &number, 1) == 1)
+        last = number;
+    return last;
+}
+
+} // namespace Platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/FileDescriptor.h"
+
+#include <csignal>
+#include <utility>
+
+namespace Platform {
+
+// Turns SIGTERM and SIGINT into a byte on a pipe, so that the program's
+// event loop can end the run the way a normal quit does instead of the
+// process dying on the spot. The handler only writes the signal number
+// (async-signal-safe); the owner watches readHandle() and calls take().
+// One object at a time; the earlier handlers come back when it goes.
+class TerminationSignals
+{
+public:
+    TerminationSignals();
+    ~TerminationSignals();
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // False when the pipe could not be made; the signals then keep their
+    // earlier handling.
+    bool isActive() const { return m_read.get() >= 0; }
+    // Readable once a signal came.
+    int readHandle() const { return m_read.get(); }
+    // Empties the pipe; the last signal number read, 0 when none was pending.
+    int take();
+
+private:
+    explicit TerminationSignals(std::pair<int, int> ends);
+
+    FileDescriptor m_read;
+    FileDescriptor m_write;
+    struct sigaction m_previousTerminate {};
+    struct sigaction m_previousInterrupt {};
+};
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#include "Platform/TerminationSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// SIGTERM and SIGINT become a byte on the pipe instead of ending the
+// process; once the object goes, the earlier handling is back.
+TEST(TerminationSignals, TerminateAndInterruptArriveOnThePipe)
+{
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    {
+        Platform::TerminationSignals signals;
+        ASSERT_TRUE(signals.isActive());
+        EXPECT_EQ(signals.take(), 0);
+        for (const int signal : {SIGTERM, SIGINT}) {
+            ASSERT_EQ(::raise(signal), 0);
+            EXPECT_EQ(signals.take(), signal);
+            EXPECT_EQ(signals.take(), 0) << "each signal is taken once";
+        }
+    }
+    struct sigaction after {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}

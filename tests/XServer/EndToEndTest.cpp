@@ -1,0 +1,189 @@
+// The kiosk program itself on a private X server, worked with real X input:
+// it opens the demo controller file (full-screen style, its mixer on a
+// simulated device at a random loopback address), takes the power-user code
+// typed into its dialog, and a real click on the channel's on/off button
+// reaches the device and changes the button's face. SIGTERM then ends the
+// run like a normal quit: exit code 0, the recent file in the settings, no
+// working folder left, the device connection closed.
+#include "Model/Container/ProjectFileWriter.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSettings>
+
+// Xlib last: its macros clash with names in the headers above.
+#include "tests/XServer/XServerTestSupport.h"
+
+#include <signal.h>
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+using namespace XServerTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The demo's page and its on/off button, in page units.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 768;
+constexpr QRect kOnOffButton(40, 40, 160, 80);
+
+// Where the full-screen kiosk shows a page rectangle: the page scaled to fit
+// the screen, kept in proportion and centred.
+QRect onScreen(const QRect& onPage)
+{
+    const double scale = std::min(double(kScreenWidth) / kPageWidth, double(kScreenHeight) / kPageHeight);
+    const double left = (kScreenWidth - kPageWidth * scale) / 2;
+    const double top = (kScreenHeight - kPageHeight * scale) / 2;
+    return QRect(int(std::lround(left + onPage.x() * scale)), int(std::lround(top + onPage.y() * scale)),
+                 int(onPage.width() * scale), int(onPage.height() * scale));
+}
+
+// The screen's pixels inside the rectangle, shrunk by a margin so that
+// anti-aliased edges do not matter.
+std::vector<unsigned long> pixelsOf(Display* display, const QRect& area)
+{
+    const QRect inner = area.adjusted(8, 8, -8, -8);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), inner.x(), inner.y(), unsigned(inner.width()),
+                              unsigned(inner.height()), AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (!image)
+        return pixels;
+    for (int y = 0; y < inner.height(); ++y)
+        for (int x = 0; x < inner.width(); ++x)
+            pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+// The id of a visible top-level window whose name starts with `start` (a
+// regular expression), once one shows; empty when none did in time.
+std::string windowNamed(const std::string& start, std::chrono::seconds deadline = 30s)
+{
+    const std::string command =
+        "DISPLAY=" + server()->display() + " xdotool search --onlyvisible --name '^" + start + "' 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string found;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe))
+                found = line;
+            ::pclose(pipe);
+        }
+        while (!found.empty() && (found.back() == '\n' || found.back() == '\r'))
+            found.pop_back();
+        if (!found.empty())
+            return found;
+        std::this_thread::sleep_for(100ms); // polls for the window; nothing is sent
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanly)
+{
+    SKIP_WITHOUT_X_SERVER("xdotool");
+    OtherClient screen;
+    ASSERT_TRUE(screen.isConnected());
+
+    const std::string address = randomLoopbackAddress();
+    devsim::SimulatorOptions options;
+    options.address = address;
+    options.productName = DemoProject::DeviceModel;
+    devsim::DeviceSimulator simulator(options);
+    ASSERT_TRUE(simulator.start()) << simulator.lastError();
+
+    TemporaryFolder folder("kiosk_end_to_end");
+    const std::filesystem::path demo = folder.path() / "Demo.kqzc";
+    auto config = DemoProject::build();
+    DemoProject::moveMixer(*config, hostOrderAddress(address));
+    for (const auto& panel : config->Controllers->panels)
+        panel->Global->FullScreenStyle = true;
+    // A slow machine must not meet the idle lock halfway through.
+    config->Global->ScreenLock->Enable = false;
+    int code = 0;
+    ASSERT_TRUE(ProjectFile::writeControllerFile(demo, *config, DemoProject::ControllerId,
+                                                 DemoProject::FileFormatVersion, false, code))
+        << code;
+
+    const QString home = QString::fromStdString(folder.path().string());
+    QDir(home).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server()->display()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/no-locator.ini"));
+    QProcess kiosk;
+    kiosk.setProcessEnvironment(environment);
+    kiosk.setProcessChannelMode(QProcess::ForwardedChannels);
+    kiosk.start(QStringLiteral(KIOSK_PROGRAM), {QString::fromStdString(demo.string())});
+    ASSERT_TRUE(kiosk.waitForStarted(10000));
+
+    // The code, typed as an operator types it: the power-user level is
+    // chosen already; Return moves to the buttons, Return again confirms.
+    const std::string prompt = windowNamed("Enter code to load Demo[.]kqzc");
+    ASSERT_FALSE(prompt.empty()) << "the code dialog did not show";
+    ASSERT_EQ(xdotool("windowfocus " + prompt), 0);
+    ASSERT_EQ(xdotool(std::string("type ") + DemoProject::PowerUserCode), 0);
+    ASSERT_EQ(xdotool("key Return Return"), 0);
+
+    // Connected, and the button shows the device's state (off).
+    ASSERT_TRUE(simulator.waitForClientCount(1, 20s));
+    const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
+    ASSERT_TRUE(simulator.waitForLine(readOn, 20s)) << "the kiosk read the channel's state";
+    const QRect button = onScreen(kOnOffButton);
+    std::vector<unsigned long> face = pixelsOf(screen.display(), button);
+    const auto settled = std::chrono::steady_clock::now() + 20s;
+    // The face shown once the read value is drawn: unchanged over 300 ms.
+    for (std::vector<unsigned long> again; std::chrono::steady_clock::now() < settled; face = again) {
+        std::this_thread::sleep_for(300ms);
+        again = pixelsOf(screen.display(), button);
+        if (again == face)
+            break;
+    }
+    ASSERT_FALSE(face.empty());
+
+    // One real click; the device gets the set line once and the face changes.
+    const QPoint middle = button.center();
+    ASSERT_EQ(xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " click 1"), 0);
+    const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
+    EXPECT_TRUE(simulator.waitForExactLine(setOn, 10s)) << "the click reached the device";
+    bool changed = false;
+    const auto faceDeadline = std::chrono::steady_clock::now() + 10s;
+    while (!changed && std::chrono::steady_clock::now() < faceDeadline) {
+        changed = pixelsOf(screen.display(), button) != face;
+        if (!changed)
+            std::this_thread::sleep_for(50ms); // reads the screen again; nothing is sent
+    }
+    EXPECT_TRUE(changed) << "the button's face changed";
+
+    // SIGTERM: a normal quit that offers nothing.
+    ASSERT_EQ(::kill(static_cast<pid_t>(kiosk.processId()), SIGTERM), 0);
+    ASSERT_TRUE(kiosk.waitForFinished(20000)) << "the kiosk ended";
+    EXPECT_EQ(kiosk.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kiosk.exitCode(), 0);
+    EXPECT_TRUE(simulator.waitForClientCount(0, 5s)) << "the device connection closed";
+    QString recent;
+    QDirIterator settings(home + QStringLiteral("/config"), {QStringLiteral("dodazevuvKiosk.ini")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    if (settings.hasNext())
+        recent = QSettings(settings.next(), QSettings::IniFormat).value(QStringLiteral("RecentlyUsedFiles")).toString();
+    EXPECT_TRUE(recent.contains(QStringLiteral("Demo.kqzc"))) << recent.toStdString();
+    const QDir workingRoot(home + QStringLiteral("/run/Korvan/DODazevuv"));
+    EXPECT_TRUE(workingRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "no working folder left";
+}
