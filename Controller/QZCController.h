@@ -207,7 +207,9 @@ public:
     void notifyParameterObservers(int eventCode, std::int32_t value, const std::string& text, std::uint32_t deviceId,
                                   const std::string& address);
     void notifyDeviceState(std::uint32_t deviceId, int state);
-    // Tells the device's observers its current state when it is connected.
+    // Tells the device's observers its current state when it is connected,
+    // on the worker after the events queued before (none while communication
+    // is stopped). Any thread.
     void getDeviceState(std::uint32_t deviceId);
     // Asks a connected project device for the values of its registered
     // addresses and its current preset and scene. Any thread but a device's.
@@ -688,6 +690,8 @@ private:
     void dispatchEditing(const TRLN_Communications::ReceiveData& data);
     void handleConnected(const TRLN_Communications::ReceiveData& data, bool operating);
     void postDeviceState(std::uint32_t deviceId, int state);
+    // What getDeviceState tells, read and told on the worker.
+    void tellDeviceState(std::uint32_t deviceId);
     // After a connect: the device's registered values and its current
     // preset and scene. Worker thread.
     void requestCurrentValues(std::uint32_t deviceId, const std::string& name);

@@ -1,5 +1,7 @@
+#include "Controller/Communications/ReceiveData/ListInfoReceiveData.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Controller/Communications/ReceiveData/ZKListReceiveData.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 
@@ -12,9 +14,11 @@
 namespace {
 
 using namespace ControllerTest;
+using TRLN_Communications::ListInfoReceiveData;
 using TRLN_Communications::NormalReceiveData;
 using TRLN_Communications::ReceiveData;
 using TRLN_Communications::TransportReceiveData;
+using TRLN_Communications::ZKListReceiveData;
 
 // Devices at addresses nobody answers on: only the events fed in here reach
 // the controller.
@@ -136,12 +140,42 @@ TEST_F(DeviceEventTest, DeviceStateIsToldOnlyForConnectedDevices)
     ParamRecorder observer;
     controller().registerParameter(kMixer, kAddress, "Level", &observer);
     controller().getDeviceState(kMixer);
-    EXPECT_TRUE(observer.log.calls().empty()) << "not connected: nothing";
+    // A value queued after the question shows when the worker has read it.
+    value(kMixer, ReceiveData::SetGetReply, 1);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 1; }));
     controller().setDeviceConnected(kMixer, true);
     controller().getDeviceState(kMixer);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
     controller().setDeviceEmergency(kMixer, true);
     controller().getDeviceState(kMixer);
-    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"online", "emergency"}));
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 3; }));
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"raw 3 1 ", "online", "emergency"}))
+        << "not connected: nothing; then the state at the time the worker reads it";
+}
+
+// A page build asks for a device state while the worker is still handing
+// out what the device reported before: the state is read and told on the
+// worker, after those events, so a stale Online never lands after a newer
+// Offline.
+TEST_F(DeviceEventTest, AnAskedDeviceStateComesAfterTheEventsQueuedBeforeIt)
+{
+    ParamRecorder observer;
+    Gate inCall;
+    Gate release;
+    holdFirstValue(observer, inCall, release);
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    controller().setDeviceConnected(kMixer, true);
+    value(kMixer, ReceiveData::SetGetReply, 1);
+    ASSERT_TRUE(inCall.wait());
+    controller().getDeviceState(kMixer);
+    feed(ReceiveData(kMixer, "", ReceiveData::Disconnected, kMixer, "DZM-16"));
+    controller().getDeviceState(kMixer);
+    EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the asking thread";
+    release.open();
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"raw 3 1 ", "offline"}))
+        << "both questions are answered with the state the worker reads: offline by then, told once";
 }
 
 // A preset report reaches every recall widget of the device: first "@Clear",
@@ -162,15 +196,63 @@ TEST_F(DeviceEventTest, PresetReportClearsThenMarksTheRecallObservers)
     EXPECT_TRUE(level.log.calls().empty());
 }
 
-// Transport state is handed over at once, on the thread that delivers it.
-TEST_F(DeviceEventTest, TransportStateReachesItsObserversAtOnce)
+// Transport, list and conference-list events go through the worker like
+// values: none of them overtakes a value the device sent before it.
+class OrderedEvents;
+
+struct OrderedEventCase
+{
+    const char* name;
+    std::function<void(OrderedEvents&)> feedEvent;
+    std::string logged;
+};
+
+class OrderedEvents : public DeviceEventTest, public ::testing::WithParamInterface<OrderedEventCase>
+{
+public:
+    void feedRecord(const ReceiveData& record) { feed(record); }
+};
+
+TEST_P(OrderedEvents, ComeAfterTheValueSentBeforeThem)
 {
     ParamRecorder observer;
-    controller().registerParameter(kMixer, "@SCPQRVSDTransport:", "Transport", &observer);
-    feed(TransportReceiveData(kMixer, "@SCPQRVSDTransport:", ReceiveData::TransportState, kMixer, 2, true, false, true,
-                              false, true, false, true, false, false, false, false, false, false, true));
-    EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"transport 2 10101010000001"});
+    Gate inCall;
+    Gate release;
+    holdFirstValue(observer, inCall, release);
+    controller().registerParameter(kMixer, kAddress, "Level", &observer);
+    value(kMixer, ReceiveData::SetGetReply, 1);
+    ASSERT_TRUE(inCall.wait());
+    GetParam().feedEvent(*this);
+    EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the receiving thread";
+    release.open();
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"raw 3 1 ", GetParam().logged}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OrderedEvents,
+    ::testing::Values(
+        OrderedEventCase {"Transport",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(TransportReceiveData(
+                                  kMixer, kAddress, ReceiveData::TransportState, kMixer, 2, true, false, true, false,
+                                  true, false, true, false, false, false, false, false, false, true));
+                          },
+                          "transport 2 10101010000001"},
+        OrderedEventCase {"ListInfo",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(ListInfoReceiveData(
+                                  kMixer, kAddress, ReceiveData::ListInfo, kMixer, 1, 0, 12, 0, -1, "Root", {}));
+                          },
+                          "listInfo 1 12 Root 0"},
+        OrderedEventCase {"ConferenceList",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(ZKListReceiveData(
+                                  kMixer, kAddress, ReceiveData::ZKContactList, kMixer,
+                                  {TRLN_Communications::ZKListData()}));
+                          },
+                          "listData 1"}),
+    [](const ::testing::TestParamInfo<OrderedEventCase>& info) { return std::string(info.param.name); });
 
 // Values that arrive while a page jump rebuilds the page are dropped; the
 // rebuilt page gets fresh values afterwards.
