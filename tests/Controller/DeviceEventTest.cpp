@@ -57,6 +57,17 @@ protected:
         feed(NormalReceiveData(id, address, kind, id, raw, "", false));
     }
 
+    // Registers the observer at kAddress and holds the worker inside the
+    // observer's first value (raw 1) until `release` opens.
+    void holdWorkerInFirstValue(ParamRecorder& observer, Gate& release)
+    {
+        Gate inCall;
+        holdFirstValue(observer, inCall, release);
+        controller().registerParameter(kMixer, kAddress, "Level", &observer);
+        value(kMixer, ReceiveData::SetGetReply, 1);
+        ASSERT_TRUE(inCall.wait());
+    }
+
     // The state of each project device in the device-status list, in order.
     std::vector<int> statusStates()
     {
@@ -160,13 +171,9 @@ TEST_F(DeviceEventTest, DeviceStateIsToldOnlyForConnectedDevices)
 TEST_F(DeviceEventTest, AnAskedDeviceStateComesAfterTheEventsQueuedBeforeIt)
 {
     ParamRecorder observer;
-    Gate inCall;
     Gate release;
-    holdFirstValue(observer, inCall, release);
-    controller().registerParameter(kMixer, kAddress, "Level", &observer);
     controller().setDeviceConnected(kMixer, true);
-    value(kMixer, ReceiveData::SetGetReply, 1);
-    ASSERT_TRUE(inCall.wait());
+    holdWorkerInFirstValue(observer, release);
     controller().getDeviceState(kMixer);
     feed(ReceiveData(kMixer, "", ReceiveData::Disconnected, kMixer, "DZM-16"));
     controller().getDeviceState(kMixer);
@@ -216,12 +223,8 @@ public:
 TEST_P(OrderedEvents, ComeAfterTheValueSentBeforeThem)
 {
     ParamRecorder observer;
-    Gate inCall;
     Gate release;
-    holdFirstValue(observer, inCall, release);
-    controller().registerParameter(kMixer, kAddress, "Level", &observer);
-    value(kMixer, ReceiveData::SetGetReply, 1);
-    ASSERT_TRUE(inCall.wait());
+    holdWorkerInFirstValue(observer, release);
     GetParam().feedEvent(*this);
     EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the receiving thread";
     release.open();
