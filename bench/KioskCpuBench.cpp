@@ -1,8 +1,11 @@
 // CPU share of the running kiosk on the demo page while the demo mixer
 // sends value notifications: idle, 2,000 and 5,000 per second. The kiosk is
-// the real program in a child process (on the display of the environment,
-// e.g. under xvfb-run, or offscreen without one); the simulated mixer runs
-// in this process at the demo's address. The notifications alternate
+// the real program in a child process on the display of the environment
+// (run under xvfb-run, with xdotool to answer the kiosk's code question);
+// the simulated mixer runs in this process at the demo's fixed address
+// 127.0.0.2, so run it where that address is free, e.g. in a network
+// namespace of its own:
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_cpu_bench'  The notifications alternate
 // between the two parameters the demo page binds (channel 1 on and level),
 // every one a new value. The figure is the child's user + system time over
 // the wall time of the window, from /proc.
@@ -75,6 +78,8 @@ struct Demo
             kiosk.start(QStringLiteral(KIOSK_EXECUTABLE), {QString::fromStdString(file)});
             if (!kiosk.waitForStarted(10000))
                 error = "the kiosk did not start";
+            else if (!answerCodeQuestion())
+                error = "the kiosk's code question could not be answered (xdotool, a display)";
             else if (!mixer->waitForClientCount(1, 30s))
                 error = "the kiosk did not connect to the demo mixer";
             else
@@ -88,6 +93,19 @@ struct Demo
             kiosk.kill();
         kiosk.waitForFinished(5000);
         mixer->stop();
+    }
+
+    // The kiosk asks for the code of the file it opens: the power user's
+    // code, typed once on the display.
+    static bool answerCodeQuestion()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return false;
+        std::this_thread::sleep_for(5s);
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+                                  QString::fromLatin1(DemoProject::PowerUserCode)}) == 0 &&
+               QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}) == 0;
     }
 
     // The kiosk's CPU share over the window while `rate` notifications a

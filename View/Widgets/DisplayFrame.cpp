@@ -3,6 +3,7 @@
 #include "View/Widgets/IDisplayFrameClient.h"
 #include "View/Widgets/IFrameClock.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -15,6 +16,12 @@ DisplayFrame& DisplayFrame::instance()
 
 DisplayFrame::DisplayFrame()
 {
+    // Whichever thread asks first, the frame belongs to the GUI thread: its
+    // queued requests and its timer run there.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        moveToThread(application->thread());
+        m_timer.moveToThread(application->thread());
+    }
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &DisplayFrame::deliver);

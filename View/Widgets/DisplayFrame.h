@@ -25,9 +25,9 @@ class IFrameClock;
 // sooner than one frame interval after the previous one), or by an
 // installed IFrameClock.
 //
-// Lives on the GUI thread: create it there (ControlParameter asks for it in
-// its constructor). schedule() may be called from any thread; everything
-// else is for the GUI thread.
+// Lives on the GUI thread (the application's thread), whichever thread makes
+// it. schedule() may be called from any thread; everything else is for the
+// GUI thread.
 class DisplayFrame : public QObject
 {
 public:
