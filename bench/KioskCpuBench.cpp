@@ -96,16 +96,19 @@ struct Demo
     }
 
     // The kiosk asks for the code of the file it opens: the power user's
-    // code, typed once on the display.
+    // code, typed once on the display, then its OK button clicked (where the
+    // dialog stands on a 1920 x 1080 screen).
     static bool answerCodeQuestion()
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             return false;
-        std::this_thread::sleep_for(5s);
+        std::this_thread::sleep_for(8s);
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
                                   QString::fromLatin1(DemoProject::PowerUserCode)}) == 0 &&
-               QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}) == 0;
+               QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("936"),
+                                                             QStringLiteral("576"), QStringLiteral("click"),
+                                                             QStringLiteral("1")}) == 0;
     }
 
     // The kiosk's CPU share over the window while `rate` notifications a
