@@ -10,10 +10,10 @@
 
 // The observer of one device parameter: what a widget's parameter binding
 // implements to hear device values and device states. The controller calls
-// it with its parameter-registry lock held, on its worker thread (values,
-// view steps, play information, device states), directly on the device's
-// receive thread (list data, list information, transport) and, for device
-// states, on the thread that stops communication. An implementation takes
+// it with its parameter-registry lock held, on its worker thread, every kind
+// in the order the devices sent them (values, view steps, play information,
+// transport, list data and information, device states), and, for device
+// states, on the thread that stops communication once the worker stopped. An implementation takes
 // no controller lock and calls nothing of the controller from these
 // operations; it only copies and queues. Once unregisterParameter has
 // returned, no call reaches it through that registration.

@@ -207,8 +207,9 @@ public:
     void notifyParameterObservers(int eventCode, std::int32_t value, const std::string& text, std::uint32_t deviceId,
                                   const std::string& address);
     void notifyDeviceState(std::uint32_t deviceId, int state);
-    // Tells the project device's observers its current state: offline until
-    // its opening exchange has completed.
+    // Tells the project device's observers its current state, on the worker
+    // after the events queued before it: offline until its opening exchange
+    // has completed (or since it was lost). Any thread.
     void getDeviceState(std::uint32_t deviceId);
     // Asks a connected project device for the values of its registered
     // addresses and its current preset and scene. Any thread but a device's.
@@ -689,6 +690,8 @@ private:
     void dispatchEditing(const TRLN_Communications::ReceiveData& data);
     void handleConnected(const TRLN_Communications::ReceiveData& data, bool operating);
     void postDeviceState(std::uint32_t deviceId, int state);
+    // What getDeviceState tells, read and told on the worker.
+    void tellDeviceState(std::uint32_t deviceId);
     // After a connect: the device's registered values and its current
     // preset and scene. Worker thread.
     void requestCurrentValues(std::uint32_t deviceId, const std::string& name);

@@ -104,18 +104,20 @@ void QZCController::dispatchOperating(const ReceiveData& data)
             m_worker.post([this, copy = *playInfo] { notifyPlayInfo(copy); });
         }
         return;
+    // Every kind goes through the worker, as values do, so that no event
+    // overtakes a value the device sent before it.
     case ReceiveData::TransportState:
         if (const auto* transport = dynamic_cast<const TransportReceiveData*>(&data))
-            notifyTransport(*transport);
+            m_worker.post([this, copy = *transport] { notifyTransport(copy); });
         return;
     case ReceiveData::ListInfo:
         if (const auto* listInfo = dynamic_cast<const ListInfoReceiveData*>(&data))
-            notifyListInfo(*listInfo);
+            m_worker.post([this, copy = *listInfo] { notifyListInfo(copy); });
         return;
     case ReceiveData::ZKContactList:
     case ReceiveData::ZKRecentList:
         if (const auto* list = dynamic_cast<const ZKListReceiveData*>(&data))
-            notifyListData(*list);
+            m_worker.post([this, copy = *list] { notifyListData(copy); });
         return;
     default:
         return;
@@ -296,9 +298,16 @@ void QZCController::notifyDeviceState(std::uint32_t deviceId, int state)
     m_parameterRegistry.notifyDeviceState(deviceId, state);
 }
 
+// Read and told on the worker, in line with the states the device events
+// post there: a state read here cannot land after a newer one.
+void QZCController::getDeviceState(std::uint32_t deviceId)
+{
+    m_worker.post([this, deviceId] { tellDeviceState(deviceId); });
+}
+
 // A project device that has not completed its opening exchange (or has been
 // lost since) shows offline, so that its widgets never look live.
-void QZCController::getDeviceState(std::uint32_t deviceId)
+void QZCController::tellDeviceState(std::uint32_t deviceId)
 {
     bool known = false;
     bool connected = false;

@@ -1,10 +1,20 @@
-// Latency from a device notification to the repaint of the widgets bound to
-// it: 250 faders and 250 on/off buttons on one page, bound to the demo
-// mixer's 16 input channels (level and on), a simulated mixer sending 5,000
-// notifications per second. Baseline: the same notifications timed at a bare
-// parameter observer registered with the same controller (what the
-// controller alone costs). Also reports the process's CPU share during the
-// traffic (the simulated device runs in the same process).
+// Latency from a device notification to the screen: 250 faders and 250
+// on/off buttons on one page, bound to the 16 input channels (level and on)
+// of a simulated mixer that sends 5,000 notifications per second.
+//
+// Every notification is counted: its latency is the time until every widget
+// bound to its parameter has painted that value or a newer one (a
+// notification that never shows counts as lost). Fader values are distinct
+// (the benchmark's copy of the mixer specification has a 4,096-entry level
+// table), so a fader's painted value names the notification it shows; an
+// on/off value alternates, so a button is credited with the newest
+// notification of the value it paints.
+//
+// Baseline in the same run: a bare QGraphicsScene of 500 rectangles, each
+// painting its parameter's value, fed by bare parameter observers through
+// the same per-frame, latest-wins hand-over (DisplayFrame). Also reports the
+// process's CPU share during the traffic (the simulated device runs in the
+// same process) and the ratio of the two p99 figures.
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
@@ -14,15 +24,25 @@
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/ProjectRoot.h"
 #include "Model/PropertyKeys.h"
+#include "View/Page/PageView.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DisplayFrame.h"
+#include "View/Widgets/IDisplayFrameClient.h"
 #include "View/Widgets/Slider.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +52,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,13 +65,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kChannels = 16;
+constexpr int kSlots = 2 * kChannels; // level parameters, then on parameters
 constexpr int kWidgetsPerKind = 250;
 constexpr int kNotificationsPerSecond = 5000;
 constexpr int kSamples = 5000;
+constexpr int kLevelSteps = 4096;
 const char* const kModel = "DZM-16";
 const char* const kAddress = "127.93.0.9";
-// Contact values of the fader table the notifications cycle through.
-const std::array<int, 4> kLevels = {-1000, 0, 500, -2000};
 
 std::string levelAddress(int channel)
 {
@@ -64,55 +85,167 @@ std::string key(const char* identifier, int channel)
 {
     return "internal,\"" + std::string(identifier) + "\"," + std::to_string(channel) + ",-1";
 }
-
-// The last notification sent to each channel: its value and when.
-struct Sent
+// The contact value of level step i: -4095 .. 0, all distinct.
+int levelContact(int step)
 {
-    std::array<std::atomic<std::int64_t>, kChannels * 2> at {};
-    std::array<std::atomic<int>, kChannels * 2> value {};
-    static std::int64_t now() { return Clock::now().time_since_epoch().count(); }
-};
-
-struct Samples
+    return step - (kLevelSteps - 1);
+}
+std::string levelText(int step)
 {
-    std::mutex lock;
-    std::vector<std::int64_t> latencies;
-    void add(std::int64_t ns)
+    return QString::number(levelContact(step) / 100.0, 'f', 2).toStdString();
+}
+
+// The demo specification with a level table of kLevelSteps distinct values.
+class BenchSpecFolder
+{
+public:
+    BenchSpecFolder()
     {
-        std::lock_guard<std::mutex> guard(lock);
-        latencies.push_back(ns);
+        const QDir demo(QStringLiteral(KIOSK_DEMO_SPEC_FOLDER));
+        for (const QString& name : demo.entryList(QDir::Files))
+            QFile::copy(demo.filePath(name), m_folder.filePath(name));
+        QFile values(m_folder.filePath(QStringLiteral("DZ.value")));
+        values.open(QIODevice::ReadOnly);
+        QJsonObject root = QJsonDocument::fromJson(values.readAll()).object();
+        values.close();
+        QJsonObject device = root.value(QStringLiteral("device")).toObject();
+        QJsonArray tables = device.value(QStringLiteral("table")).toArray();
+        for (int i = 0; i < tables.size(); ++i) {
+            QJsonObject table = tables[i].toObject();
+            if (table.value(QStringLiteral("name")).toString() != QStringLiteral("Fader.Level"))
+                continue;
+            QJsonArray contacts;
+            QJsonArray texts;
+            for (int step = 0; step < kLevelSteps; ++step) {
+                contacts.append(levelContact(step));
+                texts.append(QString::fromStdString(levelText(step)));
+            }
+            table[QStringLiteral("index_size")] = kLevelSteps;
+            table[QStringLiteral("viewpos_size")] = kLevelSteps;
+            table[QStringLiteral("viewpos_contact")] = contacts;
+            table[QStringLiteral("viewpos_physical")] = texts;
+            table[QStringLiteral("scale_a")] = QJsonArray {QJsonObject {{"step", 0}, {"text", "min"}},
+                                                          QJsonObject {{"step", kLevelSteps - 1}, {"text", "0"}}};
+            table.remove(QStringLiteral("scale_b"));
+            tables[i] = table;
+        }
+        device[QStringLiteral("table")] = tables;
+        root[QStringLiteral("device")] = device;
+        values.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        values.write(QJsonDocument(root).toJson());
     }
+    std::string path() const { return m_folder.path().toStdString(); }
+
+private:
+    QTemporaryDir m_folder;
 };
 
-Sent* g_sent = nullptr;
-Samples* g_samples = nullptr;
+// Every notification sent per parameter, and which of them each painter has
+// shown. Sends come from the sender thread, paints from the GUI thread.
+class Tracker
+{
+public:
+    struct Send
+    {
+        int value = 0;
+        std::int64_t at = 0;
+    };
+    // One painter's progress on its parameter.
+    struct Painter
+    {
+        int slot = 0;
+        int shownUpTo = -1;
+    };
 
-// A widget that records, when it paints a value, how long ago the device
-// sent it (once per value shown).
+    static std::int64_t now() { return Clock::now().time_since_epoch().count(); }
+
+    void reset(const std::array<int, kSlots>& paintersPerSlot)
+    {
+        for (int slot = 0; slot < kSlots; ++slot) {
+            m_count[std::size_t(slot)] = 0;
+            m_sends[std::size_t(slot)].assign(kSamples, Send {});
+            m_remaining[std::size_t(slot)].assign(kSamples, paintersPerSlot[std::size_t(slot)]);
+            m_doneAt[std::size_t(slot)].assign(kSamples, 0);
+        }
+    }
+
+    // Sender thread: records the send, then the device sends it.
+    void sent(int slot, int value)
+    {
+        const int index = m_count[std::size_t(slot)].load(std::memory_order_relaxed);
+        m_sends[std::size_t(slot)][std::size_t(index)] = Send {value, now()};
+        m_count[std::size_t(slot)].store(index + 1, std::memory_order_release);
+    }
+
+    // GUI thread: the painter shows `value`; it is credited with the newest
+    // notification of that value not older than what it showed before.
+    void painted(Painter& painter, int value)
+    {
+        const std::size_t slot = std::size_t(painter.slot);
+        const int newest = m_count[slot].load(std::memory_order_acquire) - 1;
+        int shown = -1;
+        for (int index = newest; index > painter.shownUpTo; --index) {
+            if (m_sends[slot][std::size_t(index)].value == value) {
+                shown = index;
+                break;
+            }
+        }
+        if (shown < 0)
+            return;
+        const std::int64_t at = now();
+        for (int index = painter.shownUpTo + 1; index <= shown; ++index) {
+            if (--m_remaining[slot][std::size_t(index)] == 0)
+                m_doneAt[slot][std::size_t(index)] = at;
+        }
+        painter.shownUpTo = shown;
+    }
+
+    // Latencies of every notification sent; the lost ones are counted apart.
+    std::vector<std::int64_t> latencies(int& lost) const
+    {
+        std::vector<std::int64_t> all;
+        lost = 0;
+        for (std::size_t slot = 0; slot < kSlots; ++slot) {
+            for (int index = 0; index < m_count[slot].load(); ++index) {
+                if (m_doneAt[slot][std::size_t(index)] == 0)
+                    ++lost;
+                else
+                    all.push_back(m_doneAt[slot][std::size_t(index)] - m_sends[slot][std::size_t(index)].at);
+            }
+        }
+        return all;
+    }
+
+private:
+    std::array<std::atomic<int>, kSlots> m_count {};
+    std::array<std::vector<Send>, kSlots> m_sends;
+    std::array<std::vector<int>, kSlots> m_remaining;
+    std::array<std::vector<std::int64_t>, kSlots> m_doneAt;
+};
+
+Tracker* g_tracker = nullptr;
+
+// A widget that tells the tracker, when it paints, the value it shows.
 template <class Widget>
 class Timed : public Widget
 {
 public:
     Timed(const DictionaryType& properties, int slot, std::function<int(const Widget&)> shown)
-        : Widget(properties, true), m_slot(slot), m_shown(std::move(shown))
+        : Widget(properties, true), m_shown(std::move(shown))
     {
+        m_painter.slot = slot;
     }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         Widget::paint(painter, option, widget);
-        if (!g_sent)
-            return;
-        const std::int64_t at = g_sent->at[std::size_t(m_slot)].load();
-        if (at != 0 && at != m_recorded && m_shown(*this) == g_sent->value[std::size_t(m_slot)].load()) {
-            m_recorded = at;
-            g_samples->add(Sent::now() - at);
-        }
+        if (g_tracker)
+            g_tracker->painted(m_painter, m_shown(*this));
     }
+    void restart() { m_painter.shownUpTo = -1; }
 
 private:
-    const int m_slot;
+    Tracker::Painter m_painter;
     std::function<int(const Widget&)> m_shown;
-    std::int64_t m_recorded = 0;
 };
 
 DictionaryType bound(const char* type, std::uint32_t device, const std::string& address, const std::string& id,
@@ -146,11 +279,36 @@ double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A bare observer: the time the controller hands a value over.
-class StampingObserver : public IParamObserver
+// The baseline's rectangle: paints its parameter's value as a shade.
+class BareItem : public QGraphicsRectItem
 {
 public:
-    explicit StampingObserver(int slot) : m_slot(slot) {}
+    BareItem(const QRectF& rect, int slot) : QGraphicsRectItem(rect) { m_painter.slot = slot; }
+    void show(int value)
+    {
+        m_value = value;
+        update();
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->fillRect(rect(), QColor::fromHsv((m_value & 0xFFFF) % 360, 200, 200));
+        if (g_tracker)
+            g_tracker->painted(m_painter, m_value);
+    }
+    void restart() { m_painter.shownUpTo = -1; }
+
+private:
+    Tracker::Painter m_painter;
+    int m_value = INT32_MIN;
+};
+
+// The baseline's observer: the latest value, handed to its rectangles once
+// per frame through the same display frame the widgets use.
+class BareParameter : public IParamObserver, public IDisplayFrameClient
+{
+public:
+    BareParameter(int slot, std::string address) : m_slot(slot), m_address(std::move(address)) {}
+    ~BareParameter() override { DisplayFrame::instance().cancel(this); }
     void notifyListData(const std::vector<TRLN_Communications::ZKListData>&) override {}
     void notifyListInfo(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const std::string&,
                         const std::vector<TRLN_Communications::ListInfoItem>&) override
@@ -160,8 +318,26 @@ public:
     void notifyPlayInfo(std::int32_t, bool, bool, std::int32_t, const PlayInfoTexts&) override {}
     void notifyRawValue(int, std::int32_t value, const std::string&) override
     {
-        if (g_sent && value == g_sent->value[std::size_t(m_slot)].load())
-            g_samples->add(Sent::now() - g_sent->at[std::size_t(m_slot)].load());
+        bool schedule = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_latest = value;
+            schedule = !m_scheduled;
+            m_scheduled = true;
+        }
+        if (schedule)
+            DisplayFrame::instance().schedule(this);
+    }
+    void takeFrame() override
+    {
+        int value = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            value = m_latest;
+            m_scheduled = false;
+        }
+        for (BareItem* item : items)
+            item->show(value);
     }
     void notifyOnline(std::uint32_t) override {}
     void notifyOffline(std::uint32_t) override {}
@@ -170,11 +346,20 @@ public:
     void notifyViewStepValue(int) override {}
     bool isViewStepMode() const override { return false; }
     std::string modelName() const override { return kModel; }
-    std::string parameterId() const override { return key("InCh.Level", m_slot); }
-    std::string address() const override { return levelAddress(m_slot); }
+    std::string parameterId() const override
+    {
+        return m_slot < kChannels ? key("InCh.Level", m_slot) : key("InCh.On", m_slot - kChannels);
+    }
+    std::string address() const override { return m_address; }
+
+    std::vector<BareItem*> items;
 
 private:
     const int m_slot;
+    const std::string m_address;
+    std::mutex m_lock;
+    int m_latest = 0;
+    bool m_scheduled = false;
 };
 
 struct Rig
@@ -186,7 +371,7 @@ struct Rig
         options.productName = kModel;
         device = std::make_unique<devsim::DeviceSimulator>(options);
         device->start();
-        spec = std::make_shared<Spec>();
+        spec = std::make_shared<Spec>(folder.path());
         auto controller = std::make_unique<QZCController>(registry);
         controller->initialize(QZCController::kKioskApplication);
         controller->setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
@@ -214,8 +399,9 @@ struct Rig
     bool connected() { return facade->controller().isDeviceConnected(deviceId()); }
 
     // Sends kSamples notifications at kNotificationsPerSecond, alternating
-    // level and on channels; values cycle so every one changes the widgets.
-    void send(Sent& sent)
+    // level and on channels: each level notification a level not sent to
+    // its channel before, each on notification the opposite of the last.
+    void send(Tracker& tracker, int round)
     {
         const auto period = std::chrono::nanoseconds(1'000'000'000 / kNotificationsPerSecond);
         auto next = Clock::now();
@@ -224,10 +410,11 @@ struct Rig
             next += period;
             const int channel = (i / 2) % kChannels;
             const bool level = i % 2 == 0;
+            const int nth = i / (2 * kChannels);
             const int slot = level ? channel : kChannels + channel;
-            const int value = level ? kLevels[std::size_t((i / (2 * kChannels)) % 4)] : (i / (2 * kChannels)) % 2;
-            sent.value[std::size_t(slot)] = value;
-            sent.at[std::size_t(slot)] = Sent::now();
+            const int value = level ? levelContact(1 + (nth + round * kSamples) % (kLevelSteps - 1))
+                                    : (nth + round + 1) % 2;
+            tracker.sent(slot, value);
             device->notify("NOTIFY set " + (level ? levelAddress(channel) : onAddress(channel)) + " " +
                            std::to_string(value));
         }
@@ -235,7 +422,7 @@ struct Rig
 
     struct Spec
     {
-        Spec() : manager(KIOSK_DEMO_SPEC_FOLDER), extract(manager)
+        explicit Spec(const std::string& path) : manager(path), extract(manager)
         {
             manager.loadAll();
             extract.registerKeyFormats();
@@ -244,6 +431,7 @@ struct Rig
         Device::CExtract extract;
     };
 
+    BenchSpecFolder folder;
     std::unique_ptr<devsim::DeviceSimulator> device;
     std::shared_ptr<Spec> spec;
     TRLN_Communications::DataManager registry;
@@ -254,59 +442,60 @@ bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
     const auto end = Clock::now() + timeout;
     while (!done() && Clock::now() < end) {
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(200us);
     }
     return done();
 }
 
-void run(benchmark::State& state, Rig& rig)
+// The p99 of each benchmark, for the ratio printed at the end.
+double g_widgetP99 = 0;
+double g_bareP99 = 0;
+
+void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paintersPerSlot,
+         const std::function<void()>& restart, double& p99Out)
 {
-    Sent sent;
-    Samples samples;
-    g_sent = &sent;
-    g_samples = &samples;
+    Tracker tracker;
+    g_tracker = &tracker;
     if (!pump([&] { return rig.connected(); }, 20s)) {
         state.SkipWithError("the simulated device did not connect");
         return;
     }
+    pump([] { return false; }, 500ms);
+    int round = 0;
     for (auto _ : state) {
-        samples.latencies.clear();
+        tracker.reset(paintersPerSlot);
+        restart();
         const double cpuBefore = cpuSeconds();
         const auto wallBefore = Clock::now();
         std::atomic<bool> done {false};
         std::thread sender([&] {
-            rig.send(sent);
+            rig.send(tracker, round);
             done = true;
         });
         pump([&] { return done.load(); }, 60s);
         sender.join();
-        pump([] { return false; }, 200ms);
         const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-        state.counters["cpu_share"] = (cpuSeconds() - cpuBefore) / wall;
-        state.counters["samples"] = double(samples.latencies.size());
-        state.counters["p50_ms"] = double(percentile(samples.latencies, 0.50)) / 1e6;
-        state.counters["p99_ms"] = double(percentile(samples.latencies, 0.99)) / 1e6;
+        const double cpu = cpuSeconds() - cpuBefore;
+        pump([] { return false; }, 300ms);
+        int lost = 0;
+        const std::vector<std::int64_t> latencies = tracker.latencies(lost);
+        state.counters["cpu_share"] = cpu / wall;
+        state.counters["shown"] = double(latencies.size());
+        state.counters["lost"] = double(lost);
+        state.counters["p50_ms"] = double(percentile(latencies, 0.50)) / 1e6;
+        // A lost notification counts as the slowest.
+        std::vector<std::int64_t> withLost = latencies;
+        withLost.insert(withLost.end(), std::size_t(lost), INT64_MAX / 2);
+        p99Out = double(percentile(withLost, 0.99)) / 1e6;
+        state.counters["p99_ms"] = p99Out;
+        state.counters["max_ms"] = double(percentile(latencies, 1.0)) / 1e6;
+        ++round;
     }
-    g_sent = nullptr;
-    g_samples = nullptr;
+    g_tracker = nullptr;
 }
 
-void BM_NotificationToObserver(benchmark::State& state)
-{
-    Rig rig;
-    std::vector<std::unique_ptr<StampingObserver>> observers;
-    for (int channel = 0; channel < kChannels; ++channel) {
-        observers.push_back(std::make_unique<StampingObserver>(channel));
-        rig.facade->registerParameter(rig.deviceId(), levelAddress(channel), "Level", observers.back().get());
-    }
-    rig.start();
-    run(state, rig);
-    for (int channel = 0; channel < kChannels; ++channel)
-        rig.facade->unregisterParameter(rig.deviceId(), levelAddress(channel), "Level",
-                                        observers[std::size_t(channel)].get());
-}
-
+// The page as the kiosk shows it: faders and buttons on a page view.
 void BM_NotificationToWidgetRepaint(benchmark::State& state)
 {
     Rig rig;
@@ -314,43 +503,95 @@ void BM_NotificationToWidgetRepaint(benchmark::State& state)
     ControllerLink::install(&link);
     {
         QGraphicsScene scene(0, 0, 1024, 768);
-        QGraphicsView view(&scene);
+        PageView view(&scene);
         view.resize(1024, 768);
         view.show();
-        std::vector<std::unique_ptr<QGraphicsItem>> widgets;
+        std::vector<std::unique_ptr<Timed<Slider>>> faders;
+        std::vector<std::unique_ptr<Timed<Button>>> buttons;
+        std::array<int, kSlots> paintersPerSlot {};
         for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
-            const int channel = i % kChannels;
+            const int channel = (i / 2) % kChannels;
             const int x = (i % 25) * 40;
             const int y = (i / 25) * 38;
             if (i % 2 == 0) {
                 DictionaryType p = bound("ID_RESSTR_WIDGETTYPE_SLIDER", rig.deviceId(), levelAddress(channel),
                                          key("InCh.Level", channel), x, y);
-                p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-inf"));
-                p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("10.0"));
-                widgets.push_back(std::make_unique<Timed<Slider>>(p, channel, [](const Slider& s) {
+                p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, levelText(0));
+                p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, levelText(kLevelSteps - 1));
+                faders.push_back(std::make_unique<Timed<Slider>>(p, channel, [](const Slider& s) {
                     return s.rangeValues().empty() ? INT32_MIN : s.rangeValues()[std::size_t(s.currentIndex())];
                 }));
+                scene.addItem(faders.back().get());
+                ++paintersPerSlot[std::size_t(channel)];
             } else {
                 DictionaryType p = bound("ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", rig.deviceId(), onAddress(channel),
                                          key("InCh.On", channel), x, y);
                 p.set(WIDGET_CONTROL_ONVALUE, 0, std::string("On"));
                 p.set(WIDGET_CONTROL_OFFVALUE, 0, std::string("Off"));
-                widgets.push_back(std::make_unique<Timed<Button>>(p, kChannels + channel, [](const Button& b) {
+                buttons.push_back(std::make_unique<Timed<Button>>(p, kChannels + channel, [](const Button& b) {
                     return b.touchState() == "OnReleased" ? 1 : 0;
                 }));
+                scene.addItem(buttons.back().get());
+                ++paintersPerSlot[std::size_t(kChannels + channel)];
             }
-            scene.addItem(widgets.back().get());
         }
         rig.start();
-        run(state, rig);
-        widgets.clear();
+        run(state, rig, paintersPerSlot, [&] {
+            for (auto& f : faders)
+                f->restart();
+            for (auto& b : buttons)
+                b->restart();
+        }, g_widgetP99);
+        faders.clear();
+        buttons.clear();
     }
     ControllerLink::install(nullptr);
 }
 
+// The baseline: 500 bare rectangles, the same parameters, the same hand-over.
+void BM_BareSceneBaseline(benchmark::State& state)
+{
+    Rig rig;
+    QGraphicsScene scene(0, 0, 1024, 768);
+    QGraphicsView view(&scene);
+    view.resize(1024, 768);
+    view.show();
+    std::vector<std::unique_ptr<BareParameter>> parameters;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const std::string address = slot < kChannels ? levelAddress(slot) : onAddress(slot - kChannels);
+        parameters.push_back(std::make_unique<BareParameter>(slot, address));
+    }
+    std::vector<std::unique_ptr<BareItem>> items;
+    std::array<int, kSlots> paintersPerSlot {};
+    for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
+        const int channel = (i / 2) % kChannels;
+        const int slot = i % 2 == 0 ? channel : kChannels + channel;
+        items.push_back(std::make_unique<BareItem>(QRectF((i % 25) * 40, (i / 25) * 38, 36, 36), slot));
+        scene.addItem(items.back().get());
+        parameters[std::size_t(slot)]->items.push_back(items.back().get());
+        ++paintersPerSlot[std::size_t(slot)];
+    }
+    for (int slot = 0; slot < kSlots; ++slot) {
+        BareParameter& parameter = *parameters[std::size_t(slot)];
+        rig.facade->registerParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
+                                      &parameter);
+    }
+    rig.start();
+    run(state, rig, paintersPerSlot, [&] {
+        for (auto& item : items)
+            item->restart();
+    }, g_bareP99);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        BareParameter& parameter = *parameters[std::size_t(slot)];
+        rig.facade->unregisterParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
+                                        &parameter);
+    }
+    items.clear();
+}
+
 } // namespace
 
-BENCHMARK(BM_NotificationToObserver)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSceneBaseline)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NotificationToWidgetRepaint)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -361,5 +602,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_bareP99 > 0)
+        std::printf("p99 widgets / p99 bare scene (last round of each): %.2f\n", g_widgetP99 / g_bareP99);
     return 0;
 }

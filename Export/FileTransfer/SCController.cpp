@@ -156,10 +156,14 @@ std::vector<SCNode> SCController::nodes() const
 void SCController::nodeFound(std::string serviceName, std::string hostName, std::string address, std::string port,
                              std::string path)
 {
-    std::lock_guard<std::recursive_mutex> lock(nodeLock_);
-    if (nodes_.size() >= kMaxNodes)
-        return;
-    nodes_.push_back({address, port, path, serviceName, hostName});
+    {
+        std::lock_guard<std::recursive_mutex> lock(nodeLock_);
+        if (nodes_.size() >= kMaxNodes)
+            return;
+        nodes_.push_back({address, port, path, serviceName, hostName});
+    }
+    // Told after the lock is released: an observer may ask for the peer list
+    // from another thread and wait for it.
     notify([&](ISCObserver& observer) { observer.nodeFound(serviceName, hostName, address); });
 }
 

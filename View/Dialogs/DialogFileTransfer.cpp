@@ -385,7 +385,7 @@ void DialogFileTransfer::ksdpSocketError()
 
 void DialogFileTransfer::progressChanged(std::int32_t percent)
 {
-    QMetaObject::invokeMethod(this, "setProgressValue", Qt::QueuedConnection, Q_ARG(int, percent));
+    QMetaObject::invokeMethod(this, [this, percent] { setProgressValue(percent); }, Qt::QueuedConnection);
 }
 
 void DialogFileTransfer::sendCompleted()
@@ -443,7 +443,7 @@ void DialogFileTransfer::addPeerRow(const QString& serviceName, const QString& h
     row->setText(HostColumn, hostName);
     row->setText(AddressColumn, address);
     row->setText(ServiceColumn, serviceName);
-    QMetaObject::invokeMethod(this, "updateTreeItemFocus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &DialogFileTransfer::updateTreeItemFocus, Qt::QueuedConnection);
 }
 
 void DialogFileTransfer::updateButtonEnabled()

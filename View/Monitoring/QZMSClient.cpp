@@ -40,8 +40,8 @@ QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequest
         return;
     }
     // No socket and no timer: the client stays idle until it is destroyed.
-    QMetaObject::invokeMethod(this, "error", Qt::QueuedConnection,
-                              Q_ARG(QAbstractSocket::SocketError, QAbstractSocket::ConnectionRefusedError));
+    QMetaObject::invokeMethod(
+        this, [this] { error(QAbstractSocket::ConnectionRefusedError); }, Qt::QueuedConnection);
 }
 
 QZMSClient::~QZMSClient()

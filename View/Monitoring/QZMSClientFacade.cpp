@@ -2,6 +2,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "View/Monitoring/QZMSClient.h"
+#include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/MonitoringAddress.h"
 
 #include <QObject>
@@ -10,12 +11,16 @@
 
 QZMSClientFacade& QZMSClientFacade::instance()
 {
-    static QZMSClientFacade facade(ControllerFacade::getInstance(), &Common::monitoringWebUrl,
-                                   QZMSClient::defaultPollInterval);
+    static QZMSClientFacade facade(nullptr, &Common::monitoringWebUrl, QZMSClient::defaultPollInterval);
     return facade;
 }
 
 QZMSClientFacade::QZMSClientFacade(ControllerFacade& controller, UrlSource urlSource, int pollInterval)
+    : QZMSClientFacade(&controller, std::move(urlSource), pollInterval)
+{
+}
+
+QZMSClientFacade::QZMSClientFacade(ControllerFacade* controller, UrlSource urlSource, int pollInterval)
     : m_controller(controller)
     , m_urlSource(std::move(urlSource))
     , m_pollInterval(pollInterval)
@@ -25,7 +30,7 @@ QZMSClientFacade::QZMSClientFacade(ControllerFacade& controller, UrlSource urlSo
 QZMSClientFacade::~QZMSClientFacade()
 {
     if (m_client)
-        m_controller.removeGlobalObserver(this);
+        m_observed->removeGlobalObserver(this);
 }
 
 void QZMSClientFacade::subscribe(QObject* object)
@@ -51,7 +56,8 @@ void QZMSClientFacade::unsubscribe(QObject* object)
         m_subscribers.erase(found);
     if (!m_subscribers.empty())
         return;
-    m_controller.removeGlobalObserver(this);
+    m_observed->removeGlobalObserver(this);
+    m_observed = nullptr;
     m_client.reset();
 }
 
@@ -65,7 +71,9 @@ void QZMSClientFacade::ensureClient()
     if (m_client)
         return;
     const QUrl url = m_urlSource ? m_urlSource() : QUrl();
-    m_controller.addGlobalObserver(this);
+    // The program's facade is the shell's, as installed when the client starts.
+    m_observed = m_controller ? m_controller : &Shell::facade();
+    m_observed->addGlobalObserver(this);
     m_client = std::make_unique<QZMSClient>(url, m_pollInterval);
 }
 

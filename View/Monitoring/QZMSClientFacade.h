@@ -48,7 +48,12 @@ private:
     void connectSignals(QObject* object);
     void disconnectSignals(QObject* object);
 
-    ControllerFacade& m_controller;
+    QZMSClientFacade(ControllerFacade* controller, UrlSource urlSource, int pollInterval);
+
+    // Null for the program's facade: the shell's then.
+    ControllerFacade* const m_controller;
+    // The facade it observes while it has a client.
+    ControllerFacade* m_observed = nullptr;
     UrlSource m_urlSource;
     int m_pollInterval;
     std::vector<QObject*> m_subscribers;

@@ -101,6 +101,7 @@ void Background::propertyChanged(Key key, int /*index*/, const boost::any& value
 void Background::refresh()
 {
     m_painter.update();
+    m_layer.invalidate();
     update();
 }
 
@@ -154,5 +155,7 @@ QRectF Background::boundingRect() const
 void Background::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter.paint(painter);
+    // The whole page background is one static layer: a value change
+    // repaints a few widgets over it by copying its pixels.
+    m_layer.paint(painter, m_rect, [this](QPainter& layer) { m_painter.paint(&layer); });
 }

@@ -3,6 +3,7 @@
 #include "View/Widgets/IPainterBackgroundDelegate.h"
 #include "View/Widgets/ItemWithProperties.h"
 #include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/StaticLayerCache.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -47,4 +48,5 @@ private:
     bool m_imageVisible = false;
     bool m_ready = false;
     PainterBackground m_painter;
+    StaticLayerCache m_layer;
 };

@@ -5,6 +5,7 @@
 #include "View/Page/CScreenLockArea.h"
 #include "View/Page/Page.h"
 #include "View/Utility/Access/AccessCheck.h"
+#include "View/Page/PageView.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -14,9 +15,8 @@
 #include <QTimer>
 
 ControllerArea::ControllerArea()
-    : m_page(new Page(QRectF(0, 0, 1024, 768))), m_view(new QGraphicsView(m_page)), m_lockTimer(new QTimer(this))
+    : m_page(new Page(QRectF(0, 0, 1024, 768))), m_view(new PageView(m_page)), m_lockTimer(new QTimer(this))
 {
-    m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_view->setBackgroundBrush(QBrush(Qt::lightGray, Qt::SolidPattern));
     m_view->setFrameShape(QFrame::NoFrame);
     setCentralWidget(m_view);

@@ -2,6 +2,7 @@
 
 #include "Controller/IFileObserver.h"
 #include "Controller/IGlobalObserver.h"
+#include "View/Widgets/IPageJumpTarget.h"
 
 #include <QMainWindow>
 
@@ -13,7 +14,7 @@ class QTimer;
 // The page view of the control area: shows the controller's current page
 // scaled to fit, rebuilds it on every page change, and locks the screen
 // after the project's idle time. GUI thread.
-class ControllerArea : public QMainWindow, public IFileObserver, public IGlobalObserver
+class ControllerArea : public QMainWindow, public IFileObserver, public IGlobalObserver, public IPageJumpTarget
 {
     Q_OBJECT
 
@@ -40,7 +41,7 @@ public:
 
 public Q_SLOTS:
     void lockScreenAfterIdle();
-    void jumpToPageID(int pageID);
+    void jumpToPageID(int pageID) override;
 
 Q_SIGNALS:
     // The lock overlay was shown (true) or hidden (false).

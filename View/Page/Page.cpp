@@ -6,6 +6,11 @@
 
 Page::Page(const QRectF& rect) : m_pageRect(rect), m_foreground(std::make_unique<Foreground>(this))
 {
+    // Page widgets never move while the page is operated: the BSP tree is
+    // built once per page and answers each partial repaint's "which items
+    // cross this rectangle" in logarithmic time, where no index would walk
+    // every widget of the page.
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
     setSceneRect(rect);
     addItem(new Background(rect));
     connect(this, &QGraphicsScene::selectionChanged, this, &Page::selectionChanged);

@@ -140,12 +140,13 @@ void CentralWidget::setupApplied()
 
 void CentralWidget::showNetworkSetting()
 {
-    QMetaObject::invokeMethod(m_controlArea, "showNetworkSetting", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_controlArea, [area = m_controlArea] { area->showNetworkSetting(); }, Qt::QueuedConnection);
 }
 
 void CentralWidget::retryConnectionNetwork()
 {
-    QMetaObject::invokeMethod(m_controlArea, "retryConnectionNetwork", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_controlArea, &ControlArea::retryConnectionNetwork, Qt::QueuedConnection);
 }
 
 void CentralWidget::showNetworkSettingForNewFile()

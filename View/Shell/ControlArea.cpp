@@ -74,13 +74,13 @@ void ControlArea::refreshProjectView()
 
 void ControlArea::deviceFound(std::uint32_t, std::string)
 {
-    QMetaObject::invokeMethod(this, "updateTitleBarDeviceStatus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ControlArea::updateTitleBarDeviceStatus, Qt::QueuedConnection);
 }
 
 void ControlArea::deviceLost(std::uint32_t deviceId, std::string)
 {
     Shell::facade().removeLostDevice(deviceId);
-    QMetaObject::invokeMethod(this, "updateTitleBarDeviceStatus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ControlArea::updateTitleBarDeviceStatus, Qt::QueuedConnection);
 }
 
 void ControlArea::updateTitleBarDeviceStatus()
@@ -147,7 +147,7 @@ void ControlArea::showNetworkSetting(bool newFile)
 void ControlArea::showPendingNetworkSetting()
 {
     if (m_networkSettingPending)
-        QMetaObject::invokeMethod(this, "showNetworkSetting", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { showNetworkSetting(); }, Qt::QueuedConnection);
 }
 
 void ControlArea::retryConnectionNetwork()

@@ -147,6 +147,7 @@ void Button::updatePainters()
     m_label->update();
     m_onText->update();
     m_offText->update();
+    m_looks.clear();
     updateStatusIndicatorPosition();
     if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
         shadow->setMarginSteps(effectiveBorderWidth());
@@ -212,17 +213,21 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    m_border->paint(painter);
-    if (m_touchState == ButtonTouchState::OnReleased || m_touchState == ButtonTouchState::OnPressed) {
-        m_onBackground->paint(painter);
-        m_onText->paint(painter);
-    } else if (m_touchState == ButtonTouchState::OffReleased || m_touchState == ButtonTouchState::OffPressed) {
-        m_offBackground->paint(painter);
-        m_offText->paint(painter);
-    } else {
-        m_onBackground->paint(painter);
-        paintIndeterminate(painter);
-    }
+    // Each look (frame, body and text of a touch state) changes only with the
+    // properties: drawn once per state, then copied.
+    m_looks[m_touchState].paint(painter, boundingRect(), [this](QPainter& look) {
+        m_border->paint(&look);
+        if (m_touchState == ButtonTouchState::OnReleased || m_touchState == ButtonTouchState::OnPressed) {
+            m_onBackground->paint(&look);
+            m_onText->paint(&look);
+        } else if (m_touchState == ButtonTouchState::OffReleased || m_touchState == ButtonTouchState::OffPressed) {
+            m_offBackground->paint(&look);
+            m_offText->paint(&look);
+        } else {
+            m_onBackground->paint(&look);
+            paintIndeterminate(&look);
+        }
+    });
     paintStatusIndicator(painter);
     m_label->paint(painter);
 }

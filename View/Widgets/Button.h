@@ -6,10 +6,12 @@
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QGraphicsItem>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -146,6 +148,8 @@ private:
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;
     std::unique_ptr<PainterBorder> m_border;
+    // The cached look of each touch state.
+    std::map<std::string, StaticLayerCache> m_looks;
     std::unique_ptr<PainterText> m_onText;
     std::unique_ptr<PainterText> m_offText;
     WidgetControlPtr m_control;

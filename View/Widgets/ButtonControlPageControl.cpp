@@ -5,6 +5,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"
+#include "View/Widgets/IPageJumpTarget.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/StatusIndicator.h"
 
@@ -89,8 +90,8 @@ void ButtonControlPageControl::jumpToPage(int pageId)
 {
     QGraphicsView* shown = view();
     QWidget* area = shown ? shown->parentWidget() : nullptr;
-    if (area)
-        QMetaObject::invokeMethod(area, "jumpToPageID", Qt::QueuedConnection, Q_ARG(int, pageId));
+    if (auto* target = dynamic_cast<IPageJumpTarget*>(area))
+        QMetaObject::invokeMethod(area, [target, pageId] { target->jumpToPageID(pageId); }, Qt::QueuedConnection);
 }
 
 QGraphicsView* ButtonControlPageControl::view()

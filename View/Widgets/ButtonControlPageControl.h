@@ -17,8 +17,8 @@ class QGraphicsView;
 // Jumps only go to pages the panel has: a panel without a home page makes
 // "home" do nothing. "Close" takes only authority level 1 or 2 with that
 // level's code. The page jump is queued to the widget holding the first
-// view of the button's scene (its slot jumpToPageID(int)); without a view
-// nothing happens. GUI thread.
+// view of the button's scene (an IPageJumpTarget); without one nothing
+// happens. GUI thread.
 class ButtonControlPageControl : public ButtonControlBase
 {
 public:

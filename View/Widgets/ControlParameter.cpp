@@ -3,10 +3,13 @@
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/ControllerLink.h"
+#include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IControlParameterDelegate.h"
 #include "View/Widgets/NotificationDictionaries.h"
 
-#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,8 +26,8 @@ ControlParameter::ControlParameter(IControlParameterDelegate* delegate, bool vie
     , m_index(index)
     , m_viewStepMode(viewStepMode)
 {
-    DictionaryMetaType::registerType();
-    StdStringMetaType::registerType();
+    // Made here, on the GUI thread, before any value can arrive.
+    DisplayFrame::instance();
     m_deviceId = deviceIdFromPropertyValue(parameter.get(WIDGET_CONTROL_DEVICEID));
     m_address = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERADDRESS));
     m_parameterId = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERID));
@@ -39,6 +42,8 @@ ControlParameter::~ControlParameter()
 {
     // First of all: once this returns, no controller thread calls in.
     m_link.unregisterParameter(m_deviceId, m_address, m_behavior, this);
+    // Then nothing pending is handed over.
+    DisplayFrame::instance().cancel(this);
 }
 
 // Until the device reports, the widget shows the lowest value of its
@@ -93,7 +98,7 @@ void ControlParameter::recall(const std::string& text)
 void ControlParameter::notifyListData(const std::vector<TRLN_Communications::ZKListData>& rows)
 {
     if (!m_viewStepMode)
-        queueDictionary(NotificationDictionaries::listData(rows));
+        queueDictionary(Pending::ListData, NotificationDictionaries::listData(rows));
 }
 
 void ControlParameter::notifyListInfo(std::int32_t status, std::int32_t value1, std::int32_t value2,
@@ -101,20 +106,20 @@ void ControlParameter::notifyListInfo(std::int32_t status, std::int32_t value1, 
                                       const std::vector<TRLN_Communications::ListInfoItem>& entries)
 {
     if (!m_viewStepMode)
-        queueDictionary(NotificationDictionaries::listInfo(status, value1, value2, value3, value4, text, entries));
+        queueDictionary(Pending::ListInfo, NotificationDictionaries::listInfo(status, value1, value2, value3, value4, text, entries));
 }
 
 void ControlParameter::notifyTransport(std::int32_t transportTemplate, const TransportFlags& flags)
 {
     if (!m_viewStepMode)
-        queueDictionary(NotificationDictionaries::transport(transportTemplate, flags));
+        queueDictionary(Pending::Transport, NotificationDictionaries::transport(transportTemplate, flags));
 }
 
 void ControlParameter::notifyPlayInfo(std::int32_t playInfoTemplate, bool flag1, bool flag2,
                                       std::int32_t playbackStatus, const PlayInfoTexts& texts)
 {
     if (!m_viewStepMode)
-        queueDictionary(NotificationDictionaries::playInfo(playInfoTemplate, flag1, flag2, playbackStatus, texts));
+        queueDictionary(Pending::PlayInfo, NotificationDictionaries::playInfo(playInfoTemplate, flag1, flag2, playbackStatus, texts));
 }
 
 void ControlParameter::notifyRawValue(int eventCode, std::int32_t rawValue, const std::string& text)
@@ -153,33 +158,64 @@ void ControlParameter::notifyViewStepValue(int index)
         queueViewStep(index);
 }
 
-void ControlParameter::valueChanged(int rawValue, std::string rawValueString)
+void ControlParameter::queue(Pending pending)
 {
-    m_delegate->rawValueChanged(this, m_index, rawValue, rawValueString);
-}
-
-void ControlParameter::valueChanged(int viewStepValue)
-{
-    m_delegate->viewStepValueChanged(this, m_index, viewStepValue);
-}
-
-void ControlParameter::valueChanged(DictionaryType inValue)
-{
-    m_delegate->dictionaryValueChanged(this, m_index, inValue);
+    bool schedule = false;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        if (pending.kind != Pending::ListInfo && pending.kind != Pending::ListData) {
+            const auto kind = pending.kind;
+            m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                           [kind](const Pending& waiting) { return waiting.kind == kind; }),
+                            m_pending.end());
+        }
+        m_pending.push_back(std::move(pending));
+        schedule = !m_scheduled;
+        m_scheduled = true;
+    }
+    if (schedule)
+        DisplayFrame::instance().schedule(this);
 }
 
 void ControlParameter::queueRawValue(int rawValue, const std::string& text)
 {
-    QMetaObject::invokeMethod(this, "valueChanged", Qt::QueuedConnection, Q_ARG(int, rawValue),
-                              Q_ARG(std::string, text));
+    queue(Pending {Pending::RawValue, rawValue, text, {}});
 }
 
 void ControlParameter::queueViewStep(int viewStepValue)
 {
-    QMetaObject::invokeMethod(this, "valueChanged", Qt::QueuedConnection, Q_ARG(int, viewStepValue));
+    queue(Pending {Pending::ViewStep, viewStepValue, {}, {}});
 }
 
-void ControlParameter::queueDictionary(const DictionaryType& value)
+void ControlParameter::queueDictionary(Pending::Kind kind, DictionaryType value)
 {
-    QMetaObject::invokeMethod(this, "valueChanged", Qt::QueuedConnection, Q_ARG(DictionaryType, value));
+    queue(Pending {kind, 0, {}, std::move(value)});
+}
+
+void ControlParameter::takeFrame()
+{
+    std::vector<Pending> values;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingLock);
+        values.swap(m_pending);
+        m_scheduled = false;
+    }
+    // A delegate may end the widget (and this binding) while it handles a
+    // value: then the rest is dropped.
+    const QPointer<ControlParameter> alive(this);
+    for (const Pending& value : values) {
+        if (!alive)
+            return;
+        switch (value.kind) {
+        case Pending::RawValue:
+            m_delegate->rawValueChanged(this, m_index, value.value, value.text);
+            break;
+        case Pending::ViewStep:
+            m_delegate->viewStepValueChanged(this, m_index, value.value);
+            break;
+        default:
+            m_delegate->dictionaryValueChanged(this, m_index, value.dictionary);
+            break;
+        }
+    }
 }

@@ -2,13 +2,14 @@
 
 #include "Controller/IParamObserver.h"
 #include "Model/DictionaryType.h"
-#include "View/Widgets/DictionaryMetaType.h"
-#include "View/Widgets/StdStringMetaType.h"
+#include "View/Widgets/IDisplayFrameClient.h"
 
 #include <QObject>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class ControllerLink;
 class IControlParameterDelegate;
@@ -16,9 +17,12 @@ class IControlParameterDelegate;
 // Binds a widget's control to one device parameter, in both directions.
 //
 // Device to widget: registered with the controller as a parameter observer,
-// it turns each value notification into a queued call of one of its
-// "valueChanged" slots, so that the delegate sees values on the GUI thread;
-// device states reach the delegate at once on the reporting thread.
+// it keeps the latest value of each kind (raw value, list position,
+// transport, play information) and every list notification in arrival
+// order, and hands them to the delegate on the GUI thread at the next
+// display frame (DisplayFrame), so the delegate sees at most one value of a
+// kind per frame and always the last one. Device states reach the delegate
+// at once on the reporting thread.
 // Widget to device: the senders add what the binding knows of the parameter
 // and hand the request to the controller.
 //
@@ -26,9 +30,8 @@ class IControlParameterDelegate;
 // Registered from the end of its construction to the start of its
 // destruction; every field is fixed before registration, so the controller's
 // threads read them without a lock.
-class ControlParameter : public QObject, public IParamObserver
+class ControlParameter : public QObject, public IParamObserver, public IDisplayFrameClient
 {
-    Q_OBJECT
 
 public:
     // The dictionary holds the parameter at slot 0 of WIDGET_CONTROL_DEVICEID
@@ -70,18 +73,29 @@ public:
     std::string parameterId() const override { return m_parameterId; }
     std::string address() const override { return m_address; }
 
-public Q_SLOTS:
-    // Queued from the notifications; each calls the delegate's matching value
-    // operation with this parameter and its index.
-    void valueChanged(int rawValue, std::string rawValueString);
-    void valueChanged(int viewStepValue);
-    void valueChanged(DictionaryType inValue);
+    // IDisplayFrameClient: hands the pending values to the delegate, each
+    // through its matching value operation with this parameter and its index.
+    void takeFrame() override;
 
 private:
+    // What waits for the next frame. Raw values, list positions, transport
+    // and play information are states: only the latest of each kind is kept.
+    // List information and list data carry parts of a longer list: every one
+    // is kept, in arrival order.
+    struct Pending
+    {
+        enum Kind { RawValue, ViewStep, Transport, PlayInfo, ListInfo, ListData };
+        Kind kind;
+        int value = 0;
+        std::string text;
+        DictionaryType dictionary;
+    };
+
     void sendInitialValue();
+    void queue(Pending pending);
     void queueRawValue(int rawValue, const std::string& text);
     void queueViewStep(int viewStepValue);
-    void queueDictionary(const DictionaryType& value);
+    void queueDictionary(Pending::Kind kind, DictionaryType value);
 
     // The link it registered with: the one it leaves and sends through.
     ControllerLink& m_link;
@@ -94,4 +108,8 @@ private:
     std::string m_commForm;
     std::string m_parameterId;
     const bool m_viewStepMode;
+
+    std::mutex m_pendingLock;
+    std::vector<Pending> m_pending;
+    bool m_scheduled = false;
 };

@@ -7,7 +7,8 @@
 class ControlParameter;
 
 // What a widget's control hears from its parameter bindings. The value calls
-// arrive on the GUI thread; the four device-state calls arrive at once on the
+// arrive on the GUI thread, at the display frame: the latest value of each
+// kind since the last frame (every list part); the four device-state calls arrive at once on the
 // thread that reports the state (the controller's worker, or the thread that
 // stops communication), so a delegate only records state there and does no
 // GUI work. The device-state calls carry no index: read the parameter's.

@@ -317,6 +317,7 @@ void Slider::refresh()
         return;
     m_background->update();
     m_border->update();
+    m_staticLayer.invalidate();
     m_label->update();
     m_valueLabel->update();
     updateStatusIndicatorPosition();
@@ -615,9 +616,13 @@ void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const int position = knobPosition();
     painter->setRenderHint(QPainter::Antialiasing);
-    paintScale(painter);
-    m_border->paint(painter);
-    m_background->paint(painter);
+    // Scale, frame and track change only with the properties: one cached
+    // layer under what the value moves.
+    m_staticLayer.paint(painter, boundingRect(), [this](QPainter& layer) {
+        paintScale(&layer);
+        m_border->paint(&layer);
+        m_background->paint(&layer);
+    });
     paintLitPart(painter, position);
     paintKnob(painter, position);
     paintStatusIndicator(painter);

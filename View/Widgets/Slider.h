@@ -6,6 +6,7 @@
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QFont>
@@ -204,6 +205,7 @@ private:
     std::optional<int> m_lastSentValue;
     std::optional<int> m_pendingValue;
     std::unique_ptr<PainterBackground> m_background;
+    StaticLayerCache m_staticLayer;
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

@@ -57,7 +57,7 @@ void StatusIndicator::setDeviceStatus(int status)
     } else {
         m_statusRulePending.store(true);
     }
-    QMetaObject::invokeMethod(this, "didSetDeviceStatus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StatusIndicator::didSetDeviceStatus, Qt::QueuedConnection);
 }
 
 void StatusIndicator::applyStatusRule(int status)

@@ -67,17 +67,18 @@ int WidgetControlBase::deviceStatus() const
 void WidgetControlBase::setParameterState(const ControlParameter* parameter, ParameterState state, int status,
                                           bool offlineWins)
 {
+    // The icon and the control are told under the lock, so two threads
+    // reporting states of the widget's devices cannot cross: the status
+    // decided last is the one shown last.
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    const int index = parameter ? parameter->index() : -1;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_states.size())
+        return;
+    m_states[static_cast<std::size_t>(index)] = state;
     int shown = status;
-    {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        const int index = parameter ? parameter->index() : -1;
-        if (index < 0 || static_cast<std::size_t>(index) >= m_states.size())
-            return;
-        m_states[static_cast<std::size_t>(index)] = state;
-        if (offlineWins && std::count(m_states.begin(), m_states.end(), ParameterState::Offline) > 0)
-            shown = StatusIndicator::Offline;
-        m_status = shown;
-    }
+    if (offlineWins && std::count(m_states.begin(), m_states.end(), ParameterState::Offline) > 0)
+        shown = StatusIndicator::Offline;
+    m_status = shown;
     if (m_statusIndicator)
         m_statusIndicator->setDeviceStatus(shown);
     deviceStatusChanged(shown);

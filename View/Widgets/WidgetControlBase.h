@@ -21,8 +21,9 @@ class StatusIndicator;
 // unbindParameters (before any part of it is destroyed); build controls with
 // makeWidgetControl and keep them in a WidgetControlPtr, which call both.
 // The device-state calls may arrive on the controller's threads: the
-// per-parameter states are guarded, and the status icon is told through its
-// thread-safe setDeviceStatus.
+// per-parameter states are guarded, and the status icon (through its
+// thread-safe setDeviceStatus) and deviceStatusChanged are told under the
+// same lock, in the order the states were decided.
 class WidgetControlBase : public IWidgetControl, public IControlParameterDelegate
 {
 public:
@@ -45,7 +46,8 @@ public:
 
 protected:
     // The widget's status changed (StatusIndicator codes). Called on the
-    // thread that reports the device state: record, do no GUI work.
+    // thread that reports the device state, with the state lock held:
+    // record, do no GUI work, take no other lock.
     virtual void deviceStatusChanged(int /*status*/) {}
 
     IWidget* widget() const { return m_widget; }

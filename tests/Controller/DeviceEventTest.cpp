@@ -1,5 +1,7 @@
+#include "Controller/Communications/ReceiveData/ListInfoReceiveData.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
+#include "Controller/Communications/ReceiveData/ZKListReceiveData.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 
@@ -12,9 +14,11 @@
 namespace {
 
 using namespace ControllerTest;
+using TRLN_Communications::ListInfoReceiveData;
 using TRLN_Communications::NormalReceiveData;
 using TRLN_Communications::ReceiveData;
 using TRLN_Communications::TransportReceiveData;
+using TRLN_Communications::ZKListReceiveData;
 
 // Devices at addresses nobody answers on: only the events fed in here reach
 // the controller.
@@ -51,6 +55,17 @@ protected:
     void value(std::uint32_t id, int kind, std::int32_t raw, const std::string& address = kAddress)
     {
         feed(NormalReceiveData(id, address, kind, id, raw, "", false));
+    }
+
+    // Registers the observer at kAddress and holds the worker inside the
+    // observer's first value (raw 1) until `release` opens.
+    void holdWorkerInFirstValue(ParamRecorder& observer, Gate& release)
+    {
+        Gate inCall;
+        holdFirstValue(observer, inCall, release);
+        controller().registerParameter(kMixer, kAddress, "Level", &observer);
+        value(kMixer, ReceiveData::SetGetReply, 1);
+        ASSERT_TRUE(inCall.wait());
     }
 
     // The state of each project device in the device-status list, in order.
@@ -137,13 +152,43 @@ TEST_F(DeviceEventTest, DeviceStateIsToldOfflineUntilTheDeviceConnects)
     ParamRecorder observer;
     controller().registerParameter(kMixer, kAddress, "Level", &observer);
     controller().getDeviceState(kMixer);
-    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"offline"}));
-    observer.log.clear();
+    // Not connected: offline. A value queued after the question shows when
+    // the worker has read it.
+    value(kMixer, ReceiveData::SetGetReply, 1);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
     controller().setDeviceConnected(kMixer, true);
     controller().getDeviceState(kMixer);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 3; }));
     controller().setDeviceEmergency(kMixer, true);
     controller().getDeviceState(kMixer);
-    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"online", "emergency"}));
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 4; }));
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"offline", "raw 3 1 ", "online", "emergency"}))
+        << "not connected: offline; then the state at the time the worker reads it";
+}
+
+// A page build asks for a device state while the worker is still handing
+// out what the device reported before: the state is read and told on the
+// worker, after those events, so a stale Online never lands after a newer
+// Offline.
+TEST_F(DeviceEventTest, AnAskedDeviceStateComesAfterTheEventsQueuedBeforeIt)
+{
+    ParamRecorder observer;
+    Gate release;
+    controller().setDeviceConnected(kMixer, true);
+    holdWorkerInFirstValue(observer, release);
+    controller().getDeviceState(kMixer);
+    feed(ReceiveData(kMixer, "", ReceiveData::Disconnected, kMixer, "DZM-16"));
+    controller().getDeviceState(kMixer);
+    EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the asking thread";
+    release.open();
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() >= 3; }));
+    std::this_thread::sleep_for(20ms);
+    const auto calls = observer.log.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "raw 3 1 ");
+    EXPECT_TRUE(std::all_of(calls.begin() + 1, calls.end(), [](const std::string& call) { return call == "offline"; }))
+        << ::testing::PrintToString(calls)
+        << ": both questions are answered with the state the worker reads, offline by then, never a stale online";
 }
 
 // A preset report reaches every recall widget of the device: first "@Clear",
@@ -164,15 +209,59 @@ TEST_F(DeviceEventTest, PresetReportClearsThenMarksTheRecallObservers)
     EXPECT_TRUE(level.log.calls().empty());
 }
 
-// Transport state is handed over at once, on the thread that delivers it.
-TEST_F(DeviceEventTest, TransportStateReachesItsObserversAtOnce)
+// Transport, list and conference-list events go through the worker like
+// values: none of them overtakes a value the device sent before it.
+class OrderedEvents;
+
+struct OrderedEventCase
+{
+    const char* name;
+    std::function<void(OrderedEvents&)> feedEvent;
+    std::string logged;
+};
+
+class OrderedEvents : public DeviceEventTest, public ::testing::WithParamInterface<OrderedEventCase>
+{
+public:
+    void feedRecord(const ReceiveData& record) { feed(record); }
+};
+
+TEST_P(OrderedEvents, ComeAfterTheValueSentBeforeThem)
 {
     ParamRecorder observer;
-    controller().registerParameter(kMixer, "@SCPQRVSDTransport:", "Transport", &observer);
-    feed(TransportReceiveData(kMixer, "@SCPQRVSDTransport:", ReceiveData::TransportState, kMixer, 2, true, false, true,
-                              false, true, false, true, false, false, false, false, false, false, true));
-    EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"transport 2 10101010000001"});
+    Gate release;
+    holdWorkerInFirstValue(observer, release);
+    GetParam().feedEvent(*this);
+    EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the receiving thread";
+    release.open();
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() == 2; }));
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"raw 3 1 ", GetParam().logged}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OrderedEvents,
+    ::testing::Values(
+        OrderedEventCase {"Transport",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(TransportReceiveData(
+                                  kMixer, kAddress, ReceiveData::TransportState, kMixer, 2, true, false, true, false,
+                                  true, false, true, false, false, false, false, false, false, true));
+                          },
+                          "transport 2 10101010000001"},
+        OrderedEventCase {"ListInfo",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(ListInfoReceiveData(
+                                  kMixer, kAddress, ReceiveData::ListInfo, kMixer, 1, 0, 12, 0, -1, "Root", {}));
+                          },
+                          "listInfo 1 12 Root 0"},
+        OrderedEventCase {"ConferenceList",
+                          [](OrderedEvents& t) {
+                              t.feedRecord(ZKListReceiveData(
+                                  kMixer, kAddress, ReceiveData::ZKContactList, kMixer,
+                                  {TRLN_Communications::ZKListData()}));
+                          },
+                          "listData 1"}),
+    [](const ::testing::TestParamInfo<OrderedEventCase>& info) { return std::string(info.param.name); });
 
 // Values that arrive while a page jump rebuilds the page are dropped; the
 // rebuilt page gets fresh values afterwards.

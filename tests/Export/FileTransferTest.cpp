@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -368,4 +369,36 @@ TEST(FileTransfer, AControllerInServerModeIsFoundAndTakesUploadsIntoItsFolderOnl
     client.stop();
     client.removeObserver(&log);
     server.stop();
+}
+
+// A found peer is told after the peer list is unlocked: an observer that
+// hands the news to another thread and waits for it to read the list (as a
+// dialog does with its GUI thread) is not locked out.
+TEST(FileTransfer, AFoundPeerIsToldWithThePeerListUnlocked)
+{
+    SCController controller;
+    class ListReader : public ISCObserver
+    {
+    public:
+        explicit ListReader(SCController& controller)
+            : controller_(controller)
+        {
+        }
+        void nodeFound(std::string, std::string, std::string) override
+        {
+            auto read = std::async(std::launch::async, [this] { return controller_.nodes().size(); });
+            readInTime = read.wait_for(5s) == std::future_status::ready;
+            listed = read.get();
+        }
+        bool readInTime = false;
+        std::size_t listed = 0;
+
+    private:
+        SCController& controller_;
+    } reader(controller);
+    controller.addObserver(&reader);
+    controller.nodeFound("Halcyra Touch Kiosk/X", "pad", "127.0.0.5", "8080", "/shared");
+    controller.removeObserver(&reader);
+    EXPECT_TRUE(reader.readInTime);
+    EXPECT_EQ(reader.listed, 1u);
 }

@@ -113,8 +113,8 @@ TEST_F(KioskWindow, ThePageListShowsThePagesAndJumps)
     EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MetersPageId);
 
     // A page widget's jump arrives queued, never inside its own handler.
-    QMetaObject::invokeMethod(&pageView(), "jumpToPageID", Qt::QueuedConnection,
-                              Q_ARG(int, DemoProject::MixerPageId));
+    QMetaObject::invokeMethod(&pageView(), [this] { pageView().jumpToPageID(DemoProject::MixerPageId); },
+                              Qt::QueuedConnection);
     EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MetersPageId);
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.facade.getCurrentPanelAndPage().second, DemoProject::MixerPageId);

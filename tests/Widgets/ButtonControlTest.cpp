@@ -5,6 +5,7 @@
 #include "View/Widgets/Button.h"
 #include "View/Widgets/ButtonControlIncDec.h"
 #include "View/Widgets/ButtonControlPageControl.h"
+#include "View/Widgets/IPageJumpTarget.h"
 #include "View/Widgets/ButtonControlRecall.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IWidgetControl.h"
@@ -492,14 +493,12 @@ TEST_F(PageControlFixture, AnEmptyProjectCodeClosesWithAnEmptyEntryAtARealLevel)
     EXPECT_EQ(sent(), (Events {"stop screen lock", "mode 1"}));
 }
 
-// A widget holding the view, with the slot the page jump calls.
-class PageArea : public QWidget
+// A widget holding the view, which the page jump asks.
+class PageArea : public QWidget, public IPageJumpTarget
 {
-    Q_OBJECT
 public:
     std::vector<int> jumps;
-public Q_SLOTS:
-    void jumpToPageID(int page) { jumps.push_back(page); }
+    void jumpToPageID(int page) override { jumps.push_back(page); }
 };
 
 TEST_F(PageControlFixture, JumpsOnlyToPagesOfThePanel)
@@ -556,4 +555,3 @@ TEST(RecallAddress, PrefixEndsAtTheFirstBlankElseTheFirstColon)
 
 } // namespace
 
-#include "ButtonControlTest.moc"

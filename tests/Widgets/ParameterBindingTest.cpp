@@ -229,6 +229,54 @@ TEST_F(ParameterBinding, DeviceStatesOfAllParametersMakeTheWidgetStatus)
     EXPECT_EQ(widget->statusChanges, changes + int(steps.size())) << "each status change reaches the widget once";
 }
 
+// Two threads report device states of one widget at once: the status the
+// control decides last is the one told last (to the icon and to the
+// control), even when the first report is slow to be told.
+TEST_F(ParameterBinding, DeviceStatesFromTwoThreadsAreToldInTheOrderDecided)
+{
+    link.offlineIndicator = true;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool firstInCall = false;
+    bool secondDone = false;
+    Events told;
+    widget = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "A", "InCh/Fader"}, {8, "B", "InCh/Fader"}}));
+    control = makeWidgetControl<LoggingControl>(
+        widget.get(), widget->statusIndicator(), false, [&](const std::string& line) {
+            if (line.rfind("status ", 0) != 0)
+                return;
+            std::unique_lock<std::mutex> guard(lock);
+            if (line == "status 2" && !firstInCall) {
+                firstInCall = true;
+                changed.notify_all();
+                // Slow to be told: waits for the second report, or (when the
+                // second waits for this one) a moment.
+                changed.wait_for(guard, std::chrono::milliseconds(200), [&] { return secondDone; });
+            }
+            told.push_back(line);
+        });
+    processQueuedCalls();
+
+    std::thread first([&] { parameter(0).notifyOffline(7); });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return firstInCall; });
+    }
+    std::thread second([&] {
+        parameter(1).notifyEmergency(8);
+        std::lock_guard<std::mutex> guard(lock);
+        secondDone = true;
+        changed.notify_all();
+    });
+    first.join();
+    second.join();
+
+    const auto& base = static_cast<WidgetControlBase&>(*control);
+    EXPECT_EQ(base.deviceStatus(), StatusIndicator::Emergency);
+    EXPECT_EQ(widget->statusIndicator()->deviceStatus(), StatusIndicator::Emergency);
+    EXPECT_EQ(told, (Events {"status 2", "status 3"}));
+}
+
 // An observer that holds a device-state notification in flight until told.
 class HoldingObserver : public IParamObserver
 {

@@ -3,6 +3,7 @@
 #include "Model/PropertyKeys.h"
 #include "View/Widgets/ControlParameter.h"
 #include "View/Widgets/ControlParameterHolder.h"
+#include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetBase.h"
@@ -95,10 +96,14 @@ Kind& widgetNamed(const Widgets& widgets, const std::string& name)
     throw std::runtime_error("no widget " + name);
 }
 
+// Runs the queued calls and hands over the device values waiting for the
+// next display frame.
 inline void processQueuedCalls()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
+        DisplayFrame::instance().deliver();
+    }
 }
 
 // A parameter-bound widget with no drawing of its own: it stores every

@@ -7,6 +7,7 @@
 #include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Properties/PropertyDictionaryFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/WidgetTypeNames.h"
 
@@ -72,15 +73,25 @@ bool resetMissingImages(DictionaryType& dictionary)
 
 MasterStyle& MasterStyle::instance()
 {
-    static MasterStyle style(ControllerFacade::getInstance(), programWidgetLayer());
+    static MasterStyle style(nullptr, programWidgetLayer());
     return style;
 }
 
 MasterStyle::MasterStyle(ControllerFacade& controller, WidgetLayer widgetLayer)
+    : MasterStyle(&controller, std::move(widgetLayer))
+{
+}
+
+MasterStyle::MasterStyle(ControllerFacade* controller, WidgetLayer widgetLayer)
     : m_controller(controller)
     , m_widgetLayer(std::move(widgetLayer))
 {
     resetToDefaults();
+}
+
+ControllerFacade& MasterStyle::controller() const
+{
+    return m_controller ? *m_controller : Shell::facade();
 }
 
 MasterStyle::~MasterStyle() = default;
@@ -191,7 +202,7 @@ void MasterStyle::setStyle(const std::string& styleType, const DictionaryType& d
 
 void MasterStyle::loadFromProject()
 {
-    const DictionaryType project = m_controller.getMasterStyleProperties();
+    const DictionaryType project = controller().getMasterStyleProperties();
     const DictionaryTypeList widgets = anyCastDictionaryListOrEmpty(project.get(PAGE_WIDGETS));
     if (widgets.empty()) {
         resetToDefaults();
@@ -207,9 +218,9 @@ void MasterStyle::loadFromProject()
 
 void MasterStyle::saveToProject()
 {
-    DictionaryType project = m_controller.getMasterStyleProperties();
+    DictionaryType project = controller().getMasterStyleProperties();
     project.set(PAGE_WIDGETS, 0, styles());
-    m_controller.setMasterStyle(project);
+    controller().setMasterStyle(project);
 }
 
 void MasterStyle::storeWidgetValue(DictionaryType& style, Key key, boost::any value,
@@ -238,10 +249,10 @@ void MasterStyle::storeWidgetValue(DictionaryType& style, Key key, boost::any va
 
 void MasterStyle::setStyleFromWidget(const std::string& styleType, const DictionaryType& widget)
 {
-    const int panelId = m_controller.getCurrentPanelAndPage().first;
-    const std::string displaySize = m_controller.getPanelDisplaySize(panelId);
-    const std::string aspectRatio = m_controller.getPanelAspectRatioText(panelId);
-    const int controllerType = m_controller.getControllerType(panelId);
+    const int panelId = controller().getCurrentPanelAndPage().first;
+    const std::string displaySize = controller().getPanelDisplaySize(panelId);
+    const std::string aspectRatio = controller().getPanelAspectRatioText(panelId);
+    const int controllerType = controller().getControllerType(panelId);
     DictionaryType& style = m_styles[styleType];
     widget.forEachFirstValue([&](Key key, const boost::any& value) {
         if (styleType == imageWidgetType && key == WIDGET_APPEARANCE_BUTTON_ONIMAGE)

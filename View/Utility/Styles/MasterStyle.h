@@ -57,8 +57,8 @@ public:
     // Larger style files are refused before they are read.
     static constexpr std::uintmax_t maximumStyleFileBytes = 192ull * 1024 * 1024;
 
-    // The object of the program (controller facade and widget layer of the
-    // program), created on first use.
+    // The object of the program (the shell's controller facade, as installed
+    // at each use, and the widget layer of the program), created on first use.
     static MasterStyle& instance();
     // The widget layer of the program: the widget factories when they are
     // built into it, else a layer that knows no widget type.
@@ -112,7 +112,11 @@ private:
     void storeWidgetValue(DictionaryType& style, Key key, boost::any value, const std::string& panelDisplaySize,
                           const std::string& panelAspectRatio, int controllerType) const;
 
-    ControllerFacade& m_controller;
+    // Without a facade of its own: the shell's, asked at each use.
+    MasterStyle(ControllerFacade* controller, WidgetLayer widgetLayer);
+    ControllerFacade& controller() const;
+
+    ControllerFacade* const m_controller;
     WidgetLayer m_widgetLayer;
     StyleMap m_styles;
     std::string m_currentStyleType = "ID_RESSTR_WIDGETTYPE_RECALLBUTTON";

@@ -1,0 +1,122 @@
+#include "View/Widgets/DisplayFrame.h"
+
+#include "View/Widgets/IDisplayFrameClient.h"
+#include "View/Widgets/IFrameClock.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
+DisplayFrame& DisplayFrame::instance()
+{
+    static DisplayFrame frame;
+    return frame;
+}
+
+DisplayFrame::DisplayFrame()
+{
+    // Whichever thread asks first, the frame belongs to the GUI thread: its
+    // queued requests and its timer run there.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        moveToThread(application->thread());
+        m_timer.moveToThread(application->thread());
+    }
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &DisplayFrame::deliver);
+}
+
+DisplayFrame::~DisplayFrame() = default;
+
+void DisplayFrame::schedule(IDisplayFrameClient* client)
+{
+    bool request = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pending.push_back(client);
+        request = !m_requested;
+        m_requested = true;
+    }
+    if (request)
+        requestFrame();
+}
+
+void DisplayFrame::requestFrame()
+{
+    IFrameClock* clock = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        clock = m_clock;
+    }
+    if (clock)
+        clock->requestFrame();
+    else
+        QMetaObject::invokeMethod(this, &DisplayFrame::frameRequested, Qt::QueuedConnection);
+}
+
+// The own pace: at once after a quiet spell, else one interval after the
+// last frame.
+void DisplayFrame::frameRequested()
+{
+    if (m_timer.isActive())
+        return;
+    const auto since = std::chrono::steady_clock::now() - m_lastFrame;
+    if (since >= frameInterval)
+        deliver();
+    else
+        m_timer.start(std::chrono::duration_cast<std::chrono::milliseconds>(frameInterval - since) +
+                      std::chrono::milliseconds(1));
+}
+
+void DisplayFrame::cancel(IDisplayFrameClient* client)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), client), m_pending.end());
+    }
+    std::replace(m_delivering.begin(), m_delivering.end(), client, static_cast<IDisplayFrameClient*>(nullptr));
+}
+
+void DisplayFrame::deliver()
+{
+    if (m_inDelivery) {
+        // A widget ran an event loop of its own during the hand-over (a
+        // dialog): what came meanwhile waits for the next frame.
+        m_timer.start(frameInterval);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_delivering.swap(m_pending);
+        m_requested = false;
+    }
+    m_lastFrame = std::chrono::steady_clock::now();
+    m_inDelivery = true;
+    // By index: cancel() clears the entries of clients destroyed meanwhile.
+    for (std::size_t i = 0; i < m_delivering.size(); ++i) {
+        if (IDisplayFrameClient* client = m_delivering[i])
+            client->takeFrame();
+    }
+    m_delivering.clear();
+    m_inDelivery = false;
+}
+
+void DisplayFrame::setClock(IFrameClock* clock)
+{
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_clock = clock;
+        pending = m_requested;
+    }
+    // What waited for the old pace is asked of the new one.
+    if (pending)
+        requestFrame();
+}
+
+bool DisplayFrame::hasPending() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return !m_pending.empty();
+}

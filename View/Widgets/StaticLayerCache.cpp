@@ -1,0 +1,54 @@
+#include "View/Widgets/StaticLayerCache.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+void StaticLayerCache::invalidate()
+{
+    m_pixmap = QPixmap();
+}
+
+void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+{
+    if (!painter || rect.isEmpty())
+        return;
+    const QTransform world = painter->worldTransform();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // The scale part of the painter's transform, times the device's pixel
+    // ratio: the layer's pixels are the screen's pixels.
+    const QTransform scale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio,
+                                                   std::hypot(world.m21(), world.m22()) * ratio);
+    if (m_pixmap.isNull() || rect != m_rect || scale != m_scale) {
+        const QRectF pixels = scale.mapRect(rect);
+        const QSize size(std::max(1, int(std::ceil(pixels.width()))), std::max(1, int(std::ceil(pixels.height()))));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter layer(&image);
+            layer.setRenderHints(painter->renderHints());
+            layer.setTransform(scale);
+            layer.translate(-rect.topLeft());
+            draw(layer);
+        }
+        // Kept premultiplied even when opaque: the format is fixed, never
+        // converted at paint.
+        m_pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
+        m_pixmap.setDevicePixelRatio(ratio);
+        m_rect = rect;
+        m_scale = scale;
+    }
+    if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
+        // Not rotated: copy the pixels at whole device pixels.
+        const QPointF corner = world.map(rect.topLeft());
+        painter->save();
+        painter->resetTransform();
+        painter->drawPixmap(QPointF(std::round(corner.x() * ratio) / ratio, std::round(corner.y() * ratio) / ratio),
+                            m_pixmap);
+        painter->restore();
+    } else {
+        painter->drawPixmap(rect, m_pixmap, QRectF(m_pixmap.rect()));
+    }
+}

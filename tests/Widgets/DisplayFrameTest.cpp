@@ -1,0 +1,264 @@
+// Device values on their way to the widgets: latest wins per parameter, one
+// hand-over per display frame, one paint per widget per frame, and nothing
+// reaches a widget that is gone.
+
+#include "Model/PropertyKeys.h"
+#include "View/Page/PageView.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DisplayFrame.h"
+#include "View/Widgets/IFrameClock.h"
+#include "View/Widgets/Slider.h"
+#include "View/Widgets/StaticLayerCache.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+
+#include <QGraphicsScene>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace WidgetTest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Frames happen when the test says so.
+class ManualFrameClock : public IFrameClock
+{
+public:
+    void requestFrame() override { ++requests; }
+    // One display frame: every pending value is handed over, then the view
+    // repaints what changed.
+    void tick()
+    {
+        DisplayFrame::instance().deliver();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    std::atomic<int> requests {0};
+};
+
+class DisplayFrameFixture : public ::testing::Test
+{
+protected:
+    DisplayFrameFixture()
+    {
+        link.deviceModels[7] = "DZM";
+        RecordingControllerLink::Parameter fader;
+        fader.behavior = "Normal";
+        fader.values = {"-inf", "-30", "-20", "-10", "0", "5", "10"};
+        fader.contactValues = {-32768, -3000, -2000, -1000, 0, 500, 1000};
+        link.parameters[{"DZM", "InCh/Fader"}] = fader;
+        // Hand over what earlier tests left, then let this test pace frames.
+        DisplayFrame::instance().deliver();
+        DisplayFrame::instance().setClock(&clock);
+    }
+    ~DisplayFrameFixture() override { DisplayFrame::instance().setClock(nullptr); }
+
+    // Raw values as the controller's worker hands them to every observer of
+    // the address.
+    void notify(const std::string& address, const std::vector<int>& values)
+    {
+        std::thread worker([&] {
+            for (int value : values)
+                link.registry.forEachObserver(
+                    7, address, [&](IParamObserver& o) { o.notifyRawValue(0, value, std::to_string(value)); });
+        });
+        worker.join();
+    }
+
+    RecordingControllerLink link;
+    ManualFrameClock clock;
+};
+
+// A fader that counts its paints.
+class CountingSlider : public Slider
+{
+public:
+    using Slider::Slider;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        ++paints;
+        Slider::paint(painter, option, widget);
+    }
+    int shownValue() const { return rangeValues()[std::size_t(currentIndex())]; }
+    int paints = 0;
+};
+
+DictionaryType fader(int x, const std::string& address)
+{
+    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_WIDGETTYPE_SLIDER");
+    p.set(WIDGET_APPEARANCE_POSITIONX, 0, x);
+    p.set(WIDGET_APPEARANCE_POSITIONY, 0, 40);
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 40);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 200);
+    p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-inf"));
+    p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("10"));
+    p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
+    p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, address);
+    p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("InCh/Fader"));
+    p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+    p.set(WIDGET_LABEL_VISIBLE, 0, false);
+    return p;
+}
+
+} // namespace
+
+// Three faders on a page view; a burst of values for each, frame after
+// frame: no value shows before its frame, each fader paints at most once per
+// frame and shows the last value sent, and a fader whose value did not
+// change is not repainted.
+TEST_F(DisplayFrameFixture, EachWidgetPaintsAtMostOncePerFrameAndShowsTheLastValue)
+{
+    QGraphicsScene scene(0, 0, 560, 300);
+    PageView view(&scene);
+    view.setFixedSize(560, 300);
+    std::vector<std::unique_ptr<CountingSlider>> faders;
+    for (int i = 0; i < 3; ++i) {
+        faders.push_back(std::make_unique<CountingSlider>(fader(60 + 180 * i, "F" + std::to_string(i)), true));
+        scene.addItem(faders.back().get());
+    }
+    view.show();
+    clock.tick();
+    clock.tick();
+
+    const std::vector<int> table = {-3000, -2000, -1000, 0, 500, 1000};
+    for (int frame = 0; frame < 4; ++frame) {
+        for (auto& f : faders)
+            f->paints = 0;
+        // Fader 2 only gets values in the first frame.
+        const int busy = frame == 0 ? 3 : 2;
+        for (int i = 0; i < busy; ++i) {
+            std::vector<int> burst;
+            for (int n = 0; n < 200; ++n)
+                burst.push_back(table[std::size_t((n + frame + i) % int(table.size()))]);
+            notify("F" + std::to_string(i), burst);
+        }
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        for (auto& f : faders)
+            EXPECT_EQ(f->paints, 0) << "frame " << frame << ": nothing moves before the frame";
+        EXPECT_GE(clock.requests.load(), 1);
+        clock.tick();
+        for (int i = 0; i < 3; ++i) {
+            const int last = table[std::size_t((199 + frame + i) % int(table.size()))];
+            if (i < busy) {
+                EXPECT_EQ(faders[std::size_t(i)]->paints, 1) << "frame " << frame << " fader " << i;
+                EXPECT_EQ(faders[std::size_t(i)]->shownValue(), last) << "frame " << frame << " fader " << i;
+            } else {
+                EXPECT_EQ(faders[std::size_t(i)]->paints, 0) << "frame " << frame << ": an unchanged fader";
+            }
+        }
+    }
+}
+
+// 10,000 values for one parameter while the GUI runs at its own pace: the
+// widget ends with the last one, and never goes back to an older value.
+TEST_F(DisplayFrameFixture, ABurstOfTenThousandValuesEndsWithTheLastOne)
+{
+    DisplayFrame::instance().setClock(nullptr);
+    std::vector<int> shown;
+    auto widget = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "F0", "InCh/Fader"}}));
+    WidgetControlPtr control = makeWidgetControl<LoggingControl>(
+        widget.get(), widget->statusIndicator(), false, [&shown](const std::string& line) {
+            if (line.rfind("raw 0 ", 0) == 0)
+                shown.push_back(std::stoi(line.substr(6)));
+        });
+    ASSERT_TRUE(processUntil([&] { return !shown.empty(); })) << "the lowest value first";
+    shown.clear();
+    constexpr int count = 10000;
+    std::thread worker([&] {
+        for (int value = 1; value <= count; ++value)
+            link.registry.forEachObserver(7, "F0", [&](IParamObserver& o) { o.notifyRawValue(0, value, ""); });
+    });
+    ASSERT_TRUE(processUntil([&] { return !shown.empty() && shown.back() == count; }));
+    worker.join();
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "latest wins, in order";
+    EXPECT_LT(shown.size(), std::size_t(count)) << "values that were overtaken are not handed over";
+}
+
+// The delegate of one binding ends another widget during the hand-over;
+// a widget destroyed with values pending is never touched.
+TEST_F(DisplayFrameFixture, AWidgetDestroyedWithValuesPendingIsNeverTouched)
+{
+    Events log;
+    auto first = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "A", "InCh/Fader"}}));
+    auto second = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "B", "InCh/Fader"}}));
+    auto gone = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "C", "InCh/Fader"}}));
+    WidgetControlPtr secondControl;
+    WidgetControlPtr goneControl = makeWidgetControl<LoggingControl>(
+        gone.get(), gone->statusIndicator(), false, [&log](const std::string& line) { log.push_back("C " + line); });
+    WidgetControlPtr firstControl = makeWidgetControl<LoggingControl>(
+        first.get(), first->statusIndicator(), false, [&](const std::string& line) {
+            log.push_back("A " + line);
+            if (line == "raw 0 1 1")
+                secondControl.reset();
+        });
+    secondControl = makeWidgetControl<LoggingControl>(
+        second.get(), second->statusIndicator(), false, [&log](const std::string& line) { log.push_back("B " + line); });
+    clock.tick();
+    log.clear();
+
+    notify("C", {5});
+    notify("A", {1});
+    notify("B", {2, 3});
+    goneControl.reset();
+    gone.reset();
+    clock.tick();
+    EXPECT_EQ(log, (Events {"C control destroyed", "A raw 0 1 1", "B control destroyed"}));
+    EXPECT_FALSE(DisplayFrame::instance().hasPending());
+}
+
+// A list sent in parts keeps every part; states keep only their latest.
+TEST_F(DisplayFrameFixture, ListPartsAreAllHandedOverAndStatesOnlyTheirLatest)
+{
+    auto widget = std::make_unique<BoundTestWidget>(boundWidgetProperties({{7, "A", "InCh/Fader"}}));
+    WidgetControlPtr control = makeWidgetControl<LoggingControl>(widget.get(), widget->statusIndicator(), false, link);
+    clock.tick();
+    link.clearEvents();
+    std::thread worker([&] {
+        link.registry.forEachObserver(7, "A", [](IParamObserver& o) {
+            o.notifyRawValue(0, -1000, "-10");
+            o.notifyListData({TRLN_Communications::ZKListData()});
+            o.notifyTransport(1, {});
+            o.notifyListData({TRLN_Communications::ZKListData()});
+            o.notifyTransport(2, {});
+            o.notifyRawValue(0, 0, "0");
+        });
+    });
+    worker.join();
+    clock.tick();
+    EXPECT_EQ(link.events(), (Events {"dictionary 0", "dictionary 0", "dictionary 0", "raw 0 0 0"}))
+        << "two list parts, the latest transport, the latest value";
+}
+
+// A static layer is drawn once, in premultiplied ARGB32, at the painter's
+// scale, and again only after it is invalidated.
+TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
+{
+    StaticLayerCache layer;
+    int draws = 0;
+    const auto paint = [&](qreal scale) {
+        return render(QSize(100, 100), [&](QPainter& painter) {
+            painter.scale(scale, scale);
+            layer.paint(&painter, QRectF(10, 10, 20, 20), [&](QPainter& p) {
+                ++draws;
+                p.fillRect(QRectF(10, 10, 20, 20), Qt::red);
+            });
+        });
+    };
+    const QImage once = paint(2);
+    const QImage twice = paint(2);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(layer.pixmap().toImage().format(), QImage::Format_ARGB32_Premultiplied) << "even when opaque";
+    EXPECT_EQ(layer.pixmap().size(), QSize(40, 40));
+    EXPECT_EQ(drawnBounds(twice), QRect(20, 20, 40, 40));
+    EXPECT_EQ(once, twice);
+    paint(1);
+    EXPECT_EQ(draws, 2) << "a new scale draws anew";
+    layer.invalidate();
+    paint(1);
+    EXPECT_EQ(draws, 3);
+}
