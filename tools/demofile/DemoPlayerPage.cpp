@@ -1,6 +1,7 @@
 #include "tools/demofile/DemoPlayerPage.h"
 
 #include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoPlayerWidgets.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 
@@ -58,6 +59,7 @@ std::unique_ptr<PageInfo> DemoPlayerPage::build()
 {
     auto page = DemoWidgets::makePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle);
     addPlayerWidgets(*page);
+    DemoPlayerWidgets::add(*page);
     DemoWidgets::addPageButtons(*page);
     return page;
 }

@@ -1,0 +1,54 @@
+#include "tools/demofile/DemoPlayerWidgets.h"
+
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoWidgets.h"
+
+#include "Model/ColorInfo.h"
+#include "Model/Designs/SystemMonitorWidgetInfo.h"
+#include "Model/EQZCWidgetType.h"
+
+#include <string>
+
+namespace {
+
+using Place = DemoWidgets::Placement;
+
+// The players' bands, as the page lays them out from the top.
+constexpr std::int32_t firstBandTop = 20;
+constexpr std::int32_t bandStep = 215;
+constexpr std::int32_t panelLeft = 490;
+constexpr std::int32_t panelWidth = 390;
+constexpr std::int32_t panelHeight = 78;
+
+const DemoDevices::Device kPlayers[] = {DemoDevices::QrvPlayer, DemoDevices::QjwPlayer, DemoDevices::ZgnPlayer};
+
+void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
+{
+    const std::uint32_t id = DemoDevices::id(player);
+    const std::string model = DemoDevices::model(player);
+    auto info = DemoWidgets::make(WIDGETTYPE_PLAYINFO, model + " Play Info", Place {panelLeft, top + 10, panelWidth, panelHeight},
+                                  DemoWidgets::nextZOrder(page));
+    DemoWidgets::bind(*info, {id, "SD.PlayInfo", 0, -1, "@SCPQRVSDGetPlayInfo:"});
+    page.Widgets->append(std::move(info));
+    auto transport = DemoWidgets::make(WIDGETTYPE_TRANSPORT, model + " Transport",
+                                       Place {panelLeft, top + 104, panelWidth, panelHeight}, DemoWidgets::nextZOrder(page));
+    DemoWidgets::bind(*transport, {id, "SD.Transport", 0, -1, "@SCPQRVSDGetTransport:"});
+    page.Widgets->append(std::move(transport));
+}
+
+} // namespace
+
+void DemoPlayerWidgets::add(PageInfo& page)
+{
+    std::int32_t top = firstBandTop;
+    for (const DemoDevices::Device player : kPlayers) {
+        addPanels(page, player, top);
+        top += bandStep;
+    }
+    auto monitor = DemoWidgets::make(WIDGETTYPE_SYSTEMMONITOR, "System", Place {900, 34, 104, 60},
+                                     DemoWidgets::nextZOrder(page));
+    auto* design = monitor->design<SystemMonitorWidgetInfo>();
+    design->CornerRadius = 8;
+    *design->TextColor = ColorInfo(20, 20, 20);
+    page.Widgets->append(std::move(monitor));
+}
