@@ -4,7 +4,9 @@
 #include "tools/demofile/DemoWidgets.h"
 
 #include "Model/ColorInfo.h"
+#include "Model/Designs/PlayInfoWidgetInfo.h"
 #include "Model/Designs/SystemMonitorWidgetInfo.h"
+#include "Model/Designs/TransportControlsWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
 
 #include <string>
@@ -20,6 +22,10 @@ constexpr std::int32_t panelLeft = 490;
 constexpr std::int32_t panelWidth = 390;
 constexpr std::int32_t panelHeight = 78;
 
+// The panels' dark face and light content.
+const ColorInfo panelColor(36, 37, 41);
+const ColorInfo contentColor(213, 213, 213);
+
 const DemoDevices::Device kPlayers[] = {DemoDevices::QrvPlayer, DemoDevices::QjwPlayer, DemoDevices::ZgnPlayer};
 
 void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
@@ -29,10 +35,17 @@ void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
     auto info = DemoWidgets::make(WIDGETTYPE_PLAYINFO, model + " Play Info", Place {panelLeft, top + 10, panelWidth, panelHeight},
                                   DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*info, {id, "SD.PlayInfo", 0, -1, "@SCPQRVSDGetPlayInfo:"});
+    auto* infoDesign = info->design<PlayInfoWidgetInfo>();
+    *infoDesign->Background->Color = panelColor;
+    *infoDesign->TextColor = contentColor;
+    *infoDesign->Border->Color = ColorInfo(100, 100, 100);
     page.Widgets->append(std::move(info));
     auto transport = DemoWidgets::make(WIDGETTYPE_TRANSPORT, model + " Transport",
                                        Place {panelLeft, top + 104, panelWidth, panelHeight}, DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*transport, {id, "SD.Transport", 0, -1, "@SCPQRVSDGetTransport:"});
+    auto* transportDesign = transport->design<TransportControlsWidgetInfo>();
+    *transportDesign->Background->Color = panelColor;
+    *transportDesign->Buttons = contentColor;
     page.Widgets->append(std::move(transport));
 }
 

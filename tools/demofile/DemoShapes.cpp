@@ -28,7 +28,9 @@ void DemoShapes::frameControls(PageInfo& page)
         return;
     left = std::max(left - Margin, 0);
     top = std::max(top - Margin, 0);
-    auto frame = DemoWidgets::make(WIDGETTYPE_SHAPE, "Frame", {left, top, right + Margin - left, bottom + Margin - top}, 0);
+    // Room for the captions under the lowest controls, above the page buttons.
+    bottom = std::min(bottom + CaptionRoom, PageButtonsTop - Margin);
+    auto frame = DemoWidgets::make(WIDGETTYPE_SHAPE, "Frame", {left, top, right + Margin - left, bottom - top}, 0);
     auto* design = frame->design<ShapeWidgetInfo>();
     design->CornerRadius = 14;
     *design->BackgroundColor->Color = ColorInfo(232, 234, 238);
