@@ -4,14 +4,13 @@
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QSize>
 
-FramedLabelDelegate::FramedLabelDelegate(const WidgetBase& widget, std::function<QSize()> size,
-                                         std::function<int()> borderWidth)
+FramedLabelDelegate::FramedLabelDelegate(const WidgetBase& widget, std::function<QSize()> size)
     : m_widget(widget)
     , m_size(std::move(size))
-    , m_borderWidth(std::move(borderWidth))
 {
 }
 
@@ -27,7 +26,7 @@ int FramedLabelDelegate::labelMargin(PainterLabel*)
 
 QRect FramedLabelDelegate::labelRect(PainterLabel*)
 {
-    const int b = m_borderWidth();
+    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(m_widget);
     const QSize size = m_size();
     return {-b, -b, size.width() + 2 * b, size.height() + 2 * b};
 }

@@ -14,9 +14,8 @@ class WidgetBase;
 class FramedLabelDelegate : public IPainterLabelDelegate
 {
 public:
-    // `size` gives the widget's width and height; `borderWidth` the width of
-    // the border it draws (0 without one).
-    FramedLabelDelegate(const WidgetBase& widget, std::function<QSize()> size, std::function<int()> borderWidth);
+    // `size` gives the widget's width and height.
+    FramedLabelDelegate(const WidgetBase& widget, std::function<QSize()> size);
 
     bool isLabelVisible(PainterLabel*) override;
     int labelMargin(PainterLabel*) override;
@@ -30,5 +29,4 @@ public:
 private:
     const WidgetBase& m_widget;
     std::function<QSize()> m_size;
-    std::function<int()> m_borderWidth;
 };

@@ -70,9 +70,10 @@ PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
     , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
     , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_operating(operate)
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); }, [this] { return effectiveBorderWidth(); })
+    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
     const QFont textFont = Common::fontFromString(Common::toQString(anyCastStringOrEmpty(properties.get(WIDGET_TEXT_FONT))));
@@ -422,55 +423,8 @@ QPainterPath PlayInfo::outline(bool inset) const
     return Common::shapePath(std::string(), boundingRect(), intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset, QString());
 }
 
-int PlayInfo::effectiveBorderWidth() const
-{
-    if (textValue(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
-        return 0;
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-QColor PlayInfo::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_ONCOLOR);
-}
-
-std::string PlayInfo::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string PlayInfo::imageExpansionMode(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair PlayInfo::backgroundImage(PainterBackground*)
-{
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
-}
-
-bool PlayInfo::isBackgroundImageVisible(PainterBackground*)
-{
-    return boolValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE);
-}
-
-QColor PlayInfo::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int PlayInfo::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string PlayInfo::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
 QPoint PlayInfo::statusIndicatorPosition(StatusIndicator*)
 {
-    const int b = effectiveBorderWidth();
+    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
     return {m_width + b, -b};
 }

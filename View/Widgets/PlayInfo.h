@@ -1,11 +1,10 @@
 #pragma once
 
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
 #include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QFont>
 #include <QGraphicsItem>
@@ -29,11 +28,7 @@ class ScrollingTextItem;
 // under WidgetKey::Value. It takes no input. Without a device it shows only
 // its frame and status icon; with the device offline "Play information
 // unavailable". On a design canvas it shows "Play Info". GUI thread.
-class PlayInfo : public WidgetBase,
-                 public QGraphicsItem,
-                 public IPainterBackgroundDelegate,
-                 public IPainterBorderDelegate,
-                 public IStatusIndicatorDelegate
+class PlayInfo : public WidgetBase, public QGraphicsItem, public IStatusIndicatorDelegate
 {
 public:
     // The boxes of the layout.
@@ -88,22 +83,6 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate
-    QPainterPath backgroundPath(PainterBackground*) override { return outline(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override;
-    ImageTypeIDPair backgroundImage(PainterBackground*) override;
-    bool isBackgroundImageVisible(PainterBackground*) override;
-    bool isPressed(PainterBackground*) override { return false; }
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return outline(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     void statusIndicatorChanged() override { refresh(); }
@@ -117,8 +96,6 @@ private:
     // or stops their scrolling.
     void layoutLines();
     QPainterPath outline(bool inset) const;
-    // The border width when a border is drawn, else 0.
-    int effectiveBorderWidth() const;
     // The tinted icon of the side, rendered once per path, side and colour.
     const QPixmap& tintedIcon(const char* path, int side, const QColor& color);
     void drawIcon(QPainter* painter, const char* path, const QRect& box, int side, const QColor& color);
@@ -141,6 +118,7 @@ private:
     QString m_inputText = QStringLiteral("Input");
     int m_template = 0;
     WidgetControlPtr m_control;
+    WidgetSurfaceDelegate m_surface;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     FramedLabelDelegate m_labelAnswers;

@@ -62,16 +62,8 @@ PropertyTreeLayout PlayInfoFactory::createPropertyTree(int controllerType, const
     tree.group(GROUP_TEXT)
         .item(WIDGET_TEXT_FONT)
         .item(WIDGET_TEXT_ONCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_TEXT_COLOR");
-    if (controllerType != touchPanel) {
-        tree.group(GROUP_LABEL)
-            .item(WIDGET_LABEL_VISIBLE)
-            .item(WIDGET_LABEL_TEXT)
-            .item(WIDGET_LABEL_FONT)
-            .item(WIDGET_LABEL_COLOR)
-            .item(WIDGET_LABEL_POSITION)
-            .item(WIDGET_LABEL_ALIGNMENT)
-            .item(WIDGET_LABEL_MARGIN);
-    }
+    if (controllerType != touchPanel)
+        tree.labelGroup();
     return tree;
 }
 

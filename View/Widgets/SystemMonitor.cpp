@@ -37,12 +37,18 @@ SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
     , m_operating(operate)
     , m_statusTextId(QString::fromLatin1(statusOffline))
     , m_statusColor(grey)
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
+    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
     , m_text(std::make_unique<PainterText>(this))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); }, [this] { return effectiveBorderWidth(); })
+    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    // The status gives the colour; the tile shows no picture and takes the
+    // pressed look while held.
+    m_surface.setColorSource([this] { return m_statusColor; });
+    m_surface.setWithoutImage();
+    m_surface.setPressedSource([this] { return m_touchState == ButtonTouchState::OffPressed; });
     applyInitialProperties(properties);
 }
 
@@ -130,7 +136,7 @@ void SystemMonitor::refresh(bool wholeScene)
     m_text->update();
     m_label->update();
     if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setMarginSteps(effectiveBorderWidth());
+        shadow->setMarginSteps(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     if (wholeScene && scene())
         scene()->update();
     else
@@ -228,43 +234,11 @@ QVariant SystemMonitor::itemChange(GraphicsItemChange change, const QVariant& va
     return QGraphicsItem::itemChange(change, value);
 }
 
-bool SystemMonitor::isPressed(PainterBackground*)
-{
-    return m_touchState == ButtonTouchState::OffPressed;
-}
-
 QPainterPath SystemMonitor::outline(bool inset) const
 {
     return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boundingRect(),
                              intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
-}
-
-int SystemMonitor::effectiveBorderWidth() const
-{
-    if (textValue(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
-        return 0;
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string SystemMonitor::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-QColor SystemMonitor::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int SystemMonitor::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string SystemMonitor::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
 }
 
 QColor SystemMonitor::textColor(PainterText*)

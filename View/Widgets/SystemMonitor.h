@@ -2,11 +2,10 @@
 
 #include "View/Monitoring/QZCentre.h"
 #include "View/Widgets/FramedLabelDelegate.h"
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -30,8 +29,6 @@ class QZMSClientFacade;
 class SystemMonitor : public QObject,
                       public WidgetBase,
                       public QGraphicsItem,
-                      public IPainterBackgroundDelegate,
-                      public IPainterBorderDelegate,
                       public IPainterTextDelegate
 {
     Q_OBJECT
@@ -64,22 +61,6 @@ public:
     QPainterPath shape() const override { return outline(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate
-    QPainterPath backgroundPath(PainterBackground*) override { return outline(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
-    QColor backgroundColor(PainterBackground*) override { return m_statusColor; }
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override { return "ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT"; }
-    ImageTypeIDPair backgroundImage(PainterBackground*) override { return {std::string(), 0}; }
-    bool isBackgroundImageVisible(PainterBackground*) override { return false; }
-    bool isPressed(PainterBackground*) override;
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return outline(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
     // IPainterTextDelegate
     QPainterPath textPath(PainterText*) override { return outline(false); }
     QRectF textRect(PainterText*) override { return boundingRect(); }
@@ -110,7 +91,6 @@ private:
     void setShadowShown(bool shown);
     void applyEffect(const std::string& effectId);
     QPainterPath outline(bool inset) const;
-    int effectiveBorderWidth() const;
 
     int m_width = 0;
     int m_height = 0;
@@ -121,6 +101,7 @@ private:
     QColor m_statusColor;
     // The facade subscribed to; null while not subscribed.
     QZMSClientFacade* m_monitoring = nullptr;
+    WidgetSurfaceDelegate m_surface;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     std::unique_ptr<PainterText> m_text;

@@ -107,14 +107,7 @@ PropertyTreeLayout SystemMonitorFactory::createPropertyTree(int, const Dictionar
         .item(WIDGET_TEXT_VALIGNMENT)
         .item(WIDGET_TEXT_HALIGNMENT)
         .item(WIDGET_APPEARANCE_DIRECTION_2);
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
+    tree.labelGroup();
     return tree;
 }
 

@@ -28,12 +28,14 @@ Transport::Transport(const DictionaryType& properties, bool operate)
     , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
     , m_operating(operate)
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); }, [this] { return effectiveBorderWidth(); })
+    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
     , m_placeholderFont(Common::fontFromString(QString::fromLatin1(placeholderFontText)))
 {
+    m_surface.setImageAlwaysVisible(true);
     applyInitialProperties(properties);
     if (!m_operating)
         m_currentTemplate = templateFor(false);
@@ -221,55 +223,13 @@ QPainterPath Transport::outline(bool inset) const
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }
 
-int Transport::effectiveBorderWidth() const
-{
-    if (textValue(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
-        return 0;
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
 QPoint Transport::statusIndicatorPosition(StatusIndicator*)
 {
-    const int b = effectiveBorderWidth();
+    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
     return {m_width + b, -b};
 }
 
 QColor Transport::buttonColor()
 {
     return colorValue(WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR);
-}
-
-QColor Transport::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_ONCOLOR);
-}
-
-std::string Transport::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string Transport::imageExpansionMode(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair Transport::backgroundImage(PainterBackground*)
-{
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
-}
-
-QColor Transport::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Transport::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Transport::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "View/Widgets/FramedLabelDelegate.h"
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/ITransportControlDelegate.h"
 #include "View/Widgets/ITransportDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QFont>
 #include <QGraphicsItem>
@@ -31,9 +30,7 @@ class Transport : public WidgetBase,
                   public QGraphicsItem,
                   public IStatusIndicatorDelegate,
                   public ITransportDelegate,
-                  public ITransportControlDelegate,
-                  public IPainterBackgroundDelegate,
-                  public IPainterBorderDelegate
+                  public ITransportControlDelegate
 {
 public:
     Transport(const DictionaryType& properties, bool operate);
@@ -81,22 +78,6 @@ public:
     void transportInfoChanged(int index, const DictionaryType& record) override;
     void setOffline(bool offline) override;
 
-    // IPainterBackgroundDelegate
-    QPainterPath backgroundPath(PainterBackground*) override { return outline(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override;
-    ImageTypeIDPair backgroundImage(PainterBackground*) override;
-    bool isBackgroundImageVisible(PainterBackground*) override { return true; }
-    bool isPressed(PainterBackground*) override { return false; }
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return outline(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
@@ -107,8 +88,6 @@ private:
     void refresh();
     void fitPlaceholderFont();
     QPainterPath outline(bool inset) const;
-    // The border width when a border is drawn, else 0.
-    int effectiveBorderWidth() const;
 
     int m_height = 0;
     int m_width = 0;
@@ -116,6 +95,7 @@ private:
     int m_pressedId = -1;
     bool m_initialised = false;
     WidgetControlPtr m_control;
+    WidgetSurfaceDelegate m_surface;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     FramedLabelDelegate m_labelAnswers;

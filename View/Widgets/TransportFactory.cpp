@@ -50,16 +50,8 @@ PropertyTreeLayout TransportFactory::createPropertyTree(int controllerType, cons
                   "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_BACKGROUNDIMAGE",
                   "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_BACKGROUNDIMAGEEXPANSION");
     tree.item(WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR);
-    if (controllerType != touchPanel) {
-        tree.group(GROUP_LABEL)
-            .item(WIDGET_LABEL_VISIBLE)
-            .item(WIDGET_LABEL_TEXT)
-            .item(WIDGET_LABEL_FONT)
-            .item(WIDGET_LABEL_COLOR)
-            .item(WIDGET_LABEL_POSITION)
-            .item(WIDGET_LABEL_ALIGNMENT)
-            .item(WIDGET_LABEL_MARGIN);
-    }
+    if (controllerType != touchPanel)
+        tree.labelGroup();
     return tree;
 }
 
