@@ -101,8 +101,7 @@ const IWidgetFactory::KeyList& PlayInfoFactory::styleKeys()
 
 DictionaryType PlayInfoFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
 {
-    DictionaryType properties = defaultProperties(controllerType);
-    WidgetRecordFields::read(properties, widget, true);
+    DictionaryType properties = recordProperties(controllerType, widget);
     if (const auto* design = widget.design<PlayInfoWidgetInfo>()) {
         readFrame(properties, design->Border.get(), int(design->CornerRadius), design->getGradation(),
                   design->Background.get());
@@ -110,26 +109,17 @@ DictionaryType PlayInfoFactory::fromWidgetInfo(int controllerType, const WidgetI
         if (design->TextColor)
             properties.set(WIDGET_TEXT_ONCOLOR, 0, colorInfoToDictionary(*design->TextColor));
     }
-    WidgetRecordFields::readLabel(properties, widget);
-    int count = 0;
-    readParameterProperties(properties, widget, count);
     return properties;
 }
 
 std::unique_ptr<WidgetInfo> PlayInfoFactory::toWidgetInfo(const DictionaryType& properties)
 {
-    auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_PLAYINFO);
-    WidgetRecordFields::write(*widget, properties, true);
-    widget->setWidgetLabelInfo(widgetLabelInfoFromDictionary(properties));
+    auto widget = panelRecord(WIDGETTYPE_PLAYINFO, properties);
     auto design = std::make_unique<PlayInfoWidgetInfo>();
-    design->CornerRadius = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_CORNERRADIUS));
-    design->Gradation = gradientFromString(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_GRADIENTSTYLE)));
-    design->Border.reset(borderOf(properties));
-    design->Background.reset(backgroundOf(properties));
+    writeFrame(*design, properties);
     design->FontDescription = anyCastStringOrEmpty(properties.get(WIDGET_TEXT_FONT));
     design->TextColor.reset(colorInfoFromDictionary(properties, WIDGET_TEXT_ONCOLOR));
     widget->setDesign(std::move(design));
-    widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
 }
 

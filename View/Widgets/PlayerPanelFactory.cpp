@@ -3,9 +3,12 @@
 #include "Model/BackgroundInfo.h"
 #include "Model/BorderInfo.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
+#include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetRecordFields.h"
 
 #include <algorithm>
 
@@ -90,6 +93,30 @@ void PlayerPanelFactory::readFrame(DictionaryType& properties, const BorderInfo*
         }
     }
     properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE, 0, true);
+}
+
+DictionaryType PlayerPanelFactory::recordProperties(int controllerType, const WidgetInfo& widget)
+{
+    DictionaryType properties = defaultProperties(controllerType);
+    WidgetRecordFields::read(properties, widget, true);
+    WidgetRecordFields::readLabel(properties, widget);
+    int count = 0;
+    readParameterProperties(properties, widget, count);
+    return properties;
+}
+
+std::unique_ptr<WidgetInfo> PlayerPanelFactory::panelRecord(int type, const DictionaryType& properties)
+{
+    auto widget = std::make_unique<WidgetInfo>(type);
+    WidgetRecordFields::write(*widget, properties, true);
+    widget->setWidgetLabelInfo(widgetLabelInfoFromDictionary(properties));
+    widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
+    return widget;
+}
+
+int PlayerPanelFactory::gradation(const DictionaryType& properties)
+{
+    return gradientFromString(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_GRADIENTSTYLE)));
 }
 
 std::unique_ptr<BorderInfo> PlayerPanelFactory::borderOf(const DictionaryType& properties)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/PropertyKeys.h"
 #include "View/Widgets/IWidgetFactory.h"
 
 #include <memory>
@@ -39,14 +40,31 @@ protected:
     // background image always counts as visible.
     static void readFrame(DictionaryType& properties, const BorderInfo* border, int cornerRadius,
                           const std::string& gradation, const BackgroundInfo* background);
-    static std::unique_ptr<BorderInfo> borderOf(const DictionaryType& properties);
-    static std::unique_ptr<BackgroundInfo> backgroundOf(const DictionaryType& properties);
+    // The kind's defaults for the controller type with the record's common
+    // fields, caption and bound parameters (the design is the kind's).
+    DictionaryType recordProperties(int controllerType, const WidgetInfo& widget);
+    // A record of the type with the common fields, caption and parameters
+    // (the design is the kind's).
+    static std::unique_ptr<WidgetInfo> panelRecord(int type, const DictionaryType& properties);
+    // The frame, corner radius, gradation and background into a design.
+    template <class Design>
+    static void writeFrame(Design& design, const DictionaryType& properties)
+    {
+        design.Gradation = gradation(properties);
+        design.CornerRadius = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_CORNERRADIUS));
+        design.Border.reset(borderOf(properties));
+        design.Background.reset(backgroundOf(properties));
+    }
 
     // General (name, type, visibility unless on a touch panel), Control
     // (model, device identifier) and the frame and background items of
     // Appearance, the background shown under the given display ids.
     static PropertyTreeLayout panelTree(int controllerType, const std::string& colorName,
                                         const std::string& imageName, const std::string& expansionName);
+
+    static int gradation(const DictionaryType& properties);
+    static std::unique_ptr<BorderInfo> borderOf(const DictionaryType& properties);
+    static std::unique_ptr<BackgroundInfo> backgroundOf(const DictionaryType& properties);
 
     // The kind's own completion after the overlay (the play information
     // normalises its font).

@@ -88,33 +88,23 @@ const IWidgetFactory::KeyList& TransportFactory::styleKeys()
 
 DictionaryType TransportFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
 {
-    DictionaryType properties = defaultProperties(controllerType);
-    WidgetRecordFields::read(properties, widget, true);
-    int count = 0;
-    readParameterProperties(properties, widget, count);
+    DictionaryType properties = recordProperties(controllerType, widget);
     if (const auto* design = widget.design<TransportControlsWidgetInfo>()) {
         readFrame(properties, design->Border.get(), int(design->CornerRadius), design->getGradation(),
                   design->Background.get());
         if (design->Buttons)
             properties.set(WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR, 0, colorInfoToDictionary(*design->Buttons));
     }
-    WidgetRecordFields::readLabel(properties, widget);
     return properties;
 }
 
 std::unique_ptr<WidgetInfo> TransportFactory::toWidgetInfo(const DictionaryType& properties)
 {
-    auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_TRANSPORT);
-    WidgetRecordFields::write(*widget, properties, true);
-    widget->setWidgetLabelInfo(widgetLabelInfoFromDictionary(properties));
+    auto widget = panelRecord(WIDGETTYPE_TRANSPORT, properties);
     auto design = std::make_unique<TransportControlsWidgetInfo>();
-    design->Gradation = gradientFromString(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_GRADIENTSTYLE)));
-    design->CornerRadius = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_CORNERRADIUS));
-    design->Border.reset(borderOf(properties));
-    design->Background.reset(backgroundOf(properties));
+    writeFrame(*design, properties);
     design->Buttons.reset(colorInfoFromDictionary(properties, WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR));
     widget->setDesign(std::move(design));
-    widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
 }
 
