@@ -8,6 +8,7 @@
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/ProjectRoot.h"
+#include "Platform/IPv4Address.h"
 #include "tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,4 +335,34 @@ TEST(DemoFileTool, FailsWithAMessage)
     const ToolRun noPath = runTool("");
     EXPECT_EQ(noPath.exitCode, 1);
     EXPECT_NE(noPath.output.find("usage"), std::string::npos);
+}
+
+// scripts/run starts a simulator per line: one for every device of the demo
+// file, at the device's address under its model name.
+TEST(DemoFileTool, ListsASimulatorForEveryDeviceOfTheFile)
+{
+    const ToolRun run = runTool("--devices");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::uint32_t, std::string> simulated;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::map<std::string, std::string> options; // a flag without a value maps to ""
+        std::string last;
+        for (std::string word; words >> word;) {
+            if (word.rfind("--", 0) == 0)
+                options[last = word];
+            else
+                options[last] = word;
+        }
+        const std::optional<std::uint32_t> address = Platform::IPv4Address::parse(options["--address"]);
+        ASSERT_TRUE(address) << line;
+        EXPECT_EQ((*address >> 24), 127u) << line;
+        EXPECT_TRUE(simulated.emplace(*address, options["--product"]).second) << "one simulator per address: " << line;
+    }
+    const auto config = DemoProject::build();
+    std::map<std::uint32_t, std::string> devices;
+    for (const auto& device : config->Devices->devices)
+        devices.emplace(device->DevId, device->ModelName);
+    EXPECT_EQ(simulated, devices);
 }

@@ -30,18 +30,14 @@ const CallButton kCallButtons[] = {
 
 std::unique_ptr<PageInfo> DemoConferencePage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::ConferencePageId, DemoProject::ConferencePageTitle);
-    addConferenceWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::ConferencePageId, DemoProject::ConferencePageTitle,
+                                   &addConferenceWidgets);
 }
 
 void DemoConferencePage::addConferenceWidgets(PageInfo& page)
 {
     const std::uint32_t id = DemoDevices::id(DemoDevices::ZkConference);
-    page.Widgets->append(DemoWidgets::caption(DemoDevices::model(DemoDevices::ZkConference) +
-                                                  " conference unit - " +
-                                                  DemoDevices::entry(DemoDevices::ZkConference).address,
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::ZkConference, "conference unit"),
                                               Place {20, 20, 780, 36}, DemoWidgets::nextZOrder(page)));
     for (int mic = 0; mic < kMicrophonesShown; ++mic) {
         const std::string index = std::to_string(mic);

@@ -1,5 +1,7 @@
 #include "tools/demofile/DemoDevices.h"
 
+#include "tools/demofile/DemoProject.h"
+
 #include "Platform/IPv4Address.h"
 
 #include <array>
@@ -44,10 +46,24 @@ std::string DemoDevices::model(Device device)
     return entry(device).model;
 }
 
+std::string DemoDevices::title(Device device, const std::string& kind)
+{
+    return model(device) + " " + kind + " - " + entry(device).address;
+}
+
 std::vector<std::string> DemoDevices::devsimArguments(Device device)
 {
     const Entry& row = entry(device);
     std::vector<std::string> arguments = {"--address", row.address, "--product", row.model};
     arguments.insert(arguments.end(), row.simulation.begin(), row.simulation.end());
     return arguments;
+}
+
+std::vector<std::vector<std::string>> DemoDevices::everyDevsimArguments()
+{
+    std::vector<std::vector<std::string>> all = {{"--address", Platform::IPv4Address::toText(DemoProject::DeviceId),
+                                                  "--product", DemoProject::DeviceModel, "--meters"}};
+    for (int device = 0; device < Count; ++device)
+        all.push_back(devsimArguments(static_cast<Device>(device)));
+    return all;
 }

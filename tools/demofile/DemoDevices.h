@@ -39,6 +39,11 @@ public:
     static const Entry& entry(Device device);
     static std::uint32_t id(Device device);
     static std::string model(Device device);
+    // The caption of the device on its page: "<model> <kind> - <address>".
+    static std::string title(Device device, const std::string& kind);
     // devsim's whole argument list for the device.
     static std::vector<std::string> devsimArguments(Device device);
+    // The argument lists for every device of the demo: the mixer's first,
+    // then the devices above in their order.
+    static std::vector<std::vector<std::string>> everyDevsimArguments();
 };

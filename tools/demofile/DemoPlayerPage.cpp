@@ -27,23 +27,22 @@ const Player kPlayers[] = {
     {DemoDevices::ZgnPlayer, "engine card player", "ZGN"},
 };
 
-// One band of the page per player: its caption, zone 1 on/off, zone 1
-// level and a direct-play button.
-void addPlayer(PageInfo& page, const Player& player, std::int32_t top)
+// One column of the page per player: its caption, zone 1 on/off and a
+// direct-play button, with the zone 1 level beside them.
+void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
 {
     const std::uint32_t id = DemoDevices::id(player.device);
     const std::string model = DemoDevices::model(player.device);
     const std::string stem = player.stem;
-    page.Widgets->append(DemoWidgets::caption(model + " " + player.kind + " - " +
-                                                  DemoDevices::entry(player.device).address,
-                                              Place {20, top, 460, 36}, DemoWidgets::nextZOrder(page)));
-    page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {20, top + 56, 140, 70},
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(player.device, player.kind),
+                                              Place {left, 20, 310, 36}, DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {left, 76, 150, 70},
                                                   DemoWidgets::nextZOrder(page),
                                                   {id, "Zone.On", 0, -1, stem + ":Zone/On 0 0"}, "ON", "OFF"));
-    page.Widgets->append(DemoWidgets::slider(model + " Level", Place {180, top + 46, 90, 150},
+    page.Widgets->append(DemoWidgets::slider(model + " Level", Place {left + 170, 70, 90, 250},
                                              DemoWidgets::nextZOrder(page),
                                              {id, "Zone.Level", 0, -1, stem + ":Zone/Level 0 0"}, "-inf", "10.0"));
-    auto play = DemoWidgets::make(WIDGETTYPE_DIRECTPLAYBUTTON, model + " Play", Place {300, top + 56, 160, 70},
+    auto play = DemoWidgets::make(WIDGETTYPE_DIRECTPLAYBUTTON, model + " Play", Place {left, 176, 150, 70},
                                   DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*play, {id, "SD.DirectPlay", 0, -1, "@SCPQRVSDOneshotPlay:"});
     auto* design = play->design<DirectPlayButtonWidgetInfo>();
@@ -57,18 +56,15 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t top)
 
 std::unique_ptr<PageInfo> DemoPlayerPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle);
-    addPlayerWidgets(*page);
-    DemoPlayerWidgets::add(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle, &addPlayerWidgets);
 }
 
 void DemoPlayerPage::addPlayerWidgets(PageInfo& page)
 {
-    std::int32_t top = 20;
+    std::int32_t left = 20;
     for (const Player& player : kPlayers) {
-        addPlayer(page, player, top);
-        top += 215;
+        addPlayer(page, player, left);
+        left += 335;
     }
+    DemoPlayerWidgets::add(page);
 }

@@ -11,7 +11,8 @@ class DemoPlayerPage
 public:
     static std::unique_ptr<PageInfo> build();
 
-    // The widgets that work the players. The right half of the page is
-    // left for their play information, transport and track lists.
+    // The widgets that work the players, one column each. The lower part of
+    // the page is left for their play information, transport and track
+    // lists.
     static void addPlayerWidgets(PageInfo& page);
 };

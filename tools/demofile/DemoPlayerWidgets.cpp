@@ -15,12 +15,14 @@ namespace {
 
 using Place = DemoWidgets::Placement;
 
-// The players' bands, as the page lays them out from the top.
-constexpr std::int32_t firstBandTop = 20;
-constexpr std::int32_t bandStep = 215;
-constexpr std::int32_t panelLeft = 490;
-constexpr std::int32_t panelWidth = 390;
-constexpr std::int32_t panelHeight = 78;
+// The players' columns, as the page lays them out from the left, and the
+// panels' rows below the players' controls.
+constexpr std::int32_t firstColumnLeft = 20;
+constexpr std::int32_t columnStep = 335;
+constexpr std::int32_t panelWidth = 310;
+constexpr std::int32_t panelHeight = 62;
+constexpr std::int32_t playInfoTop = 366;
+constexpr std::int32_t transportTop = 450;
 
 // The panels' dark face and light content.
 const ColorInfo panelColor(36, 37, 41);
@@ -28,11 +30,11 @@ const ColorInfo contentColor(213, 213, 213);
 
 const DemoDevices::Device kPlayers[] = {DemoDevices::QrvPlayer, DemoDevices::QjwPlayer, DemoDevices::ZgnPlayer};
 
-void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
+void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t left)
 {
     const std::uint32_t id = DemoDevices::id(player);
     const std::string model = DemoDevices::model(player);
-    auto info = DemoWidgets::make(WIDGETTYPE_PLAYINFO, model + " Play Info", Place {panelLeft, top + 10, panelWidth, panelHeight},
+    auto info = DemoWidgets::make(WIDGETTYPE_PLAYINFO, model + " Play Info", Place {left, playInfoTop, panelWidth, panelHeight},
                                   DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*info, {id, "SD.PlayInfo", 0, -1, "@SCPQRVSDGetPlayInfo:"});
     auto* infoDesign = info->design<PlayInfoWidgetInfo>();
@@ -41,7 +43,7 @@ void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
     *infoDesign->Border->Color = ColorInfo(100, 100, 100);
     page.Widgets->append(std::move(info));
     auto transport = DemoWidgets::make(WIDGETTYPE_TRANSPORT, model + " Transport",
-                                       Place {panelLeft, top + 104, panelWidth, panelHeight}, DemoWidgets::nextZOrder(page));
+                                       Place {left, transportTop, panelWidth, panelHeight}, DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*transport, {id, "SD.Transport", 0, -1, "@SCPQRVSDGetTransport:"});
     auto* transportDesign = transport->design<TransportControlsWidgetInfo>();
     *transportDesign->Background->Color = panelColor;
@@ -53,12 +55,12 @@ void addPanels(PageInfo& page, DemoDevices::Device player, std::int32_t top)
 
 void DemoPlayerWidgets::add(PageInfo& page)
 {
-    std::int32_t top = firstBandTop;
+    std::int32_t left = firstColumnLeft;
     for (const DemoDevices::Device player : kPlayers) {
-        addPanels(page, player, top);
-        top += bandStep;
+        addPanels(page, player, left);
+        left += columnStep;
     }
-    auto monitor = DemoWidgets::make(WIDGETTYPE_SYSTEMMONITOR, "System", Place {900, 34, 104, 60},
+    auto monitor = DemoWidgets::make(WIDGETTYPE_SYSTEMMONITOR, "System", Place {850, 566, 150, 60},
                                      DemoWidgets::nextZOrder(page));
     auto* design = monitor->design<SystemMonitorWidgetInfo>();
     design->CornerRadius = 8;

@@ -2,8 +2,9 @@
 
 #include "Model/PageInfo.h"
 
-// The right half of the "Player" page: each card player's play information
-// and transport row, and the system-monitor tile of the installation.
+// The lower part of the "Player" page: each card player's play information
+// and transport row under its column, and the system-monitor tile of the
+// installation in the corner.
 class DemoPlayerWidgets
 {
 public:

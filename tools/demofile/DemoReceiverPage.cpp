@@ -10,11 +10,6 @@ namespace {
 
 using Place = DemoWidgets::Placement;
 
-std::string captionOf(DemoDevices::Device device, const char* kind)
-{
-    return DemoDevices::model(device) + " " + kind + " - " + DemoDevices::entry(device).address;
-}
-
 // Power and volume of one zone of the KXC receiver ("Main", "Zone2").
 void addZone(PageInfo& page, const std::string& zone, const std::string& title, std::int32_t left)
 {
@@ -45,25 +40,22 @@ const DiscKey kDiscKeys[] = {
 
 std::unique_ptr<PageInfo> DemoReceiverPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::ReceiverPageId, DemoProject::ReceiverPageTitle);
-    addReceiverWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::ReceiverPageId, DemoProject::ReceiverPageTitle, &addReceiverWidgets);
 }
 
 void DemoReceiverPage::addReceiverWidgets(PageInfo& page)
 {
-    page.Widgets->append(DemoWidgets::caption(captionOf(DemoDevices::KxcReceiver, "AV receiver"),
-                                              Place {20, 20, 560, 36}, DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::KxcReceiver, "AV receiver"),
+                                              Place {20, 20, 620, 36}, DemoWidgets::nextZOrder(page)));
     addZone(page, "Main", "Main", 20);
-    addZone(page, "Zone2", "Zone 2", 300);
+    addZone(page, "Zone2", "Zone 2", 340);
 
     const std::uint32_t disc = DemoDevices::id(DemoDevices::KncReceiver);
-    page.Widgets->append(DemoWidgets::caption(captionOf(DemoDevices::KncReceiver, "AV receiver, disc player"),
-                                              Place {20, 420, 984, 36}, DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::KncReceiver, "AV receiver, disc player"),
+                                              Place {20, 440, 984, 36}, DemoWidgets::nextZOrder(page)));
     std::int32_t left = 20;
     for (const DiscKey& key : kDiscKeys) {
-        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text, Place {left, 480, 150, 70},
+        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text, Place {left, 496, 150, 70},
                                                       DemoWidgets::nextZOrder(page),
                                                       {disc, key.identifier, 0, -1, key.address}, "On", key.text));
         left += 165;

@@ -20,7 +20,7 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
 {
     const std::uint32_t id = DemoDevices::id(device);
     const std::string model = DemoDevices::model(device);
-    page.Widgets->append(DemoWidgets::caption(model + " video switcher - " + DemoDevices::entry(device).address,
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(device, "video switcher"),
                                               Place {20, top, 780, 36}, DemoWidgets::nextZOrder(page)));
     top += 50;
     for (int output = 1; output <= outputs; ++output) {
@@ -29,15 +29,18 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
                                                   DemoWidgets::nextZOrder(page)));
         for (int input = 1; input <= kInputsShown; ++input) {
             const std::string in = std::to_string(input);
-            page.Widgets->append(DemoWidgets::onOffButton(
+            auto crosspoint = DemoWidgets::onOffButton(
                 model + " In " + in + " Out " + out, Place {140 + (input - 1) * 120, top, 110, 56},
                 DemoWidgets::nextZOrder(page), {id, "Crosspoint", input, output, "@SSW," + in + "," + out},
-                "In " + in, "In " + in));
+                "In " + in, "In " + in);
+            crosspoint->Label->Visible = false; // the row and the button's text say it all
+            page.Widgets->append(std::move(crosspoint));
         }
-        page.Widgets->append(DemoWidgets::onOffButton(model + " Freeze " + out, Place {640, top, 160, 56},
-                                                      DemoWidgets::nextZOrder(page),
-                                                      {id, "Out.Freeze", output, -1, "@SFZ," + out}, "FROZEN",
-                                                      "FREEZE"));
+        auto freeze = DemoWidgets::onOffButton(model + " Freeze " + out, Place {640, top, 160, 56},
+                                               DemoWidgets::nextZOrder(page),
+                                               {id, "Out.Freeze", output, -1, "@SFZ," + out}, "FROZEN", "FREEZE");
+        freeze->Label->Visible = false;
+        page.Widgets->append(std::move(freeze));
         top += kRowStep;
     }
     return top;
@@ -47,10 +50,7 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
 
 std::unique_ptr<PageInfo> DemoSwitcherPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::SwitcherPageId, DemoProject::SwitcherPageTitle);
-    addSwitcherWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::SwitcherPageId, DemoProject::SwitcherPageTitle, &addSwitcherWidgets);
 }
 
 void DemoSwitcherPage::addSwitcherWidgets(PageInfo& page)

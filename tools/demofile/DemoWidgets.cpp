@@ -157,6 +157,15 @@ std::unique_ptr<PageInfo> DemoWidgets::makePage(std::int32_t id, const std::stri
     return page;
 }
 
+std::unique_ptr<PageInfo> DemoWidgets::devicePage(std::int32_t id, const std::string& title,
+                                                  void (*addWidgets)(PageInfo& page))
+{
+    auto page = makePage(id, title);
+    addWidgets(*page);
+    addPageButtons(*page);
+    return page;
+}
+
 std::int32_t DemoWidgets::nextZOrder(const PageInfo& page)
 {
     std::int32_t next = 0;

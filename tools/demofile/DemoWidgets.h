@@ -65,6 +65,10 @@ public:
                                                       const Placement& place, std::int32_t zOrder);
 
     static std::unique_ptr<PageInfo> makePage(std::int32_t id, const std::string& title);
+    // A page of device widgets: those `addWidgets` adds, then the page
+    // buttons.
+    static std::unique_ptr<PageInfo> devicePage(std::int32_t id, const std::string& title,
+                                                void (*addWidgets)(PageInfo& page));
     // The next free z-order of the page.
     static std::int32_t nextZOrder(const PageInfo& page);
     // A row of page buttons along the bottom of the page, one for every

@@ -17,10 +17,7 @@ constexpr int kSlotsPerRow = 4;
 
 std::unique_ptr<PageInfo> DemoWirelessPage::build()
 {
-    auto page = DemoWidgets::makePage(DemoProject::WirelessPageId, DemoProject::WirelessPageTitle);
-    addWirelessWidgets(*page);
-    DemoWidgets::addPageButtons(*page);
-    return page;
+    return DemoWidgets::devicePage(DemoProject::WirelessPageId, DemoProject::WirelessPageTitle, &addWirelessWidgets);
 }
 
 // A battery lamp is lit while the microphone's battery is sufficient; the
@@ -28,9 +25,7 @@ std::unique_ptr<PageInfo> DemoWirelessPage::build()
 void DemoWirelessPage::addWirelessWidgets(PageInfo& page)
 {
     const std::uint32_t id = DemoDevices::id(DemoDevices::ZkAccessPoint);
-    page.Widgets->append(DemoWidgets::caption(DemoDevices::model(DemoDevices::ZkAccessPoint) +
-                                                  " wireless access point - " +
-                                                  DemoDevices::entry(DemoDevices::ZkAccessPoint).address,
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::ZkAccessPoint, "wireless access point"),
                                               Place {20, 20, 780, 36}, DemoWidgets::nextZOrder(page)));
     for (int slot = 0; slot < kSlotsShown; ++slot) {
         const std::string number = std::to_string(slot + 1);
