@@ -1178,6 +1178,42 @@ Please download and install the latest version to open this file.</translation>
         <translation>Loading...</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_OFFLINEMESSAGE</source>
+        <translation>Device is offline</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSERROR</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSFAULT</source>
+        <translation>Fault</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSNORMAL</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSOFFLINE</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSUNKNOWN</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_STATUSWARNING</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_TRANSPORT_SYSTEMMONITOR_UNSUPPORTEDDIRECTXVERSION</source>
+        <translation>This PC does not meet the minimum requirements for running this feature.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_CONTROL_DEFAULTCONFIRMATION</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_RECENTFILESAREA_FIX</source>
         <translation>Favorite</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <QDesktopWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -29,6 +30,15 @@ void DialogWebView::prepareWebEngine()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void DialogWebView::showMonitoringPage(QWidget* parent, const QUrl& url)
+{
+    QZMSClientFacade& monitoring = QZMSClientFacade::current();
+    // On the heap: a parent closed during the dialog's event loop deletes it.
+    QPointer<DialogWebView> dialog = new DialogWebView(parent, monitoring, monitoring.controller());
+    dialog->setUrl(url);
+    delete dialog.data();
 }
 
 DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, ControllerFacade& controller)

@@ -39,6 +39,10 @@ public:
     // The sandbox and graphics switches the web engine needs in this
     // program; call before the application object is made.
     static void prepareWebEngine();
+    // Shows the monitoring service's page at `url` modally over the parent,
+    // with the shared monitoring client: what the program installs as its
+    // monitoring-page hook.
+    static void showMonitoringPage(QWidget* parent, const QUrl& url);
 
     QWebEngineView* webView() const { return m_webView; }
     MonitoringWebPage* webPage() const { return m_page; }

@@ -15,6 +15,22 @@ QZMSClientFacade& QZMSClientFacade::instance()
     return facade;
 }
 
+namespace {
+
+QZMSClientFacade* replacement = nullptr;
+
+} // namespace
+
+QZMSClientFacade& QZMSClientFacade::current()
+{
+    return replacement ? *replacement : instance();
+}
+
+void QZMSClientFacade::setCurrent(QZMSClientFacade* facade)
+{
+    replacement = facade;
+}
+
 QZMSClientFacade::QZMSClientFacade(ControllerFacade& controller, UrlSource urlSource, int pollInterval)
     : QZMSClientFacade(&controller, std::move(urlSource), pollInterval)
 {

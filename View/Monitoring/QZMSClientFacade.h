@@ -26,6 +26,10 @@ public:
     // The facade of the program: the controller facade's observer, with the
     // monitoring web address of the open project.
     static QZMSClientFacade& instance();
+    // The facade the page widgets use: instance(), or the one a test put in
+    // its place (null restores instance()).
+    static QZMSClientFacade& current();
+    static void setCurrent(QZMSClientFacade* facade);
 
     // A facade for the given controller and address source (tests).
     QZMSClientFacade(ControllerFacade& controller, UrlSource urlSource, int pollInterval);
@@ -41,6 +45,7 @@ public:
     // The current client, null while nobody subscribes.
     QZMSClient* client() const { return m_client.get(); }
     std::size_t subscriberCount() const { return m_subscribers.size(); }
+    ControllerFacade& controller() const { return m_controller; }
 
     void networkSettingsChanged() override;
 

@@ -65,9 +65,8 @@ void readDesign(DictionaryType& properties, const ImageWidgetInfo& design)
     properties.set(WIDGET_APPEARANCE_DIRECTION_2, 0, design.getDirection());
 }
 
-std::unique_ptr<ImageWidgetInfo> designOf(const DictionaryType& properties)
+void writeDesign(ImageWidgetInfo* design, const DictionaryType& properties)
 {
-    auto design = std::make_unique<ImageWidgetInfo>();
     design->ShapeType = shapeFromString(textOf(properties, WIDGET_APPEARANCE_SHAPE));
     design->ShapePolygonPoints = textOf(properties, WIDGET_APPEARANCE_SHAPEPOINTS);
     design->CornerRadius = intOf(properties, WIDGET_APPEARANCE_CORNERRADIUS);
@@ -85,7 +84,6 @@ std::unique_ptr<ImageWidgetInfo> designOf(const DictionaryType& properties)
     design->VerticalAlignment = vAlignmentFromString(textOf(properties, WIDGET_TEXT_VALIGNMENT));
     design->HorizontalAlignment = hAlignmentFromString(textOf(properties, WIDGET_TEXT_HALIGNMENT));
     design->Direction = directionFromString(textOf(properties, WIDGET_APPEARANCE_DIRECTION_2));
-    return design;
 }
 
 } // namespace
@@ -99,7 +97,7 @@ ImageFactory& ImageFactory::instance()
 DictionaryType ImageFactory::defaultProperties(int)
 {
     using namespace DefaultWidgetProperties;
-    DictionaryType properties = generalProperties(imageTypeId);
+    DictionaryType properties = generalProperties(typeId());
     setLengthProperty(WIDGET_APPEARANCE_SIZEWIDTH, properties, 1.59);
     setLengthProperty(WIDGET_APPEARANCE_SIZEHEIGHT, properties, 1.59);
     for (const Key key : StyleKeyLists::outlineStyleKeys())
@@ -200,15 +198,33 @@ DictionaryType ImageFactory::fromWidgetInfo(int controllerType, const WidgetInfo
 {
     DictionaryType properties = defaultProperties(controllerType);
     WidgetRecordFields::read(properties, widget, true);
-    if (const auto* design = widget.design<ImageWidgetInfo>())
+    // The design of the record's own type: an image's, or a kind built on it.
+    if (const auto* design = dynamic_cast<const ImageWidgetInfo*>(widget.design()))
         readDesign(properties, *design);
     return properties;
 }
 
 std::unique_ptr<WidgetInfo> ImageFactory::toWidgetInfo(const DictionaryType& properties)
 {
-    auto widget = std::make_unique<WidgetInfo>(WIDGETTYPE_IMAGE);
+    auto widget = std::make_unique<WidgetInfo>(recordType());
     WidgetRecordFields::write(*widget, properties, true);
-    widget->setDesign(designOf(properties));
+    std::unique_ptr<ImageWidgetInfo> design = newDesign();
+    writeDesign(design.get(), properties);
+    widget->setDesign(std::move(design));
     return widget;
+}
+
+std::string ImageFactory::typeId() const
+{
+    return imageTypeId;
+}
+
+int ImageFactory::recordType() const
+{
+    return WIDGETTYPE_IMAGE;
+}
+
+std::unique_ptr<ImageWidgetInfo> ImageFactory::newDesign() const
+{
+    return std::make_unique<ImageWidgetInfo>();
 }

@@ -2,8 +2,11 @@
 
 #include "View/Widgets/IWidgetFactory.h"
 
+class ImageWidgetInfo;
+
 // The factory of the image widget ("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE",
-// widget type 12). One object for the run (instance()). GUI thread.
+// widget type 12). One object for the run (instance()). The shape's factory
+// builds on it: a shape is an image surface under its own kind. GUI thread.
 class ImageFactory : public IWidgetFactory
 {
 public:
@@ -27,6 +30,10 @@ public:
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
     WidgetControlPtr createControl(IWidget*, StatusIndicator*) override { return nullptr; }
 
-private:
+protected:
     ImageFactory() = default;
+    // The kind's type id, record type and a new empty design of its record.
+    virtual std::string typeId() const;
+    virtual int recordType() const;
+    virtual std::unique_ptr<ImageWidgetInfo> newDesign() const;
 };

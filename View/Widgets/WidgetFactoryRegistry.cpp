@@ -18,6 +18,11 @@
 #include "View/Widgets/LineFactory.h"
 #include "View/Widgets/MeterFactory.h"
 #include "View/Widgets/SliderFactory.h"
+#include "View/Widgets/PlayInfoFactory.h"
+#include "View/Widgets/ShapeFactory.h"
+#include "View/Widgets/SystemMonitorFactory.h"
+#include "View/Widgets/TransportFactory.h"
+#include "View/Widgets/VellmarFactory.h"
 
 #include <map>
 
@@ -40,6 +45,11 @@ Registry filledRegistry()
         {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_METER", &MeterFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_INDICATOR", &IndicatorFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", &PlayInfoFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT", &TransportFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_SHAPE", &ShapeFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_SYSTEMMONITOR", &SystemMonitorFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_VELLMAR", &VellmarFactory::instance()},
     };
 }
 

@@ -65,11 +65,13 @@ protected:
         return *found;
     }
 
+    // The types of the page's controls (its frame left out).
     static std::vector<std::int32_t> typesOf(const PageInfo& page)
     {
         std::vector<std::int32_t> types;
         for (const auto& widget : page.Widgets->widgets)
-            types.push_back(widget->WidgetType);
+            if (widget->WidgetType != WIDGETTYPE_SHAPE)
+                types.push_back(widget->WidgetType);
         return types;
     }
 
@@ -226,6 +228,13 @@ TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreenWithoutCoveringEachOther)
             for (std::size_t b = a + 1; b < widgets.size(); ++b) {
                 const WidgetInfo& one = *widgets[a];
                 const WidgetInfo& two = *widgets[b];
+                // A frame lies beneath the controls it frames.
+                if (one.WidgetType == WIDGETTYPE_SHAPE || two.WidgetType == WIDGETTYPE_SHAPE) {
+                    const WidgetInfo& frame = one.WidgetType == WIDGETTYPE_SHAPE ? one : two;
+                    const WidgetInfo& other = one.WidgetType == WIDGETTYPE_SHAPE ? two : one;
+                    EXPECT_LT(frame.ZOrder, other.ZOrder) << other.Name << " on page " << id;
+                    continue;
+                }
                 const bool apart = one.Left + one.Width <= two.Left || two.Left + two.Width <= one.Left
                                    || one.Top + one.Height <= two.Top || two.Top + two.Height <= one.Top;
                 EXPECT_TRUE(apart) << one.Name << " and " << two.Name << " on page " << id;

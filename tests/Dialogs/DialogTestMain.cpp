@@ -3,6 +3,7 @@
 // folder. The web engine runs without its sandbox (the tests may run as
 // root) and without a GPU.
 #include "View/Dialogs/DialogWebView.h"
+#include "View/Utility/System/ShellHooks.h"
 #include "tests/Support/KioskTestMain.h"
 
 int main(int argc, char** argv)
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
         DialogWebView::prepareWebEngine();
+        ShellHooks::instance().showMonitoringPage = &DialogWebView::showMonitoringPage;
     });
 }

@@ -1,6 +1,7 @@
 #include "tools/demofile/DemoPlayerPage.h"
 
 #include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoPlayerWidgets.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 
@@ -65,4 +66,5 @@ void DemoPlayerPage::addPlayerWidgets(PageInfo& page)
         addPlayer(page, player, left);
         left += 335;
     }
+    DemoPlayerWidgets::add(page);
 }

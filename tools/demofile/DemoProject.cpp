@@ -4,6 +4,7 @@
 #include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoPlayerPage.h"
 #include "tools/demofile/DemoReceiverPage.h"
+#include "tools/demofile/DemoShapes.h"
 #include "tools/demofile/DemoSwitcherPage.h"
 #include "tools/demofile/DemoWidgets.h"
 #include "tools/demofile/DemoWirelessPage.h"
@@ -19,6 +20,7 @@
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
+#include "Model/Enumerations.h"
 #include "tools/demofile/DemoMeterWidgets.h"
 
 #include <algorithm>
@@ -161,6 +163,7 @@ std::unique_ptr<PageInfo> metersPage()
 
 void addPage(PagesInfo& pages, std::unique_ptr<PageInfo> page)
 {
+    DemoShapes::frameControls(*page);
     pages.PageOrder.push_back(page->PageId);
     pages.pages.emplace_back(std::move(page));
 }
@@ -225,6 +228,10 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
     config->Global->IPAddress = {NetworkAddress};
     config->Global->MACAddress = {NetworkMacAddress};
     setAccessCodes(*config->Global);
+    // The monitoring service is devsim's, on its own loopback address.
+    config->Global->QZMonitoringServiceDestination = QZCENTREDESTINATIONTYPE_OTHERPC;
+    config->Global->QZMonitoringServiceIPAddress = MonitoringAddress;
+    config->Global->QZMonitoringServicePortNo = MonitoringPort;
     addDevices(*config->Devices);
     config->Controllers->panels.emplace_back(demoController());
     config->Controllers->ControllerOrder = {ControllerId};

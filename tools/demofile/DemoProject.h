@@ -21,6 +21,10 @@ public:
     static constexpr const char* Application = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
     static constexpr const char* NetworkAddress = "127.0.0.1";
     static constexpr const char* NetworkMacAddress = "00:00:00:00:00:00";
+    // The monitoring service (devsim --protocol monitoring) the demo's
+    // system-monitor tile follows.
+    static constexpr const char* MonitoringAddress = "127.0.0.12";
+    static constexpr std::int32_t MonitoringPort = 50081;
 
     // A device at a manual IP address has that address (host byte order) as
     // its id: 127.0.0.2.

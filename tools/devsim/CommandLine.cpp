@@ -85,11 +85,21 @@ bool setProtocol(const std::string& text, SimulatorOptions& options)
     static const std::map<std::string, SimulatorProtocol> names = {
         {"daz", SimulatorProtocol::Daz},   {"kxc", SimulatorProtocol::Kxc}, {"knc", SimulatorProtocol::Knc},
         {"zk", SimulatorProtocol::Zk},     {"vov", SimulatorProtocol::Vov},
-        {"filesend", SimulatorProtocol::FileSend}};
+        {"filesend", SimulatorProtocol::FileSend}, {"monitoring", SimulatorProtocol::Monitoring}};
     const auto name = names.find(text);
     if (name == names.end())
         return false;
     options.protocol = name->second;
+    return true;
+}
+
+bool setMonitoringStatus(const std::string& text, SimulatorOptions& options)
+{
+    static const std::map<std::string, int> names = {{"ok", 0}, {"warning", 1}, {"error", 2}, {"fault", 3}};
+    const auto name = names.find(text);
+    if (name == names.end())
+        return false;
+    options.monitoringStatus = name->second;
     return true;
 }
 
@@ -152,6 +162,8 @@ std::uint16_t defaultPort(SimulatorProtocol protocol)
         return 1100;
     case SimulatorProtocol::FileSend:
         return 0;
+    case SimulatorProtocol::Monitoring:
+        return 50081;
     case SimulatorProtocol::Daz:
     case SimulatorProtocol::Zk:
         break;
@@ -181,6 +193,7 @@ const std::map<std::string, Setter>& valueOptions()
         {"--service-name", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.serviceName); }},
         {"--host-name", [](const std::string& v, SimulatorOptions& o) { return setText(v, o.hostName); }},
         {"--upload-status", setUploadStatus},
+        {"--status", setMonitoringStatus},
     };
     return table;
 }
@@ -231,9 +244,10 @@ std::string CommandLine::usage()
            "              [--meters] [--meter-ms N] [--meter-values N]\n"
            "              [--slow-ms N] [--runmode WORD]\n"
            "              [--sdp-unit N] [--ksdp-unit TEXT]\n"
-           "              [--protocol daz|kxc|knc|zk|vov|filesend] [--zones N] [--art-bytes N]\n"
+           "              [--protocol daz|kxc|knc|zk|vov|filesend|monitoring] [--zones N] [--art-bytes N]\n"
            "              [--card-player qrv|zgn]\n"
            "              [--discovery-port N] [--service-name TEXT] [--host-name TEXT] [--upload-status N]\n"
+           "              [--status ok|warning|error|fault]\n"
            "Simulates one device on a loopback address until SIGINT or SIGTERM.\n"
            "  --address       loopback address to bind (127.0.0.0/8 only)\n"
            "  --port          TCP port, default 49280, 80 for kxc, 50100 for knc, 1100 for vov\n"
@@ -258,6 +272,9 @@ std::string CommandLine::usage()
            "  --service-name  filesend: service name the answers give, default \"Halcyra Touch Kiosk/DevSim\"\n"
            "  --host-name     filesend: host name the answers give, default DevSim-iPad\n"
            "  --upload-status filesend: status that ends an upload, default 200 (others instead of 100)\n"
+           "  --status        monitoring: the overall status the service reports, default ok; with\n"
+           "                  --protocol monitoring devsim serves the status feed and the web page\n"
+           "                  (default port 50081)\n"
            "  HTTP faults: slow, silence, close, refuse, oversized (a body beyond every limit),\n"
            "  wrong-length (fewer body bytes than announced), close-mid-body; filesend also garbage\n"
            "  VOV faults: silence, slow, garbage, overlong, close, close-after-line, refuse,\n"

@@ -17,7 +17,8 @@ enum class SimulatorProtocol {
     Knc, // an AV receiver taking XML posted over HTTP (HttpSimulator)
     Zk,  // a conference telephone: DAZ with its "event zk:" commands (DeviceSimulator)
     Vov, // a video switcher speaking the VOV line protocol (VovSimulator)
-    FileSend // a tablet taking uploaded files (FileSendTablet)
+    FileSend, // a tablet taking uploaded files (FileSendTablet)
+    Monitoring // the monitoring service's status feed and web page (MonitoringService)
 };
 
 // Everything that shapes one simulated device.
@@ -54,6 +55,8 @@ struct SimulatorOptions {
     std::string serviceName = "Halcyra Touch Kiosk/DevSim";
     std::string hostName = "DevSim-iPad";
     int uploadStatus = 200;
+    // The monitoring service's overall fault severity: 0 normal .. 3 fault.
+    int monitoringStatus = 0;
 };
 
 } // namespace devsim

@@ -5,6 +5,7 @@
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/FileSendTablet.h"
 #include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/MonitoringService.h"
 #include "tools/devsim/VovSimulator.h"
 
 #include <csignal>
@@ -59,6 +60,12 @@ void announce(const devsim::FileSendTablet& tablet)
               << ", fault " << devsim::faultModeName(options.fault) << std::endl;
 }
 
+void announce(const devsim::MonitoringService& service)
+{
+    std::cout << "devsim: monitoring service, status " << service.status() << ", page " << service.webUrl()
+              << std::endl;
+}
+
 // Runs the simulator until a stop signal arrives.
 template <class Simulator>
 int serve(const devsim::SimulatorOptions& options, const sigset_t& stopSignals)
@@ -100,6 +107,8 @@ int main(int argc, char** argv)
         return serve<devsim::VovSimulator>(options, stopSignals);
     case devsim::SimulatorProtocol::FileSend:
         return serve<devsim::FileSendTablet>(options, stopSignals);
+    case devsim::SimulatorProtocol::Monitoring:
+        return serve<devsim::MonitoringService>(options, stopSignals);
     default:
         return serve<devsim::DeviceSimulator>(options, stopSignals);
     }

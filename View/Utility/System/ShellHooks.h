@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -45,4 +46,9 @@ public:
     // Runs the about or the legal dialog modally. Empty: nothing is shown.
     std::function<void(QWidget* parent)> runAboutDialog;
     std::function<void(QWidget* parent)> runLegalDialog;
+    // Shows the monitoring service's page at `url` in the web view, modally
+    // over the parent (none: a dialog of its own). The web view lives in a
+    // library of its own, so that the browser is loaded only when the view
+    // first opens. Empty: nothing is shown.
+    std::function<void(QWidget* parent, const QUrl& url)> showMonitoringPage;
 };

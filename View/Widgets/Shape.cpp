@@ -1,0 +1,6 @@
+#include "View/Widgets/Shape.h"
+
+Shape::Shape(const DictionaryType& properties, bool operate)
+    : Image(properties, operate)
+{
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "View/Monitoring/QZCentre.h"
+#include "View/Widgets/FramedLabelDelegate.h"
+#include "View/Widgets/IPainterTextDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
+
+#include <QColor>
+#include <QGraphicsItem>
+#include <QObject>
+
+#include <memory>
+
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+class PainterText;
+class QZMSClientFacade;
+
+// The tile that shows the monitoring service's overall status: a word ("OK",
+// "Warning", "Error", "Fault", "Connecting" or "Offline") on a background of
+// the status's colour. On an operated page it follows the monitoring client
+// from the moment it is placed on a scene, and a completed touch opens the
+// service's web page (SystemMonitorControl). It reads no device parameter and
+// has no status icon. The same tile serves the device-line tile, which only
+// carries a device assignment. GUI thread.
+class SystemMonitor : public QObject,
+                      public WidgetBase,
+                      public QGraphicsItem,
+                      public IPainterTextDelegate
+{
+    Q_OBJECT
+
+public:
+    SystemMonitor(const DictionaryType& properties, bool operate);
+    ~SystemMonitor() override;
+
+    // The shown status: its catalogue id and background colour.
+    const QString& statusTextId() const { return m_statusTextId; }
+    const QColor& statusColor() const { return m_statusColor; }
+    bool isSubscribed() const { return m_monitoring != nullptr; }
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override;
+    QString parameterDescription() const override { return {}; }
+    QSize minimumSize() const override { return {8, 8}; }
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool isSelectable() const override { return false; }
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override { return false; }
+
+    // QGraphicsItem
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override { return outline(false); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IPainterTextDelegate
+    QPainterPath textPath(PainterText*) override { return outline(false); }
+    QRectF textRect(PainterText*) override { return boundingRect(); }
+    bool isTextVisible(PainterText*) override { return true; }
+    QColor textColor(PainterText*) override;
+    QString textFont(PainterText*) override;
+    QString text(PainterText*) override;
+    std::string textHorizontalAlignment(PainterText*) override;
+    std::string textVerticalAlignment(PainterText*) override;
+    std::string textDirection(PainterText*) override;
+
+public Q_SLOTS:
+    void becameOnline();
+    void becameOffline();
+    void systemOverallStatusChanged(QZCentre::EFaultSeverity status);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
+private:
+    void applyInitialProperties(const DictionaryType& properties);
+    void showStatus(const char* textId, const QColor& color);
+    // Repaints the item, or the whole scene.
+    void refresh(bool wholeScene = false);
+    void setShadowShown(bool shown);
+    void applyEffect(const std::string& effectId);
+    QPainterPath outline(bool inset) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    const bool m_operating;
+    bool m_initialised = false;
+    std::string m_touchState = "OffReleased";
+    QString m_statusTextId;
+    QColor m_statusColor;
+    // The facade subscribed to; null while not subscribed.
+    QZMSClientFacade* m_monitoring = nullptr;
+    WidgetSurfaceDelegate m_surface;
+    std::unique_ptr<PainterBackground> m_background;
+    std::unique_ptr<PainterBorder> m_border;
+    std::unique_ptr<PainterText> m_text;
+    WidgetControlPtr m_control;
+    FramedLabelDelegate m_labelAnswers;
+    std::unique_ptr<PainterLabel> m_label;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "View/Widgets/FramedLabelDelegate.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/ITransportControlDelegate.h"
+#include "View/Widgets/ITransportDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
+
+#include <QFont>
+#include <QGraphicsItem>
+
+#include <map>
+#include <memory>
+
+class ITransportTemplate;
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+
+// The row of a media player's buttons (Repeat, Prev, Play, Pause, Stop,
+// Next, Shuffle, each shown when the player offers it). A tap sends the
+// button's transport command through the control: press and release on the
+// same button without leaving it in between; any other gesture sends
+// nothing. While the device is offline or in an emergency the panel shows
+// "Device is offline" instead. Without a device assignment it shows only its
+// frame; on a design canvas "Transport". GUI thread.
+class Transport : public WidgetBase,
+                  public QGraphicsItem,
+                  public IStatusIndicatorDelegate,
+                  public ITransportDelegate,
+                  public ITransportControlDelegate
+{
+public:
+    Transport(const DictionaryType& properties, bool operate);
+    ~Transport() override;
+
+    // The face in use (null without one), and the face for the flag,
+    // created on first use.
+    ITransportTemplate* currentTemplate() const { return m_currentTemplate; }
+    ITransportTemplate* templateFor(bool offline);
+    int pressedId() const { return m_pressedId; }
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override { return 5.0f; }
+    QString parameterDescription() const override { return {}; }
+    QSize minimumSize() const override { return {250, 50}; }
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool isSelectable() const override { return false; }
+    bool typeFlagA() const override { return false; }
+    bool typeFlagB() const override { return false; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override { return false; }
+
+    // QGraphicsItem
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IStatusIndicatorDelegate
+    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    void statusIndicatorChanged() override { refresh(); }
+
+    // ITransportDelegate
+    QRectF transportRect() override { return boundingRect(); }
+    QColor buttonColor() override;
+    QPainterPath transportPath(bool inset) override { return outline(inset); }
+    void buttonPressed(int id) override;
+    void buttonMoved(int id) override;
+    void buttonReleased(int id) override;
+
+    // ITransportControlDelegate. Every record for index 0 reaches the
+    // buttons face, also while the offline face shows, so that the row is
+    // there when the device comes online.
+    void transportInfoChanged(int index, const DictionaryType& record) override;
+    void setOffline(bool offline) override;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    void applyInitialProperties(const DictionaryType& properties);
+    void refresh();
+    void fitPlaceholderFont();
+    QPainterPath outline(bool inset) const;
+
+    int m_height = 0;
+    int m_width = 0;
+    const bool m_operating;
+    int m_pressedId = -1;
+    bool m_initialised = false;
+    WidgetControlPtr m_control;
+    WidgetSurfaceDelegate m_surface;
+    std::unique_ptr<PainterBackground> m_background;
+    std::unique_ptr<PainterBorder> m_border;
+    FramedLabelDelegate m_labelAnswers;
+    std::unique_ptr<PainterLabel> m_label;
+    QFont m_placeholderFont;
+    ITransportTemplate* m_currentTemplate = nullptr;
+    std::map<int, std::unique_ptr<ITransportTemplate>> m_templates;
+};
