@@ -365,6 +365,13 @@ std::int32_t readFileFormatVersion(int callerKind, const std::filesystem::path& 
     } catch (...) {
         error.fail(VersionInvalid);
     }
+    // Versions start at 1: a readable file that stores a lower one (or none)
+    // was not written by this program's writers and is refused with a code,
+    // so that the caller can say why it does not open.
+    if (version < 1 && code == -1) {
+        error.fail(VersionInvalid);
+        return 0;
+    }
     return version;
 }
 

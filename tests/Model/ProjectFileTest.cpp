@@ -318,6 +318,18 @@ TEST(ProjectFile, FilesAreWrittenSafelyAndTheirVersionRead)
     EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ProjectFileCaller, folder.path() / "short.kqzc", code), 0);
     EXPECT_EQ(code, 117);
 
+    // A stored version below the first one is refused with a code, never
+    // silently (0) or as an old file to upgrade (-1).
+    const auto stray = folder.path() / "stray.kqzc";
+    for (const int stored : {0, -1}) {
+        ASSERT_TRUE(ProjectFile::writeControllerFile(stray, *project->Config, 3, stored, false, code));
+        EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ControllerFileCaller, stray, code), 0) << stored;
+        EXPECT_EQ(code, 221) << stored;
+    }
+    ASSERT_TRUE(ProjectFile::writeControllerFile(stray, *project->Config, 3, 1, false, code));
+    EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ControllerFileCaller, stray, code), 1);
+    EXPECT_EQ(code, -1);
+
     const std::string before = TemporaryFolder::readFile(path);
     project->Config->Controllers->panels.clear();
     EXPECT_FALSE(ProjectFile::writeControllerFile(path, *project->Config, 3, 10, false, code));
