@@ -168,6 +168,8 @@ void attachPage(const ContainerSource& source, const FileInfo& fileInfo, std::si
     auto page = std::make_unique<PageInfo>();
     if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page))
         throw EmptySection();
+    if (page->Widgets && page->Widgets->count() > maximumPageWidgets)
+        throw SectionRefused {PageTooManyWidgets};
     panel.Pages->PageOrder.push_back(page->PageId);
     panel.Pages->pages.emplace_back(std::move(page));
 }

@@ -355,3 +355,16 @@ TEST(ProjectUsage, ImagesAndDevicesInUse)
 }
 
 } // namespace
+
+// A page may hold at most maximumPageWidgets widgets: a page over it is
+// refused with its own code.
+TEST(ProjectFile, APageOverTheWidgetLimitIsRefusedWithItsCode)
+{
+    auto project = ProjectFixture::threeControllers();
+    PageInfo& home = *project->Config->Controllers->findPanelInfo(3)->Pages->pages.front();
+    while (home.Widgets->count() <= ProjectFile::maximumPageWidgets)
+        home.Widgets->append(ProjectFixture::button("b", 0x7F000002u, -1));
+    const ReadResult read = readContainer(projectContainer(*project->Config), ProjectFile::ControllerFileCaller);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.code, 224);
+}
