@@ -70,13 +70,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string path = OpenBench::writeControllerFile(*onePage(widgets).Config, "page_open_probe.kqzc");
     QZCApplication application(argc, argv);
-    TRLN_Communications::DataManager registry;
-    auto controller = std::make_unique<QZCController>(registry);
-    controller->setNetworkAddress(std::make_unique<OpenBench::NoAdapters>());
-    controller->initialize(QZCController::kKioskApplication);
-    ControllerFacade facade(std::move(controller));
-    auto spec = std::make_shared<OpenBench::LoadedSpec>();
-    facade.setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
+    OpenBench::KioskFacade kiosk;
+    ControllerFacade& facade = *kiosk.facade;
     FacadeControllerLink link(facade);
     ControllerLink::install(&link);
     Shell::installFacade(&facade);
