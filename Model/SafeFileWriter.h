@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,11 @@
 bool writeFileViaTemp(const std::filesystem::path& target, std::ios::openmode mode,
                       const std::function<void()>& onOpenFailure,
                       const std::function<bool(const std::filesystem::path&, std::ofstream&)>& writer);
+
+// The bytes the temporary name adds to the target's file name ("_tmp" and six
+// random characters): a target name is only writable when it is this much
+// shorter than the folder's longest file name.
+constexpr std::size_t safeReplaceTempNameExtra = 10;
 
 namespace SafeFileWriterDetail {
 

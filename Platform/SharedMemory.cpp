@@ -51,16 +51,24 @@ SharedMemory::Result SharedMemory::readCopy(const std::string& name, std::size_t
     struct stat status {};
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || status.st_size < 0)
         return {{}, Failure::CannotOpen};
-    // Mapping beyond the object's end would fault on the first read past it.
     if (byteCount > static_cast<std::size_t>(status.st_size))
         return {{}, Failure::LargerThanObject};
-    void* view = ::mmap(nullptr, byteCount, PROT_READ, MAP_SHARED, fd.get(), 0);
-    if (view == MAP_FAILED)
-        return {{}, Failure::CannotMap};
+    return readDescriptor(fd.get(), byteCount);
+}
+
+SharedMemory::Result SharedMemory::readDescriptor(int fd, std::size_t byteCount)
+{
     Result result;
     result.bytes.resize(byteCount);
-    std::memcpy(result.bytes.data(), view, byteCount);
-    ::munmap(view, byteCount);
+    std::size_t done = 0;
+    while (done < byteCount) {
+        const ssize_t got = ::pread(fd, result.bytes.data() + done, byteCount - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return {{}, got == 0 ? Failure::Shrunk : Failure::CannotRead};
+        done += static_cast<std::size_t>(got);
+    }
     return result;
 }
 

@@ -15,7 +15,7 @@ namespace Platform {
 class SharedMemory
 {
 public:
-    enum class Failure { None, BadName, BadByteCount, CannotOpen, LargerThanObject, CannotMap };
+    enum class Failure { None, BadName, BadByteCount, CannotOpen, LargerThanObject, CannotRead, Shrunk };
 
     struct Result
     {
@@ -34,6 +34,11 @@ public:
     // Copies the first `byteCount` bytes (at least 1, at most the object's
     // size) of the named object.
     static Result readCopy(const std::string& name, std::size_t byteCount);
+
+    // Copies the first `byteCount` bytes of an open object with pread, so a
+    // writer that shrinks the object meanwhile costs a failure (Shrunk when
+    // the object ends before `byteCount`), never the process.
+    static Result readDescriptor(int fd, std::size_t byteCount);
 };
 
 } // namespace Platform

@@ -13,6 +13,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <expat.h>
 
+#include <map>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -21,9 +22,10 @@
 
 namespace {
 
-// One controller of 20 pages with 100 widgets each, cycling through every
-// widget type, each bound to a device.
-ProjectRoot largeController()
+// One controller of `pages` pages with `perPage` widgets each (20 of 100
+// unless the benchmark says), cycling through every widget type, each bound
+// to a device.
+ProjectRoot largeController(int pages = 20, int perPage = 100)
 {
     ProjectRoot root;
     ProjectConfig& config = *root.Config;
@@ -31,12 +33,12 @@ ProjectRoot largeController()
     config.Application = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
     auto panel = std::make_unique<PanelInfo>();
     panel->ControllerId = 1;
-    for (int p = 0; p < 20; ++p) {
+    for (int p = 0; p < pages; ++p) {
         auto page = std::make_unique<PageInfo>();
         page->PageId = p;
         page->Title = "Page " + std::to_string(p);
-        for (int w = 0; w < 100; ++w) {
-            auto widget = std::make_unique<WidgetInfo>((p * 100 + w) % WIDGETTYPE_COUNT);
+        for (int w = 0; w < perPage; ++w) {
+            auto widget = std::make_unique<WidgetInfo>((p * perPage + w) % WIDGETTYPE_COUNT);
             widget->Name = "W" + std::to_string(w);
             widget->Left = w * 10;
             if (widget->Parameter) {
@@ -53,22 +55,22 @@ ProjectRoot largeController()
     return root;
 }
 
-const ProjectFile::Bytes& controllerFile()
+const ProjectFile::Bytes& controllerFile(int pages = 20, int perPage = 100)
 {
-    static const ProjectFile::Bytes container = [] {
-        ProjectFile::Bytes bytes;
+    static std::map<std::pair<int, int>, ProjectFile::Bytes> made;
+    ProjectFile::Bytes& bytes = made[{pages, perPage}];
+    if (bytes.empty()) {
         int code = 0;
-        ProjectFile::assembleControllerFile(ProjectFile::TransferCaller, *largeController().Config, 1, 10, false, bytes,
-                                            code);
-        return bytes;
-    }();
-    return container;
+        ProjectFile::assembleControllerFile(ProjectFile::TransferCaller, *largeController(pages, perPage).Config, 1, 10,
+                                            false, bytes, code);
+    }
+    return bytes;
 }
 
 // The plain XML texts of every section of the controller file.
-std::vector<std::string> sectionTexts()
+std::vector<std::string> sectionTexts(int pages = 20, int perPage = 100)
 {
-    const ProjectFile::Bytes& container = controllerFile();
+    const ProjectFile::Bytes& container = controllerFile(pages, perPage);
     std::uint32_t length = 0;
     std::uint32_t offset = 0;
     ProjectFile::readHeaderFromMemory(container.data(), container.size(), length, offset);
@@ -97,9 +99,18 @@ std::int64_t totalSize(const std::vector<std::string>& texts)
 
 // ---- Open: the whole open against plain passes over the same section texts ----
 
+// The page shapes of the open figures: pages x widgets per page. The same
+// widgets on one page or spread over many show whether the cost grows with
+// the page rather than with the file.
+void pageShapes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({20, 100})->Args({1, 1000})->Args({1, 10000})->Args({100, 100});
+}
+
 void BM_OpenControllerFileFromMemory(benchmark::State& state)
 {
-    const ProjectFile::Bytes& container = controllerFile();
+    const ProjectFile::Bytes& container =
+        controllerFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         ProjectRoot root;
         const bool ok = ProjectFile::readProjectFromMemory(container.data(), container.size(), root);
@@ -107,7 +118,7 @@ void BM_OpenControllerFileFromMemory(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * container.size()));
 }
-BENCHMARK(BM_OpenControllerFileFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenControllerFileFromMemory)->Apply(pageShapes)->Unit(benchmark::kMillisecond);
 
 // The property trees of the texts, built by the property-tree library's own
 // XML reader (a stream over each text), without the model.
@@ -148,7 +159,8 @@ struct ExpatCounts
 
 void BM_OpenBaseline_ExpatPass(benchmark::State& state)
 {
-    const std::vector<std::string> texts = sectionTexts();
+    const std::vector<std::string> texts =
+        sectionTexts(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         ExpatCounts counts;
         for (const std::string& text : texts) {
@@ -168,7 +180,7 @@ void BM_OpenBaseline_ExpatPass(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * totalSize(texts));
 }
-BENCHMARK(BM_OpenBaseline_ExpatPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBaseline_ExpatPass)->Apply(pageShapes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenBaseline_QXmlStreamReaderPass(benchmark::State& state)
 {

@@ -131,13 +131,8 @@ void FacadeOpenEndToEnd(benchmark::State& state)
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
     const std::string& path = controllerFilePath();
-    TRLN_Communications::DataManager registry;
-    auto controller = std::make_unique<QZCController>(registry);
-    controller->setNetworkAddress(std::make_unique<OpenBench::NoAdapters>());
-    controller->initialize(QZCController::kKioskApplication);
-    ControllerFacade facade(std::move(controller));
-    auto spec = std::make_shared<OpenBench::LoadedSpec>();
-    facade.setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
+    OpenBench::KioskFacade kiosk;
+    ControllerFacade& facade = *kiosk.facade;
     std::vector<NullObserver> observers(1000);
     for (auto _ : state) {
         facade.setMode(1);

@@ -4,6 +4,9 @@
 // neither asks for a network card nor starts communication), the demo
 // specification, and a controller file written once per run.
 
+#include "Controller/Communications/Manager/DataManager.h"
+#include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "DeviceSpec/CExtract.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/Container/ProjectFileWriter.h"
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,24 @@ struct LoadedSpec
     }
     Device::CSpecManager manager;
     Device::CExtract extract;
+};
+
+// A kiosk controller behind its facade on a PC without network adapters,
+// with the demo specification.
+struct KioskFacade
+{
+    KioskFacade()
+    {
+        auto controller = std::make_unique<QZCController>(registry);
+        controller->setNetworkAddress(std::make_unique<NoAdapters>());
+        controller->initialize(QZCController::kKioskApplication);
+        facade = std::make_unique<ControllerFacade>(std::move(controller));
+        facade->setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
+    }
+
+    TRLN_Communications::DataManager registry;
+    std::shared_ptr<LoadedSpec> spec = std::make_shared<LoadedSpec>();
+    std::unique_ptr<ControllerFacade> facade;
 };
 
 // Writes the configuration as a controller file named `name` in the

@@ -168,6 +168,8 @@ void attachPage(const ContainerSource& source, const FileInfo& fileInfo, std::si
     auto page = std::make_unique<PageInfo>();
     if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page))
         throw EmptySection();
+    if (page->Widgets && page->Widgets->count() > maximumPageWidgets)
+        throw SectionRefused {PageTooManyWidgets};
     panel.Pages->PageOrder.push_back(page->PageId);
     panel.Pages->pages.emplace_back(std::move(page));
 }
@@ -364,6 +366,13 @@ std::int32_t readFileFormatVersion(int callerKind, const std::filesystem::path& 
         error.fail(VersionOutOfMemory);
     } catch (...) {
         error.fail(VersionInvalid);
+    }
+    // Versions start at 1: a readable file that stores a lower one (or none)
+    // was not written by this program's writers and is refused with a code,
+    // so that the caller can say why it does not open.
+    if (version < 1 && code == -1) {
+        error.fail(VersionInvalid);
+        return 0;
     }
     return version;
 }

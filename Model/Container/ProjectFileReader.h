@@ -51,7 +51,13 @@ enum ReadError {
     VersionInvalid = 121,
     ImagesInvalid = 122,
     DevicesInvalid = 123,
+    PageTooManyWidgets = 124,
 };
+
+// The most widgets one page may hold; a file with a larger page is refused
+// (PageTooManyWidgets), as the cost of building and showing a page grows
+// with its widgets.
+constexpr std::size_t maximumPageWidgets = 10000;
 
 // L and O from the header; both 0 when the container is invalid (shorter
 // than 16 bytes, L of 0, or a size other than O + L + 16).

@@ -8,6 +8,13 @@ namespace ProjectFile {
 // controller exported to memory for transfer (which reports no codes).
 enum CallerKind { ProjectFileCaller = 0, ControllerFileCaller = 1, TransferCaller = 2 };
 
+// Thrown inside a step for a section that reads well but is refused: its
+// own code is reported instead of the step's.
+struct SectionRefused
+{
+    int baseCode;
+};
+
 // Where a container reader or writer reports its failure: the caller's code
 // for caller kinds 0 (project file, codes 1xx) and 1 (controller file, codes
 // 2xx), nowhere for any other kind. The code starts at -1.
@@ -39,6 +46,8 @@ public:
             return step() || fail(otherCode);
         } catch (const std::bad_alloc&) {
             return fail(outOfMemoryCode);
+        } catch (const SectionRefused& refused) {
+            return fail(refused.baseCode);
         } catch (...) {
             return fail(otherCode);
         }

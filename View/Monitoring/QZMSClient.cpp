@@ -27,10 +27,15 @@ bool names(const QJsonObject& object, const QString& type, const QString& comman
 
 } // namespace
 
-QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequestInterval)
-    : m_pollInterval(pollInterval)
+QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequestInterval, ReconnectBackoff backoff)
+    : m_reconnectTimer(std::make_unique<QTimer>())
+    , m_backoff(std::move(backoff))
+    , m_pollInterval(pollInterval)
     , m_notifiedRequestInterval(notifiedRequestInterval)
 {
+    m_reconnectTimer->setSingleShot(true);
+    m_reconnectTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_reconnectTimer.get(), &QTimer::timeout, this, &QZMSClient::recreateSocket);
     qRegisterMetaType<QZCentre::EFaultSeverity>("QZCentre::EFaultSeverity");
     qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
     const int port = webUrl.port();
@@ -47,6 +52,7 @@ QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequest
 QZMSClient::~QZMSClient()
 {
     stopPollTimer();
+    m_reconnectTimer->stop();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -79,7 +85,6 @@ void QZMSClient::recreateSocket()
 {
     m_online = false;
     m_failed = false;
-    m_offlineReported = false;
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -134,25 +139,36 @@ void QZMSClient::sendStatusRequest()
         m_socket->sendTextMessage(QString::fromUtf8(statusRequest()));
 }
 
+void QZMSClient::scheduleReconnect()
+{
+    stopPollTimer();
+    if (m_reconnectTimer->isActive())
+        return;
+    m_reconnectTimer->start(static_cast<int>(m_backoff.nextWait().count()));
+}
+
+void QZMSClient::reportOffline()
+{
+    m_online = false;
+    if (m_offlineReported)
+        return;
+    m_offlineReported = true;
+    Q_EMIT becameOffline();
+}
+
 void QZMSClient::checkStatus()
 {
     stopPollTimer();
-    if (!m_socket)
+    if (!m_socket || m_reconnectTimer->isActive())
         return;
     if (m_online) {
         sendStatusRequest();
         startPollTimer();
-    } else if (!m_failed) {
-        // An attempt that neither connected nor failed within a period starts again.
-        openSocket();
-        startPollTimer();
-        if (!m_offlineReported) {
-            m_offlineReported = true;
-            Q_EMIT becameOffline();
-        }
-    } else {
-        recreateSocket();
+        return;
     }
+    // An attempt that neither connected nor failed within a period.
+    reportOffline();
+    scheduleReconnect();
 }
 
 void QZMSClient::connected()
@@ -161,26 +177,20 @@ void QZMSClient::connected()
     if (m_online)
         return;
     m_online = true;
+    m_offlineReported = false;
+    m_backoff.connected();
     Q_EMIT becameOnline();
     queueCheckStatus();
 }
 
 void QZMSClient::disconnected()
 {
-    // An attempt that ended with a socket error (the socket may report it
-    // only as its state) waits for the next poll: reopening at once would
-    // spin while the service refuses connections.
     if (!m_online && m_socket && m_socket->error() != QAbstractSocket::UnknownSocketError)
         m_failed = true;
-    if (m_online || m_failed) {
-        m_online = false;
-        Q_EMIT becameOffline();
-        if (m_failed)
-            return;
-    }
-    if (m_socket)
+    reportOffline();
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-    queueCheckStatus();
+    scheduleReconnect();
 }
 
 void QZMSClient::error(QAbstractSocket::SocketError error)
@@ -188,8 +198,11 @@ void QZMSClient::error(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::UnknownSocketError)
         return;
     m_failed = true;
-    if (m_socket)
-        m_socket->abort();
+    if (!m_socket)
+        return; // no address to connect to: the client stays idle
+    m_socket->abort();
+    reportOffline();
+    scheduleReconnect();
 }
 
 void QZMSClient::textMessageReceived(const QString& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Monitoring/QZCentre.h"
+#include "View/Monitoring/ReconnectBackoff.h"
 
 #include <QAbstractSocket>
 #include <QElapsedTimer>
@@ -17,8 +18,12 @@ class QWebSocket;
 
 // The WebSocket client of the monitoring service. It connects to the
 // service, asks for the overall status every poll period while connected and
-// turns the answers into signals. A dropped connection is reopened at once;
-// a socket that failed is replaced at the next poll. Malformed or unexpected
+// turns the answers into signals. A dropped connection or a failed attempt
+// is retried after the back-off's wait (1 s doubling to 30 s, back to 1 s
+// after a minute online), so a service that drops every link is not hammered
+// and the status shown changes at most once per wait; an attempt that
+// neither connects nor fails within a poll period counts as failed. Offline
+// is reported once per loss, online once per connection. Malformed or unexpected
 // messages are ignored; a status answer without a readable status reports
 // Unrecognised. GUI thread only.
 class QZMSClient : public QObject
@@ -36,7 +41,8 @@ public:
     // `webUrl` is the service's web page; the socket goes to the same host
     // and port. A URL without a valid port leaves the client idle and failed.
     explicit QZMSClient(const QUrl& webUrl, int pollInterval = defaultPollInterval,
-                        int notifiedRequestInterval = defaultNotifiedRequestInterval);
+                        int notifiedRequestInterval = defaultNotifiedRequestInterval,
+                        ReconnectBackoff backoff = ReconnectBackoff());
     ~QZMSClient() override;
 
     bool isOnline() const { return m_online; }
@@ -67,6 +73,8 @@ private:
     void recreateSocket();
     void startPollTimer();
     void stopPollTimer();
+    void scheduleReconnect();
+    void reportOffline();
     void sendStatusRequest();
     void queueCheckStatus();
     void openSocket();
@@ -79,6 +87,8 @@ private:
     QUrl m_url;
     std::unique_ptr<QWebSocket> m_socket;
     std::unique_ptr<QTimer> m_pollTimer;
+    std::unique_ptr<QTimer> m_reconnectTimer;
+    ReconnectBackoff m_backoff;
     const int m_pollInterval;
     const int m_notifiedRequestInterval;
     QElapsedTimer m_lastNotifiedRequest;

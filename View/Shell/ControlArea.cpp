@@ -68,8 +68,10 @@ void ControlArea::showControllerTitle()
 void ControlArea::refreshProjectView()
 {
     updateTitleBarDeviceStatus();
-    m_controllerArea->rebuildCurrentPage();
+    // Emptied before the page is built, so the page's pictures are decoded
+    // once, for the new project, and only those the page shows.
     QZCFileImagesCache::instance().reload();
+    m_controllerArea->rebuildCurrentPage();
 }
 
 void ControlArea::deviceFound(std::uint32_t, std::string)

@@ -365,6 +365,17 @@ TEST(FileTransferServer, TakesAPlainUploadIntoItsFolder)
     EXPECT_EQ(client.receive(), "HTTP/1.1 200 OK\r\nConnection: close\r\nServer: Kiosk PC\r\n\r\n");
     EXPECT_EQ(upload.files(), std::vector<std::string>{"panel 1.kqztk"});
     EXPECT_EQ(TemporaryFolder::readFile(upload.folder.path() / "panel 1.kqztk"), "hello");
+
+    // The longest name whose temporary name still fits a file name.
+    UploadServer longest;
+    const std::string name(245, 'n');
+    RawClient second(longest.address, longest.port());
+    ASSERT_TRUE(second.connected());
+    second.send(longest.head(name));
+    EXPECT_EQ(second.receiveHead(), "HTTP/1.1 100 Continue\r\nServer: Kiosk PC\r\n\r\n");
+    second.send("hello");
+    EXPECT_EQ(second.statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_EQ(longest.files(), std::vector<std::string>{name});
 }
 
 TEST(FileTransferServer, RefusesHostileRequestsAndKeepsItsFolderClean)
@@ -388,6 +399,7 @@ TEST(FileTransferServer, RefusesHostileRequestsAndKeepsItsFolderClean)
         {"a%00b", "", "HTTP/1.1 400 Bad Request"},
         {"a%0d%0ab", "", "HTTP/1.1 400 Bad Request"},
         {longName, "", "HTTP/1.1 400 Bad Request"},
+        {std::string(246, 'n'), "", "HTTP/1.1 400 Bad Request"}, // its temporary name would pass 255 bytes
         {"%", "", "HTTP/1.1 400 Bad Request"},
         {"other path", "POST /elsewhere/?filename=x HTTP/1.1\r\nContent-Length: 5\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"no length", "POST " + path + "?filename=x HTTP/1.1\r\nHost: pc\r\n\r\n", "HTTP/1.1 400 Bad Request"},

@@ -1,6 +1,9 @@
 // The KXC transport: one request at a time on one connection, duplicates
-// dropped, status cycles asked for when idle, failures reported once.
+// dropped, status cycles asked for when idle, failures reported once. Both
+// receivers' transports: a reply trickled in byte by byte ends at the
+// exchange's deadline, and stopping ends an exchange in progress.
 
+#include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
 #include "Controller/Communications/KXC/IKXCHttpCommDelegate.h"
 #include "Controller/Communications/KXC/KXCHTTPClientCommunication.h"
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
@@ -13,6 +16,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +126,104 @@ TEST(KxcTransport, AReceiverThatNeverAnswersIsReportedOnceAfterTheReplyTimeOut)
     std::lock_guard<std::mutex> lock(link.watcher.mutex_);
     EXPECT_EQ(link.watcher.failures_, 1);
     EXPECT_EQ(link.transport.pendingCount(), 1u) << "nothing more is sent after a failure";
+}
+
+// The peer's reply sent one byte at a time, `gap` apart, until it is all
+// out, the other side went away or the trickle is dropped.
+class Trickle
+{
+public:
+    Trickle(LoopbackTcpPeer& peer, std::string text, std::chrono::milliseconds gap)
+        : thread_([this, &peer, text = std::move(text), gap] {
+            for (const char c : text) {
+                if (stop_ || !peer.trySend(std::string(1, c)))
+                    return;
+                std::this_thread::sleep_for(gap);
+            }
+        })
+    {
+    }
+    ~Trickle()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A reply of 2,000 body bytes at one byte per 20 ms would take 40 s.
+const std::string kLongReply = "HTTP/1.1 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(2000, 'x');
+
+struct KncLink
+{
+    LoopbackTcpPeer receiver;
+    TransportWatcher watcher;
+    KNCHTTPClientCommunication transport{&watcher, nullptr};
+
+    KncLink() { transport.initialize(receiver.hostAddress(), receiver.port()); }
+    ~KncLink() { transport.terminate(); }
+
+    // Queues a request and takes it in on its own connection.
+    bool exchangeBegins()
+    {
+        transport.sendMessage("@KNCBdPlay:", kRequest);
+        transport.runThread();
+        return receiver.accept() && receiver.receive(kRequest.size()) == kRequest;
+    }
+};
+
+TEST(ReceiverTransports, ATrickledReplyEndsAtTheExchangeDeadlineAndIsReportedOnce)
+{
+    const auto limit = 300ms;
+    for (const bool knc : {false, true}) {
+        SCOPED_TRACE(knc ? "KNC" : "KXC");
+        std::optional<KxcLink> kxc;
+        std::optional<KncLink> kncLink;
+        TransportWatcher* watcher = nullptr;
+        LoopbackTcpPeer* receiver = nullptr;
+        Clock::time_point sent;
+        if (knc) {
+            kncLink.emplace();
+            kncLink->transport.setExchangeTimeLimit(limit);
+            sent = Clock::now();
+            ASSERT_TRUE(kncLink->exchangeBegins());
+            watcher = &kncLink->watcher;
+            receiver = &kncLink->receiver;
+        } else {
+            kxc.emplace();
+            kxc->transport.setExchangeTimeLimit(limit);
+            kxc->transport.sendMessage("@volume:", kRequest);
+            sent = Clock::now();
+            kxc->transport.runThread();
+            ASSERT_EQ(kxc->receiver.receive(kRequest.size()), kRequest);
+            watcher = &kxc->watcher;
+            receiver = &kxc->receiver;
+        }
+        Trickle trickle(*receiver, kLongReply, 20ms);
+        ASSERT_TRUE(watcher->waitUntil([&] { return watcher->failures_ > 0; }));
+        EXPECT_GE(watcher->firstFailure_ - sent, limit);
+        std::this_thread::sleep_for(100ms);
+        std::lock_guard<std::mutex> lock(watcher->mutex_);
+        EXPECT_EQ(watcher->failures_, 1);
+        EXPECT_TRUE(watcher->replies_.empty());
+    }
+}
+
+// The one real-time case: stopping a KNC transport whose reply trickles in
+// on a connection of its own (which the transport's own socket shut-down
+// does not reach) returns at once, not when the reply is complete.
+TEST(ReceiverTransports, StoppingEndsATrickledKncExchangePromptly)
+{
+    KncLink link;
+    ASSERT_TRUE(link.exchangeBegins());
+    Trickle trickle(link.receiver, kLongReply, 20ms);
+    std::this_thread::sleep_for(100ms);
+    const auto stopping = Clock::now();
+    link.transport.shutdownAndJoin();
+    EXPECT_LT(Clock::now() - stopping, 2s);
 }
 
 } // namespace

@@ -14,6 +14,12 @@ using namespace DialogTest;
 
 constexpr int shortPeriod = 40;
 
+// Waits short enough for tests: 20 ms doubling to 160 ms.
+ReconnectBackoff fastBackoff()
+{
+    return ReconnectBackoff(std::chrono::milliseconds(20), std::chrono::milliseconds(160));
+}
+
 void connectListener(QZMSClient& client, MonitoringListener& listener)
 {
     QObject::connect(&client, &QZMSClient::becameOnline, &listener, &MonitoringListener::becameOnline);
@@ -129,7 +135,7 @@ TEST(MonitoringClient, CollectorNotificationsAskForTheStatusWithinALimit)
 TEST(MonitoringClient, AClosedConnectionIsReportedAndOpenedAgain)
 {
     FakeMonitoringService service;
-    QZMSClient client(service.webUrl(), shortPeriod);
+    QZMSClient client(service.webUrl(), shortPeriod, QZMSClient::defaultNotifiedRequestInterval, fastBackoff());
     MonitoringListener listener;
     connectListener(client, listener);
     ASSERT_TRUE(waitFor([&] { return listener.onlines == 1; }));
@@ -148,7 +154,7 @@ TEST(MonitoringClient, AnOversizedMessageDropsTheConnection)
         return std::vector<QString>{QString(QZMSClient::maximumMessageSize + 10, QLatin1Char(' '))
                                     + statusAnswer(QStringLiteral("\"3\""))};
     };
-    QZMSClient client(service.webUrl(), shortPeriod);
+    QZMSClient client(service.webUrl(), shortPeriod, QZMSClient::defaultNotifiedRequestInterval, fastBackoff());
     MonitoringListener listener;
     connectListener(client, listener);
     ASSERT_TRUE(waitFor([&] { return service.connections >= 2 && listener.offlines >= 1; }));
@@ -168,17 +174,70 @@ TEST(MonitoringClient, AServiceThatIsGoneIsNeverReportedOnline)
     EXPECT_FALSE(client.isOnline());
 }
 
-// While the service refuses connections the client tries again once per
-// poll, never in a tight loop.
-TEST(MonitoringClient, RefusedAttemptsWaitForThePoll)
+// While the service refuses connections the client tries again after the
+// back-off's growing waits, never in a tight loop, and says offline once.
+TEST(MonitoringClient, RefusedAttemptsBackOff)
 {
     FakeMonitoringService service;
     const QUrl url = service.webUrl();
     service.stop();
-    QZMSClient client(url, shortPeriod);
-    waitFor([] { return false; }, 10 * shortPeriod);
+    QZMSClient client(url, shortPeriod, QZMSClient::defaultNotifiedRequestInterval, fastBackoff());
+    MonitoringListener listener;
+    connectListener(client, listener);
+    waitFor([] { return false; }, 400);
+    // Waits of 20, 40, 80, 160 ms: at most five attempts fit in 400 ms.
     EXPECT_GE(client.attemptCount(), 2);
-    EXPECT_LE(client.attemptCount(), 2 * 10 + 2) << "about one attempt per poll";
+    EXPECT_LE(client.attemptCount(), 6);
+    EXPECT_EQ(listener.offlines, 1);
+    EXPECT_EQ(listener.onlines, 0);
+}
+
+// A service that drops every link at once: each reconnection waits longer
+// than the one before (up to the longest wait), and each link is reported
+// online once and offline once.
+TEST(MonitoringClient, AServiceThatDropsEveryLinkIsReconnectedWithGrowingWaits)
+{
+    FakeMonitoringService service;
+    service.dropEveryConnection = true;
+    QZMSClient client(service.webUrl(), 60000, QZMSClient::defaultNotifiedRequestInterval,
+                      ReconnectBackoff(std::chrono::milliseconds(40), std::chrono::milliseconds(160)));
+    MonitoringListener listener;
+    connectListener(client, listener);
+    ASSERT_TRUE(waitFor([&] { return service.connections >= 5; }));
+    const int least[] = {40, 80, 160, 160};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(service.connectedAt[i + 1]
+                                                                               - service.connectedAt[i]);
+        EXPECT_GE(gap.count(), least[i]) << "between connections " << i + 1 << " and " << i + 2;
+    }
+    EXPECT_LE(listener.onlines, service.connections);
+    EXPECT_LE(listener.offlines, listener.onlines + 1);
+    EXPECT_GE(listener.offlines, listener.onlines);
+}
+
+TEST(ReconnectBackoff, WaitsDoubleUpToTheLongestAndStartOverAfterAStableLink)
+{
+    using std::chrono::milliseconds;
+    ReconnectBackoff::Clock::time_point now {};
+    ReconnectBackoff backoff(milliseconds(1000), milliseconds(30000), milliseconds(60000), [&] { return now; });
+    struct Step
+    {
+        bool connects;     // the link comes up first
+        long upFor;        // and stays up this long before it drops
+        long expectedWait; // the wait before the next attempt
+    };
+    const Step steps[] = {
+        {false, 0, 1000}, {false, 0, 2000}, {false, 0, 4000}, {true, 59999, 8000}, // a short link does not reset
+        {false, 0, 16000}, {false, 0, 30000}, {false, 0, 30000},                   // capped at the longest
+        {true, 60000, 1000}, {false, 0, 2000},                                     // a stable minute resets
+    };
+    for (const Step& step : steps) {
+        if (step.connects) {
+            backoff.connected();
+            now += milliseconds(step.upFor);
+        }
+        EXPECT_EQ(backoff.nextWait(), milliseconds(step.expectedWait));
+    }
 }
 
 TEST(MonitoringClient, AnAddressWithoutAValidPortLeavesTheClientIdle)

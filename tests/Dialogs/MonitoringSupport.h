@@ -9,6 +9,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,13 +56,21 @@ public:
     Answer answer;
     std::vector<QString> requests;
     int connections = 0;
+    // When each connection came, and whether the service closes each at once.
+    std::vector<std::chrono::steady_clock::time_point> connectedAt;
+    bool dropEveryConnection = false;
 
 private Q_SLOTS:
     void accept()
     {
         while (QWebSocket* socket = m_server.nextPendingConnection()) {
             ++connections;
+            connectedAt.push_back(std::chrono::steady_clock::now());
             m_sockets.emplace_back(socket);
+            if (dropEveryConnection) {
+                socket->close();
+                continue;
+            }
             connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& request) {
                 requests.push_back(request);
                 if (answer) {

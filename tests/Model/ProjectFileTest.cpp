@@ -318,6 +318,18 @@ TEST(ProjectFile, FilesAreWrittenSafelyAndTheirVersionRead)
     EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ProjectFileCaller, folder.path() / "short.kqzc", code), 0);
     EXPECT_EQ(code, 117);
 
+    // A stored version below the first one is refused with a code, never
+    // silently (0) or as an old file to upgrade (-1).
+    const auto stray = folder.path() / "stray.kqzc";
+    for (const int stored : {0, -1}) {
+        ASSERT_TRUE(ProjectFile::writeControllerFile(stray, *project->Config, 3, stored, false, code));
+        EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ControllerFileCaller, stray, code), 0) << stored;
+        EXPECT_EQ(code, 221) << stored;
+    }
+    ASSERT_TRUE(ProjectFile::writeControllerFile(stray, *project->Config, 3, 1, false, code));
+    EXPECT_EQ(ProjectFile::readFileFormatVersion(ProjectFile::ControllerFileCaller, stray, code), 1);
+    EXPECT_EQ(code, -1);
+
     const std::string before = TemporaryFolder::readFile(path);
     project->Config->Controllers->panels.clear();
     EXPECT_FALSE(ProjectFile::writeControllerFile(path, *project->Config, 3, 10, false, code));
@@ -343,3 +355,16 @@ TEST(ProjectUsage, ImagesAndDevicesInUse)
 }
 
 } // namespace
+
+// A page may hold at most maximumPageWidgets widgets: a page over it is
+// refused with its own code.
+TEST(ProjectFile, APageOverTheWidgetLimitIsRefusedWithItsCode)
+{
+    auto project = ProjectFixture::threeControllers();
+    PageInfo& home = *project->Config->Controllers->findPanelInfo(3)->Pages->pages.front();
+    while (home.Widgets->count() <= ProjectFile::maximumPageWidgets)
+        home.Widgets->append(ProjectFixture::button("b", 0x7F000002u, -1));
+    const ReadResult read = readContainer(projectContainer(*project->Config), ProjectFile::ControllerFileCaller);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.code, 224);
+}

@@ -81,3 +81,22 @@ TEST(SharedMemory, CopiesAtMostTheObjectsBytes)
     EXPECT_EQ(SharedMemory::readCopy("a/b", 4).failure, SharedMemory::Failure::BadName);
     EXPECT_TRUE(SharedMemory::readCopy(object.name(), 11).bytes.empty());
 }
+
+// A writer that shrinks the object after the size check: what is gone is a
+// failure of the hand-over, never a fault in the reader.
+TEST(SharedMemory, ObjectShrunkAfterTheSizeCheckFailsTheCopy)
+{
+    const SharedObject object("_shrunk", std::string(3 * 4096, 'k'));
+    ASSERT_TRUE(object.ready());
+    const int fd = ::shm_open(object.name().c_str(), O_RDONLY | O_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(object.fd(), 100), 0);
+    const auto shrunk = SharedMemory::readDescriptor(fd, 3 * 4096);
+    EXPECT_EQ(shrunk.failure, SharedMemory::Failure::Shrunk);
+    EXPECT_TRUE(shrunk.bytes.empty());
+    const auto rest = SharedMemory::readDescriptor(fd, 100);
+    EXPECT_EQ(rest.failure, SharedMemory::Failure::None);
+    EXPECT_EQ(rest.bytes, std::vector<char>(100, 'k'));
+    EXPECT_EQ(SharedMemory::readDescriptor(-1, 4).failure, SharedMemory::Failure::CannotRead);
+    ::close(fd);
+}

@@ -66,6 +66,13 @@ public:
         ASSERT_EQ(::send(connection_, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
     }
 
+    // Like send, for a peer that expects the other side to go away: false
+    // when the bytes did not go out.
+    bool trySend(const std::string& data)
+    {
+        return ::send(connection_, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
+    }
+
     // Reads until `size` bytes came or the connection ended.
     std::string receive(std::size_t size)
     {

@@ -1,6 +1,7 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Images/UntrustedPicture.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,26 @@ QByteArray pngBytes(int width, int height, QColor colour)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A JPEG of a few hundred bytes whose header declares width x height: the
+// shape of a decompression bomb.
+QByteArray declaredJpeg(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const int frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        return QByteArray();
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
     return bytes;
 }
 
@@ -149,6 +170,28 @@ TEST_F(ImageCaches, AddImageStoresOnlyPictures)
 
     link.imageCapacity = 1;
     EXPECT_EQ(files.addImage(pngBytes(20, 10, Qt::blue), QStringLiteral("Full")), -1);
+}
+
+// Pictures over the limits show as missing, at their own size and scaled,
+// without being decoded; the other pictures of the project still show.
+TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
+{
+    link.images[1] = declaredJpeg(30000, 30000);
+    link.images[2] = declaredJpeg(16000, 16000); // each side fits, the pixel count does not
+    link.images[3] = pngBytes(Common::maximumPictureSide + 1, 1, Qt::red);
+    link.images[4] = pngBytes(40, 20, Qt::red);
+    for (const int id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        ASSERT_FALSE(link.images[id].isEmpty());
+        EXPECT_EQ(files.imageInfo(id), nullptr);
+        EXPECT_TRUE(files.pixmap(id)->isNull());
+        const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 400, 300);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown->pixmap().isNull());
+        EXPECT_EQ(files.addImage(link.images[id], QStringLiteral("bomb")), -1);
+    }
+    EXPECT_EQ(files.pixmap(4)->size(), QSize(40, 20));
+    EXPECT_EQ(scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20)->pixmap().size(), QSize(20, 10));
 }
 
 TEST_F(ImageCaches, SameKeySameObjectWhileHeldAndDroppedWhenNobodyHoldsIt)

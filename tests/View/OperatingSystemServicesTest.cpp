@@ -155,12 +155,12 @@ TEST(SharedMemoryHandOver, OnlyTwoArgumentsWithAFittingByteCountOpenAProject)
     EXPECT_EQ(link.openFromDataCalls, 2);
 }
 
-TEST(CrashReport, VersionSuffixTakesSingleCharacters)
+TEST(CrashReport, ReportNamesCarryTheWholeVersion)
 {
     struct Case { const char* version; const char* suffix; };
-    for (const Case& c : {Case {"3.12.0.193", "_v3_1_."}, Case {"3.1.2", "_v3_1_2"}, Case {"3.1", ""}, Case {"", ""},
-                          Case {"10.2", ""}})
+    for (const Case& c : {Case {"3.12.0.193", "_v3_12_0_193"}, Case {"3.1", "_v3_1"}, Case {"", ""}})
         EXPECT_EQ(Common::versionSuffix(QString::fromLatin1(c.version)), QString::fromLatin1(c.suffix)) << c.version;
-    EXPECT_EQ(Common::dumpFilePath(),
-              qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Korvan/DODazevuv/Logs/dodazevuvKiosk_v3_1_..txt"));
+    EXPECT_EQ(Common::dumpFolderPath(), qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Korvan/DODazevuv/Logs"));
+    EXPECT_EQ(Common::dumpFileName(),
+              QStringLiteral("dodazevuvKiosk") + Common::versionSuffix(QCoreApplication::applicationVersion()));
 }

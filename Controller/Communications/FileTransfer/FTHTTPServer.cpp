@@ -131,7 +131,9 @@ std::string FTHTTPServer::responseText(int code, const std::string& serverName)
 
 bool FTHTTPServer::isPlainFileName(const std::string& name)
 {
-    return !name.empty() && name.size() <= kMaxFileNameLength && name.front() != '.'
+    // The safe replace writes the file under a longer temporary name first;
+    // that whole name must fit, or the body would be read only to fail.
+    return !name.empty() && name.size() + safeReplaceTempNameExtra <= kMaxFileNameLength && name.front() != '.'
            && std::none_of(name.begin(), name.end(), [](char c) {
                   const auto byte = static_cast<unsigned char>(c);
                   return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;

@@ -20,9 +20,10 @@ class IFTHTTPServerDelegate;
 // A request is accepted only when every part is sound: the request head
 // arrives within the header time-out and within kMaxRequestHeader bytes;
 // it is "POST <path>?filename=<name> HTTP/1.1" for the server's own path;
-// the decoded name is a plain file name (not empty, at most 255 bytes, no
-// "/" or "\", no control character, not starting with "." so neither "."
-// nor ".." nor a hidden file); and Content-Length is given, above 0 and
+// the decoded name is a plain file name (not empty, short enough that its
+// temporary name during the safe replace still fits the 255-byte limit of a
+// file name, no "/" or "\", no control character, not starting with "." so
+// neither "." nor ".." nor a hidden file); and Content-Length is given, above 0 and
 // within the body limit. Anything else is answered 400 (a body beyond the
 // limit 403) and the connection closed. An accepted request is answered
 // 100 Continue; the body is then received on a thread of its own and

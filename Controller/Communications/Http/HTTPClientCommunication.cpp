@@ -4,6 +4,7 @@
 
 #include <boost/beast/http/error.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <thread>
@@ -15,8 +16,11 @@ namespace TRLN_Communications {
 namespace {
 
 namespace http = boost::beast::http;
-using Clock = std::chrono::steady_clock;
 using Platform::Socket;
+
+// The longest single wait, so that a stop is noticed soon even when no
+// shutdown wakes the wait (an exchange on a connection of its own).
+constexpr std::chrono::milliseconds kLongestWait{100};
 
 } // namespace
 
@@ -37,6 +41,16 @@ std::size_t HTTPClientCommunication::bodyLimit() const
     return bodyLimit_;
 }
 
+void HTTPClientCommunication::setExchangeTimeLimit(std::chrono::milliseconds limit)
+{
+    exchangeTimeLimit_ = limit;
+}
+
+void HTTPClientCommunication::beginExchange()
+{
+    exchangeDeadline_ = Clock::now() + exchangeTimeLimit_;
+}
+
 int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
 {
     message.clear();
@@ -46,9 +60,16 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
     framer.body_limit(bodyLimit_);
 
     std::array<char, 64 * 1024> window;
+    // The stall limit restarts with each byte; the exchange's deadline does
+    // not, so a peer trickling bytes cannot hold the exchange open.
+    const Clock::time_point exchangeDeadline = exchangeDeadline_.value_or(Clock::now() + exchangeTimeLimit_);
+    exchangeDeadline_.reset();
     auto stallDeadline = Clock::now() + kStallLimit;
+    const auto deadline = [&] { return std::min(stallDeadline, exchangeDeadline); };
     std::size_t waiting = 0; // bytes seen waiting in the socket the parser could not use yet
     while (!framer.is_done() && !framer.endsWithHeader()) {
+        if (stopRequested() || Clock::now() >= exchangeDeadline)
+            return -1;
         // Peek first and take out only what the parser used, so bytes of
         // a following response stay in the socket.
         const ssize_t peeked = socket.peek(window.data(), window.size());
@@ -57,8 +78,11 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
         if (peeked < 0) {
             if (!Socket::isWouldBlock(errno))
                 return -1;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(stallDeadline - Clock::now());
-            if (left.count() <= 0 || socket.waitReadable(left) != Socket::WaitResult::Ready)
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now());
+            if (left.count() <= 0)
+                return -1;
+            const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
+            if (ready != Socket::WaitResult::Ready && (ready != Socket::WaitResult::TimedOut || left <= kLongestWait))
                 return -1;
             continue;
         }
@@ -83,7 +107,7 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
             waiting = static_cast<std::size_t>(peeked);
             stallDeadline = Clock::now() + kStallLimit;
         }
-        if (Clock::now() >= stallDeadline)
+        if (Clock::now() >= deadline())
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

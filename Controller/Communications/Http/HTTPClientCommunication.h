@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -27,6 +28,9 @@ public:
     static constexpr std::size_t kDefaultBodyLimit = 1024 * 1024;
     // Once a response has begun, how long it may make no progress.
     static constexpr std::chrono::milliseconds kStallLimit{2000};
+    // How long one exchange may take in all, from its request to the last
+    // byte of its response, however steadily the bytes trickle in.
+    static constexpr std::chrono::milliseconds kDefaultExchangeTimeLimit{10000};
 
     explicit HTTPClientCommunication(ICommunicationDelegate* delegate);
     ~HTTPClientCommunication() override;
@@ -35,15 +39,29 @@ public:
     // bytes followed by the body bytes, exactly as they came. Bytes after
     // the response stay in the socket. Returns the length, or -1 when the
     // peer closed the connection or failed, the response broke the HTTP
-    // grammar or a limit, or stalled for kStallLimit.
+    // grammar or a limit, stalled for kStallLimit, was not complete by the
+    // exchange's deadline, or the threads were told to stop meanwhile.
     int receive(Platform::Socket& socket, std::vector<char>& message) override;
 
     // The largest body the next responses may carry.
     void setBodyLimit(std::size_t limit);
     std::size_t bodyLimit() const;
+    // The overall limit of the next exchanges.
+    void setExchangeTimeLimit(std::chrono::milliseconds limit);
+
+protected:
+    // Starts the clock of one exchange just before its request goes out: its
+    // response must be complete within the exchange time limit from now. A
+    // response read without this counts from the start of the read.
+    void beginExchange();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     std::size_t bodyLimit_ = kDefaultBodyLimit;
+    std::chrono::milliseconds exchangeTimeLimit_ = kDefaultExchangeTimeLimit;
+    std::optional<Clock::time_point> exchangeDeadline_;
+
 };
 
 } // namespace TRLN_Communications

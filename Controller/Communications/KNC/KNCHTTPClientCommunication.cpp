@@ -56,9 +56,12 @@ void KNCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& requ
     Socket connection;
     std::vector<char> reply;
     int length = -1;
+    // receive waits for the reply's first byte within the stall limit (the
+    // reply time-out) and for the whole reply within the exchange's limit.
+    static_assert(kStallLimit == std::chrono::seconds(kReplyTimeoutSeconds));
+    beginExchange();
     if (openExchangeConnection(connection)
-        && sendMessage(connection, request.text.data(), request.text.size()) == request.text.size()
-        && connection.waitReadable(std::chrono::seconds(kReplyTimeoutSeconds)) == Socket::WaitResult::Ready)
+        && sendMessage(connection, request.text.data(), request.text.size()) == request.text.size())
         length = receive(connection, reply);
     closeExchangeConnection(connection);
     handUp(length, reply, request.key);

@@ -13,8 +13,9 @@ namespace TRLN_Communications {
 class IKNCHttpCommDelegate;
 
 // The transport of one KNC receiver: every queued request goes out on a
-// fresh TCP connection (connect within one second, reply within
-// kReplyTimeoutSeconds), which is closed after the reply. When no request
+// fresh TCP connection (connect within one second, reply begun within
+// kReplyTimeoutSeconds and complete within the exchange time limit from
+// the request), which is closed after the reply. When no request
 // was taken for longer than kPollInterval the send thread asks the device
 // for its status query.
 //

@@ -45,6 +45,7 @@ bool KXCHTTPClientCommunication::sendThread()
 // On the one connection; a request that cannot be sent ends it at once.
 void KXCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& request)
 {
+    beginExchange();
     if (HTTPClientCommunication::sendMessage(request.text.data(), request.text.size()) != request.text.size()) {
         fail();
         return;

@@ -13,7 +13,8 @@ class IKXCHttpCommDelegate;
 
 // The transport of one KXC receiver: one persistent TCP connection, on
 // which queued requests go out strictly one at a time, each answered within
-// kReplyTimeoutSeconds. Each reply goes to the device together with the
+// kReplyTimeoutSeconds and complete within the exchange time limit from
+// its request. Each reply goes to the device together with the
 // address key of its request. When the queue has stayed empty for more
 // than kPollInterval, the send thread asks the device for a status cycle.
 //

@@ -69,6 +69,7 @@ void Communication::terminateThread()
 
 void Communication::stopThreads()
 {
+    stopRequested_ = true;
     if (threadManager_)
         threadManager_->stopThreads();
 }

@@ -3,6 +3,7 @@
 #include "Controller/Communications/Transport/IThreadManagerDelegate.h"
 #include "Platform/Socket.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     // Tells both threads to end after their current cycle; never blocks, so
     // the transport's own threads may call it.
     void stopThreads();
+    // Whether stopThreads was called: long reads on the threads check it.
+    bool stopRequested() const { return stopRequested_.load(); }
     // Shuts the socket down in both directions without closing it: a receive
     // in progress fails at once and later sends fail. Safe from any thread.
     void shutdownConnection();
@@ -77,6 +80,7 @@ private:
     ICommunicationDelegate* delegate_;
     std::unique_ptr<ThreadManager> threadManager_;
     Platform::Socket socket_;
+    std::atomic<bool> stopRequested_{false};
 };
 
 } // namespace TRLN_Communications

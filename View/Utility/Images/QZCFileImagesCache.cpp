@@ -3,6 +3,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/Images/UntrustedPicture.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -18,6 +19,21 @@ int QZCFileImagesCache::thumbnailSide()
     return side;
 }
 
+namespace {
+
+// The picture of the bytes through the bounded reader; null when they are no
+// picture or one over the limits.
+QPixmap decodePicture(const QByteArray& bytes, const QSize& shownSize = QSize(),
+                      Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio)
+{
+    QImage image;
+    if (bytes.isEmpty() || Common::readPictureBytes(bytes, image, shownSize, mode) != Common::PictureCheck::Ok)
+        return QPixmap();
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
 void QZCFileImagesCache::finishRecord(ImageInfo& record, int dataSize, const QString& name)
 {
     record.dataSize = dataSize;
@@ -30,7 +46,8 @@ int QZCFileImagesCache::addImage(const QByteArray& bytes, const QString& name)
 {
     // Decode first, so that bytes that are no picture never enter the project.
     auto record = std::make_unique<ImageInfo>();
-    if (!record->pixmap.loadFromData(bytes))
+    record->pixmap = decodePicture(bytes);
+    if (record->pixmap.isNull())
         return -1;
     ControllerLink& link = ControllerLink::current();
     const int id = link.addImage(bytes);
@@ -50,7 +67,8 @@ const QZCFileImagesCache::ImageInfo* QZCFileImagesCache::imageInfo(int imageId)
     const ControllerLink& link = ControllerLink::current();
     const QByteArray bytes = link.imageData(imageId);
     auto record = std::make_unique<ImageInfo>();
-    if (bytes.isEmpty() || !record->pixmap.loadFromData(bytes))
+    record->pixmap = decodePicture(bytes);
+    if (record->pixmap.isNull())
         return nullptr;
     finishRecord(*record, bytes.size(), Common::toQString(link.imageName(imageId)));
     return (m_images[imageId] = std::move(record)).get();
@@ -68,6 +86,13 @@ const QPixmap* QZCFileImagesCache::thumbnail(int imageId)
     static const QPixmap none;
     const ImageInfo* record = imageInfo(imageId);
     return record ? &record->thumbnail : &none;
+}
+
+QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode)
+{
+    if (const auto found = m_images.find(imageId); found != m_images.end())
+        return found->second->pixmap.scaled(size, mode, Qt::SmoothTransformation);
+    return decodePicture(ControllerLink::current().imageData(imageId), size, mode);
 }
 
 QString QZCFileImagesCache::imageName(int imageId)
@@ -91,8 +116,6 @@ int QZCFileImagesCache::imageDataSize(int imageId)
 void QZCFileImagesCache::reload()
 {
     m_images.clear();
-    for (const int id : ControllerLink::current().imageIds())
-        imageInfo(id);
     QZCFileImagesCacheWithScale::instance().clear();
 }
 

@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
-// The pictures stored in the open project, by image id: decoded once, with a
-// thumbnail for the image lists. Filled lazily from the controller and
-// reloaded when the open project changes. GUI thread only.
+// The pictures stored in the open project, by image id: decoded once
+// through the bounded reader (a picture over its limits shows as missing),
+// with a thumbnail for the image lists. Filled lazily from the controller
+// when a picture is first asked for, and emptied when the open project
+// changes. GUI thread only.
 class QZCFileImagesCache
 {
 public:
@@ -39,12 +41,17 @@ public:
     // Never null: a shared null pixmap for an id without an image.
     const QPixmap* pixmap(int imageId);
     const QPixmap* thumbnail(int imageId);
+    // The picture at the size it is shown at (QPixmap::scaled's size for the
+    // mode): scaled from the decoded picture when that is held already,
+    // otherwise decoded straight at that size, so a picture only ever shown
+    // scaled is never decoded at its stored size. Null for a missing one.
+    QPixmap scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode);
     QString imageName(int imageId);
     QSize imageSize(int imageId);
     int imageDataSize(int imageId);
 
-    // Empties the cache and loads every image of the open project; every
-    // scaled picture of the previous project is dropped too.
+    // Empties the cache for a new open project; every scaled picture of the
+    // previous project is dropped too. Pictures are decoded when asked for.
     void reload();
     // Removes the images from the project and from the cache.
     void removeImages(const std::vector<int>& imageIds);

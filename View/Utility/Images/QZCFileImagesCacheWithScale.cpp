@@ -13,8 +13,6 @@ QZCFileImagesCacheWithScale& QZCFileImagesCacheWithScale::instance()
 
 QPixmap QZCFileImagesCacheWithScale::sourcePicture(const std::string& imageType, int imageId)
 {
-    if (imageType == "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS")
-        return *QZCFileImagesCache::instance().pixmap(imageId);
     if (imageType == "ID_RESSTR_LISTS_IMAGETYPE_PRESET") {
         const QPixmap* preset = ResourceImagesCache::instance().presetPixmap(imageId);
         return preset ? *preset : QPixmap();
@@ -44,9 +42,15 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
         if (std::shared_ptr<ScaledPixmapRef::Lease> lease = found->second.lease.lock(); lease && lease->object())
             return ScaledPixmapRef(lease);
     }
-    const QPixmap source = sourcePicture(imageType, imageId);
     const auto mode = static_cast<Qt::AspectRatioMode>(std::clamp(aspectRatioMode, 0, 2));
-    const QPixmap scaled = source.isNull() ? QPixmap() : source.scaled(width, height, mode, Qt::SmoothTransformation);
+    QPixmap scaled;
+    if (imageType == "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS") {
+        // Decoded at the shown size unless the full picture is held already.
+        scaled = QZCFileImagesCache::instance().scaledPixmap(imageId, QSize(width, height), mode);
+    } else {
+        const QPixmap source = sourcePicture(imageType, imageId);
+        scaled = source.isNull() ? QPixmap() : source.scaled(width, height, mode, Qt::SmoothTransformation);
+    }
     auto lease = std::make_shared<ScaledPixmapRef::Lease>(std::make_unique<QPixmapObject>(scaled), releaser(key));
     (*m_entries)[key] = Entry {lease, lease.get()};
     return ScaledPixmapRef(lease);

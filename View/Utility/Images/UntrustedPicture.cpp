@@ -8,16 +8,30 @@ namespace Common {
 
 namespace {
 
-PictureCheck decode(QIODevice& device, QImage& image)
+PictureCheck checkSize(QImageReader& reader, QSize& size)
 {
-    QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
+    size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return PictureCheck::Unreadable;
     if (size.width() > maximumPictureSide || size.height() > maximumPictureSide
         || static_cast<qint64>(size.width()) * size.height() > maximumPicturePixels)
         return PictureCheck::TooLarge;
+    return PictureCheck::Ok;
+}
+
+PictureCheck decode(QIODevice& device, QImage& image, const QSize& shownSize = QSize(),
+                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio)
+{
+    QImageReader reader(&device);
+    QSize size;
+    if (const PictureCheck check = checkSize(reader, size); check != PictureCheck::Ok)
+        return check;
+    if (shownSize.isValid() && !shownSize.isEmpty()) {
+        const QSize scaled = size.scaled(shownSize, mode);
+        if (scaled != size)
+            reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return PictureCheck::Unreadable;
@@ -37,14 +51,15 @@ PictureCheck readPictureFile(const QString& path, QImage& image)
     return decode(file, image);
 }
 
-PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image)
+PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize,
+                              Qt::AspectRatioMode mode)
 {
     if (bytes.size() >= maximumPictureBytes)
         return PictureCheck::TooLarge;
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, image);
+    return decode(buffer, image, shownSize, mode);
 }
 
 } // namespace Common

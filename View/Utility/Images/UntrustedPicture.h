@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QString>
 
-// Pictures that come from outside the program (image files chosen by the
-// operator, images inside style files). Their size is checked from the file
-// header before anything is decoded, so a small file cannot make the program
-// decode a huge picture.
+// Every picture the program reads from a file (image files chosen by the
+// operator, images inside style files and project files) goes through one
+// QImageReader path here. Its size is checked from the file header before
+// anything is decoded, so a small file cannot make the program decode a huge
+// picture; a picture shown smaller than it is stored is scaled while it is
+// decoded, so the full size is never held.
 namespace Common {
 
 enum class PictureCheck { Ok, Unreadable, TooLarge };
@@ -24,7 +26,10 @@ constexpr qint64 maximumPicturePixels = 64LL * 1024 * 1024;
 
 // Reads and decodes a picture file within the limits.
 PictureCheck readPictureFile(const QString& path, QImage& image);
-// Decodes picture bytes within the limits.
-PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image);
+// Decodes picture bytes within the limits. With a valid `shownSize` the
+// picture is decoded straight at the size QImage::scaled(shownSize, mode)
+// would give.
+PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize = QSize(),
+                              Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
 
 } // namespace Common

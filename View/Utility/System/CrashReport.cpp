@@ -7,25 +7,39 @@
 
 namespace Common {
 
+namespace {
+
+const QString reportFamily = QStringLiteral("dodazevuvKiosk");
+
+} // namespace
+
 QString versionSuffix(const QString& versionText)
 {
-    if (versionText.size() <= 4)
+    if (versionText.isEmpty())
         return QString();
-    return QStringLiteral("_v") + versionText.at(0) + QLatin1Char('_') + versionText.at(2) + QLatin1Char('_')
-        + versionText.at(4);
+    return QStringLiteral("_v") + QString(versionText).replace(QLatin1Char('.'), QLatin1Char('_'));
 }
 
-QString dumpFilePath()
+QString dumpFolderPath()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data + QStringLiteral("/Korvan/DODazevuv/Logs/dodazevuvKiosk")
-        + versionSuffix(QCoreApplication::applicationVersion()) + QStringLiteral(".txt");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Korvan/DODazevuv/Logs");
+}
+
+QString dumpFileName()
+{
+    return reportFamily + versionSuffix(QCoreApplication::applicationVersion());
 }
 
 bool installCrashHandler()
 {
     // The product name is fixed: the handler must not depend on the catalogue.
-    return Platform::CrashHandler::install({dumpFilePath().toStdString(), "Halcyra Control KIOSK"});
+    Platform::CrashHandler::Settings settings;
+    settings.reportFolder = dumpFolderPath().toStdString();
+    settings.reportFamily = reportFamily.toStdString();
+    settings.reportName = dumpFileName().toStdString();
+    settings.productName = "Halcyra Control KIOSK";
+    return Platform::CrashHandler::install(settings);
 }
 
 } // namespace Common

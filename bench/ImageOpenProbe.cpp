@@ -1,0 +1,65 @@
+// Opens one picture file the way a page shows a project image, for
+// measuring time and memory with /usr/bin/time -v:
+//
+//   image_open_probe FILE            the bounded reader of the image caches
+//   image_open_probe FILE --plain    the baseline: QPixmap::loadFromData at
+//                                    the stored size, then scaled
+//
+// The picture is shown as a 400 x 300 page background (scaled, aspect ratio
+// kept). Prints the size shown; a missing picture is 0x0.
+
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+#include "View/Utility/Link/ControllerLink.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+// A project holding the one picture as image 1.
+class OnePictureLink : public ControllerLink
+{
+public:
+    explicit OnePictureLink(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    QByteArray imageData(int imageId) const override { return imageId == 1 ? m_bytes : QByteArray(); }
+    std::vector<int> imageIds() const override { return {1}; }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: image_open_probe FILE [--plain]\n");
+        return 2;
+    }
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 2;
+    }
+    const QByteArray bytes = file.readAll();
+    QSize background;
+    if (argc > 2 && QByteArray(argv[2]) == "--plain") {
+        QPixmap pixmap;
+        pixmap.loadFromData(bytes);
+        background = pixmap.isNull() ? QSize() : pixmap.scaled(400, 300, Qt::KeepAspectRatio).size();
+    } else {
+        OnePictureLink link(bytes);
+        ControllerLink::install(&link);
+        const ScaledPixmapRef scaled = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+            "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", 1, Qt::KeepAspectRatio, 400, 300);
+        background = scaled.isNull() ? QSize() : scaled->pixmap().size();
+        ControllerLink::install(nullptr);
+    }
+    std::printf("background %dx%d\n", background.width(), background.height());
+    return 0;
+}

@@ -1,0 +1,33 @@
+// A touch-panel file's XML text, stored the way the program stores it
+// (scrambled) and read both ways the program reads one: the whole document
+// and only its format version and controller-wide settings. The raw input is
+// also read as stored bytes, which must descramble or be refused. A document
+// that reads is written again and must read again to the same text.
+
+#include "FuzzInput.h"
+
+#include "Export/Panel/TouchPanelFile.h"
+#include "Model/FileScrambler.h"
+
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using QZTExport::TouchPanelFile;
+    const std::vector<unsigned char> raw(data, data + size);
+    TouchPanelFile::read(raw);
+    const std::vector<unsigned char> stored = scrambleFileData(raw);
+    TouchPanelFile::readMinimum(stored);
+    std::string reason;
+    const auto root = TouchPanelFile::read(stored, &reason);
+    if (!root) {
+        fuzzRequire(!reason.empty(), "a refused touch-panel file says why");
+        return 0;
+    }
+    const std::string text = TouchPanelFile::xmlText(*root);
+    const auto again = TouchPanelFile::read(TouchPanelFile::fileBytes(*root));
+    fuzzRequire(again != nullptr, "a written touch-panel file reads again");
+    fuzzRequire(again && TouchPanelFile::xmlText(*again) == text, "a written touch-panel file reads as written");
+    return 0;
+}
