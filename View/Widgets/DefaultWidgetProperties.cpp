@@ -25,9 +25,14 @@ bool isShapeKind(const std::string& id)
 
 std::string defaultFontDescription()
 {
-    const int size = Common::centimetersToPixels(0.23, Common::currentDisplaySizeText(),
+    return fontDescription("Noto Sans CJK JP Regular", 0.23);
+}
+
+std::string fontDescription(const char* family, double centimetres)
+{
+    const int size = Common::centimetersToPixels(centimetres, Common::currentDisplaySizeText(),
                                                  Common::currentAspectRatioText());
-    return "Noto Sans CJK JP Regular," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
+    return std::string(family) + "," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
 }
 
 DictionaryType generalProperties(const std::string& widgetType)

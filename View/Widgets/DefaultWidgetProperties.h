@@ -36,6 +36,8 @@ void setDefaultValue(Key key, DictionaryType& dictionary);
 void setDefaultValues(std::initializer_list<Key> keys, DictionaryType& dictionary);
 // "Noto Sans CJK JP Regular" at 0.23 cm of the current page.
 std::string defaultFontDescription();
+// A font description of the family at a size in centimetres of the current page.
+std::string fontDescription(const char* family, double centimetres);
 
 // NONE, THICK, THINONBLACK, THINONWHITE: the border styles of the buttons
 // and the image.

@@ -13,9 +13,12 @@
 #include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
+#include "View/Widgets/DialFactory.h"
 #include "View/Widgets/ImageFactory.h"
+#include "View/Widgets/LineEditFactory.h"
 #include "View/Widgets/LineFactory.h"
 #include "View/Widgets/SliderFactory.h"
+#include "View/Widgets/ValueFactory.h"
 
 #include <map>
 
@@ -36,6 +39,9 @@ Registry filledRegistry()
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", &ButtonFactoryIncDec::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", &ButtonFactoryDirectPlay::instance()},
         {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_DIAL", &DialFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", &LineEditFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", &ValueFactory::instance()},
     };
 }
 

@@ -54,4 +54,19 @@ void readLabel(DictionaryType& properties, const WidgetInfo& widget)
     properties.set(WIDGET_LABEL_MARGIN, 0, int(label->Margin));
 }
 
+void readValueLabel(DictionaryType& properties, const WidgetInfo& widget)
+{
+    const WidgetValueLabelInfo* value = widget.ValueLabel.get();
+    if (!value)
+        return;
+    properties.set(WIDGET_VALUELABEL_FONT, 0, Common::monoFontWithFallback(value->FontDescription));
+    properties.set(WIDGET_VALUELABEL_VISIBLE, 0, value->Visible);
+    if (value->TextColor)
+        properties.set(WIDGET_VALUELABEL_COLOR, 0, colorInfoToDictionary(*value->TextColor));
+    properties.set(WIDGET_VALUELABEL_VALIGNMENT, 0, value->getVerticalAlignment());
+    properties.set(WIDGET_VALUELABEL_HALIGNMENT, 0, value->getHorizontalAlignment());
+    properties.set(WIDGET_VALUELABEL_POSITION, 0, value->getPosition());
+    properties.set(WIDGET_VALUELABEL_MARGIN, 0, int(value->Margin));
+}
+
 } // namespace WidgetRecordFields

@@ -16,4 +16,8 @@ void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize);
 // font with its fallback; nothing without a label record.
 void readLabel(DictionaryType& properties, const WidgetInfo& widget);
 
+// The value caption's keys (WIDGET_VALUELABEL_) from the widget's value
+// label record, the font with its monospaced fallback; nothing without one.
+void readValueLabel(DictionaryType& properties, const WidgetInfo& widget);
+
 } // namespace WidgetRecordFields

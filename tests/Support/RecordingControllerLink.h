@@ -33,6 +33,7 @@ public:
         bool readOnly = false;
         bool stateless = false;
         std::string unit;
+        std::string means; // "Input", "List" or another word
         // Scale marks by level ("a", "b", "c"): table position -> text.
         std::map<std::string, std::map<std::int32_t, std::string>> scales;
     };
@@ -218,6 +219,16 @@ public:
         return find(m, p).contactValues;
     }
     std::string inputUnit(const std::string& m, const std::string& p) const override { return find(m, p).unit; }
+    std::string tableMeans(const std::string& m, const std::string& p) const override { return find(m, p).means; }
+    // A typed text selects the entry it names, with or without the unit.
+    std::string translateValue(const std::string& m, const std::string& p, const std::string& text) const override
+    {
+        const Parameter& parameter = find(m, p);
+        for (const std::string& value : parameter.values)
+            if (text == value || text == value + parameter.unit)
+                return value + parameter.unit;
+        return {};
+    }
     std::map<std::int32_t, std::string> scaleMap(const std::string& m, const std::string& p,
                                                  const std::string& level) const override
     {

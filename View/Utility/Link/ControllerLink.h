@@ -189,6 +189,19 @@ public:
     {
         return {};
     }
+    // What the parameter's value table means: "Input" (numbers with a
+    // unit), "List" (named entries), another word, or empty.
+    virtual std::string tableMeans(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return {};
+    }
+    // The display text (with its unit) of the "Input" table entry a typed
+    // number selects; empty when it selects none.
+    virtual std::string translateValue(const std::string& /*model*/, const std::string& /*parameterId*/,
+                                       const std::string& /*text*/) const
+    {
+        return {};
+    }
     // The scale marks of a level ("a" major, "b" middle, "c" minor): table
     // position -> mark text.
     virtual std::map<std::int32_t, std::string> scaleMap(const std::string& /*model*/,
