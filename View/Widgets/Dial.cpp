@@ -538,7 +538,7 @@ void Dial::mousePressEvent(QGraphicsSceneMouseEvent* event)
     }
     m_dragging = true;
     m_lastSentValue.reset();
-    m_pendingPoint.reset();
+    m_pendingValue.reset();
 }
 
 void Dial::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
@@ -547,7 +547,7 @@ void Dial::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    dragTo(event->pos(), false);
+    dragTo(event->pos());
 }
 
 void Dial::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -556,23 +556,18 @@ void Dial::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    if (m_dragging && m_pendingPoint)
-        dragTo(*m_pendingPoint, true);
+    // The step the pace held back is where the pointer rests.
+    if (m_dragging && m_pendingValue && m_pendingValue != m_lastSentValue)
+        send(*m_pendingValue);
     m_pinnedEnd = 0;
     m_dragging = false;
-    m_pendingPoint.reset();
+    m_pendingValue.reset();
 }
 
-void Dial::dragTo(const QPointF& point, bool final)
+// The pointer's position along the arc, 0 .. sweep, with the ends held as
+// the drag's path decides.
+int Dial::dragPosition(const QPointF& point)
 {
-    const auto now = m_clock();
-    if (!final && m_lastSendTime && now - *m_lastSendTime <= std::chrono::milliseconds(sendIntervalMs)) {
-        // Too soon after a send: the release handles where the pointer rests.
-        m_pendingPoint = point;
-        return;
-    }
-    m_pendingPoint.reset();
-    m_lastSendTime.reset();
     double h = angleOfPoint(point) - m_grabOffset;
     if (h > 360)
         h -= 360;
@@ -594,7 +589,7 @@ void Dial::dragTo(const QPointF& point, bool final)
             m_pinnedEnd = 2;
             m_forceSend = true;
             rel = m_sweep;
-        } else {
+        } else if (m_pinnedEnd != 0) {
             rel = m_pinnedEnd == 2 ? m_sweep : 0;
         }
         m_dragRegion = 2;
@@ -607,6 +602,7 @@ void Dial::dragTo(const QPointF& point, bool final)
         } else if (m_pinnedEnd == 2) {
             rel = m_sweep;
         } else if (m_startAngle + 180 + edge < m_lastDragAngle && m_lastDragAngle <= end) {
+            // Jumped over the gap from the end.
             m_pinnedEnd = 2;
             m_forceSend = true;
             rel = m_sweep;
@@ -621,6 +617,7 @@ void Dial::dragTo(const QPointF& point, bool final)
         } else if (m_pinnedEnd == 1) {
             rel = 0;
         } else if (m_startAngle <= m_lastDragAngle && m_lastDragAngle < m_startAngle + edge) {
+            // Jumped over the gap from the start.
             m_pinnedEnd = 1;
             m_forceSend = true;
             rel = 0;
@@ -629,7 +626,14 @@ void Dial::dragTo(const QPointF& point, bool final)
     }
     m_lastDragAngle = h;
     // A drag that starts in the gap may leave the angle beyond the arc.
-    const int position = static_cast<int>(std::clamp(rel, 0.0, double(m_sweep)));
+    return static_cast<int>(std::clamp(rel, 0.0, double(m_sweep)));
+}
+
+// Every move follows the pointer's path; a step is sent at most once per
+// interval, and one held back waits for the next move or the release.
+void Dial::dragTo(const QPointF& point)
+{
+    const int position = dragPosition(point);
     if (m_steps.empty()) {
         m_currentIndex = m_sweep - position;
         m_forceSend = false;
@@ -637,12 +641,14 @@ void Dial::dragTo(const QPointF& point, bool final)
         return;
     }
     const int wanted = valueAtPosition(position);
-    bool sendIt;
-    if (final && m_lastSentValue)
-        sendIt = wanted != *m_lastSentValue;
-    else
-        sendIt = m_forceSend || valueAtPosition(positionOfIndex(m_currentIndex)) != wanted;
-    if (sendIt) {
+    const auto now = m_clock();
+    if (m_lastSendTime && now - *m_lastSendTime <= std::chrono::milliseconds(sendIntervalMs)) {
+        m_pendingValue = wanted;
+        return;
+    }
+    m_pendingValue.reset();
+    m_lastSendTime.reset();
+    if (m_forceSend || valueAtPosition(positionOfIndex(m_currentIndex)) != wanted) {
         m_lastSendTime = now;
         send(wanted);
     }

@@ -138,10 +138,8 @@ private:
     void resetIndex();
     void refresh();
     void step(int by);
-    // Handles the pointer at `point`; `final` is the release's pass, which
-    // ignores the pace and sends the step only when it differs from the
-    // step sent last.
-    void dragTo(const QPointF& point, bool final);
+    int dragPosition(const QPointF& point);
+    void dragTo(const QPointF& point);
     void send(int value);
     QRect captionRect() const;
 
@@ -198,10 +196,10 @@ private:
     double m_grabOffset = 0;
     bool m_forceSend = false;
     bool m_dragging = false;
-    // The step last sent in this drag, and a pointer position the pace
-    // held back (handled at the release).
+    // The step last sent in this drag, and the step the pace held back
+    // (sent at the release when it differs).
     std::optional<int> m_lastSentValue;
-    std::optional<QPointF> m_pendingPoint;
+    std::optional<int> m_pendingValue;
     // The knob face and the band's off arc; null until painted after a change.
     QPixmap m_staticLayer;
     bool m_staticLayerValid = false;

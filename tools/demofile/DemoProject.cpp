@@ -11,6 +11,7 @@
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
+#include "tools/demofile/DemoValueWidgets.h"
 
 #include <string>
 #include <utility>
@@ -183,6 +184,7 @@ std::unique_ptr<PageInfo> mixerPage()
     page->Widgets->append(channelStepUpButton());
     page->Widgets->append(sceneRecallButton());
     page->Widgets->append(directPlayButton());
+    DemoValueWidgets::addTo(*page);
     return page;
 }
 
