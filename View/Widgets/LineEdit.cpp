@@ -132,7 +132,7 @@ void LineEdit::wheelEvent(QGraphicsSceneWheelEvent* event)
 // shown value follows the device's answer.
 void LineEdit::step(int by)
 {
-    if (!hasParameter() || behavior() != "Standard" || !hasValue())
+    if (!hasParameter() || behavior() != "Standard")
         return;
     const std::string means = ControllerLink::current().tableMeans(modelName(), parameterKey());
     if (means != "Input" && means != "List")

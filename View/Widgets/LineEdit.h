@@ -12,11 +12,11 @@ class ValueListPopup;
 // release that follows it, the numeric keypad for an "Input" table or the
 // value list for a "List" table; the Up, PageUp and '+' keys and the wheel
 // turned up step to the next table entry, Down, PageDown and '-' and the
-// wheel turned down to the previous one. Nothing is stepped before the
-// device has reported a value, beyond either end of the table, while an
-// editor is open or while the widget is read-only; a wheel event without
-// a turn does nothing. The value shown follows the device, never the
-// gesture. The keypad and the list are made on first use and kept.
+// wheel turned down to the previous one. Nothing is stepped beyond either
+// end of the table, while an editor is open or while the widget is
+// read-only; a wheel event without a turn does nothing. The value shown
+// follows the device, never the gesture. The keypad and the list are made
+// on first use and kept.
 class LineEdit : public ValueBox
 {
 public:

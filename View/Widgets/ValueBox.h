@@ -119,8 +119,6 @@ protected:
     const std::vector<int>& contactValues() const { return m_contactValues; }
     const std::vector<std::string>& physicalValues() const { return m_physicalValues; }
     bool hasParameter() const { return !m_modelName.empty() && !m_parameterKey.empty(); }
-    // The device has reported a value the table places.
-    bool hasValue() const { return m_hasValue; }
 
 private:
     void reloadParameterInfo();
