@@ -1,0 +1,141 @@
+#pragma once
+
+// The demo's mixer page, built as an operated page over the real controller,
+// against a simulated mixer on its own loopback address.
+
+#include "Controller/ControllerFacade.h"
+#include "Model/Container/ProjectFileWriter.h"
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace WidgetTest {
+
+using namespace std::chrono_literals;
+
+// The demo project with its mixer moved to `deviceId`.
+inline std::unique_ptr<ProjectConfig> demoAt(std::uint32_t deviceId)
+{
+    auto config = DemoProject::build();
+    config->Devices->devices.front()->DevId = deviceId;
+    config->Devices->DeviceOrder = {deviceId};
+    for (const auto& panel : config->Controllers->panels)
+        for (const auto& page : panel->Pages->pages)
+            for (const auto& widget : page->Widgets->widgets)
+                for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
+                    if (widget->Parameter->slot(s).DeviceId == DemoProject::DeviceId)
+                        widget->Parameter->slot(s).DeviceId = deviceId;
+    return config;
+}
+
+class DemoPageOnDevsim : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string address = randomLoopbackAddress();
+        deviceId = hostOrderAddress(address);
+        devsim::SimulatorOptions options;
+        options.address = address;
+        options.productName = DemoProject::DeviceModel;
+        simulator = std::make_unique<devsim::DeviceSimulator>(options);
+        ASSERT_TRUE(simulator->start()) << simulator->lastError();
+
+        const auto path = folder.path() / "demo.kqzc";
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demoAt(deviceId), DemoProject::ControllerId,
+                                                     DemoProject::FileFormatVersion, false, code))
+            << code;
+        network->setAdapters({ControllerTest::loopbackAdapter()});
+        auto controller = std::make_unique<QZCController>(registry);
+        controller->setNetworkAddress(std::make_unique<ControllerTest::FakeNetworkAddress>(network));
+        controller->initialize(QZCController::kKioskApplication);
+        facade = std::make_unique<ControllerFacade>(std::move(controller));
+        facade->setDeviceSpec(ControllerTest::loadSpec());
+        facade->setMode(1);
+        ASSERT_TRUE(facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
+        link = std::make_unique<FacadeControllerLink>(*facade);
+        ControllerLink::install(link.get());
+
+        view.setSceneRect(0, 0, 1024, 768);
+        view.resize(1024, 768);
+        view.show();
+        const DictionaryType page = facade->getPageProperties(DemoProject::ControllerId, DemoProject::MixerPageId);
+        for (const DictionaryType& properties : anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS))) {
+            std::unique_ptr<IWidget> widget = createWidget(properties, true);
+            ASSERT_TRUE(widget) << anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
+            scene.addItem(widget->graphicsItem());
+            widgets.push_back(std::move(widget));
+        }
+        // As a page does once it is built: the device's state reaches the
+        // widgets that registered after it connected.
+        facade->getDeviceState(deviceId);
+    }
+
+    void TearDown() override
+    {
+        widgets.clear();
+        ControllerLink::install(nullptr);
+        link.reset();
+        if (facade)
+            facade->setMode(1);
+        facade.reset();
+    }
+
+    template <class Kind>
+    Kind& widgetNamed(const std::string& name)
+    {
+        for (const auto& widget : widgets)
+            if (anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == name)
+                if (auto* found = dynamic_cast<Kind*>(widget.get()))
+                    return *found;
+        throw std::runtime_error("no widget " + name);
+    }
+
+    // Processes events until the condition holds (device round trips).
+    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    std::size_t linesStartingWith(const std::string& prefix) const
+    {
+        const auto lines = simulator->receivedLines();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(prefix, 0) == 0;
+        }));
+    }
+
+    std::uint32_t deviceId = 0;
+    std::unique_ptr<devsim::DeviceSimulator> simulator;
+    TemporaryFolder folder;
+    TRLN_Communications::DataManager registry;
+    std::shared_ptr<ControllerTest::FakeNetwork> network = std::make_shared<ControllerTest::FakeNetwork>();
+    std::unique_ptr<ControllerFacade> facade;
+    std::unique_ptr<FacadeControllerLink> link;
+    QGraphicsScene scene;
+    QGraphicsView view {&scene};
+    std::vector<std::unique_ptr<IWidget>> widgets;
+};
+
+} // namespace WidgetTest
