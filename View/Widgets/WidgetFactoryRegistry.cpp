@@ -56,11 +56,20 @@ const Registry& registry()
 
 IWidgetFactory* widgetFactory(const std::string& typeName)
 {
+    // A loose name can be part of several ids ("line" of the line and of the
+    // line edit): an id that ends with it names that kind and wins.
+    const std::string name = Common::normalizedTypeName(typeName);
+    IWidgetFactory* first = nullptr;
     for (const auto& [id, factory] : registry()) {
-        if (Common::isSameWidgetTypeName(id, typeName))
+        if (!Common::isSameWidgetTypeName(id, typeName))
+            continue;
+        const std::string kind = Common::normalizedTypeName(id);
+        if (id == typeName || (kind.size() >= name.size() && kind.compare(kind.size() - name.size(), name.size(), name) == 0))
             return factory;
+        if (!first)
+            first = factory;
     }
-    return nullptr;
+    return first;
 }
 
 IWidgetFactory* exactWidgetFactory(const std::string& typeId)
