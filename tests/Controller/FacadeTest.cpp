@@ -142,7 +142,7 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     // Every binding of the file is there and can be served by this computer.
     const auto expected = ProjectFiles::bindingsOf(*DemoProject::build());
     ASSERT_EQ(ProjectFiles::bindingsOf(*facade.controller().getProjectConfig()), expected);
-    ASSERT_EQ(expected.size(), 6u);
+    ASSERT_EQ(expected.size(), 10u);
     for (const ProjectFiles::Binding& binding : expected) {
         const std::string model = facade.getDeviceModelText(binding.deviceId);
         EXPECT_EQ(model, DemoProject::DeviceModel);
