@@ -9,6 +9,7 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -87,8 +88,10 @@ Dial::Dial(const DictionaryType& properties, bool operate)
     , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
     , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_clock([] { return std::chrono::steady_clock::now(); })
-    , m_label(std::make_unique<PainterLabel>(this))
-    , m_valueLabel(std::make_unique<PainterValueLabel>(this))
+    , m_captions(std::make_unique<WidgetCaptions>(
+          *this, [this] { return captionRect(); }, [this] { return valueLabelText(); }))
+    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
+    , m_valueLabel(std::make_unique<PainterValueLabel>(m_captions.get()))
 {
     setFlag(QGraphicsItem::ItemIsFocusable);
     for (const Key key : {WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_DIAL_DIALTYPE,
@@ -107,6 +110,7 @@ Dial::~Dial()
 {
     m_valueLabel.reset();
     m_label.reset();
+    m_captions.reset();
     m_control.reset();
 }
 
@@ -852,79 +856,10 @@ void Dial::paintGrip(QPainter* painter, int position) const
     painter->restore();
 }
 
-// ---- Captions ----
-
-bool Dial::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Dial::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QString Dial::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Dial::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Dial::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Dial::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Dial::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
-}
-
-bool Dial::isValueLabelVisible(PainterValueLabel*)
-{
-    return boolValue(WIDGET_VALUELABEL_VISIBLE);
-}
-
-int Dial::valueLabelMargin(PainterValueLabel*)
-{
-    return intValue(WIDGET_VALUELABEL_MARGIN);
-}
-
-QString Dial::valueLabelFont(PainterValueLabel*)
-{
-    return Common::toQString(textValue(WIDGET_VALUELABEL_FONT));
-}
-
-QString Dial::valueLabelText(PainterValueLabel*)
+QString Dial::valueLabelText() const
 {
     if (m_modelName.empty() || m_parameterKey.empty())
         return {};
     return Common::toQString(valueText(m_currentIndex) +
                              ControllerLink::current().inputUnit(m_modelName, m_parameterKey));
-}
-
-QColor Dial::valueLabelColor(PainterValueLabel*)
-{
-    return colorValue(WIDGET_VALUELABEL_COLOR);
-}
-
-std::string Dial::valueLabelPosition(PainterValueLabel*)
-{
-    return textValue(WIDGET_VALUELABEL_POSITION);
-}
-
-std::string Dial::valueLabelAlignment(PainterValueLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_VALUELABEL_POSITION), textValue(WIDGET_VALUELABEL_HALIGNMENT),
-                                      textValue(WIDGET_VALUELABEL_VALIGNMENT));
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "View/Widgets/IPainterLabelDelegate.h"
-#include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
@@ -19,6 +17,7 @@
 
 class PainterLabel;
 class PainterValueLabel;
+class WidgetCaptions;
 
 // The rotary knob of a page: a knob with an optional coloured band around it
 // and a grip mark at the current position, bound to one device parameter.
@@ -34,11 +33,7 @@ class PainterValueLabel;
 // offset from the start, 0 .. sweep. Types A to D differ in knob, band and
 // grip geometry. The knob face and the band's off colour are drawn once into
 // a cached pixmap, rebuilt when the size or the look changes. GUI thread.
-class Dial : public WidgetBase,
-             public QGraphicsItem,
-             public IStatusIndicatorDelegate,
-             public IPainterLabelDelegate,
-             public IPainterValueLabelDelegate
+class Dial : public WidgetBase, public QGraphicsItem, public IStatusIndicatorDelegate
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -96,25 +91,8 @@ public:
     QPoint statusIndicatorPosition(StatusIndicator*) override { return {m_width, 0}; }
     void statusIndicatorChanged() override { refresh(); }
 
-    // IPainterLabelDelegate
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override { return captionRect(); }
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
-
-    // IPainterValueLabelDelegate: the shown step's text and unit.
-    bool isValueLabelVisible(PainterValueLabel*) override;
-    int valueLabelMargin(PainterValueLabel*) override;
-    QRect valueLabelRect(PainterValueLabel*) override { return captionRect(); }
-    QString valueLabelFont(PainterValueLabel*) override;
-    QString valueLabelText(PainterValueLabel*) override;
-    QColor valueLabelColor(PainterValueLabel*) override;
-    std::string valueLabelPosition(PainterValueLabel*) override;
-    std::string valueLabelAlignment(PainterValueLabel*) override;
+    // The shown step's text and unit, the value caption's text.
+    QString valueLabelText() const;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -161,6 +139,7 @@ private:
     std::vector<int> m_steps;
     std::vector<std::string> m_valueTexts;
     WidgetControlPtr m_control;
+    std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterLabel> m_label;
     std::unique_ptr<PainterValueLabel> m_valueLabel;
     int m_dialType = 2;

@@ -11,6 +11,7 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -26,13 +27,15 @@ ValueBox::ValueBox(const DictionaryType& properties, bool operate)
     , m_background(std::make_unique<PainterBackground>(this))
     , m_border(std::make_unique<PainterBorder>(this))
     , m_text(std::make_unique<PainterText>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
+    , m_captions(std::make_unique<WidgetCaptions>(*this, [this] { return captionRect(); }))
+    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
 {
 }
 
 ValueBox::~ValueBox()
 {
     m_label.reset();
+    m_captions.reset();
     m_control.reset();
     m_text.reset();
     m_border.reset();
@@ -269,44 +272,8 @@ QPoint ValueBox::statusIndicatorPosition(StatusIndicator*)
     return {m_width + b, -b};
 }
 
-bool ValueBox::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int ValueBox::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QRect ValueBox::labelRect(PainterLabel*)
+QRect ValueBox::captionRect() const
 {
     const int b = effectiveBorderWidth();
     return {-b, -b, m_width + 2 * b, m_height + 2 * b};
-}
-
-QString ValueBox::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString ValueBox::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor ValueBox::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string ValueBox::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string ValueBox::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
 }

@@ -2,7 +2,6 @@
 
 #include "View/Widgets/IPainterBackgroundDelegate.h"
 #include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
@@ -19,6 +18,7 @@ class PainterBackground;
 class PainterBorder;
 class PainterLabel;
 class PainterText;
+class WidgetCaptions;
 
 // What the value display and the line edit share: a shaped, bordered and
 // labelled box that shows the current value of one device parameter as
@@ -33,8 +33,7 @@ class ValueBox : public WidgetBase,
                  public IPainterBackgroundDelegate,
                  public IPainterBorderDelegate,
                  public IPainterTextDelegate,
-                 public IStatusIndicatorDelegate,
-                 public IPainterLabelDelegate
+                 public IStatusIndicatorDelegate
 {
 public:
     ~ValueBox() override;
@@ -93,16 +92,6 @@ public:
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     void statusIndicatorChanged() override { refresh(); }
 
-    // IPainterLabelDelegate
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override;
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
-
 protected:
     ValueBox(const DictionaryType& properties, bool operate);
 
@@ -124,6 +113,7 @@ private:
     void reloadParameterInfo();
     void refresh();
     int effectiveBorderWidth() const;
+    QRect captionRect() const;
     QPainterPath shapePath(bool inset) const;
 
     int m_currentIndex = 0;
@@ -142,5 +132,6 @@ private:
     std::unique_ptr<PainterBorder> m_border;
     std::unique_ptr<PainterText> m_text;
     WidgetControlPtr m_control;
+    std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterLabel> m_label;
 };
