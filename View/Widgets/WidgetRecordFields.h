@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Model/DictionaryType.h"
+#include "Model/Owned.h"
 
+class BackgroundInfo;
+class OutlinedDesign;
 class WidgetInfo;
 
 // The fields every project widget record has (group, name, visibility,
@@ -19,5 +22,11 @@ void readLabel(DictionaryType& properties, const WidgetInfo& widget);
 // The value caption's keys (WIDGET_VALUELABEL_) from the widget's value
 // label record, the font with its monospaced fallback; nothing without one.
 void readValueLabel(DictionaryType& properties, const WidgetInfo& widget);
+
+// The outline keys (shape, its points, corner radius, border, gradation)
+// and the background keys (colour, picture; the picture always shown) of a
+// design, and back. Owned records the design lacks are left as they are.
+void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background);
+void writeOutline(OutlinedDesign& design, Owned<BackgroundInfo>& background, const DictionaryType& properties);
 
 } // namespace WidgetRecordFields
