@@ -136,21 +136,8 @@ PropertyTreeLayout DialFactory::createPropertyTree(int, const DictionaryType&)
         tree.item(key);
     tree.item(WIDGET_APPEARANCE_ONCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_DIAL_BANDONCOLOR")
         .item(WIDGET_APPEARANCE_OFFCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_DIAL_BANDOFFCOLOR");
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
-    tree.group(GROUP_VALLABEL)
-        .item(WIDGET_VALUELABEL_VISIBLE)
-        .item(WIDGET_VALUELABEL_FONT)
-        .item(WIDGET_VALUELABEL_COLOR)
-        .item(WIDGET_VALUELABEL_POSITION)
-        .item(WIDGET_VALUELABEL_ALIGNMENT)
-        .item(WIDGET_VALUELABEL_MARGIN);
+    tree.labelGroup();
+    tree.valueLabelGroup();
     return tree;
 }
 

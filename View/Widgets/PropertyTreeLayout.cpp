@@ -35,6 +35,29 @@ PropertyTreeLayout& PropertyTreeLayout::item(Key key, const std::string& display
     return *this;
 }
 
+PropertyTreeLayout& PropertyTreeLayout::labelGroup()
+{
+    return group(GROUP_LABEL)
+        .item(WIDGET_LABEL_VISIBLE)
+        .item(WIDGET_LABEL_TEXT)
+        .item(WIDGET_LABEL_FONT)
+        .item(WIDGET_LABEL_COLOR)
+        .item(WIDGET_LABEL_POSITION)
+        .item(WIDGET_LABEL_ALIGNMENT)
+        .item(WIDGET_LABEL_MARGIN);
+}
+
+PropertyTreeLayout& PropertyTreeLayout::valueLabelGroup()
+{
+    return group(GROUP_VALLABEL)
+        .item(WIDGET_VALUELABEL_VISIBLE)
+        .item(WIDGET_VALUELABEL_FONT)
+        .item(WIDGET_VALUELABEL_COLOR)
+        .item(WIDGET_VALUELABEL_POSITION)
+        .item(WIDGET_VALUELABEL_ALIGNMENT)
+        .item(WIDGET_VALUELABEL_MARGIN);
+}
+
 std::vector<PropertyTreeLayout::Key> PropertyTreeLayout::keys() const
 {
     std::vector<Key> all;

@@ -32,6 +32,9 @@ public:
     PropertyTreeLayout& group(Key groupKey);
     PropertyTreeLayout& item(Key key, const std::string& displayNameId = std::string());
 
+    // The caption's group and the value caption's group with their items.
+    PropertyTreeLayout& labelGroup();
+    PropertyTreeLayout& valueLabelGroup();
     const std::vector<Group>& groups() const { return m_groups; }
     // Every item key, group by group.
     std::vector<Key> keys() const;

@@ -214,21 +214,8 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
         .item(WIDGET_SCALE_VALUEVISIBLE)
         .item(WIDGET_SCALE_VALUEFONTDESCRIPTION)
         .item(WIDGET_SCALE_VALUEFONTCOLOR);
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
-    tree.group(GROUP_VALLABEL)
-        .item(WIDGET_VALUELABEL_VISIBLE)
-        .item(WIDGET_VALUELABEL_FONT)
-        .item(WIDGET_VALUELABEL_COLOR)
-        .item(WIDGET_VALUELABEL_POSITION)
-        .item(WIDGET_VALUELABEL_ALIGNMENT)
-        .item(WIDGET_VALUELABEL_MARGIN);
+    tree.labelGroup();
+    tree.valueLabelGroup();
     return tree;
 }
 

@@ -141,14 +141,7 @@ PropertyTreeLayout propertyTree(bool withReadOnly, bool touchPanel)
         .item(WIDGET_TEXT_HALIGNMENT);
     if (touchPanel)
         return tree;
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
+    tree.labelGroup();
     return tree;
 }
 
