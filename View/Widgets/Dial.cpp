@@ -5,6 +5,7 @@
 #include "View/Utility/Styles/ColourFunctions.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/KeyStep.h"
 #include "View/Widgets/NearestValueIndex.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterValueLabel.h"
@@ -668,24 +669,12 @@ void Dial::send(int value)
 
 void Dial::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_operating) {
+    const int by = keyStep(event->key());
+    if (!m_operating || by == 0) {
         event->ignore();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        step(1);
-        break;
-    case Qt::Key_Minus:
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        step(-1);
-        break;
-    default:
-        event->ignore();
-    }
+    step(by);
 }
 
 void Dial::wheelEvent(QGraphicsSceneWheelEvent* event)

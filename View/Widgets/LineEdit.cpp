@@ -5,6 +5,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/InputValueDialog.h"
+#include "View/Widgets/KeyStep.h"
 #include "View/Widgets/ValueListPopup.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -99,24 +100,12 @@ void LineEdit::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!operating() || !takesInput()) {
+    const int by = keyStep(event->key());
+    if (!operating() || !takesInput() || by == 0) {
         event->ignore();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-    case Qt::Key_Plus:
-        step(1);
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-    case Qt::Key_Minus:
-        step(-1);
-        break;
-    default:
-        event->ignore();
-    }
+    step(by);
 }
 
 void LineEdit::wheelEvent(QGraphicsSceneWheelEvent* event)

@@ -80,22 +80,12 @@ void writeDesign(ValueWidgetInfo& design, const DictionaryType& properties)
 const std::vector<Key>& styleKeys()
 {
     static const std::vector<Key> keys = [] {
-        std::vector<Key> list {WIDGET_APPEARANCE_LOCKASPECTRATIO,
-                               WIDGET_APPEARANCE_SHAPE,
-                               WIDGET_APPEARANCE_SHAPEPOINTS,
-                               WIDGET_APPEARANCE_CORNERRADIUS,
-                               WIDGET_APPEARANCE_BORDERSTYLE,
-                               WIDGET_APPEARANCE_BORDERCOLOR,
-                               WIDGET_APPEARANCE_BORDERWIDTH,
-                               WIDGET_APPEARANCE_GRADIENTSTYLE,
-                               WIDGET_APPEARANCE_ONCOLOR,
-                               WIDGET_APPEARANCE_BUTTON_ONIMAGE,
-                               WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
-                               WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
-                               WIDGET_TEXT_FONT,
-                               WIDGET_TEXT_ONCOLOR,
-                               WIDGET_TEXT_VALIGNMENT,
-                               WIDGET_TEXT_HALIGNMENT};
+        // The outline's keys without the shadow effect, then the text's.
+        std::vector<Key> list;
+        for (const Key key : StyleKeyLists::outlineStyleKeys())
+            if (key != WIDGET_APPEARANCE_EFFECTTYPE)
+                list.push_back(key);
+        list.insert(list.end(), {WIDGET_TEXT_FONT, WIDGET_TEXT_ONCOLOR, WIDGET_TEXT_VALIGNMENT, WIDGET_TEXT_HALIGNMENT});
         const auto& label = StyleKeyLists::labelStyleKeys();
         list.insert(list.end(), label.begin(), label.end());
         return list;
