@@ -207,7 +207,8 @@ public:
     void notifyParameterObservers(int eventCode, std::int32_t value, const std::string& text, std::uint32_t deviceId,
                                   const std::string& address);
     void notifyDeviceState(std::uint32_t deviceId, int state);
-    // Tells the device's observers its current state when it is connected.
+    // Tells the project device's observers its current state: offline until
+    // its opening exchange has completed.
     void getDeviceState(std::uint32_t deviceId);
     // Asks a connected project device for the values of its registered
     // addresses and its current preset and scene. Any thread but a device's.

@@ -296,18 +296,26 @@ void QZCController::notifyDeviceState(std::uint32_t deviceId, int state)
     m_parameterRegistry.notifyDeviceState(deviceId, state);
 }
 
+// A project device that has not completed its opening exchange (or has been
+// lost since) shows offline, so that its widgets never look live.
 void QZCController::getDeviceState(std::uint32_t deviceId)
 {
+    bool known = false;
     bool connected = false;
     bool emergency = false;
     {
         Guard lock(m_projectLock);
         if (const DeviceInfo* device = findProjectDevice(deviceId)) {
+            known = true;
             connected = device->connected;
             emergency = device->emergency;
         }
     }
-    if (connected)
+    if (!known)
+        return;
+    if (!connected)
+        notifyDeviceState(deviceId, ParameterRegistry::Offline);
+    else
         notifyDeviceState(deviceId, emergency ? ParameterRegistry::Emergency : ParameterRegistry::Online);
 }
 

@@ -119,7 +119,10 @@ void ControlParameter::notifyPlayInfo(std::int32_t playInfoTemplate, bool flag1,
 
 void ControlParameter::notifyRawValue(int eventCode, std::int32_t rawValue, const std::string& text)
 {
-    if (m_viewStepMode || (eventCode == textReplyCode && m_behavior == textBehavior))
+    // A text reply updates only a control that shows text, and not one of a
+    // text parameter, whose own replies carry the text already.
+    if (m_viewStepMode
+        || (eventCode == textReplyCode && (m_behavior == textBehavior || !m_delegate->showsValueText())))
         return;
     queueRawValue(rawValue, text);
 }

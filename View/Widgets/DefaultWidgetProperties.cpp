@@ -23,16 +23,16 @@ bool isShapeKind(const std::string& id)
 
 } // namespace
 
-std::string defaultFontDescription()
-{
-    return fontDescription("Noto Sans CJK JP Regular", 0.23);
-}
-
-std::string fontDescription(const char* family, double centimetres)
+std::string fontDescription(const std::string& family, double centimetres)
 {
     const int size = Common::centimetersToPixels(centimetres, Common::currentDisplaySizeText(),
                                                  Common::currentAspectRatioText());
-    return std::string(family) + "," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
+    return family + "," + std::to_string(size) + ",-1,5,50,0,0,0,0,0";
+}
+
+std::string defaultFontDescription()
+{
+    return fontDescription("Noto Sans CJK JP Regular", 0.23);
 }
 
 DictionaryType generalProperties(const std::string& widgetType)

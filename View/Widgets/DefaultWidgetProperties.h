@@ -34,10 +34,11 @@ void setLengthProperty(Key key, DictionaryType& dictionary, double centimetres);
 void setDefaultValue(Key key, DictionaryType& dictionary);
 // setDefaultValue for each key, in order.
 void setDefaultValues(std::initializer_list<Key> keys, DictionaryType& dictionary);
+// A font description of the family at a size given in centimetres of the
+// current page.
+std::string fontDescription(const std::string& family, double centimetres);
 // "Noto Sans CJK JP Regular" at 0.23 cm of the current page.
 std::string defaultFontDescription();
-// A font description of the family at a size in centimetres of the current page.
-std::string fontDescription(const char* family, double centimetres);
 
 // NONE, THICK, THINONBLACK, THINONWHITE: the border styles of the buttons
 // and the image.

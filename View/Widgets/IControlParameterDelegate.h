@@ -23,4 +23,10 @@ public:
     virtual void parameterOffline(ControlParameter* parameter) = 0;
     virtual void parameterEmergency(ControlParameter* parameter) = 0;
     virtual void parameterEmergencyCleared(ControlParameter* parameter) = 0;
+    // Whether the control shows the device's text of a value (a value
+    // display, a line edit) rather than the raw value. Only such controls
+    // hear replies to a text read: those carry the raw value 0, which a
+    // control that shows raw values would take for the value itself. Read
+    // on the controller's threads; the answer never changes.
+    virtual bool showsValueText() const { return false; }
 };

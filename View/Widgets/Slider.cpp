@@ -14,6 +14,7 @@
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterValueLabel.h"
+#include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
@@ -456,18 +457,9 @@ void Slider::updatePaintedRect()
     }
 }
 
-// The widest mark text and its padding, or the text height, whichever is
-// larger; 0 when no texts are shown.
 double Slider::scaleTextExtent() const
 {
-    if (!boolValue(WIDGET_SCALE_VALUEVISIBLE) || textValue(WIDGET_SCALE_POSITION) == "ID_RESSTR_LISTS_SCALEPOSITION_NONE")
-        return 0;
-    const QFontMetrics metrics(m_scaleFont);
-    int widest = 0;
-    for (const auto* marks : {&m_majorMarks, &m_middleMarks})
-        for (const auto& mark : *marks)
-            widest = std::max(widest, metrics.horizontalAdvance(Common::toQString(mark.second)));
-    return std::max(widest + 2 * metrics.horizontalAdvance(QLatin1Char('@')), metrics.height() + 2);
+    return ScalePainter(*this, m_scaleFont).textExtent(m_majorMarks, m_middleMarks);
 }
 
 QPainterPath Slider::shape() const
@@ -538,7 +530,7 @@ void Slider::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     }
     if (m_grabOffset == -1)
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = m_now();
     const Track t = track();
     const int g = pointerDistance(event->pos());
     const bool outside = g < 0 || g > t.length;
@@ -734,107 +726,21 @@ void Slider::paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPoi
 
 void Slider::paintScale(QPainter* painter) const
 {
-    const std::string position = textValue(WIDGET_SCALE_POSITION);
-    if (position == "ID_RESSTR_LISTS_SCALEPOSITION_LEFT")
-        paintScaleSide(painter, false, true);
-    else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_RIGHT")
-        paintScaleSide(painter, true, true);
-    else if (position == "ID_RESSTR_LISTS_SCALEPOSITION_BOTH") {
-        paintScaleSide(painter, false, false);
-        paintScaleSide(painter, true, true);
-    }
-}
-
-// One side of the scale: its band runs `gap` pixels across, beside the slit.
-void Slider::paintScaleSide(QPainter* painter, bool farSide, bool withTexts) const
-{
     const Track t = track();
-    const int gap = t.slitOffset;
-    const int lineWidth = intValue(WIDGET_SCALE_WIDTH);
-    const bool nearAtZero = m_direction != 1;
-    const int band = (farSide == nearAtZero) ? t.slitOffset + t.slitWidth : 0;
-    const ImageTypeIDPair picture =
-        ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_SCALE_IMAGE)));
-    const ImageTypeIDPair none;
-    if (picture.type != none.type || picture.id != none.id) {
-        // The picture instead of marks, stretched over the side's band; the
-        // pictures are drawn for the vertical slider.
-        const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(picture.id);
-        if (!pixmap || pixmap->isNull() || t.length <= 0 || gap <= 0)
-            return;
-        QPixmap shown = *pixmap;
-        if (m_direction != 2)
-            shown = shown.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));
-        const QRectF area = m_direction == 2 ? QRectF(band, t.start, gap, t.length) : QRectF(t.start, band, t.length, gap);
-        painter->drawPixmap(area, shown, QRectF(shown.rect()));
-        return;
-    }
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    const QFont& font = m_scaleFont;
-    painter->setFont(font);
-    const QFontMetrics metrics(font);
-    const int pad = metrics.horizontalAdvance(QLatin1Char('@'));
-    const int textHeight = metrics.height();
-    const bool texts = withTexts && boolValue(WIDGET_SCALE_VALUEVISIBLE);
-    const QColor textColor = colorValue(WIDGET_SCALE_VALUEFONTCOLOR);
-    const QColor markColor = colorValue(WIDGET_SCALE_COLOR);
-
-    const auto along = [&](int d) {
-        if (m_direction == 0)
-            return std::abs(t.end - d);
-        return t.start + d;
-    };
-    const auto drawLine = [&](int at, int from, int length, int width) {
-        if (gap < lineWidth || width <= 0)
-            return;
-        QPen pen(markColor, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        painter->setPen(pen);
-        if (m_direction == 2)
-            painter->drawLine(QPointF(from, at), QPointF(from + length, at));
-        else
-            painter->drawLine(QPointF(at, from), QPointF(at, from + length));
-    };
-    const auto drawText = [&](int at, const std::string& text) {
-        const QString shown = Common::toQString(text);
-        const int width = metrics.horizontalAdvance(shown) + pad;
-        QRectF rect;
-        if (m_direction == 2)
-            rect = QRectF(farSide ? m_width + pad : -width, at - textHeight / 2, width, textHeight);
-        else
-            rect = QRectF(at, (farSide == (m_direction == 0)) ? m_height + 2 : -textHeight - 2, width, textHeight);
-        painter->setPen(textColor);
-        painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-    };
-    const int half = (lineWidth - 1) / 2;
-    const auto drawMarks = [&](const std::map<int, std::string>& marks, int from, int length, int width,
-                               bool showTexts) {
+    const ScalePainter::Bar bar {m_direction, m_width,       m_height,    t.start,
+                                 t.end,       t.length,      t.slitOffset, t.slitWidth};
+    // Marks of values outside the range are left out.
+    const auto placed = [&](const std::map<int, std::string>& marks) {
+        ScalePainter::Marks shown;
         for (const auto& [key, text] : marks) {
             const int d = valueToPosition(m_allValues[std::size_t(key)]);
-            if (d == -1)
-                continue;
-            drawLine(along(d), from, length, width);
-            if (showTexts && texts)
-                drawText(along(d), text);
+            if (d != -1)
+                shown.push_back({double(m_direction == 0 ? std::abs(t.end - d) : t.start + d), text});
         }
+        return shown;
     };
-    if (!m_majorMarks.empty() || gap < lineWidth) {
-        drawMarks(m_majorMarks, band + half, gap - 2 * half, lineWidth, true);
-        const int pixelSize = font.pixelSize();
-        const auto extent = [&](std::size_t count) {
-            return m_direction == 2 ? pixelSize * int(count + 5) : pixelSize * int(count + 2) * 3;
-        };
-        const int middle = extent(m_middleMarks.size());
-        if (middle < t.length) {
-            drawMarks(m_middleMarks, band + half / 2 + gap / 8, gap * 3 / 4 - half, lineWidth / 2, true);
-            if (middle + extent(m_minorMarks.size()) < t.length)
-                drawMarks(m_minorMarks, band + gap / 4 + half / 2, gap / 2 - half, lineWidth / 3, false);
-        }
-    } else {
-        drawLine(t.start, band + half, gap - 2 * half, lineWidth);
-        drawLine(t.end, band + half, gap - 2 * half, lineWidth);
-    }
-    painter->restore();
+    ScalePainter(*this, m_scaleFont)
+        .paint(*painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 
 QColor Slider::backgroundColor(PainterBackground*)

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ public:
 
     Slider(const DictionaryType& properties, bool operate);
     ~Slider() override;
+
+    // The clock of the drag's send interval; the steady clock unless a test
+    // gives its own.
+    void setClock(std::function<Clock::time_point()> now) { m_now = std::move(now); }
 
     // The value table's state, for tests and the painting.
     const std::vector<int>& rangeValues() const { return m_rangeValues; }
@@ -170,12 +175,12 @@ private:
     void paintKnob(QPainter* painter, int position);
     void paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre);
     void paintScale(QPainter* painter) const;
-    void paintScaleSide(QPainter* painter, bool farSide, bool withTexts) const;
 
     const bool m_operating;
     bool m_touchPanelController = false;
     bool m_initialised = false;
     int m_grabOffset = -1;
+    std::function<Clock::time_point()> m_now = Clock::now;
     std::optional<Clock::time_point> m_lastSendTime;
     int m_currentIndex = 0;
     int m_width = 0;

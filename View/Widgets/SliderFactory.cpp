@@ -68,17 +68,8 @@ void readDesign(DictionaryType& properties, const SliderWidgetInfo& design)
     properties.set(WIDGET_APPEARANCE_SLIDER_KNOBTOOLTIP, 0, design.KnobTooltip);
     properties.set(WIDGET_APPEARANCE_SLIDER_PRMTOOLTIPTYPE, 0, design.getTooltipType());
     properties.set(WIDGET_APPEARANCE_SLIDER_HOMEPOSITION, 0, int(design.HomePosition));
-    if (const ScaleInfo* scale = design.Scale.get()) {
-        properties.set(WIDGET_SCALE_POSITION, 0, scale->getPosition());
-        properties.set(WIDGET_SCALE_WIDTH, 0, int(scale->Width));
-        setColor(properties, WIDGET_SCALE_COLOR, scale->Color.get());
-        properties.set(WIDGET_SCALE_VALUEVISIBLE, 0, scale->ValueVisible);
-        properties.set(WIDGET_SCALE_VALUEFONTDESCRIPTION, 0, Common::monoFontWithFallback(scale->ValueFont));
-        setColor(properties, WIDGET_SCALE_VALUEFONTCOLOR, scale->ValueColor.get());
-        properties.set(WIDGET_SCALE_IMAGEVISIBLE, 0, true);
-        setImage(properties, WIDGET_SCALE_IMAGE, scale->Image.get());
-        properties.set(WIDGET_SCALE_QZTSLIDERTYPE, 0, scale->getType());
-    }
+    if (const ScaleInfo* scale = design.Scale.get())
+        WidgetRecordFields::readScale(properties, *scale, WIDGET_SCALE_QZTSLIDERTYPE);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include "View/Widgets/DialFactory.h"
 #include "View/Widgets/ImageFactory.h"
 #include "View/Widgets/LineEditFactory.h"
+#include "View/Widgets/IndicatorFactory.h"
 #include "View/Widgets/LineFactory.h"
+#include "View/Widgets/MeterFactory.h"
 #include "View/Widgets/SliderFactory.h"
 #include "View/Widgets/ValueFactory.h"
 
@@ -42,6 +44,8 @@ Registry filledRegistry()
         {"ID_RESSTR_WIDGETTYPE_DIAL", &DialFactory::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", &LineEditFactory::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", &ValueFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_METER", &MeterFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_INDICATOR", &IndicatorFactory::instance()},
     };
 }
 

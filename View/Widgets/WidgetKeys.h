@@ -20,6 +20,20 @@ constexpr Key Value = WIDGET_RAWVALUE;
 constexpr Key MultiParameter = SLIDER_KEY26;
 // The indicator's entries: a list of nested property dictionaries.
 constexpr Key IndicatorEntries = INDICATOR_ZONES;
+// The keys of one indicator entry (a zone): its id, the kind of the
+// parameter's table ("None", "Input", "List"), its look (a nested property
+// dictionary), its bounds as display texts with their logic ids, and
+// threshold A as a percentage of the table.
+constexpr Key ZoneId = INDICATOR_KEY42;
+constexpr Key ZoneLook = INDICATOR_KEY47;
+constexpr Key ZoneValueType = INDICATOR_KEY50;
+constexpr Key ZoneUpperThreshold = WIDGET_CONTROL_THRESHOLDA;
+constexpr Key ZoneLowerThreshold = WIDGET_CONTROL_THRESHOLDA_2;
+constexpr Key ZoneThresholdPercent = WIDGET_CONTROL_THRESHOLDA_3;
+constexpr Key ZoneUpperLogic = WIDGET_CONTROL_LOGIC;
+constexpr Key ZoneLowerLogic = WIDGET_CONTROL_LOGIC_2;
+// Int: the zone an indicator shows.
+constexpr Key CurrentZone = INDICATOR_KEY51;
 // Bool: the line's point keys hold the points to use.
 constexpr Key LineEndPointsGiven = LINE_KEY109;
 // Int: the side of the square in which a new line lays out its points text.

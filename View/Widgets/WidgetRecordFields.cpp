@@ -5,7 +5,9 @@
 #include "Model/BackgroundInfo.h"
 #include "Model/Designs/OutlinedDesign.h"
 #include "Model/Enumerations.h"
+#include "Model/ScaleInfo.h"
 #include "Model/WidgetInfo.h"
+#include "Model/WidgetLabelInfo.h"
 #include "View/Utility/Styles/FontFunctions.h"
 
 namespace WidgetRecordFields {
@@ -43,18 +45,37 @@ void write(WidgetInfo& widget, const DictionaryType& properties, bool withSize)
 
 void readLabel(DictionaryType& properties, const WidgetInfo& widget)
 {
-    const WidgetLabelInfo* label = widget.Label.get();
-    if (!label)
-        return;
-    properties.set(WIDGET_LABEL_FONT, 0, Common::fontWithFallback(label->FontDescription));
-    properties.set(WIDGET_LABEL_VISIBLE, 0, label->Visible);
-    properties.set(WIDGET_LABEL_TEXT, 0, label->Text);
-    if (label->TextColor)
-        properties.set(WIDGET_LABEL_COLOR, 0, colorInfoToDictionary(*label->TextColor));
-    properties.set(WIDGET_LABEL_VALIGNMENT, 0, label->getVerticalAlignment());
-    properties.set(WIDGET_LABEL_HALIGNMENT, 0, label->getHorizontalAlignment());
-    properties.set(WIDGET_LABEL_POSITION, 0, label->getPosition());
-    properties.set(WIDGET_LABEL_MARGIN, 0, int(label->Margin));
+    if (const WidgetLabelInfo* label = widget.Label.get())
+        readLabel(properties, *label);
+}
+
+void readLabel(DictionaryType& properties, const WidgetLabelInfo& label)
+{
+    properties.set(WIDGET_LABEL_FONT, 0, Common::fontWithFallback(label.FontDescription));
+    properties.set(WIDGET_LABEL_VISIBLE, 0, label.Visible);
+    properties.set(WIDGET_LABEL_TEXT, 0, label.Text);
+    if (label.TextColor)
+        properties.set(WIDGET_LABEL_COLOR, 0, colorInfoToDictionary(*label.TextColor));
+    properties.set(WIDGET_LABEL_VALIGNMENT, 0, label.getVerticalAlignment());
+    properties.set(WIDGET_LABEL_HALIGNMENT, 0, label.getHorizontalAlignment());
+    properties.set(WIDGET_LABEL_POSITION, 0, label.getPosition());
+    properties.set(WIDGET_LABEL_MARGIN, 0, int(label.Margin));
+}
+
+void readScale(DictionaryType& properties, const ScaleInfo& scale, DictionaryType::Key typeKey)
+{
+    properties.set(WIDGET_SCALE_POSITION, 0, scale.getPosition());
+    properties.set(WIDGET_SCALE_WIDTH, 0, int(scale.Width));
+    if (scale.Color)
+        properties.set(WIDGET_SCALE_COLOR, 0, colorInfoToDictionary(*scale.Color));
+    properties.set(WIDGET_SCALE_VALUEVISIBLE, 0, scale.ValueVisible);
+    properties.set(WIDGET_SCALE_VALUEFONTDESCRIPTION, 0, Common::monoFontWithFallback(scale.ValueFont));
+    if (scale.ValueColor)
+        properties.set(WIDGET_SCALE_VALUEFONTCOLOR, 0, colorInfoToDictionary(*scale.ValueColor));
+    properties.set(WIDGET_SCALE_IMAGEVISIBLE, 0, true);
+    if (const ImageInfoRef* image = scale.Image.get())
+        properties.set(WIDGET_SCALE_IMAGE, 0, std::make_pair(image->getImageType(), int(image->ImageId)));
+    properties.set(typeKey, 0, scale.getType());
 }
 
 void readValueLabel(DictionaryType& properties, const WidgetInfo& widget)

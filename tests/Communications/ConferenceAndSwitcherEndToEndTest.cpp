@@ -273,6 +273,9 @@ TEST(SwitcherEndToEnd, AnotherModelIsNeverConnected)
     ReceiverRecordLog log;
     const std::uint32_t ip = hostOrderAddress(options.address);
     VOVDevice device(&log, ip, ip, "VS-1", "VS-1", simulator.port());
+    TRLN_Communications::ProtocolTimeouts timeouts;
+    timeouts.opening = std::chrono::milliseconds(300);
+    device.setProtocolTimeouts(timeouts);
     ASSERT_TRUE(device.initialize());
     device.start();
     EXPECT_TRUE(log.waitForKind(ReceiveData::Disconnected));

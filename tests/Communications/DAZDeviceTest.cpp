@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <condition_variable>
@@ -25,6 +26,7 @@ using TRLN_Communications::DAZDevice;
 using TRLN_Communications::DAZParser;
 using TRLN_Communications::NormalReceiveData;
 using TRLN_Communications::ReceiveData;
+using TRLN_Communications::ProtocolTimeouts;
 
 using Record = RecordingDeviceDelegate::Record;
 
@@ -125,6 +127,9 @@ TEST_P(UnacceptableDeviceTest, IsLostAfterTheTimeout)
     const UnacceptableDevice& c = GetParam();
     startSimulator(c.fault, c.runMode);
     DAZDevice device(&m_delegate, hostOrderAddress(m_address), 7, "DZM-16", c.checkModelName, false);
+    ProtocolTimeouts timeouts;
+    timeouts.opening = 300ms;
+    device.setProtocolTimeouts(timeouts);
     ASSERT_TRUE(device.initialize());
     device.start();
     EXPECT_TRUE(m_delegate.waitForKind(ReceiveData::Disconnected, 8s));
@@ -262,6 +267,11 @@ TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
     } cases[] = {
         {"NOTIFY set A:B/C 3 0 120 \"a b\"", {ReceiveData::SetGetReply, "A:B/C 3 0", 120, "a b", false}},
         {"NOTIFY setn A:D 0 0 -5 \"x\"", {ReceiveData::ValueStream, "A:D 0 0", -5, "x", false}},
+        // Replies to the current-preset and scene queries change no value,
+        // so they ask for no refresh; notifications of a recall do.
+        {"OK sscurrent 4", {ReceiveData::PresetReport, "@PRESET:4", 0, "4", false}},
+        {"OK sscurrent_ex MIXER:Lib/Scene 6", {ReceiveData::SceneReport, "@SCENE:MIXER:Lib/Scene 6", 0,
+                                                 "@SCENE:MIXER:Lib/Scene 6", false}},
         {"NOTIFY sscurrent 5", {ReceiveData::PresetReport, "@PRESET:5", 0, "5", true}},
         {"NOTIFY sscurrent_ex MIXER:Lib/Scene 7", {ReceiveData::SceneReport, "@SCENE:MIXER:Lib/Scene 7", 0,
                                                      "@SCENE:MIXER:Lib/Scene 7", true}},
@@ -329,6 +339,56 @@ TEST(DAZDeviceSilence, AConnectedDeviceThatFallsSilentIsLost)
     peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 15s)) << "ten seconds without a line";
+}
+
+// The steady clock moved on by what the test adds.
+class MovedClock
+{
+public:
+    ProtocolTimeouts::Clock::time_point now() const
+    {
+        return ProtocolTimeouts::Clock::now() + std::chrono::milliseconds(m_offsetMs.load());
+    }
+    void advance(std::chrono::milliseconds span) { m_offsetMs += span.count(); }
+
+private:
+    std::atomic<std::int64_t> m_offsetMs{0};
+};
+
+// Handling one line took longer than the whole silence limit, as on a
+// loaded machine: the limit counts from the last byte received, so the
+// device is lost as soon as the handling ends, not a whole limit later.
+TEST(DAZDeviceSilence, TheLimitCountsFromTheLastByteHoweverLongItsHandlingTook)
+{
+    class SlowDelegate : public RecordingDeviceDelegate
+    {
+    public:
+        explicit SlowDelegate(MovedClock& clock) : m_clock(clock) {}
+        void messageReceived(ReceiveData* data) override
+        {
+            if (data->address == "A:Slow 0 0")
+                m_clock.advance(2min);
+            RecordingDeviceDelegate::messageReceived(data);
+        }
+
+    private:
+        MovedClock& m_clock;
+    };
+    DazPeer peer;
+    MovedClock clock;
+    SlowDelegate delegate(clock);
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    ProtocolTimeouts timeouts;
+    timeouts.silence = 1min;
+    timeouts.now = [&clock] { return clock.now(); };
+    device.setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    peer.answerOpening();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+    peer.send("NOTIFY set A:Slow 0 0 1\n");
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << "the limit ran out while the line was handled";
 }
 
 } // namespace

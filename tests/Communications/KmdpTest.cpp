@@ -451,6 +451,11 @@ protected:
     {
         m_device = std::make_unique<ZNDevice>(&m_delegate, m_peer.hostAddress(), 9, "ZN5", "ZN5",
                                               htonl(hostOrderAddress(m_local)), false);
+        // Long enough for a loopback peer that answers, short enough that
+        // one that does not is not waited for long.
+        TRLN_Communications::ProtocolTimeouts timeouts;
+        timeouts.opening = 1500ms;
+        m_device->setProtocolTimeouts(timeouts);
         ASSERT_TRUE(m_device->initialize());
         ASSERT_TRUE(m_peer.accept());
         m_device->start();

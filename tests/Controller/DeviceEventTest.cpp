@@ -130,13 +130,15 @@ TEST_F(DeviceEventTest, EmergencyAndItsEndReachTheObserversAndTheFlag)
     EXPECT_FALSE(controller().isDeviceEmergency(kProcessor));
 }
 
-// The page build asks for the state of each device its widgets use.
-TEST_F(DeviceEventTest, DeviceStateIsToldOnlyForConnectedDevices)
+// The page build asks for the state of each device its widgets use; a
+// device that has not completed its opening exchange shows offline.
+TEST_F(DeviceEventTest, DeviceStateIsToldOfflineUntilTheDeviceConnects)
 {
     ParamRecorder observer;
     controller().registerParameter(kMixer, kAddress, "Level", &observer);
     controller().getDeviceState(kMixer);
-    EXPECT_TRUE(observer.log.calls().empty()) << "not connected: nothing";
+    EXPECT_EQ(observer.log.calls(), (std::vector<std::string>{"offline"}));
+    observer.log.clear();
     controller().setDeviceConnected(kMixer, true);
     controller().getDeviceState(kMixer);
     controller().setDeviceEmergency(kMixer, true);

@@ -136,39 +136,31 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     EXPECT_EQ(facade.getMode(), 3);
     EXPECT_EQ(facade.getPanelIds(), std::vector<int>{DemoProject::ControllerId});
     EXPECT_EQ(facade.getPageIds(DemoProject::ControllerId),
-              (std::vector<int>{DemoProject::MixerPageId, DemoProject::MetersPageId}));
+              (std::vector<int>{DemoProject::MixerPageId, DemoProject::MetersPageId, DemoProject::PlayerPageId,
+                                DemoProject::ReceiverPageId, DemoProject::SwitcherPageId,
+                                DemoProject::ConferencePageId, DemoProject::WirelessPageId}));
     EXPECT_EQ(facade.getCurrentPanelAndPage(), std::make_pair(DemoProject::ControllerId, DemoProject::MixerPageId));
 
     // Every binding of the file is there and can be served by this computer.
-    const auto expected = ProjectFiles::bindingsOf(*DemoProject::build());
+    const auto demo = DemoProject::build();
+    const auto expected = ProjectFiles::bindingsOf(*demo);
     ASSERT_EQ(ProjectFiles::bindingsOf(*facade.controller().getProjectConfig()), expected);
-    ASSERT_EQ(expected.size(), 10u);
+    ASSERT_FALSE(expected.empty());
     for (const ProjectFiles::Binding& binding : expected) {
         const std::string model = facade.getDeviceModelText(binding.deviceId);
-        EXPECT_EQ(model, DemoProject::DeviceModel);
+        EXPECT_EQ(model, demo->Devices->findDeviceInfo(binding.deviceId)->ModelName) << binding;
         EXPECT_FALSE(facade.getBehavior(model, binding.parameterId).empty()) << binding;
     }
 
     ParamRecorder level;
     facade.registerParameter(DemoProject::DeviceId, DemoProject::ChannelLevelAddress, "Level", &level);
     ASSERT_TRUE(level.log.waitFor("online"));
-    // The device layer drops a request while its device lists are busy;
-    // like an operator, the test presses again until the device answers.
-    const auto repeatUntil = [](const std::function<void()>& press, const std::function<bool()>& answered) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            press();
-            if (waitUntil(answered, 500ms))
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(repeatUntil(
-        [&] { facade.setParameterValue(-1000, "Parameter", DemoProject::DeviceId, DemoProject::ChannelLevelAddress); },
-        [&] { return level.log.count("raw 3 -1000 ") > 0; }))
-        << testing::PrintToString(level.log.calls());
-    EXPECT_TRUE(simulator.waitForLine(std::string("set ") + DemoProject::ChannelLevelAddress + " -1000", 1s));
-    EXPECT_TRUE(repeatUntil([&] { facade.recall("3", "Recall", DemoProject::DeviceId, ""); },
-                            [&] { return simulator.waitForLine("ssrecall 3", 1ms); }));
+    // One send each: a request to a connected device is never dropped.
+    facade.setParameterValue(-1000, "Parameter", DemoProject::DeviceId, DemoProject::ChannelLevelAddress);
+    EXPECT_TRUE(level.log.waitFor("raw 3 -1000 ")) << testing::PrintToString(level.log.calls());
+    EXPECT_TRUE(simulator.waitForLine(std::string("set ") + DemoProject::ChannelLevelAddress + " -1000", 5s));
+    facade.recall("3", "Recall", DemoProject::DeviceId, "");
+    EXPECT_TRUE(simulator.waitForLine("ssrecall 3", 5s));
 
     ASSERT_TRUE(facade.saveProject(DemoProject::ControllerId, path.string()));
     EXPECT_EQ(ProjectFiles::plainSectionsOfFile(path), originalSections);

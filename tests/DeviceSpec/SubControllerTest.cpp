@@ -201,8 +201,8 @@ TEST_F(SubControllerTest, TranslatesTextsToRawValues)
         {kInputLevel, "-10", -1, kNoContact, 0},
         {kInputLevel, "", -1, kNoContact, 0},
         // A meter's table has a unit but is no "Input" table: nothing is cut.
-        {kInputMeter, "-36", 3, 3, 3},
-        {kInputMeter, "-36dB", -1, kNoContact, 0},
+        {kInputMeter, "-36.0", 55, 55, 55},
+        {kInputMeter, "-36.0dB", -1, kNoContact, 0},
         {kInputOn, "On", 1, 1, 1},
     };
     for (const auto& c : cases) {
@@ -289,7 +289,7 @@ TEST_F(SubControllerTest, DescribesModels)
     EXPECT_EQ(mixers, (TextList{"kept", "DZM-16"}));
     TextList classifies;
     sub().getClassifies(classifies);
-    EXPECT_EQ(classifies, (TextList{"Mixer", "Processor"}));
+    EXPECT_EQ(classifies, (TextList{"Conference", "Mixer", "Player", "Processor", "Receiver", "Video Switchers"}));
 
     PropertyTree tree;
     sub().getAppearanceTree(tree, kMixer);

@@ -33,7 +33,7 @@ public:
         bool readOnly = false;
         bool stateless = false;
         std::string unit;
-        std::string means; // "Input", "List" or another word
+        std::string means; // "Input", "List", "Meter"
         // Scale marks by level ("a", "b", "c"): table position -> text.
         std::map<std::string, std::map<std::int32_t, std::string>> scales;
     };

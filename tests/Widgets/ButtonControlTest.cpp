@@ -3,6 +3,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Widgets/Button.h"
+#include "View/Widgets/ButtonControlIncDec.h"
 #include "View/Widgets/ButtonControlPageControl.h"
 #include "View/Widgets/ButtonControlRecall.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
@@ -388,7 +389,16 @@ TEST_F(ButtonFixture, IncDecRepeatsWhileHeldAndNotAtTheRelease)
     button->setProperty(WIDGET_CONTROL_REPEAT, 0, true);
     build(button->getProperties());
     run({"value 0 0", "press"});
-    QTest::qWait(780); // first step at 500 ms, the next at 700 ms
+    // The repeat timer stands in for time: stopped, it fires only when told.
+    auto* repeat = dynamic_cast<QObject&>(control()).findChild<QTimer*>();
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_TRUE(repeat->isActive());
+    EXPECT_EQ(repeat->interval(), ButtonControlIncDec::firstRepeatMs);
+    repeat->stop();
+    EXPECT_TRUE(sent().empty()) << "nothing before the first repeat";
+    QMetaObject::invokeMethod(repeat, "timeout");
+    EXPECT_EQ(repeat->interval(), ButtonControlIncDec::nextRepeatMs);
+    QMetaObject::invokeMethod(repeat, "timeout");
     run({"release"});
     EXPECT_EQ(sent(), (Events {"A0=1", "A0=1"})) << "no value came back, so both steps start from 0";
     link.clearEvents();

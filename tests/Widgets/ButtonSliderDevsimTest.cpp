@@ -4,13 +4,17 @@
 // fader sends values at the drag's pace and the final position at the
 // release.
 
-#include "View/Widgets/Button.h"
-#include "View/Widgets/Slider.h"
 #include "tests/Widgets/DemoPageOnDevsim.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
-using namespace WidgetTest;
+using namespace std::chrono_literals;
 
 TEST_F(DemoPageOnDevsim, OnOffPressReachesTheDeviceAndItsEchoTurnsTheButtonOn)
 {
@@ -19,14 +23,10 @@ TEST_F(DemoPageOnDevsim, OnOffPressReachesTheDeviceAndItsEchoTurnsTheButtonOn)
     ASSERT_TRUE(eventually([&] { return button.touchState() == "OffReleased"; })) << button.touchState();
     const QPoint centre = view.mapFromScene(button.mapToScene(QPointF(80, 40)));
     const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
-    // The device layer may drop a request while its lists are busy: like an
-    // operator, press again until the device has it.
-    bool received = false;
-    for (int attempt = 0; attempt < 10 && !received; ++attempt) {
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        received = eventually([&] { return simulator->waitForExactLine(setOn, 1ms); }, 1s);
-    }
-    ASSERT_TRUE(received) << ::testing::PrintToString(simulator->receivedLines()) << " state " << button.touchState();
+    // One press: a press that does not reach the device is a fault.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(eventually([&] { return simulator->waitForExactLine(setOn, 1ms); }))
+        << ::testing::PrintToString(simulator->receivedLines()) << " state " << button.touchState();
     EXPECT_TRUE(eventually([&] { return button.touchState() == "OnReleased"; })) << button.touchState();
 }
 
@@ -42,15 +42,33 @@ TEST_F(DemoPageOnDevsim, FaderDragSendsAtItsPaceAndTheFinalPositionAtTheRelease)
         return view.mapFromScene(QPointF(box.center().x(), box.bottom() - fromBottom));
     };
     const int knobAt = fader.knobPosition();
+    const Slider::Clock::time_point instant = Slider::Clock::now();
+    fader.setClock([instant] { return instant; });
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at(knobAt));
-    // A burst of moves up to the top: the first is sent, the rest fall in
-    // its 50-ms window; the release sends where the pointer rests.
+    // A burst of moves up to the top within one instant: the first is sent,
+    // the rest fall in its 50-ms window; the release sends where the pointer
+    // rests.
     for (int step = 1; step <= 10; ++step)
         WidgetTest::dragTo(view.viewport(), at(knobAt + step * 60));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, at(knobAt + 600));
     EXPECT_TRUE(simulator->waitForExactLine(setLevel + "1000", 5s)) << "the top of the range, 10 dB";
     EXPECT_TRUE(eventually([&] { return fader.rangeValues()[std::size_t(fader.currentIndex())] == 1000; }))
         << "the device's answer moves the knob";
+    // The refresh of a page change reads the value and its text again; the
+    // text reply carries the raw value 0, which must not move the knob. The
+    // recorder registers after the fader's binding under the same
+    // behaviour, so it hears each value after the binding has passed it on.
+    const std::string behavior = facade->getBehavior(DemoProject::DeviceModel, DemoProject::channelOneKey(DemoProject::ChannelLevelId));
+    ControllerTest::ParamRecorder recorder;
+    facade->registerParameter(deviceId, DemoProject::ChannelLevelAddress, behavior, &recorder);
+    facade->controller().refreshAllDevices();
+    ASSERT_TRUE(eventually([&] {
+        const auto calls = recorder.log.calls();
+        return std::any_of(calls.begin(), calls.end(), [](const std::string& call) { return call.rfind("raw 2 ", 0) == 0; });
+    })) << ::testing::PrintToString(recorder.log.calls());
+    QCoreApplication::processEvents();
+    facade->unregisterParameter(deviceId, DemoProject::ChannelLevelAddress, behavior, &recorder);
+    EXPECT_EQ(fader.rangeValues()[std::size_t(fader.currentIndex())], 1000) << "the text reply left the knob alone";
     EXPECT_EQ(linesStartingWith(setLevel) - before, 2u) << "one value per 50 ms, then the release";
 }
 

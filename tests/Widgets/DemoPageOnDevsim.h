@@ -1,12 +1,15 @@
 #pragma once
 
-// The demo's mixer page, built as an operated page over the real controller,
-// against a simulated mixer on its own loopback address.
+// A demo page built from the demo project against a simulated mixer on its
+// own loopback address, through the real controller. A test fixture picks
+// the page and may adjust the simulator.
 
 #include "Controller/ControllerFacade.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Widgets/Button.h"
+#include "View/Widgets/Slider.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Support/RandomLoopback.h"
@@ -23,16 +26,12 @@
 
 #include <algorithm>
 
-namespace WidgetTest {
-
-using namespace std::chrono_literals;
-
 // The demo project with its mixer moved to `deviceId`.
 inline std::unique_ptr<ProjectConfig> demoAt(std::uint32_t deviceId)
 {
     auto config = DemoProject::build();
     config->Devices->devices.front()->DevId = deviceId;
-    config->Devices->DeviceOrder = {deviceId};
+    config->Devices->DeviceOrder.front() = deviceId;
     for (const auto& panel : config->Controllers->panels)
         for (const auto& page : panel->Pages->pages)
             for (const auto& widget : page->Widgets->widgets)
@@ -52,6 +51,7 @@ protected:
         devsim::SimulatorOptions options;
         options.address = address;
         options.productName = DemoProject::DeviceModel;
+        adjustSimulator(options);
         simulator = std::make_unique<devsim::DeviceSimulator>(options);
         ASSERT_TRUE(simulator->start()) << simulator->lastError();
 
@@ -74,7 +74,7 @@ protected:
         view.setSceneRect(0, 0, 1024, 768);
         view.resize(1024, 768);
         view.show();
-        const DictionaryType page = facade->getPageProperties(DemoProject::ControllerId, DemoProject::MixerPageId);
+        const DictionaryType page = facade->getPageProperties(DemoProject::ControllerId, pageId());
         for (const DictionaryType& properties : anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS))) {
             std::unique_ptr<IWidget> widget = createWidget(properties, true);
             ASSERT_TRUE(widget) << anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
@@ -85,6 +85,10 @@ protected:
         // widgets that registered after it connected.
         facade->getDeviceState(deviceId);
     }
+
+    // The demo page the test builds, and the simulator's options.
+    virtual std::int32_t pageId() const { return DemoProject::MixerPageId; }
+    virtual void adjustSimulator(devsim::SimulatorOptions&) const {}
 
     void TearDown() override
     {
@@ -99,23 +103,14 @@ protected:
     template <class Kind>
     Kind& widgetNamed(const std::string& name)
     {
-        for (const auto& widget : widgets)
-            if (anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == name)
-                if (auto* found = dynamic_cast<Kind*>(widget.get()))
-                    return *found;
-        throw std::runtime_error("no widget " + name);
+        return WidgetTest::widgetNamed<Kind>(widgets, name);
     }
 
     // Processes events until the condition holds (device round trips).
-    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+    static bool eventually(const std::function<bool()>& done,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return WidgetTest::processUntil(done, timeout);
     }
 
     std::size_t linesStartingWith(const std::string& prefix) const
@@ -138,4 +133,3 @@ protected:
     std::vector<std::unique_ptr<IWidget>> widgets;
 };
 
-} // namespace WidgetTest

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace WidgetTest;
+using namespace std::chrono_literals;
 
 TEST_F(DemoPageOnDevsim, TurningTheDialSendsAtItsPaceAndTheRestingStepAtTheRelease)
 {

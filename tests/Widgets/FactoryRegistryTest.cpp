@@ -107,7 +107,7 @@ TEST(FactoryRegistry, LooksUpExactIdsAndLooseNames)
         {"image", &ImageFactory::instance()},
         {"Line", &LineFactory::instance()},
         {"", nullptr},
-        {"ID_RESSTR_WIDGETTYPE_METER", nullptr},
+        {widgetTypeToString(WIDGETTYPE_SOURCEANDPGMBUTTON), nullptr},
         {"ID_RESSTR_WIDGETTYPE_IMAGE", nullptr},
         {"nothing", nullptr},
     };
@@ -127,9 +127,9 @@ TEST(FactoryRegistry, AnEmptyOrUnknownTypeCreatesNothing)
     EXPECT_EQ(createWidget(DictionaryType(), true), nullptr);
     EXPECT_EQ(createWidget(typed(""), true), nullptr);
     EXPECT_EQ(createWidget(typed("line"), true), nullptr) << "a loose name is no widget type";
-    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_METER"), true), nullptr);
+    EXPECT_EQ(createWidget(typed(widgetTypeToString(WIDGETTYPE_SOURCEANDPGMBUTTON)), true), nullptr);
     EXPECT_EQ(propertiesToWidgetInfo(typed("nothing")), nullptr);
-    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_METER))), "");
+    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_SOURCEANDPGMBUTTON))), "");
     EXPECT_EQ(widgetTypeName(typed("nothing")), "");
 
     const auto image = createWidget(ImageFactory::instance().defaultProperties(0), true);
@@ -173,10 +173,10 @@ TEST(FactoryRegistry, PageConversionsCarryTheWidgetsTheFactoriesKnow)
     WidgetConverterServices::install();
     WidgetsInfo widgets;
     widgets.append(projectImage());
-    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_METER));
+    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_SOURCEANDPGMBUTTON));
     widgets.append(projectLine());
     const DictionaryTypeList dictionaries = widgetsToDictionaryList(0, &widgets);
-    ASSERT_EQ(dictionaries.size(), 2u) << "the meter has no factory yet and is left out";
+    ASSERT_EQ(dictionaries.size(), 2u) << "a kind without a factory is left out";
     WidgetsInfo back;
     widgetsFromDictionaryList(dictionaries, &back);
     ASSERT_EQ(back.count(), 2u);

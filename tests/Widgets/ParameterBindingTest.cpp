@@ -95,6 +95,8 @@ struct NotificationCase
     bool viewStepMode;
     std::function<void(IParamObserver&)> notify;
     Events expected;
+    // The control shows the device's text of a value instead of the raw value.
+    bool showsText = false;
 };
 
 void PrintTo(const NotificationCase& c, std::ostream* os)
@@ -110,6 +112,7 @@ TEST_P(NotificationRouting, ReachesTheControlOnTheGuiThreadOrNotAtAll)
 {
     const NotificationCase& c = GetParam();
     bind({{7, "A", c.parameterId}}, c.viewStepMode);
+    static_cast<LoggingControl&>(*control).setShowsValueText(c.showsText);
     processQueuedCalls();
     link.clearEvents();
     std::thread worker([&] { c.notify(parameter(0)); });
@@ -140,8 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
                           [](IParamObserver& o) { o.notifyRawValue(0, 0, "Vocal"); }, {"raw 0 0 Vocal"}},
         NotificationCase {"TextListIndexReply", "InCh/Name", false,
                           [](IParamObserver& o) { o.notifyRawValue(1, 4, "4"); }, {"raw 0 4 4"}},
-        NotificationCase {"TextReplyToOther", "InCh/Fader", false,
-                          [](IParamObserver& o) { o.notifyRawValue(2, 0, "x"); }, {"raw 0 0 x"}},
+        NotificationCase {"TextReplyToRawValueControl", "InCh/Fader", false,
+                          [](IParamObserver& o) { o.notifyRawValue(2, 0, "-10.0"); }, {}},
+        NotificationCase {"TextReplyToTextDisplay", "InCh/Fader", false,
+                          [](IParamObserver& o) { o.notifyRawValue(2, 0, "-10.0"); }, {"raw 0 0 -10.0"}, true},
+        NotificationCase {"TextReplyOfTextParameterToTextDisplay", "InCh/Name", false,
+                          [](IParamObserver& o) { o.notifyRawValue(2, 0, "Vocal"); }, {}, true},
+        NotificationCase {"GetReplyToRawValueControl", "InCh/Fader", false,
+                          [](IParamObserver& o) { o.notifyRawValue(3, 1000, ""); }, {"raw 0 1000 "}},
         NotificationCase {"Transport", "InCh/Fader", false,
                           [](IParamObserver& o) { o.notifyTransport(1, noFlags); }, {"dictionary 0"}},
         NotificationCase {"TransportToViewStep", "InCh/Fader", true,

@@ -64,6 +64,7 @@ protected:
     {
         slider.reset(static_cast<Slider*>(createWidget(p, true).release()));
         ASSERT_TRUE(slider);
+        slider->setClock([this] { return now; });
         scene.addItem(slider.get());
         view.show();
         processQueuedCalls();
@@ -93,6 +94,8 @@ protected:
         return lines;
     }
 
+    // The slider's clock; it stands still unless a test moves it.
+    Slider::Clock::time_point now = Slider::Clock::now();
     RecordingControllerLink link;
     QGraphicsScene scene;
     QGraphicsView view {&scene};
@@ -135,7 +138,7 @@ TEST_F(SliderFixture, AGrabbedKnobSendsAtMostEveryFiftyMillisecondsAndTheLastPos
     link.clearEvents();
     const int length = slider->trackLength();
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint());
-    // Three moves at once: the first is sent, the others fall in its window.
+    // Three moves at one instant: the first is sent, the others fall in its window.
     dragTo(view.viewport(), knobPoint(length / 4));
     dragTo(view.viewport(), knobPoint(length / 2));
     dragTo(view.viewport(), knobPoint(length));
@@ -148,7 +151,10 @@ TEST_F(SliderFixture, AGrabbedKnobSendsAtMostEveryFiftyMillisecondsAndTheLastPos
     link.clearEvents();
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint());
     dragTo(view.viewport(), knobPoint(length / 4));
-    QTest::qWait(Slider::sendIntervalMs + 15);
+    now += std::chrono::milliseconds(Slider::sendIntervalMs);
+    dragTo(view.viewport(), knobPoint(length / 3));
+    EXPECT_EQ(sent(), (Events {"-2000 F0"})) << "a move at the end of the interval still waits";
+    now += std::chrono::milliseconds(1);
     dragTo(view.viewport(), knobPoint(length / 2));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(length / 2));
     EXPECT_EQ(sent(), (Events {"-2000 F0", "-1000 F0"})) << "moves apart are each sent; nothing new at the release";

@@ -62,9 +62,18 @@ bool DAZCommunication::receiveThread()
     return received;
 }
 
+void DAZCommunication::setSilenceLimit(std::chrono::milliseconds limit,
+                                       std::function<ProtocolTimeouts::Clock::time_point()> now)
+{
+    m_silenceLimit = limit;
+    if (now)
+        m_now = std::move(now);
+}
+
 void DAZCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
 {
     Trace::enterFunction("initialize");
+    m_lastByte = m_now();
     TCPCommunication::initialize(Platform::IPv4Address::toNetworkOrder(ipAddress), port);
     createThreadManager(kKeepAlivePeriodMs, 0, false);
     Trace::leaveFunction("initialize");
@@ -115,8 +124,15 @@ const char* DAZCommunication::findNewline()
 
 bool DAZCommunication::fill()
 {
-    if (m_buffer.empty())
+    if (m_buffer.empty()) {
+        // The buffer is taken only once the device has sent something: a
+        // peer that never answers costs none. Taken on the receive thread,
+        // it would otherwise stay with that thread's allocator arena after
+        // each connection that timed out, connection after connection.
+        if (!waitForBytes())
+            return false;
         m_buffer.resize(kMaxLineLength + kReadSize);
+    }
     // The unread bytes move to the front when the room behind them runs short.
     if (m_buffer.size() - m_end < kReadSize) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
@@ -128,13 +144,22 @@ bool DAZCommunication::fill()
         const ssize_t got = socket().receive(m_buffer.data() + m_end, m_buffer.size() - m_end, MSG_DONTWAIT);
         if (got > 0) {
             m_end += static_cast<std::size_t>(got);
+            m_lastByte = m_now();
             return true;
         }
         if (got == 0 || !Socket::isWouldBlock(errno))
             return false; // closed by the device, or a socket error
-        if (socket().waitReadable(std::chrono::seconds(kReceiveTimeoutSeconds)) != Socket::WaitResult::Ready)
+        if (!waitForBytes())
             return false;
     }
+}
+
+// The silence counts from the last byte, not from this wait: time spent
+// handing lines over counts too.
+bool DAZCommunication::waitForBytes()
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_lastByte + m_silenceLimit - m_now());
+    return left.count() > 0 && socket().waitReadable(left) == Socket::WaitResult::Ready;
 }
 
 } // namespace TRLN_Communications

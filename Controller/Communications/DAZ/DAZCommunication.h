@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/TCPCommunication.h"
 
 #include <cstddef>
@@ -22,7 +23,8 @@ class IDazCommDelegate;
 // already, up to kLinesPerCycle, one call each; the bytes after them stay
 // buffered for the next cycle, which then needs no system call.
 //
-// A receive failure (silence for kReceiveTimeoutSeconds, the device closing
+// A receive failure (silence for the silence limit, counted from the last
+// byte received however long the delegate took meanwhile; the device closing
 // the connection, a socket error, a line longer than kMaxLineLength) means
 // the connection is lost: the transport stops its own threads and reports
 // failedToReceive once.
@@ -43,12 +45,17 @@ public:
     bool sendThread() override;
     bool receiveThread() override;
 
+    // The silence limit and its clock (ProtocolTimeouts::silence and now);
+    // before initialize only.
+    void setSilenceLimit(std::chrono::milliseconds limit, std::function<ProtocolTimeouts::Clock::time_point()> now);
+
     // ipAddress in host byte order (unlike the TCP base), port in host order.
-    // Creates the thread manager on the first call.
+    // Creates the thread manager on the first call; the silence counts from
+    // here until the first byte.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
     // Copies the next line into `line` (the bytes after its newline stay for
-    // the next call). Waits at most kReceiveTimeoutSeconds for each further
-    // piece of a line. Returns the line length, or -1 when the device closed
+    // the next call). Waits for further bytes until the silence limit after
+    // the last byte received. Returns the line length, or -1 when the device closed
     // the connection, the socket failed, the rest of a line did not come or
     // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
@@ -61,11 +68,19 @@ private:
     // Reads what the socket holds into the buffer, waiting for it when
     // nothing is there. False when nothing came or the socket failed.
     bool fill();
+    // Waits until the socket has bytes, at most until the silence limit
+    // after the last byte. False when the limit passed or the wait failed.
+    bool waitForBytes();
     // Where the next newline is in the buffered bytes; searches only what it
     // has not searched before.
     const char* findNewline();
 
     IDazCommDelegate* keepAliveDelegate_;
+    std::chrono::milliseconds m_silenceLimit{std::chrono::seconds(kReceiveTimeoutSeconds)};
+    std::function<ProtocolTimeouts::Clock::time_point()> m_now = ProtocolTimeouts::Clock::now;
+    // When the last byte came (or the connection was opened); the receive
+    // thread alone uses it after initialize.
+    ProtocolTimeouts::Clock::time_point m_lastByte;
     std::vector<char> m_buffer;
     // The buffered bytes not yet handed out are [m_begin, m_end); those up to
     // m_searched hold no newline.

@@ -77,6 +77,7 @@ bool DAZDevice::initialize()
         return false;
     statusBits = 0;
     auto transport = std::make_unique<DAZCommunication>(this, this);
+    transport->setSilenceLimit(protocolTimeouts().silence, protocolTimeouts().now);
     transport->initialize(ipAddress, DAZCommunication::kPort);
     const bool connectedSocket = transport->buildConnection() >= 0;
     communication = std::move(transport);
@@ -351,7 +352,11 @@ bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
             return false;
         }
     }
-    reportValue(kind, std::move(key), 0, std::move(text), true);
+    // Only a notification means the device recalled something, so that its
+    // values changed and are read again; a reply only answers the query that
+    // the connect sends, after the connect has read every value already.
+    const bool recalled = parser.isNotifySsCurrent() || parser.isNotifySsCurrentEx() || parser.isNotifySsCurrentTEx();
+    reportValue(kind, std::move(key), 0, std::move(text), recalled);
     return true;
 }
 

@@ -75,7 +75,7 @@ void Device::start()
         std::lock_guard<std::recursive_mutex> state(stateLock);
         if (terminated)
             return;
-        m_initializationTimer.arm(initializationTimeout, [this] { timeoutInitialize(); });
+        m_initializationTimer.arm(m_timeouts.opening, [this] { timeoutInitialize(); });
     }
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (communication) {

@@ -3,6 +3,7 @@
 #include "Controller/Communications/Transport/Communication.h"
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
 #include "Controller/Communications/Device/IDeviceDelegate.h"
+#include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/OneShotTimer.h"
 
 #include <atomic>
@@ -37,8 +38,6 @@ struct DeviceOutcome;
 class Device : public ICommunicationDelegate
 {
 public:
-    static constexpr std::chrono::milliseconds initializationTimeout{4000};
-
     Device(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
            std::string checkModelName);
     Device(const Device&) = delete;
@@ -48,6 +47,10 @@ public:
     void dataReceived(const char* data, std::size_t length, const std::string& sender) override;
     void dataReceived(const char* data, std::size_t length) override;
     void failedToReceive() override;
+
+    // The time limits of the connection; before initialize only.
+    void setProtocolTimeouts(const ProtocolTimeouts& timeouts) { m_timeouts = timeouts; }
+    const ProtocolTimeouts& protocolTimeouts() const { return m_timeouts; }
 
     // Creates and connects the transport; false when that fails (the owner
     // then terminates and deletes the device).
@@ -125,6 +128,7 @@ private:
     // Lets the transport go on after a delivered message.
     void resumeAfterMessage();
 
+    ProtocolTimeouts m_timeouts;
     OneShotTimer m_initializationTimer;
     std::atomic<Phase> m_phase{Phase::Opening};
     std::recursive_mutex m_receiveLock;

@@ -271,6 +271,12 @@ std::optional<ModelData> DeviceManager::findModel(const std::string& modelName) 
 
 // ---- device creation -------------------------------------------------------
 
+void DeviceManager::setProtocolTimeouts(const ProtocolTimeouts& timeouts)
+{
+    std::lock_guard<std::mutex> guard(m_modelTableLock);
+    m_timeouts = timeouts;
+}
+
 bool DeviceManager::registeredDevice(int kind, std::uint32_t ipAddress, std::uint32_t deviceId,
                                      const std::string& modelName, bool rcsl)
 {
@@ -303,7 +309,12 @@ std::unique_ptr<Device> DeviceManager::createDevice(IDeviceDelegate* delegate, s
     parameters.registryFlag = rcsl;
     parameters.recalltFlag = model->usesRecalltEx;
     parameters.localAddress = findLocalAddress(ipAddress);
-    return DeviceFactory::createDevice(model->protocolFamily, parameters);
+    std::unique_ptr<Device> device = DeviceFactory::createDevice(model->protocolFamily, parameters);
+    if (device) {
+        std::lock_guard<std::mutex> guard(m_modelTableLock);
+        device->setProtocolTimeouts(m_timeouts);
+    }
+    return device;
 }
 
 bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> device)

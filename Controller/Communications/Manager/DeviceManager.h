@@ -4,6 +4,7 @@
 #include "Controller/Communications/Device/DeviceData.h"
 #include "Controller/Communications/Discovery/IDetectManualIPDelegate.h"
 #include "Controller/Communications/Device/IDeviceDelegate.h"
+#include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Discovery/IKsdpDelegate.h"
 #include "Controller/Communications/Discovery/ISdpDelegate.h"
 #include "Controller/Communications/Discovery/ModelData.h"
@@ -96,6 +97,9 @@ public:
     // get a copy, at initialize and at every later assignment.
     void setModelTable(std::vector<ModelData> modelTable);
     std::vector<ModelData> getModelTable() const;
+
+    // The time limits every device created from now on gets.
+    void setProtocolTimeouts(const ProtocolTimeouts& timeouts);
 
     // Creates, lists and starts a device (address in host byte order) unless
     // one with that id is connected already. True when a device was started.
@@ -195,6 +199,8 @@ private:
     DeviceInfoList m_manualIpDevices;
     mutable std::mutex m_modelTableLock;
     std::vector<ModelData> m_modelTable;
+    // Under m_modelTableLock.
+    ProtocolTimeouts m_timeouts;
     std::recursive_mutex m_removalLock;
     std::atomic<bool> m_terminating{false};
 

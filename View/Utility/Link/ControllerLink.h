@@ -189,12 +189,6 @@ public:
     {
         return {};
     }
-    // What the parameter's value table means: "Input" (numbers with a
-    // unit), "List" (named entries), another word, or empty.
-    virtual std::string tableMeans(const std::string& /*model*/, const std::string& /*parameterId*/) const
-    {
-        return {};
-    }
     // The display text (with its unit) of the "Input" table entry a typed
     // number selects; empty when it selects none.
     virtual std::string translateValue(const std::string& /*model*/, const std::string& /*parameterId*/,
@@ -207,6 +201,12 @@ public:
     virtual std::map<std::int32_t, std::string> scaleMap(const std::string& /*model*/,
                                                          const std::string& /*parameterId*/,
                                                          const std::string& /*level*/) const
+    {
+        return {};
+    }
+    // What the parameter's value table means: "Input", "List", "Meter";
+    // empty when the model or the parameter is unknown.
+    virtual std::string tableMeans(const std::string& /*model*/, const std::string& /*parameterId*/) const
     {
         return {};
     }

@@ -1,0 +1,614 @@
+#include "View/Widgets/Indicator.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/PainterBorder.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/PainterText.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Key = DictionaryType::Key;
+
+const char* const logicEqual = "ID_RESSTR_LISTS_INDICATORLOGIC_EQUALTOTHRESHOLDA";
+const char* const logicNotEqual = "ID_RESSTR_LISTS_INDICATORLOGIC_NOTEQUALTOTHRESHOLDA";
+
+// Keys both looks hold; an edit goes to both.
+bool isSharedLookKey(Key key)
+{
+    static const std::vector<Key> keys {
+        WIDGET_APPEARANCE_SHAPE,      WIDGET_APPEARANCE_SHAPEPOINTS,  WIDGET_APPEARANCE_CORNERRADIUS,
+        WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH,
+        WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_EFFECTTYPE, WIDGET_TEXT_FONT,
+        WIDGET_TEXT_HALIGNMENT,       WIDGET_TEXT_VALIGNMENT,         WIDGET_APPEARANCE_DIRECTION_2,
+        WIDGET_LABEL_VISIBLE,         WIDGET_LABEL_TEXT,              WIDGET_LABEL_FONT,
+        WIDGET_LABEL_COLOR,           WIDGET_LABEL_POSITION,          WIDGET_LABEL_ALIGNMENT,
+        WIDGET_LABEL_HALIGNMENT,      WIDGET_LABEL_VALIGNMENT,        WIDGET_LABEL_MARGIN};
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool isOnLookKey(Key key)
+{
+    return key == WIDGET_APPEARANCE_ONCOLOR || key == WIDGET_APPEARANCE_BUTTON_ONIMAGE ||
+           key == WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE || key == WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE ||
+           key == WIDGET_TEXT_ONTEXT || key == WIDGET_TEXT_ONCOLOR || key == WIDGET_TEXT_ONVISIBLE;
+}
+
+bool isOffLookKey(Key key)
+{
+    return key == WIDGET_APPEARANCE_OFFCOLOR || key == WIDGET_APPEARANCE_BUTTON_OFFIMAGE ||
+           key == WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE || key == WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE ||
+           key == WIDGET_TEXT_OFFTEXT || key == WIDGET_TEXT_OFFCOLOR || key == WIDGET_TEXT_OFFVISIBLE;
+}
+
+// Sets the key where the dictionary holds it: at its top level, or else in
+// the first nested dictionary (keys in order, depth first) that holds it.
+bool setWhereHeld(DictionaryType& dictionary, Key key, const boost::any& value)
+{
+    if (dictionary.contains(key)) {
+        dictionary.set(key, 0, value);
+        return true;
+    }
+    std::vector<Key> nestedKeys;
+    dictionary.forEachFirstValue([&](Key k, const boost::any& v) {
+        if (v.type() == typeid(DictionaryType))
+            nestedKeys.push_back(k);
+    });
+    for (const Key k : nestedKeys) {
+        DictionaryType nested = anyCastDictionaryOrEmpty(dictionary.get(k));
+        if (setWhereHeld(nested, key, value)) {
+            dictionary.set(k, 0, nested);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isEmpty(const DictionaryType& dictionary)
+{
+    bool empty = true;
+    dictionary.forEachFirstValue([&empty](Key, const boost::any&) { empty = false; });
+    return empty;
+}
+
+const boost::any& emptyValue()
+{
+    static const boost::any none;
+    return none;
+}
+
+} // namespace
+
+Indicator::Indicator(const DictionaryType& properties, bool operate)
+    : WidgetBase(this)
+    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    , m_operating(operate)
+    , m_onBackground(std::make_unique<PainterBackground>(this))
+    , m_offBackground(std::make_unique<PainterBackground>(this))
+    , m_border(std::make_unique<PainterBorder>(this))
+    , m_onText(std::make_unique<PainterText>(this))
+    , m_offText(std::make_unique<PainterText>(this))
+    , m_label(std::make_unique<PainterLabel>(this))
+{
+    applyInitialProperties(properties);
+    // An operated lamp shows OFF until its control reports a zone; the
+    // designer sees the ON look.
+    m_currentZone = m_operating ? 0 : 1;
+    setProperty(WidgetKey::CurrentZone, 0, m_currentZone);
+}
+
+Indicator::~Indicator() = default;
+
+void Indicator::applyInitialProperties(const DictionaryType& properties)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties);
+    setGeometry(Common::geometryFromDictionary(properties));
+    // Derives the zone ranges from threshold A before the control reads them.
+    resetParameterValues();
+    if (m_operating)
+        m_control = createWidgetControl(this, statusIndicator());
+    m_initialised = true;
+    loadZoneTables();
+    updateAppearance();
+}
+
+// ---- Zone tables ----
+
+void Indicator::loadZoneTables()
+{
+    if (!hasProperty(WidgetKey::IndicatorEntries))
+        return;
+    for (const DictionaryType& zone : anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries))) {
+        const int id = anyCastIntOrZero(zone.get(WidgetKey::ZoneId));
+        m_zoneTable[id] = zone;
+        m_lookTable[id] = anyCastDictionaryOrEmpty(zone.get(WidgetKey::ZoneLook));
+    }
+}
+
+bool Indicator::isReady() const
+{
+    for (const int zone : {0, 1}) {
+        const auto entry = m_zoneTable.find(zone);
+        const auto look = m_lookTable.find(zone);
+        if (entry == m_zoneTable.end() || look == m_lookTable.end() || isEmpty(entry->second) || isEmpty(look->second))
+            return false;
+    }
+    return true;
+}
+
+// The entries as stored (ready widgets only): list elements 0 and 1 are
+// zones 0 and 1.
+void Indicator::refreshZoneTables()
+{
+    if (!isReady())
+        return;
+    const DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
+    if (zones.size() < 2)
+        return;
+    m_zoneTable[0] = zones[0];
+    m_zoneTable[1] = zones[1];
+}
+
+void Indicator::setZoneValue(int zone, Key key, int index, const boost::any& value)
+{
+    DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
+    const auto entry = std::find_if(zones.begin(), zones.end(), [zone](const DictionaryType& z) {
+        return z.contains(WidgetKey::ZoneId) && anyCastIntOrZero(z.get(WidgetKey::ZoneId)) == zone;
+    });
+    if (entry == zones.end() || !setWhereHeld(*entry, key, value))
+        return;
+    setProperty(WidgetKey::IndicatorEntries, index, zones);
+    refreshZoneTables();
+    if (isReady()) {
+        m_lookTable[1] = anyCastDictionaryOrEmpty(m_zoneTable[1].get(WidgetKey::ZoneLook));
+        m_lookTable[0] = anyCastDictionaryOrEmpty(m_zoneTable[0].get(WidgetKey::ZoneLook));
+    }
+}
+
+void Indicator::writeZoneRange(int zone, const ZoneRange& range)
+{
+    DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
+    const auto entry = std::find_if(zones.begin(), zones.end(), [zone](const DictionaryType& z) {
+        return anyCastIntOrZero(z.get(WidgetKey::ZoneId)) == zone;
+    });
+    if (entry == zones.end())
+        return;
+    entry->set(WidgetKey::ZoneLowerLogic, 0, range.lowerLogic);
+    entry->set(WidgetKey::ZoneUpperLogic, 0, range.upperLogic);
+    entry->set(WidgetKey::ZoneLowerThreshold, 0, range.lower);
+    entry->set(WidgetKey::ZoneUpperThreshold, 0, range.upper);
+    entry->set(WidgetKey::ZoneValueType, 0, range.valueType);
+    setProperty(WidgetKey::IndicatorEntries, 0, zones);
+    refreshZoneTables();
+}
+
+std::pair<std::string, std::string> Indicator::parameterOfWidget(bool needAddress) const
+{
+    const int deviceId = anyCastIntOrZero(firstValue(WIDGET_CONTROL_DEVICEID));
+    if (deviceId == 0 || (needAddress && !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)))
+        return {};
+    const std::string model = ControllerLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
+    const std::string parameter = anyCastStringOrEmpty(firstValue(WIDGET_CONTROL_PARAMETERID));
+    if (model.empty() || parameter.empty())
+        return {};
+    return {model, parameter};
+}
+
+// Zone 1 = [A, maximum] and zone 0 = [minimum, A) for a numeric table; the
+// item A and the first other item for a list. False (nothing written) for a
+// widget without a model or parameter, or with another kind of table.
+bool Indicator::applyZoneDefaults(const std::string& thresholdA)
+{
+    const auto [model, parameter] = parameterOfWidget(false);
+    if (model.empty())
+        return false;
+    const ControllerLink& link = ControllerLink::current();
+    const std::string means = link.tableMeans(model, parameter);
+    ZoneRange on {means, thresholdA, thresholdA, logicEqual, logicEqual};
+    ZoneRange off {means, std::string(), std::string(), logicEqual, logicEqual};
+    if (means == "List") {
+        off.lower = off.upper = firstOtherListItem(thresholdA);
+    } else if (means == "Input") {
+        on.upper = link.maximumValue(model, parameter);
+        off.lower = link.minimumValue(model, parameter);
+        off.upper = thresholdA;
+        off.upperLogic = logicNotEqual;
+    } else {
+        return false;
+    }
+    writeZoneRange(1, on);
+    writeZoneRange(0, off);
+    return true;
+}
+
+std::string Indicator::firstOtherListItem(const std::string& text) const
+{
+    const auto [model, parameter] = parameterOfWidget(false);
+    const ControllerLink& link = ControllerLink::current();
+    if (model.empty() || link.tableMeans(model, parameter) != "List")
+        return {};
+    for (const std::string& item : link.physicalValues(model, parameter))
+        if (item != text)
+            return item;
+    return {};
+}
+
+std::string Indicator::percentToValueText(int percent) const
+{
+    if (percent > 100 || percent < 0)
+        return {};
+    const auto [model, parameter] = parameterOfWidget(true);
+    const ControllerLink& link = ControllerLink::current();
+    const std::vector<std::string> values = model.empty() ? std::vector<std::string>() : link.physicalValues(model, parameter);
+    if (values.empty())
+        return {};
+    const float exact = (float(values.size()) - 1.0f) * float(percent) / 100.0f;
+    const auto index = static_cast<std::size_t>(std::ceil(double(exact)));
+    return index < values.size() ? values[index] + link.inputUnit(model, parameter) : std::string();
+}
+
+// A table of one value has it at 0 %.
+int Indicator::valueTextToPercent(const std::string& text) const
+{
+    const auto [model, parameter] = parameterOfWidget(true);
+    const ControllerLink& link = ControllerLink::current();
+    const std::vector<std::string> values = model.empty() ? std::vector<std::string>() : link.physicalValues(model, parameter);
+    if (values.empty())
+        return 50;
+    if (values.size() == 1)
+        return 0;
+    const std::string unit = link.inputUnit(model, parameter);
+    std::size_t index = 0;
+    while (index < values.size() && values[index] + unit != text)
+        ++index;
+    return static_cast<int>(static_cast<unsigned>(index * 100) / static_cast<unsigned>(values.size() - 1));
+}
+
+void Indicator::setThresholdPercent(int index, int percent)
+{
+    setZoneValue(1, WidgetKey::ZoneThresholdPercent, index, percent);
+    setZoneValue(0, WidgetKey::ZoneThresholdPercent, index, percent);
+}
+
+// ---- Properties ----
+
+boost::any Indicator::valueAt(Key key, int index) const
+{
+    if (isSharedLookKey(key) || isOffLookKey(key))
+        return lookValue(0, key);
+    if (isOnLookKey(key))
+        return lookValue(1, key);
+    if (key == WidgetKey::ZoneLowerThreshold || key == WidgetKey::ZoneThresholdPercent) {
+        const auto zone = m_zoneTable.find(1);
+        return zone == m_zoneTable.end() ? boost::any() : zone->second.get(key);
+    }
+    return WidgetBase::valueAt(key, index);
+}
+
+void Indicator::propertyChanged(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT) {
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+        const DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
+        if (zones.size() >= 2)
+            applyZoneDefaults(anyCastStringOrEmpty(zones[1].get(WidgetKey::ZoneLowerThreshold)));
+        if (!m_operating && zones.size() >= 2 && zones[1].contains(WidgetKey::ZoneLowerThreshold))
+            setThresholdPercent(index,
+                                valueTextToPercent(anyCastStringOrEmpty(zones[1].get(WidgetKey::ZoneLowerThreshold))));
+    } else if (key == WidgetKey::IndicatorEntries) {
+        setProperty(key, index, value);
+    } else if (isSharedLookKey(key)) {
+        setZoneValue(1, key, index, value);
+        setZoneValue(0, key, index, value);
+    } else if (key == WidgetKey::ZoneLowerThreshold) {
+        const std::string text = anyCastStringOrEmpty(value);
+        applyZoneDefaults(text);
+        setThresholdPercent(index, valueTextToPercent(text));
+    } else if (key == WidgetKey::ZoneThresholdPercent) {
+        setThresholdPercent(index, anyCastIntOrZero(value));
+        applyZoneDefaults(percentToValueText(anyCastIntOrZero(value)));
+    } else if (isOnLookKey(key)) {
+        setZoneValue(1, key, index, value);
+    } else if (isOffLookKey(key)) {
+        setZoneValue(0, key, index, value);
+    } else {
+        setProperty(key, index, value);
+    }
+
+    if (key == WidgetKey::CurrentZone) {
+        m_currentZone = value.type() == typeid(int) ? boost::any_cast<int>(value) : 0;
+    } else if (key == WIDGET_GENERAL_VISIBLE && m_operating) {
+        setVisible(anyCastBoolOrFalse(value));
+    } else if (!m_operating && (isOnLookKey(key) || isOffLookKey(key))) {
+        // The designer sees the look being edited.
+        m_currentZone = isOnLookKey(key) ? 1 : 0;
+        setProperty(WidgetKey::CurrentZone, index, m_currentZone);
+    }
+    // A zone change repaints the lamp only, like every other change.
+    updateAppearance();
+}
+
+void Indicator::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
+    prepareGeometryChange();
+    setPos(rect.topLeft());
+    m_width = rect.width();
+    m_height = rect.height();
+    const QRectF scene = mapRectToScene(boundingRect());
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    if (sizeChanged)
+        updateAppearance();
+}
+
+float Indicator::aspectRatio() const
+{
+    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+}
+
+// ---- Appearance ----
+
+void Indicator::updateAppearance()
+{
+    if (!m_initialised)
+        return;
+    const auto look = m_lookTable.find(1);
+    if (look != m_lookTable.end() && look->second.contains(WIDGET_APPEARANCE_EFFECTTYPE))
+        applyEffect(anyCastStringOrEmpty(look->second.get(WIDGET_APPEARANCE_EFFECTTYPE)));
+    m_onBackground->update();
+    m_onText->update();
+    m_offBackground->update();
+    m_offText->update();
+    m_border->update();
+    m_label->update();
+    updateStatusIndicatorPosition();
+    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
+        shadow->setMarginSteps(std::max(0, borderInset()));
+    update(boundingRect());
+}
+
+void Indicator::applyEffect(const std::string& effectId)
+{
+    auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect());
+    if (effectId == "ID_RESSTR_LISTS_EFFECT_NONE") {
+        if (graphicsEffect()) {
+            prepareGeometryChange();
+            setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    prepareGeometryChange();
+    if (shadow)
+        shadow->setEffect(effectId);
+    else
+        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
+}
+
+int Indicator::borderInset() const
+{
+    if (!isReady())
+        return -1;
+    if (lookText(0, WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
+        return 0;
+    return anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_BORDERWIDTH));
+}
+
+QPainterPath Indicator::zoneShapePath(bool inset) const
+{
+    if (!isReady())
+        return Common::shapePath(std::string(), boundingRect(), -1, inset, QString());
+    return Common::shapePath(lookText(0, WIDGET_APPEARANCE_SHAPE), boundingRect(),
+                             anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_CORNERRADIUS)), inset,
+                             Common::toQString(lookText(0, WIDGET_APPEARANCE_SHAPEPOINTS)));
+}
+
+void Indicator::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    m_border->paint(painter);
+    if (m_currentZone == 1) {
+        m_onBackground->paint(painter);
+        m_onText->paint(painter);
+    } else if (m_currentZone == 0) {
+        m_offBackground->paint(painter);
+        m_offText->paint(painter);
+    }
+    paintStatusIndicator(painter);
+    m_label->paint(painter);
+    painter->restore();
+}
+
+// ---- Looks ----
+
+const boost::any& Indicator::lookValue(int zone, Key key) const
+{
+    const auto look = m_lookTable.find(zone);
+    return look == m_lookTable.end() ? emptyValue() : look->second.get(key);
+}
+
+std::string Indicator::lookText(int zone, Key key) const
+{
+    return anyCastStringOrEmpty(lookValue(zone, key));
+}
+
+QColor Indicator::lookColor(int zone, Key key) const
+{
+    return Common::colorFromDictionary(anyCastDictionaryOrEmpty(lookValue(zone, key)));
+}
+
+int Indicator::zoneOf(const void* painter) const
+{
+    if (painter == m_onBackground.get() || painter == m_onText.get())
+        return 1;
+    if (painter == m_offBackground.get() || painter == m_offText.get())
+        return 0;
+    return -1;
+}
+
+QColor Indicator::backgroundColor(PainterBackground* painter)
+{
+    if (!isReady())
+        return Qt::yellow;
+    const int zone = zoneOf(painter);
+    if (zone < 0)
+        return Qt::red;
+    return lookColor(zone, zone == 1 ? WIDGET_APPEARANCE_ONCOLOR : WIDGET_APPEARANCE_OFFCOLOR);
+}
+
+std::string Indicator::gradientStyle(PainterBackground*)
+{
+    return isReady() ? lookText(1, WIDGET_APPEARANCE_GRADIENTSTYLE) : "ID_RESSTR_LISTS_GRADIENT_NONE";
+}
+
+std::string Indicator::imageExpansionMode(PainterBackground* painter)
+{
+    const int zone = isReady() ? zoneOf(painter) : -1;
+    if (zone < 0)
+        return "ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT";
+    return lookText(zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE
+                                    : WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
+}
+
+ImageTypeIDPair Indicator::backgroundImage(PainterBackground* painter)
+{
+    const int zone = isReady() ? zoneOf(painter) : -1;
+    if (zone < 0)
+        return {std::string(), 0};
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(
+        lookValue(zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGE : WIDGET_APPEARANCE_BUTTON_OFFIMAGE)));
+}
+
+bool Indicator::isBackgroundImageVisible(PainterBackground* painter)
+{
+    const int zone = isReady() ? zoneOf(painter) : -1;
+    if (zone < 0)
+        return false;
+    return anyCastBoolOrFalse(lookValue(
+        zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE : WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE));
+}
+
+QColor Indicator::borderColor(PainterBorder*)
+{
+    return isReady() ? lookColor(0, WIDGET_APPEARANCE_BORDERCOLOR) : QColor(Qt::yellow);
+}
+
+int Indicator::borderWidth(PainterBorder*)
+{
+    return isReady() ? anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_BORDERWIDTH)) : -1;
+}
+
+std::string Indicator::borderStyle(PainterBorder*)
+{
+    return isReady() ? lookText(0, WIDGET_APPEARANCE_BORDERSTYLE) : std::string();
+}
+
+bool Indicator::isTextVisible(PainterText* painter)
+{
+    const int zone = isReady() ? zoneOf(painter) : -1;
+    if (zone < 0)
+        return false;
+    return anyCastBoolOrFalse(lookValue(zone, zone == 1 ? WIDGET_TEXT_ONVISIBLE : WIDGET_TEXT_OFFVISIBLE));
+}
+
+QColor Indicator::textColor(PainterText* painter)
+{
+    if (!isReady())
+        return Qt::yellow;
+    const int zone = zoneOf(painter);
+    if (zone < 0)
+        return Qt::red;
+    return lookColor(zone, zone == 1 ? WIDGET_TEXT_ONCOLOR : WIDGET_TEXT_OFFCOLOR);
+}
+
+QString Indicator::textFont(PainterText*)
+{
+    return isReady() ? Common::toQString(lookText(0, WIDGET_TEXT_FONT)) : QString();
+}
+
+QString Indicator::text(PainterText* painter)
+{
+    const int zone = isReady() ? zoneOf(painter) : -1;
+    if (zone < 0)
+        return {};
+    return Common::toQString(lookText(zone, zone == 1 ? WIDGET_TEXT_ONTEXT : WIDGET_TEXT_OFFTEXT));
+}
+
+std::string Indicator::textHorizontalAlignment(PainterText*)
+{
+    return isReady() ? lookText(0, WIDGET_TEXT_HALIGNMENT) : std::string();
+}
+
+std::string Indicator::textVerticalAlignment(PainterText*)
+{
+    return isReady() ? lookText(0, WIDGET_TEXT_VALIGNMENT) : std::string();
+}
+
+std::string Indicator::textDirection(PainterText*)
+{
+    return isReady() ? lookText(0, WIDGET_APPEARANCE_DIRECTION_2) : "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES";
+}
+
+bool Indicator::isLabelVisible(PainterLabel*)
+{
+    return isReady() && anyCastBoolOrFalse(lookValue(0, WIDGET_LABEL_VISIBLE));
+}
+
+int Indicator::labelMargin(PainterLabel*)
+{
+    return isReady() ? anyCastIntOrZero(lookValue(0, WIDGET_LABEL_MARGIN)) : -1;
+}
+
+QRect Indicator::labelRect(PainterLabel*)
+{
+    const int inset = borderInset();
+    return {-inset, -inset, m_width + 2 * inset, m_height + 2 * inset};
+}
+
+QString Indicator::labelFont(PainterLabel*)
+{
+    return isReady() ? Common::toQString(lookText(0, WIDGET_LABEL_FONT)) : QString();
+}
+
+QString Indicator::labelText(PainterLabel*)
+{
+    return isReady() ? Common::toQString(lookText(0, WIDGET_LABEL_TEXT)) : QString();
+}
+
+QColor Indicator::labelColor(PainterLabel*)
+{
+    return isReady() ? lookColor(0, WIDGET_LABEL_COLOR) : QColor(Qt::yellow);
+}
+
+std::string Indicator::labelPosition(PainterLabel*)
+{
+    return isReady() ? lookText(0, WIDGET_LABEL_POSITION) : std::string();
+}
+
+std::string Indicator::labelAlignment(PainterLabel*)
+{
+    if (!isReady())
+        return {};
+    return PainterLabel::alignmentFor(lookText(0, WIDGET_LABEL_POSITION), lookText(0, WIDGET_LABEL_HALIGNMENT),
+                                      lookText(0, WIDGET_LABEL_VALIGNMENT));
+}

@@ -1,0 +1,707 @@
+#include "View/Widgets/Meter.h"
+
+#include "Model/Enumerations.h"
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/PainterBorder.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/ScalePainter.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const gradientNone = "ID_RESSTR_LISTS_GRADIENT_NONE";
+const char* const gradientTopToBottom = "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL";
+const char* const gradientRightToLeft = "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL";
+const char* const borderNone = "ID_RESSTR_LISTS_BORDERSTYLE_NONE";
+
+int directionOf(const std::string& id, int current)
+{
+    if (id == "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES")
+        return Meter::MaximumRight;
+    if (id == "ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES")
+        return Meter::MaximumLeft;
+    if (id == "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES")
+        return Meter::MaximumTop;
+    return current;
+}
+
+// An enumeration field from its resource id; an id outside the list leaves
+// the field as it is.
+int enumerationOf(const std::string& id, int (*fromString)(const std::string&), std::string (*toString)(int),
+                  int current)
+{
+    const int value = fromString(id);
+    return toString(value) == id ? value : current;
+}
+
+} // namespace
+
+Meter::Meter(const DictionaryType& properties, bool operate)
+    : WidgetBase(this)
+    , m_operating(operate)
+    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
+    , m_background(std::make_unique<PainterBackground>(this))
+    , m_border(std::make_unique<PainterBorder>(this))
+    , m_label(std::make_unique<PainterLabel>(this))
+{
+    m_meterType = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_METERTYPE)), meterTypeFromString,
+                                meterTypeToString, m_meterType);
+    m_basePoint = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_BARBASEPOINT)),
+                                barBasePointFromString, barBasePointToString, m_basePoint);
+    m_direction = directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), m_direction);
+    m_colorStyle = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_COLORSTYLE)),
+                                 colorStyleFromString, colorStyleToString, m_colorStyle);
+    // Values are shown only by the device; the cached layers make the
+    // item's own cache pointless.
+    setCacheMode(QGraphicsItem::NoCache);
+    applyInitialProperties(properties);
+    resetLevel();
+}
+
+Meter::~Meter()
+{
+    m_label.reset();
+    m_control.reset();
+}
+
+void Meter::applyInitialProperties(const DictionaryType& properties)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties);
+    setGeometry(Common::geometryFromDictionary(properties));
+    resetParameterValues();
+    if (m_operating) {
+        m_control = createWidgetControl(this, statusIndicator());
+        loadValueTables();
+    }
+    m_initialised = true;
+    refresh();
+}
+
+// ---- Value tables and thresholds ----
+
+void Meter::loadValueTables()
+{
+    m_deviceValues.clear();
+    m_valueTexts.clear();
+    m_majorMarks.clear();
+    m_middleMarks.clear();
+    m_minorMarks.clear();
+    const ControllerLink& link = ControllerLink::current();
+    const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
+    if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
+        m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+        m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
+    } else if (hasProperty(WidgetKey::PreviewSample)) {
+        std::tie(m_modelName, m_parameterKey) = link.widgetPreviewValue("ID_RESSTR_WIDGETTYPE_METER");
+        if (!m_parameterKey.empty()) {
+            setPreviewThreshold(WIDGET_CONTROL_COLORTHRESHOLD1, 0.98f);
+            setPreviewThreshold(WIDGET_CONTROL_COLORTHRESHOLD2, 0.45f);
+        }
+    } else {
+        m_modelName.clear();
+        m_parameterKey.clear();
+    }
+    if (!m_modelName.empty() && !m_parameterKey.empty()) {
+        for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
+            m_deviceValues.push_back(value);
+        m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+        // Marks of table positions the table lacks are left out.
+        const auto marks = [&](const std::string& level) {
+            std::map<int, std::string> kept;
+            for (const auto& [position, text] : link.scaleMap(m_modelName, m_parameterKey, level)) {
+                if (position >= 0 && static_cast<std::size_t>(position) < m_deviceValues.size())
+                    kept.emplace(position, text);
+            }
+            return kept;
+        };
+        m_majorMarks = marks("a");
+        m_middleMarks = marks("b");
+        m_minorMarks = marks("c");
+    }
+    if (m_valueTexts.empty()) {
+        setPixelThresholds();
+    } else {
+        m_threshold1 = indexOfThresholdText(textValue(WIDGET_CONTROL_COLORTHRESHOLD1));
+        m_threshold2 = indexOfThresholdText(textValue(WIDGET_CONTROL_COLORTHRESHOLD2));
+    }
+    m_layersValid = false;
+}
+
+void Meter::setPreviewThreshold(Key key, float ratio)
+{
+    if (ratio > 0)
+        setProperty(key, 0, ControllerLink::current().physicalValueAtRatio(m_modelName, m_parameterKey, ratio));
+}
+
+// The table position of a threshold text (its unit cut off); -1 when the
+// table has no such entry, or the position has no device value.
+int Meter::indexOfThresholdText(std::string text) const
+{
+    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    if (!unit.empty()) {
+        const auto at = text.find(unit);
+        if (at != std::string::npos)
+            text.erase(at);
+    }
+    const auto found = std::find(m_valueTexts.begin(), m_valueTexts.end(), text);
+    const auto index = static_cast<std::size_t>(found - m_valueTexts.begin());
+    return found == m_valueTexts.end() || index >= m_deviceValues.size() ? -1 : static_cast<int>(index);
+}
+
+void Meter::setPixelThresholds()
+{
+    if (!m_valueTexts.empty())
+        return;
+    const float length = static_cast<float>(alongExtent() - 2 * m_margin);
+    m_threshold1 = static_cast<int>(length * 0.05f);
+    m_threshold2 = static_cast<int>(length * 0.5f);
+}
+
+// ---- Geometry ----
+
+int Meter::alongExtent() const
+{
+    return m_direction == MaximumTop ? m_height : m_width;
+}
+
+int Meter::acrossExtent() const
+{
+    return m_direction == MaximumTop ? m_width : m_height;
+}
+
+int Meter::meterLength() const
+{
+    return std::max(0, alongExtent() - 2 * m_margin);
+}
+
+int Meter::barWidth() const
+{
+    return intValue(WIDGET_APPEARANCE_METER_BARWIDTH);
+}
+
+int Meter::barOffset() const
+{
+    return std::max(0, (acrossExtent() - barWidth()) / 2);
+}
+
+int Meter::cornerRadius() const
+{
+    return boolValue(WIDGET_APPEARANCE_ROUNDEDCORNERS) ? barWidth() / 2 : 0;
+}
+
+QRectF Meter::barArea() const
+{
+    const int length = meterLength();
+    if (m_direction == MaximumTop)
+        return QRectF(barOffset(), m_margin, barWidth(), length);
+    return QRectF(m_margin, barOffset(), length, barWidth());
+}
+
+QPainterPath Meter::barPath(bool inset) const
+{
+    return Common::shapePath(std::string(), barArea(), cornerRadius(), inset, QString());
+}
+
+int Meter::levelOffsetOfValue(int value) const
+{
+    const int length = meterLength();
+    const auto count = static_cast<int>(m_deviceValues.size());
+    if (count == 0) {
+        // A distance in pixels from the minimum end, kept on the bar.
+        const double offset = double(length) - double(value);
+        return static_cast<int>(std::clamp(offset, 0.0, double(length)));
+    }
+    const auto found = std::find(m_deviceValues.begin(), m_deviceValues.end(), value);
+    if (found == m_deviceValues.end())
+        return length;
+    // A table of one entry has its only value at full scale.
+    if (count == 1)
+        return 0;
+    const int fromEnd = count - 1 - static_cast<int>(found - m_deviceValues.begin());
+    return static_cast<int>(double(length) / (count - 1) * fromEnd);
+}
+
+double Meter::positionOf(int drawnLength) const
+{
+    const int length = meterLength();
+    if (m_direction == MaximumRight)
+        return m_margin + drawnLength;
+    return m_margin + length - drawnLength;
+}
+
+QRectF Meter::acrossBar(double from, double to) const
+{
+    const QRectF area = barArea();
+    const double low = std::min(from, to);
+    const double high = std::max(from, to);
+    if (m_direction == MaximumTop)
+        return QRectF(area.x(), low, area.width(), high - low);
+    return QRectF(low, area.y(), high - low, area.height());
+}
+
+QRectF Meter::zoneRect(int fromOffset, int toOffset) const
+{
+    const int length = meterLength();
+    return acrossBar(positionOf(length - fromOffset), positionOf(length - toOffset));
+}
+
+QRectF Meter::barRect(int drawnLength) const
+{
+    const int length = meterLength();
+    double base = positionOf(0);
+    if (m_basePoint == BaseMaximum)
+        base = positionOf(length);
+    else if (m_basePoint == BaseCentre)
+        base = m_margin + length / 2;
+    return acrossBar(positionOf(drawnLength), base);
+}
+
+// The point mark: t pixels from the value's position toward the minimum
+// end, kept inside the bar so that it shows at either end too.
+QRectF Meter::pointRect(int drawnLength) const
+{
+    const QRectF area = barArea();
+    const double along = m_direction == MaximumTop ? area.height() : area.width();
+    const double thickness = std::min(along, double(std::max(1, int(along) / 50)));
+    const double position = positionOf(drawnLength);
+    const double start = m_direction == MaximumRight ? position - thickness : position;
+    const double low = m_direction == MaximumTop ? area.top() : area.left();
+    const double clamped = std::clamp(start, low, low + along - thickness);
+    return acrossBar(clamped, clamped + thickness);
+}
+
+QRectF Meter::litRect() const
+{
+    const int drawn = meterLength() - m_level;
+    return m_meterType == METERTYPE_POINT ? pointRect(drawn) : barRect(drawn);
+}
+
+// ---- Property changes ----
+
+void Meter::propertyChanged(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT) {
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+        loadValueTables();
+        resetLevel();
+    } else if (key == WIDGET_APPEARANCE_GRADIENTSTYLE) {
+        const std::string style = anyCastStringOrEmpty(value);
+        const bool known = style == gradientNone || style == gradientTopToBottom || style == gradientRightToLeft;
+        setProperty(key, index, known ? style : std::string(gradientNone));
+    } else if (key == WidgetKey::Value && m_operating) {
+        // The device's value: only the lit part moves.
+        showValue(anyCastIntOrZero(value));
+        return;
+    } else {
+        setProperty(key, index, value);
+    }
+    if (!m_operating) {
+        const std::string text = anyCastStringOrEmpty(value);
+        if ((key == WIDGET_CONTROL_COLORTHRESHOLD1 || key == WIDGET_CONTROL_COLORTHRESHOLD2) && !text.empty() &&
+            !m_valueTexts.empty()) {
+            (key == WIDGET_CONTROL_COLORTHRESHOLD1 ? m_threshold1 : m_threshold2) = indexOfThresholdText(text);
+        } else if (key == WIDGET_CONTROL_METERTYPE) {
+            m_meterType = enumerationOf(text, meterTypeFromString, meterTypeToString, m_meterType);
+            resetLevel();
+        } else if (key == WIDGET_CONTROL_BARBASEPOINT) {
+            m_basePoint = enumerationOf(text, barBasePointFromString, barBasePointToString, m_basePoint);
+            resetLevel();
+        } else if (key == WIDGET_APPEARANCE_DIRECTION) {
+            m_direction = directionOf(text, m_direction);
+            resetLevel();
+        } else if (key == WIDGET_APPEARANCE_COLORSTYLE) {
+            m_colorStyle = enumerationOf(text, colorStyleFromString, colorStyleToString, m_colorStyle);
+            resetLevel();
+        }
+    } else if (key == WIDGET_GENERAL_VISIBLE) {
+        setVisible(anyCastBoolOrFalse(value));
+    }
+    refresh();
+}
+
+void Meter::resetLevel()
+{
+    const int length = meterLength();
+    if (m_operating) {
+        m_level = length;
+    } else if (m_meterType == METERTYPE_POINT || m_colorStyle < Tri || m_colorStyle > GradientD) {
+        m_level = length / 2;
+    } else {
+        m_level = m_basePoint == BaseMinimum ? 0 : (m_basePoint == BaseCentre ? length / 2 : length);
+    }
+}
+
+// A new level repaints only the stretch of the bar between the old and the
+// new position (both marks for a point meter); an unchanged level nothing.
+void Meter::showValue(int value)
+{
+    const int level = levelOffsetOfValue(value);
+    if (level == m_level)
+        return;
+    const QRectF before = litRect();
+    const int length = meterLength();
+    const double from = positionOf(length - m_level);
+    m_level = level;
+    if (!m_initialised)
+        return;
+    const QRectF changed =
+        m_meterType == METERTYPE_POINT ? before | litRect() : acrossBar(from, positionOf(length - level));
+    update(changed.adjusted(-1, -1, 1, 1));
+}
+
+void Meter::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
+    prepareGeometryChange();
+    setPos(rect.topLeft());
+    m_width = rect.width();
+    m_height = rect.height();
+    resetLevel();
+    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    if (m_valueTexts.empty())
+        setPixelThresholds();
+    if (sizeChanged)
+        refresh();
+}
+
+float Meter::aspectRatio() const
+{
+    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+}
+
+QSize Meter::minimumSize() const
+{
+    const int across = std::max(8, 2 * m_margin + barWidth());
+    return m_direction == MaximumTop ? QSize(across, 8) : QSize(8, across);
+}
+
+QPainterPath Meter::shape() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(0, 0, m_width, m_height));
+    return path;
+}
+
+void Meter::refresh()
+{
+    if (!m_initialised)
+        return;
+    m_background->update();
+    m_border->update();
+    m_label->update();
+    updateStatusIndicatorPosition();
+    m_scaleFont = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
+    m_layersValid = false;
+    updatePaintedRect();
+    update();
+}
+
+void Meter::updatePaintedRect()
+{
+    const double scale = scaleTextExtent() + borderExtent();
+    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
+}
+
+double Meter::scaleTextExtent() const
+{
+    return ScalePainter(*this, m_scaleFont).textExtent(m_majorMarks, m_middleMarks);
+}
+
+int Meter::borderExtent() const
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+// ---- Painting ----
+
+void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const QTransform& device = painter->deviceTransform();
+    const double scale = std::max(0.01, std::max(std::abs(device.m11()), std::abs(device.m22())));
+    if (!m_layersValid || scale != m_layerScale)
+        buildLayers(scale);
+    // The layers hold device pixels: drawn over their item rectangles they
+    // map one to one.
+    painter->drawPixmap(QRectF(m_staticOrigin, QSizeF(m_staticLayer.size()) / m_layerScale), m_staticLayer,
+                        QRectF(m_staticLayer.rect()));
+    const QRectF lit = litRect();
+    if (!lit.isEmpty()) {
+        const QRectF area = barArea();
+        if (m_meterType == METERTYPE_POINT) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setClipPath(barPath(false));
+            painter->fillRect(lit, colorValue(WIDGET_APPEARANCE_ONCOLOR));
+            painter->restore();
+        } else {
+            const QRectF source = lit.translated(-area.topLeft());
+            painter->drawPixmap(lit, m_litLayer,
+                                QRectF(source.topLeft() * m_layerScale, source.size() * m_layerScale));
+        }
+    }
+    paintStatusIndicator(painter);
+    m_label->paint(painter);
+}
+
+// The scale, the border and the unlit bar into one layer; the fully lit bar
+// (its zones or gradient and the gloss, inside the bar's outline) into
+// another, of which the paint shows the lit part.
+void Meter::buildLayers(double scale)
+{
+    ++m_layerBuilds;
+    m_layersValid = true;
+    m_layerScale = scale;
+    const auto pixels = [scale](const QSizeF& size) {
+        return QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))).expandedTo(QSize(1, 1));
+    };
+    const QRectF whole = m_paintedRect.toAlignedRect();
+    m_staticOrigin = whole.topLeft();
+    QImage still(pixels(whole.size()), QImage::Format_ARGB32_Premultiplied);
+    still.fill(Qt::transparent);
+    {
+        QPainter painter(&still);
+        painter.scale(scale, scale);
+        painter.translate(-m_staticOrigin);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawScale(painter);
+        m_border->paint(&painter);
+        m_background->paint(&painter);
+    }
+    m_staticLayer = QPixmap::fromImage(std::move(still));
+
+    const QRectF area = barArea();
+    QImage lit(pixels(area.size()), QImage::Format_ARGB32_Premultiplied);
+    lit.fill(Qt::transparent);
+    {
+        QPainter painter(&lit);
+        painter.scale(scale, scale);
+        painter.translate(-area.topLeft());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setClipPath(barPath(false));
+        drawLitBar(painter);
+    }
+    m_litLayer = QPixmap::fromImage(std::move(lit));
+}
+
+void Meter::drawLitBar(QPainter& painter) const
+{
+    const QRectF area = barArea();
+    const std::string gradient = textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+    const QColor on = colorValue(WIDGET_APPEARANCE_ONCOLOR);
+    if (m_colorStyle == Single || m_colorStyle < Single || m_colorStyle > GradientD) {
+        if (gradient == gradientNone) {
+            painter.fillRect(area, on);
+            return;
+        }
+        QRadialGradient radial(area.toRect().center(), std::max(area.width(), area.height()));
+        radial.setColorAt(0, on);
+        radial.setColorAt(1, QColor(on.red() / 2 / 2, on.green() / 2 / 2, on.blue() / 2 / 2, on.alpha()));
+        painter.fillRect(area, radial);
+        QLinearGradient gloss = gradient == gradientRightToLeft
+                                    ? QLinearGradient(area.right(), area.y(), area.x() + area.width() / 2, area.y())
+                                    : QLinearGradient(area.x(), area.y(), area.x(), area.y() + area.height() / 2);
+        gloss.setColorAt(0, QColor(230, 230, 230, 178));
+        gloss.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.fillRect(area, gloss);
+        return;
+    }
+    if (m_colorStyle == Tri) {
+        const int length = meterLength();
+        int z0 = 0;
+        int z1 = m_threshold1;
+        int z2 = m_threshold2 + 1;
+        int z3 = levelOffsetOfValue(0);
+        if (!m_valueTexts.empty()) {
+            z0 = levelOffsetOfValue(m_deviceValues.empty() ? 0 : m_deviceValues.back());
+            z3 = m_deviceValues.empty() ? length : levelOffsetOfValue(m_deviceValues.front());
+            // An unresolved threshold leaves its zone empty.
+            z1 = m_threshold1 < 0 ? z0 : levelOffsetOfValue(m_deviceValues[std::size_t(m_threshold1)]);
+            z2 = m_threshold2 < 0 ? z1 : levelOffsetOfValue(m_deviceValues[std::size_t(m_threshold2)]);
+        }
+        painter.fillRect(zoneRect(z0, z1), QColor(255, 0, 0, 255));
+        painter.fillRect(zoneRect(z1, z2), QColor(255, 255, 0, 255));
+        painter.fillRect(zoneRect(z2, z3), QColor(0, 255, 0, 255));
+    } else {
+        QLinearGradient along;
+        if (m_direction == MaximumRight)
+            along = QLinearGradient(area.right(), area.y(), area.x(), area.y());
+        else if (m_direction == MaximumLeft)
+            along = QLinearGradient(area.x(), area.y(), area.right(), area.y());
+        else
+            along = QLinearGradient(area.x(), area.y(), area.x(), area.bottom());
+        switch (m_colorStyle) {
+        case GradientA:
+            along.setColorAt(0, QColor(255, 55, 51));
+            along.setColorAt(0.2, QColor(255, 255, 51));
+            along.setColorAt(0.4, QColor(255, 255, 51));
+            along.setColorAt(1, QColor(0, 146, 32));
+            break;
+        case GradientB:
+            along.setColorAt(0, QColor(237, 28, 36));
+            along.setColorAt(1, QColor(247, 147, 30));
+            break;
+        case GradientC:
+            along.setColorAt(0, QColor(0, 213, 237));
+            along.setColorAt(1, QColor(0, 14, 247));
+            break;
+        default:
+            along.setColorAt(0, QColor(156, 252, 0));
+            along.setColorAt(1, QColor(0, 146, 32));
+            break;
+        }
+        painter.fillRect(area, along);
+    }
+    if (gradient != gradientNone)
+        drawGloss(painter);
+}
+
+void Meter::drawGloss(QPainter& painter) const
+{
+    const QRectF area = barArea();
+    QRadialGradient shade(area.toRect().center(), std::max(area.width(), area.height()));
+    shade.setColorAt(0, QColor(255, 255, 255, 0));
+    shade.setColorAt(1, QColor(50, 50, 50, 255));
+    painter.fillRect(area, shade);
+    if (textValue(WIDGET_APPEARANCE_GRADIENTSTYLE) == gradientRightToLeft) {
+        QLinearGradient highlight(area.right(), area.y(), area.x() + area.width() / 2, area.y());
+        highlight.setColorAt(0, QColor(230, 230, 230, 178));
+        highlight.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.fillRect(area, highlight);
+    } else {
+        QLinearGradient highlight(area.x(), area.y(), area.x(), area.y() + area.height() / 2);
+        highlight.setColorAt(0, QColor(230, 230, 230, 178));
+        highlight.setColorAt(0.08, QColor(255, 255, 255, 50));
+        highlight.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.fillRect(area, highlight);
+    }
+}
+
+void Meter::drawScale(QPainter& painter) const
+{
+    const int length = meterLength();
+    const ScalePainter::Bar bar {m_direction, m_width, m_height, m_margin, alongExtent() - m_margin,
+                                 length,      barOffset(), barWidth()};
+    const auto placed = [&](const std::map<int, std::string>& marks) {
+        ScalePainter::Marks shown;
+        for (const auto& [position, text] : marks)
+            shown.push_back({positionOf(length - levelOffsetOfValue(m_deviceValues[std::size_t(position)])), text});
+        return shown;
+    };
+    ScalePainter(*this, m_scaleFont)
+        .paint(painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
+}
+
+// ---- Delegates ----
+
+QColor Meter::backgroundColor(PainterBackground*)
+{
+    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
+}
+
+std::string Meter::gradientStyle(PainterBackground*)
+{
+    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+}
+
+QColor Meter::borderColor(PainterBorder*)
+{
+    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
+}
+
+int Meter::borderWidth(PainterBorder*)
+{
+    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+std::string Meter::borderStyle(PainterBorder*)
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
+}
+
+QPoint Meter::statusIndicatorPosition(StatusIndicator*)
+{
+    const int extent = borderExtent();
+    return {m_width + extent, -extent};
+}
+
+void Meter::statusIndicatorChanged()
+{
+    if (!m_initialised)
+        return;
+    updateStatusIndicatorPosition();
+    updatePaintedRect();
+    update();
+}
+
+bool Meter::isLabelVisible(PainterLabel*)
+{
+    return boolValue(WIDGET_LABEL_VISIBLE);
+}
+
+int Meter::labelMargin(PainterLabel*)
+{
+    return intValue(WIDGET_LABEL_MARGIN);
+}
+
+QRect Meter::labelRect(PainterLabel*)
+{
+    const int extent = borderExtent();
+    return {-extent, -extent, m_width + 2 * extent, m_height + 2 * extent};
+}
+
+QString Meter::labelFont(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_FONT));
+}
+
+QString Meter::labelText(PainterLabel*)
+{
+    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
+}
+
+QColor Meter::labelColor(PainterLabel*)
+{
+    return colorValue(WIDGET_LABEL_COLOR);
+}
+
+std::string Meter::labelPosition(PainterLabel*)
+{
+    return textValue(WIDGET_LABEL_POSITION);
+}
+
+std::string Meter::labelAlignment(PainterLabel*)
+{
+    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
+                                      textValue(WIDGET_LABEL_VALIGNMENT));
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/IPainterBorderDelegate.h"
+#include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+
+#include <QFont>
+#include <QGraphicsItem>
+#include <QPixmap>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+
+// The level meter of a page: a bar that shows the value of one device
+// parameter, filled from a base point (bar) or as a single mark (point),
+// horizontally (maximum at the right or at the left) or vertically (maximum
+// at the top), with an optional scale beside it. A value is placed by its
+// position in the parameter's value table, the first entry at the minimum
+// end; without a table the value is a distance in pixels from the minimum
+// end. The lit part is one colour, three zones (red, yellow, green) split at
+// two threshold values, or one of four gradients. Display only: it takes no
+// input and never sends.
+//
+// Meters change many times a second, so everything that does not depend on
+// the value (scale, border, unlit bar, and the fully lit bar with its zones
+// and gloss) is drawn once into premultiplied ARGB32 pixmaps, rebuilt only
+// when the size or a property changes; a value change repaints only the
+// part of the bar between the old and the new position. GUI thread.
+class Meter : public WidgetBase,
+              public QGraphicsItem,
+              public IPainterBackgroundDelegate,
+              public IPainterBorderDelegate,
+              public IStatusIndicatorDelegate,
+              public IPainterLabelDelegate
+{
+public:
+    enum Direction { MaximumRight = 0, MaximumLeft = 1, MaximumTop = 2 };
+    enum BasePoint { BaseMaximum = 0, BaseCentre = 1, BaseMinimum = 2 };
+    enum ColorStyle { Single = 0, Tri = 1, GradientA = 2, GradientB = 3, GradientC = 4, GradientD = 5 };
+
+    Meter(const DictionaryType& properties, bool operate);
+    ~Meter() override;
+
+    // ---- Geometry, for the painting and for tests ----
+    // The shown value as an offset from the bar's maximum end (0 = full scale).
+    int level() const { return m_level; }
+    // The bar's length between its two margins.
+    int meterLength() const;
+    // The offset from the maximum end at which a device value is shown.
+    int levelOffsetOfValue(int value) const;
+    QRectF barArea() const;
+    // The lit part for the current level (bar type), or the mark (point type).
+    QRectF litRect() const;
+    // The zone boundaries as offsets from the maximum end; an unresolved
+    // threshold gives -1.
+    int threshold1() const { return m_threshold1; }
+    int threshold2() const { return m_threshold2; }
+    const std::vector<int>& deviceValues() const { return m_deviceValues; }
+    // How often the cached layers were drawn (for tests of the caching).
+    int layerBuilds() const { return m_layerBuilds; }
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override;
+    QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
+    QSize minimumSize() const override;
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool isSelectable() const override { return false; }
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override { return false; }
+
+    // QGraphicsItem: the widget with its scale texts, caption and status
+    // icon; hits go to the widget's own rectangle.
+    QRectF boundingRect() const override { return m_paintedRect; }
+    QPainterPath shape() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IPainterBackgroundDelegate: the whole bar in the off colour.
+    QPainterPath backgroundPath(PainterBackground*) override { return barPath(false); }
+    QRectF backgroundRect(PainterBackground*) override { return barArea(); }
+    QColor backgroundColor(PainterBackground*) override;
+    std::string gradientStyle(PainterBackground*) override;
+    std::string imageExpansionMode(PainterBackground*) override { return "ID_RESSTR_LISTS_EXPANSIONMODE_NONE"; }
+    ImageTypeIDPair backgroundImage(PainterBackground*) override { return {std::string(), 0}; }
+    bool isBackgroundImageVisible(PainterBackground*) override { return false; }
+    bool isPressed(PainterBackground*) override { return false; }
+
+    // IPainterBorderDelegate: the border follows the bar.
+    QPainterPath borderPath(PainterBorder*, bool inset) override { return barPath(inset); }
+    QColor borderColor(PainterBorder*) override;
+    int borderWidth(PainterBorder*) override;
+    std::string borderStyle(PainterBorder*) override;
+
+    // IStatusIndicatorDelegate
+    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    // The icon is drawn over the cached layers: they stay as they are.
+    void statusIndicatorChanged() override;
+
+    // IPainterLabelDelegate
+    bool isLabelVisible(PainterLabel*) override;
+    int labelMargin(PainterLabel*) override;
+    QRect labelRect(PainterLabel*) override;
+    QString labelFont(PainterLabel*) override;
+    QString labelText(PainterLabel*) override;
+    QColor labelColor(PainterLabel*) override;
+    std::string labelPosition(PainterLabel*) override;
+    std::string labelAlignment(PainterLabel*) override;
+
+private:
+    void applyInitialProperties(const DictionaryType& properties);
+    void loadValueTables();
+    void setPreviewThreshold(Key key, float ratio);
+    int indexOfThresholdText(std::string text) const;
+    void setPixelThresholds();
+    void resetLevel();
+    void showValue(int value);
+    void refresh();
+    void updatePaintedRect();
+    double scaleTextExtent() const;
+    int borderExtent() const;
+
+    int alongExtent() const;
+    int acrossExtent() const;
+    int barOffset() const;
+    int barWidth() const;
+    int cornerRadius() const;
+    QPainterPath barPath(bool inset) const;
+    // The coordinate along the bar of a drawn length from the minimum end.
+    double positionOf(int drawnLength) const;
+    // The rectangle across the bar between two along-the-bar coordinates.
+    QRectF acrossBar(double from, double to) const;
+    QRectF zoneRect(int fromOffset, int toOffset) const;
+    QRectF pointRect(int drawnLength) const;
+    QRectF barRect(int drawnLength) const;
+
+    // The cached layers: rebuilt on the next paint after `m_layersValid`
+    // is cleared.
+    // `scale`: device pixels per item pixel, so that a page shown scaled
+    // still gets sharp marks and texts.
+    void buildLayers(double scale);
+    void drawLitBar(QPainter& painter) const;
+    void drawGloss(QPainter& painter) const;
+    void drawScale(QPainter& painter) const;
+
+    const bool m_operating;
+    bool m_initialised = false;
+    int m_level = 0;
+    int m_width = 0;
+    int m_height = 0;
+    const int m_margin;
+    int m_meterType = 0;
+    int m_basePoint = BaseMinimum;
+    int m_direction = MaximumTop;
+    int m_colorStyle = Single;
+    int m_threshold1 = -1;
+    int m_threshold2 = -1;
+    std::string m_modelName;
+    std::string m_parameterKey;
+    std::vector<int> m_deviceValues;
+    std::vector<std::string> m_valueTexts;
+    std::map<int, std::string> m_majorMarks;
+    std::map<int, std::string> m_middleMarks;
+    std::map<int, std::string> m_minorMarks;
+    QFont m_scaleFont;
+    QRectF m_paintedRect;
+
+    bool m_layersValid = false;
+    int m_layerBuilds = 0;
+    double m_layerScale = 1.0;
+    QPixmap m_staticLayer;
+    QPointF m_staticOrigin;
+    QPixmap m_litLayer;
+
+    std::unique_ptr<PainterBackground> m_background;
+    std::unique_ptr<PainterBorder> m_border;
+    WidgetControlPtr m_control;
+    std::unique_ptr<PainterLabel> m_label;
+};
