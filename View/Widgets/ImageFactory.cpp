@@ -34,27 +34,8 @@ bool boolOf(const DictionaryType& properties, DictionaryType::Key key)
 
 void readDesign(DictionaryType& properties, const ImageWidgetInfo& design)
 {
-    properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
-    properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
-    properties.set(WIDGET_APPEARANCE_CORNERRADIUS, 0, int(design.CornerRadius));
-    if (design.Border) {
-        properties.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, design.Border->getType());
-        if (design.Border->Color)
-            properties.set(WIDGET_APPEARANCE_BORDERCOLOR, 0, colorInfoToDictionary(*design.Border->Color));
-        properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
-    }
-    properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
+    WidgetRecordFields::readOutline(properties, design, design.BackgroundColor.get());
     properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design.getEffect());
-    if (design.BackgroundColor) {
-        if (design.BackgroundColor->Color)
-            properties.set(WIDGET_APPEARANCE_ONCOLOR, 0, colorInfoToDictionary(*design.BackgroundColor->Color));
-        if (const ImageInfoRef* image = design.BackgroundColor->Image.get()) {
-            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGE, 0,
-                           std::make_pair(image->getImageType(), int(image->ImageId)));
-            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, 0, image->getExpansionMode());
-        }
-    }
-    properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE, 0, true);
     properties.set(WIDGET_TEXT_FONT, 0, Common::fontWithFallback(design.FontDescription));
     properties.set(WIDGET_TEXT_ONVISIBLE, 0, design.TextVisible);
     properties.set(WIDGET_TEXT_ONTEXT, 0, design.Text);
@@ -67,15 +48,7 @@ void readDesign(DictionaryType& properties, const ImageWidgetInfo& design)
 
 void writeDesign(ImageWidgetInfo* design, const DictionaryType& properties)
 {
-    design->ShapeType = shapeFromString(textOf(properties, WIDGET_APPEARANCE_SHAPE));
-    design->ShapePolygonPoints = textOf(properties, WIDGET_APPEARANCE_SHAPEPOINTS);
-    design->CornerRadius = intOf(properties, WIDGET_APPEARANCE_CORNERRADIUS);
-    design->Gradation = gradientFromString(textOf(properties, WIDGET_APPEARANCE_GRADIENTSTYLE));
-    design->Border.reset(borderInfoFromDictionary(properties, WIDGET_APPEARANCE_BORDERWIDTH,
-                                                  WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR));
-    design->BackgroundColor.reset(backgroundInfoFromDictionary(
-        properties, WIDGET_APPEARANCE_ONCOLOR, WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
-        WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_BUTTON_ONIMAGE));
+    WidgetRecordFields::writeOutline(*design, design->BackgroundColor, properties);
     design->Effect = effectFromString(textOf(properties, WIDGET_APPEARANCE_EFFECTTYPE));
     design->FontDescription = textOf(properties, WIDGET_TEXT_FONT);
     design->TextVisible = boolOf(properties, WIDGET_TEXT_ONVISIBLE);

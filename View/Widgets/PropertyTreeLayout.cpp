@@ -47,6 +47,17 @@ PropertyTreeLayout& PropertyTreeLayout::labelGroup()
         .item(WIDGET_LABEL_MARGIN);
 }
 
+PropertyTreeLayout& PropertyTreeLayout::valueLabelGroup()
+{
+    return group(GROUP_VALLABEL)
+        .item(WIDGET_VALUELABEL_VISIBLE)
+        .item(WIDGET_VALUELABEL_FONT)
+        .item(WIDGET_VALUELABEL_COLOR)
+        .item(WIDGET_VALUELABEL_POSITION)
+        .item(WIDGET_VALUELABEL_ALIGNMENT)
+        .item(WIDGET_VALUELABEL_MARGIN);
+}
+
 std::vector<PropertyTreeLayout::Key> PropertyTreeLayout::keys() const
 {
     std::vector<Key> all;

@@ -31,10 +31,10 @@ public:
     // Appends a group; items are added to the last group.
     PropertyTreeLayout& group(Key groupKey);
     PropertyTreeLayout& item(Key key, const std::string& displayNameId = std::string());
-    // Appends the caption group: visible, text, font, colour, position,
-    // alignment, margin.
+    // Appends the caption group (visible, text, font, colour, position,
+    // alignment, margin), or the value caption's group.
     PropertyTreeLayout& labelGroup();
-
+    PropertyTreeLayout& valueLabelGroup();
     const std::vector<Group>& groups() const { return m_groups; }
     // Every item key, group by group.
     std::vector<Key> keys() const;

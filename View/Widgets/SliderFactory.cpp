@@ -22,11 +22,6 @@ namespace {
 const char* const sliderTypeId = "ID_RESSTR_WIDGETTYPE_SLIDER";
 constexpr int touchPanel = 2;
 
-std::string fontAt(const char* family, double centimetres)
-{
-    return DefaultWidgetProperties::fontDescription(family, centimetres);
-}
-
 std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
 {
     return anyCastStringOrEmpty(properties.get(key));
@@ -47,20 +42,6 @@ void setImage(DictionaryType& properties, DictionaryType::Key key, const ImageIn
 {
     if (image)
         properties.set(key, 0, std::make_pair(image->getImageType(), int(image->ImageId)));
-}
-
-void readLabels(DictionaryType& properties, const WidgetInfo& widget)
-{
-    WidgetRecordFields::readLabel(properties, widget);
-    if (const WidgetValueLabelInfo* value = widget.ValueLabel.get()) {
-        properties.set(WIDGET_VALUELABEL_FONT, 0, Common::monoFontWithFallback(value->FontDescription));
-        properties.set(WIDGET_VALUELABEL_VISIBLE, 0, value->Visible);
-        setColor(properties, WIDGET_VALUELABEL_COLOR, value->TextColor.get());
-        properties.set(WIDGET_VALUELABEL_VALIGNMENT, 0, value->getVerticalAlignment());
-        properties.set(WIDGET_VALUELABEL_HALIGNMENT, 0, value->getHorizontalAlignment());
-        properties.set(WIDGET_VALUELABEL_POSITION, 0, value->getPosition());
-        properties.set(WIDGET_VALUELABEL_MARGIN, 0, int(value->Margin));
-    }
 }
 
 void readDesign(DictionaryType& properties, const SliderWidgetInfo& design)
@@ -128,16 +109,16 @@ DictionaryType SliderFactory::defaultProperties(int controllerType)
         properties.set(WIDGET_SCALE_VALUEVISIBLE, 0, false);
     else
         setDefaultValue(WIDGET_SCALE_VALUEVISIBLE, properties);
-    properties.set(WIDGET_SCALE_VALUEFONTDESCRIPTION, 0, fontAt("Noto Sans Mono", 0.17));
+    properties.set(WIDGET_SCALE_VALUEFONTDESCRIPTION, 0, fontDescription("Noto Sans Mono", 0.17));
     setDefaultValues({WIDGET_SCALE_VALUEFONTCOLOR, WIDGET_SCALE_IMAGE, WIDGET_SCALE_IMAGEVISIBLE,
                       WIDGET_SCALE_QZTSLIDERTYPE, WIDGET_SCALE_QZTMETERTYPE},
                      properties);
-    properties.set(WIDGET_LABEL_FONT, 0, fontAt("Noto Sans CJK JP Regular", 0.23));
+    properties.set(WIDGET_LABEL_FONT, 0, fontDescription("Noto Sans CJK JP Regular", 0.23));
     setDefaultValues({WIDGET_LABEL_VISIBLE, WIDGET_LABEL_TEXT, WIDGET_LABEL_COLOR, WIDGET_LABEL_VALIGNMENT,
                       WIDGET_LABEL_HALIGNMENT, WIDGET_LABEL_POSITION},
                      properties);
     setLengthProperty(WIDGET_LABEL_MARGIN, properties, 0.43);
-    properties.set(WIDGET_VALUELABEL_FONT, 0, fontAt("Noto Sans Mono", 0.23));
+    properties.set(WIDGET_VALUELABEL_FONT, 0, fontDescription("Noto Sans Mono", 0.23));
     if (controllerType == touchPanel)
         properties.set(WIDGET_VALUELABEL_VISIBLE, 0, false);
     else
@@ -224,21 +205,8 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
         .item(WIDGET_SCALE_VALUEVISIBLE)
         .item(WIDGET_SCALE_VALUEFONTDESCRIPTION)
         .item(WIDGET_SCALE_VALUEFONTCOLOR);
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
-    tree.group(GROUP_VALLABEL)
-        .item(WIDGET_VALUELABEL_VISIBLE)
-        .item(WIDGET_VALUELABEL_FONT)
-        .item(WIDGET_VALUELABEL_COLOR)
-        .item(WIDGET_VALUELABEL_POSITION)
-        .item(WIDGET_VALUELABEL_ALIGNMENT)
-        .item(WIDGET_VALUELABEL_MARGIN);
+    tree.labelGroup();
+    tree.valueLabelGroup();
     return tree;
 }
 
@@ -297,7 +265,8 @@ DictionaryType SliderFactory::fromWidgetInfo(int controllerType, const WidgetInf
 {
     DictionaryType properties = defaultProperties(controllerType);
     WidgetRecordFields::read(properties, widget, true);
-    readLabels(properties, widget);
+    WidgetRecordFields::readLabel(properties, widget);
+    WidgetRecordFields::readValueLabel(properties, widget);
     const auto* design = widget.design<SliderWidgetInfo>();
     if (design)
         readDesign(properties, *design);

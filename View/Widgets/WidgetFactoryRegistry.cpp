@@ -13,7 +13,9 @@
 #include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
+#include "View/Widgets/DialFactory.h"
 #include "View/Widgets/ImageFactory.h"
+#include "View/Widgets/LineEditFactory.h"
 #include "View/Widgets/IndicatorFactory.h"
 #include "View/Widgets/LineFactory.h"
 #include "View/Widgets/MeterFactory.h"
@@ -23,6 +25,7 @@
 #include "View/Widgets/SystemMonitorFactory.h"
 #include "View/Widgets/TransportFactory.h"
 #include "View/Widgets/VellmarFactory.h"
+#include "View/Widgets/ValueFactory.h"
 
 #include <map>
 
@@ -43,6 +46,9 @@ Registry filledRegistry()
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", &ButtonFactoryIncDec::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", &ButtonFactoryDirectPlay::instance()},
         {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
+        {"ID_RESSTR_WIDGETTYPE_DIAL", &DialFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", &LineEditFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", &ValueFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_METER", &MeterFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_INDICATOR", &IndicatorFactory::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", &PlayInfoFactory::instance()},
@@ -64,11 +70,20 @@ const Registry& registry()
 
 IWidgetFactory* widgetFactory(const std::string& typeName)
 {
+    // A loose name can be part of several ids ("line" of the line and of the
+    // line edit): an id that ends with it names that kind and wins.
+    const std::string name = Common::normalizedTypeName(typeName);
+    IWidgetFactory* first = nullptr;
     for (const auto& [id, factory] : registry()) {
-        if (Common::isSameWidgetTypeName(id, typeName))
+        if (!Common::isSameWidgetTypeName(id, typeName))
+            continue;
+        const std::string kind = Common::normalizedTypeName(id);
+        if (id == typeName || (kind.size() >= name.size() && kind.compare(kind.size() - name.size(), name.size(), name) == 0))
             return factory;
+        if (!first)
+            first = factory;
     }
-    return nullptr;
+    return first;
 }
 
 IWidgetFactory* exactWidgetFactory(const std::string& typeId)

@@ -2,6 +2,9 @@
 
 #include "Model/PropertyKeys.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
+#include "Model/BackgroundInfo.h"
+#include "Model/Designs/OutlinedDesign.h"
+#include "Model/Enumerations.h"
 #include "Model/ScaleInfo.h"
 #include "Model/WidgetInfo.h"
 #include "Model/WidgetLabelInfo.h"
@@ -73,6 +76,60 @@ void readScale(DictionaryType& properties, const ScaleInfo& scale, DictionaryTyp
     if (const ImageInfoRef* image = scale.Image.get())
         properties.set(WIDGET_SCALE_IMAGE, 0, std::make_pair(image->getImageType(), int(image->ImageId)));
     properties.set(typeKey, 0, scale.getType());
+}
+
+void readValueLabel(DictionaryType& properties, const WidgetInfo& widget)
+{
+    const WidgetValueLabelInfo* value = widget.ValueLabel.get();
+    if (!value)
+        return;
+    properties.set(WIDGET_VALUELABEL_FONT, 0, Common::monoFontWithFallback(value->FontDescription));
+    properties.set(WIDGET_VALUELABEL_VISIBLE, 0, value->Visible);
+    if (value->TextColor)
+        properties.set(WIDGET_VALUELABEL_COLOR, 0, colorInfoToDictionary(*value->TextColor));
+    properties.set(WIDGET_VALUELABEL_VALIGNMENT, 0, value->getVerticalAlignment());
+    properties.set(WIDGET_VALUELABEL_HALIGNMENT, 0, value->getHorizontalAlignment());
+    properties.set(WIDGET_VALUELABEL_POSITION, 0, value->getPosition());
+    properties.set(WIDGET_VALUELABEL_MARGIN, 0, int(value->Margin));
+}
+
+void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background)
+{
+    properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
+    properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
+    properties.set(WIDGET_APPEARANCE_CORNERRADIUS, 0, int(design.CornerRadius));
+    if (design.Border) {
+        properties.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, design.Border->getType());
+        if (design.Border->Color)
+            properties.set(WIDGET_APPEARANCE_BORDERCOLOR, 0, colorInfoToDictionary(*design.Border->Color));
+        properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
+    }
+    properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
+    if (background) {
+        if (background->Color)
+            properties.set(WIDGET_APPEARANCE_ONCOLOR, 0, colorInfoToDictionary(*background->Color));
+        if (const ImageInfoRef* image = background->Image.get()) {
+            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGE, 0,
+                           std::make_pair(image->getImageType(), int(image->ImageId)));
+            properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, 0, image->getExpansionMode());
+        }
+    }
+    properties.set(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE, 0, true);
+}
+
+void writeOutline(OutlinedDesign& design, Owned<BackgroundInfo>& background, const DictionaryType& properties)
+{
+    const auto textOf = [&properties](DictionaryType::Key key) { return anyCastStringOrEmpty(properties.get(key)); };
+    design.ShapeType = shapeFromString(textOf(WIDGET_APPEARANCE_SHAPE));
+    design.ShapePolygonPoints = textOf(WIDGET_APPEARANCE_SHAPEPOINTS);
+    design.CornerRadius = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_CORNERRADIUS));
+    design.Gradation = gradientFromString(textOf(WIDGET_APPEARANCE_GRADIENTSTYLE));
+    design.Border.reset(borderInfoFromDictionary(properties, WIDGET_APPEARANCE_BORDERWIDTH,
+                                                 WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR));
+    background.reset(backgroundInfoFromDictionary(properties, WIDGET_APPEARANCE_ONCOLOR,
+                                                  WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
+                                                  WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
+                                                  WIDGET_APPEARANCE_BUTTON_ONIMAGE));
 }
 
 } // namespace WidgetRecordFields

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Model/DictionaryType.h"
+#include "Model/Owned.h"
 
+class BackgroundInfo;
+class OutlinedDesign;
 class ScaleInfo;
 class WidgetInfo;
 class WidgetLabelInfo;
@@ -21,5 +24,15 @@ void readLabel(DictionaryType& properties, const WidgetLabelInfo& label);
 // The scale's keys (WIDGET_SCALE_) from a scale record, its type under
 // `typeKey`; the picture is always shown.
 void readScale(DictionaryType& properties, const ScaleInfo& scale, DictionaryType::Key typeKey);
+
+// The value caption's keys (WIDGET_VALUELABEL_) from the widget's value
+// label record, the font with its monospaced fallback; nothing without one.
+void readValueLabel(DictionaryType& properties, const WidgetInfo& widget);
+
+// The outline keys (shape, its points, corner radius, border, gradation)
+// and the background keys (colour, picture; the picture always shown) of a
+// design, and back. Owned records the design lacks are left as they are.
+void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background);
+void writeOutline(OutlinedDesign& design, Owned<BackgroundInfo>& background, const DictionaryType& properties);
 
 } // namespace WidgetRecordFields

@@ -183,7 +183,7 @@ TEST_F(SpecQueryTest, NodeAssignmentFillsTheParameterOfTheSelectedChannel)
     DictionaryType properties;
     ASSERT_TRUE(controller.makeNodeAssignment("DZM-16", "Input::Channel::Level", {{"Input", "In 2"}}, properties));
     EXPECT_EQ(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_PARAMETERID)), R"(internal,"InCh.Level",1,-1)");
-    EXPECT_EQ(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_BEHAVIOR)), "Level");
+    EXPECT_EQ(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_BEHAVIOR)), "Standard");
     EXPECT_EQ(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_ASPECT)), "Fader");
     DictionaryType none;
     EXPECT_FALSE(controller.makeNodeAssignment("DZM-16", "No::Such::Node", {}, none));

@@ -150,7 +150,8 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
     ASSERT_EQ(typesOf(mixer),
               (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER, WIDGETTYPE_PAGECONTROLBUTTON,
                                          WIDGETTYPE_DIRECTSETBUTTON, WIDGETTYPE_INCDECBUTTON, WIDGETTYPE_RECALLBUTTON,
-                                         WIDGETTYPE_DIRECTPLAYBUTTON}));
+                                         WIDGETTYPE_DIRECTPLAYBUTTON, WIDGETTYPE_DIAL, WIDGETTYPE_LINEEDIT,
+                                         WIDGETTYPE_LINEEDIT, WIDGETTYPE_VALUE}));
     const WidgetInfo& button = *mixer.Widgets->getWidgetInfo(0);
     expectBinding(button, R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
     const auto* onOff = button.design<OnOffButtonWidgetInfo>();

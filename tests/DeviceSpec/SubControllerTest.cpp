@@ -103,7 +103,7 @@ TEST_F(SubControllerTest, DescribesParametersAndNodes)
     expectTexts(sub(), {
         {"name", [](const S& s) { return s.getName(kMixer, kInputLevel); }, "Input Level"},
         {"name by node", [](const S& s) { return s.getNameByNode(kMixer, "Meter::Input"); }, "Input Meter"},
-        {"behavior", [](const S& s) { return s.getBehavior(kMixer, kInputLevel); }, "Level"},
+        {"behavior", [](const S& s) { return s.getBehavior(kMixer, kInputLevel); }, "Standard"},
         {"behavior by node", [](const S& s) { return s.getBehaviorByNode(kMixer, "Stereo::Master::On"); }, "OnOff"},
         {"comm-form", [](const S& s) { return s.getCommForm(kMixer, kInputMeter); }, "Meter"},
         {"comm-form by node", [](const S& s) { return s.getCommFormByNode(kProcessor, "Scene::Store"); },

@@ -220,6 +220,15 @@ public:
     }
     std::string inputUnit(const std::string& m, const std::string& p) const override { return find(m, p).unit; }
     std::string tableMeans(const std::string& m, const std::string& p) const override { return find(m, p).means; }
+    // A typed text selects the entry it names, with or without the unit.
+    std::string translateValue(const std::string& m, const std::string& p, const std::string& text) const override
+    {
+        const Parameter& parameter = find(m, p);
+        for (const std::string& value : parameter.values)
+            if (text == value || text == value + parameter.unit)
+                return value + parameter.unit;
+        return {};
+    }
     std::map<std::int32_t, std::string> scaleMap(const std::string& m, const std::string& p,
                                                  const std::string& level) const override
     {

@@ -22,6 +22,7 @@
 #include "Model/EQZCWidgetType.h"
 #include "Model/Enumerations.h"
 #include "tools/demofile/DemoMeterWidgets.h"
+#include "tools/demofile/DemoValueWidgets.h"
 
 #include <algorithm>
 #include <string>
@@ -149,6 +150,7 @@ std::unique_ptr<PageInfo> mixerPage()
     page->Widgets->append(channelStepUpButton());
     page->Widgets->append(sceneRecallButton());
     page->Widgets->append(directPlayButton());
+    DemoValueWidgets::addTo(*page);
     return page;
 }
 

@@ -195,6 +195,13 @@ public:
     {
         return {};
     }
+    // The display text (with its unit) of the "Input" table entry a typed
+    // number selects; empty when it selects none.
+    virtual std::string translateValue(const std::string& /*model*/, const std::string& /*parameterId*/,
+                                       const std::string& /*text*/) const
+    {
+        return {};
+    }
     // The scale marks of a level ("a" major, "b" middle, "c" minor): table
     // position -> mark text.
     virtual std::map<std::int32_t, std::string> scaleMap(const std::string& /*model*/,

@@ -354,6 +354,12 @@ std::string FacadeControllerLink::tableMeans(const std::string& model, const std
     return m_facade.getTableMeans(model, parameterId);
 }
 
+std::string FacadeControllerLink::translateValue(const std::string& model, const std::string& parameterId,
+                                                 const std::string& text) const
+{
+    return m_facade.translateValue(model, parameterId, text);
+}
+
 std::map<std::int32_t, std::string> FacadeControllerLink::scaleMap(const std::string& model,
                                                                    const std::string& parameterId,
                                                                    const std::string& level) const

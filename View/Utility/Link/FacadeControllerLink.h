@@ -93,6 +93,8 @@ public:
     std::vector<std::int32_t> contactValues(const std::string& model, const std::string& parameterId) const override;
     std::string inputUnit(const std::string& model, const std::string& parameterId) const override;
     std::string tableMeans(const std::string& model, const std::string& parameterId) const override;
+    std::string translateValue(const std::string& model, const std::string& parameterId,
+                               const std::string& text) const override;
     std::map<std::int32_t, std::string> scaleMap(const std::string& model, const std::string& parameterId,
                                                  const std::string& level) const override;
     std::string directPlayBehaviorCommand(const std::string& behaviorId) const override;

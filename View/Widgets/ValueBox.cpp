@@ -1,0 +1,279 @@
+#include "View/Widgets/ValueBox.h"
+
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Geometry/ShapeFunctions.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/NearestValueIndex.h"
+#include "View/Widgets/PainterBackground.h"
+#include "View/Widgets/PainterBorder.h"
+#include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/PainterText.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetCaptions.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+ValueBox::ValueBox(const DictionaryType& properties, bool operate)
+    : WidgetBase(this)
+    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    , m_operating(operate)
+    , m_background(std::make_unique<PainterBackground>(this))
+    , m_border(std::make_unique<PainterBorder>(this))
+    , m_text(std::make_unique<PainterText>(this))
+    , m_captions(std::make_unique<WidgetCaptions>(*this, [this] { return captionRect(); }))
+    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
+{
+}
+
+ValueBox::~ValueBox()
+{
+    m_label.reset();
+    m_captions.reset();
+    m_control.reset();
+    m_text.reset();
+    m_border.reset();
+    m_background.reset();
+}
+
+void ValueBox::applyInitialProperties(const DictionaryType& properties)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties);
+    setGeometry(Common::geometryFromDictionary(properties));
+    resetParameterValues();
+    if (m_operating) {
+        m_control = createWidgetControl(this, statusIndicator());
+        reloadParameterInfo();
+    }
+    m_initialised = true;
+    refresh();
+}
+
+void ValueBox::reloadParameterInfo()
+{
+    m_contactValues.clear();
+    m_physicalValues.clear();
+    m_currentIndex = 0;
+    m_hasValue = false;
+    m_behavior.clear();
+    m_valueText.clear();
+    const ControllerLink& link = ControllerLink::current();
+    const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
+    if (deviceId == 0 || !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
+        m_modelName.clear();
+        m_parameterKey.clear();
+        return;
+    }
+    m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+    m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
+    if (!hasParameter())
+        return;
+    m_behavior = link.behavior(m_modelName, m_parameterKey);
+    if (m_behavior == "Standard") {
+        for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
+            m_contactValues.push_back(value);
+        m_physicalValues = link.physicalValues(m_modelName, m_parameterKey);
+    } else if (m_behavior == "Text") {
+        m_valueText = parameterDisplayName(0);
+    }
+}
+
+void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT) {
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+        if (m_initialised)
+            reloadParameterInfo();
+    } else {
+        setProperty(key, index, value);
+    }
+    if (!m_operating) {
+        refresh();
+        return;
+    }
+    if (key == WIDGET_GENERAL_VISIBLE) {
+        setVisible(anyCastBoolOrFalse(value));
+    } else if (key == WidgetKey::Value && m_behavior == "Standard") {
+        // A table without entries cannot place the value: nothing is shown.
+        if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_contactValues)) {
+            m_currentIndex = *nearest;
+            m_hasValue = true;
+            refresh();
+            valueShown();
+        }
+        return;
+    } else if (key == WIDGET_RAWVALUETEXT && m_behavior == "Text") {
+        m_valueText = anyCastStringOrEmpty(value);
+        refresh();
+        valueShown();
+        return;
+    }
+    refresh();
+}
+
+QString ValueBox::displayedText() const
+{
+    std::string shown;
+    if (hasParameter()) {
+        if (m_behavior == "Standard" && m_hasValue && std::size_t(m_currentIndex) < m_physicalValues.size())
+            shown = m_physicalValues[std::size_t(m_currentIndex)] +
+                    ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+        else if (m_behavior == "Text")
+            shown = m_valueText;
+    }
+    if (shown.empty() && !m_operating)
+        shown = textValue(WIDGET_TEXT_ONTEXT);
+    return Common::toQString(shown);
+}
+
+void ValueBox::refresh()
+{
+    if (!m_initialised)
+        return;
+    m_background->update();
+    m_border->update();
+    m_label->update();
+    m_text->update();
+    updateStatusIndicatorPosition();
+    update(boundingRect());
+}
+
+void ValueBox::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
+    prepareGeometryChange();
+    setPos(rect.topLeft());
+    m_width = rect.width();
+    m_height = rect.height();
+    const QRectF scene = mapRectToScene(boundingRect());
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    if (sizeChanged)
+        refresh();
+}
+
+float ValueBox::aspectRatio() const
+{
+    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+}
+
+QRectF ValueBox::boundingRect() const
+{
+    return QRectF(0, 0, m_width, m_height);
+}
+
+void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    m_border->paint(painter);
+    m_background->paint(painter);
+    m_text->paint(painter);
+    paintStatusIndicator(painter);
+    m_label->paint(painter);
+}
+
+QPainterPath ValueBox::shapePath(bool inset) const
+{
+    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boundingRect(),
+                             intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
+                             Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
+}
+
+int ValueBox::effectiveBorderWidth() const
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE"
+               ? 0
+               : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+QColor ValueBox::backgroundColor(PainterBackground*)
+{
+    return colorValue(WIDGET_APPEARANCE_ONCOLOR);
+}
+
+std::string ValueBox::gradientStyle(PainterBackground*)
+{
+    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
+}
+
+std::string ValueBox::imageExpansionMode(PainterBackground*)
+{
+    return textValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE);
+}
+
+ImageTypeIDPair ValueBox::backgroundImage(PainterBackground*)
+{
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
+}
+
+bool ValueBox::isBackgroundImageVisible(PainterBackground*)
+{
+    return boolValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE);
+}
+
+QColor ValueBox::borderColor(PainterBorder*)
+{
+    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
+}
+
+int ValueBox::borderWidth(PainterBorder*)
+{
+    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
+}
+
+std::string ValueBox::borderStyle(PainterBorder*)
+{
+    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
+}
+
+bool ValueBox::isTextVisible(PainterText*)
+{
+    return boolValue(WIDGET_TEXT_ONVISIBLE);
+}
+
+QColor ValueBox::textColor(PainterText*)
+{
+    return colorValue(WIDGET_TEXT_ONCOLOR);
+}
+
+QString ValueBox::textFont(PainterText*)
+{
+    return Common::toQString(textValue(WIDGET_TEXT_FONT));
+}
+
+std::string ValueBox::textHorizontalAlignment(PainterText*)
+{
+    return textValue(WIDGET_TEXT_HALIGNMENT);
+}
+
+std::string ValueBox::textVerticalAlignment(PainterText*)
+{
+    return textValue(WIDGET_TEXT_VALIGNMENT);
+}
+
+std::string ValueBox::textDirection(PainterText*)
+{
+    return textValue(WIDGET_APPEARANCE_DIRECTION_2);
+}
+
+QPoint ValueBox::statusIndicatorPosition(StatusIndicator*)
+{
+    const int b = effectiveBorderWidth();
+    return {m_width + b, -b};
+}
+
+QRect ValueBox::captionRect() const
+{
+    const int b = effectiveBorderWidth();
+    return {-b, -b, m_width + 2 * b, m_height + 2 * b};
+}

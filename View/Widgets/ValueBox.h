@@ -1,0 +1,137 @@
+#pragma once
+
+#include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/IPainterBorderDelegate.h"
+#include "View/Widgets/IPainterTextDelegate.h"
+#include "View/Widgets/IStatusIndicatorDelegate.h"
+#include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/WidgetBase.h"
+
+#include <QGraphicsItem>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PainterBackground;
+class PainterBorder;
+class PainterLabel;
+class PainterText;
+class WidgetCaptions;
+
+// What the value display and the line edit share: a shaped, bordered and
+// labelled box that shows the current value of one device parameter as
+// text. A "Standard" parameter shows the physical text of the table entry
+// nearest to the reported value, followed directly by the table's unit; a
+// "Text" parameter shows the device's text (its display name until the
+// device sends one). Until the device reports, an operating box shows no
+// value; the design view shows the designer's text. A reported value
+// repaints the box's own rectangle. GUI thread.
+class ValueBox : public WidgetBase,
+                 public QGraphicsItem,
+                 public IPainterBackgroundDelegate,
+                 public IPainterBorderDelegate,
+                 public IPainterTextDelegate,
+                 public IStatusIndicatorDelegate
+{
+public:
+    ~ValueBox() override;
+
+    int currentIndex() const { return m_currentIndex; }
+    const std::string& behavior() const { return m_behavior; }
+    // The text the box shows.
+    QString displayedText() const;
+
+    // IWidget
+    IWidgetControl* widgetControl() const override { return m_control.get(); }
+    void propertyChanged(Key key, int index, const boost::any& value) override;
+    float aspectRatio() const override;
+    QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
+    QSize minimumSize() const override { return {8, 8}; }
+    QGraphicsItem* graphicsItem() override { return this; }
+    void setGeometry(const QRect& rect) override;
+    bool typeFlagA() const override { return true; }
+    bool typeFlagB() const override { return true; }
+    bool hasStatefulIndicator() const override { return false; }
+    bool isNonTouchParameterWidget() const override { return false; }
+
+    // QGraphicsItem
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override { return shapePath(false); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // IPainterBackgroundDelegate
+    QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
+    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
+    QColor backgroundColor(PainterBackground*) override;
+    std::string gradientStyle(PainterBackground*) override;
+    std::string imageExpansionMode(PainterBackground*) override;
+    ImageTypeIDPair backgroundImage(PainterBackground*) override;
+    bool isBackgroundImageVisible(PainterBackground*) override;
+    bool isPressed(PainterBackground*) override { return false; }
+
+    // IPainterBorderDelegate
+    QPainterPath borderPath(PainterBorder*, bool inset) override { return shapePath(inset); }
+    QColor borderColor(PainterBorder*) override;
+    int borderWidth(PainterBorder*) override;
+    std::string borderStyle(PainterBorder*) override;
+
+    // IPainterTextDelegate
+    QPainterPath textPath(PainterText*) override { return shapePath(false); }
+    QRectF textRect(PainterText*) override { return boundingRect(); }
+    bool isTextVisible(PainterText*) override;
+    QColor textColor(PainterText*) override;
+    QString textFont(PainterText*) override;
+    QString text(PainterText*) override { return displayedText(); }
+    std::string textHorizontalAlignment(PainterText*) override;
+    std::string textVerticalAlignment(PainterText*) override;
+    std::string textDirection(PainterText*) override;
+
+    // IStatusIndicatorDelegate
+    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    void statusIndicatorChanged() override { refresh(); }
+
+protected:
+    ValueBox(const DictionaryType& properties, bool operate);
+
+    // Applies the dictionary and, when operating, creates the control; the
+    // derived constructor calls it once it is complete.
+    void applyInitialProperties(const DictionaryType& properties);
+    // A new value reached the box (the derived widget brings its editors up
+    // to date).
+    virtual void valueShown() {}
+
+    bool operating() const { return m_operating; }
+    const std::string& modelName() const { return m_modelName; }
+    const std::string& parameterKey() const { return m_parameterKey; }
+    const std::vector<int>& contactValues() const { return m_contactValues; }
+    const std::vector<std::string>& physicalValues() const { return m_physicalValues; }
+    bool hasParameter() const { return !m_modelName.empty() && !m_parameterKey.empty(); }
+
+private:
+    void reloadParameterInfo();
+    void refresh();
+    int effectiveBorderWidth() const;
+    QRect captionRect() const;
+    QPainterPath shapePath(bool inset) const;
+
+    int m_currentIndex = 0;
+    bool m_hasValue = false;
+    int m_width = 0;
+    int m_height = 0;
+    const bool m_operating;
+    bool m_initialised = false;
+    std::string m_modelName;
+    std::string m_parameterKey;
+    std::string m_behavior;
+    std::string m_valueText;
+    std::vector<int> m_contactValues;
+    std::vector<std::string> m_physicalValues;
+    std::unique_ptr<PainterBackground> m_background;
+    std::unique_ptr<PainterBorder> m_border;
+    std::unique_ptr<PainterText> m_text;
+    WidgetControlPtr m_control;
+    std::unique_ptr<WidgetCaptions> m_captions;
+    std::unique_ptr<PainterLabel> m_label;
+};

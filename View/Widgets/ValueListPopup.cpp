@@ -1,0 +1,70 @@
+#include "View/Widgets/ValueListPopup.h"
+
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Styles/StyleSheets.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/IWidgetControl.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& modelName,
+                               const std::string& parameterKey, const std::string& title, QWidget* parent)
+    : CustomDialog(parent, true, false)
+    , m_control(control)
+    , m_list(new QListWidget(this))
+    , m_modelName(modelName)
+    , m_parameterKey(parameterKey)
+{
+    m_list->setAlternatingRowColors(true);
+    auto* content = new QVBoxLayout;
+    content->addWidget(m_list);
+    setContentLayout(content);
+    fillItems();
+    setTitle(Common::toQString(title));
+    setStyleSheet(styleSheet() + styleSheetListWidget());
+    connect(m_list, &QListWidget::itemClicked, this, &ValueListPopup::listItemClicked);
+    setFixedSize(Common::scaledSize(426), Common::scaledSize(625));
+}
+
+void ValueListPopup::fillItems()
+{
+    if (!m_control)
+        return;
+    const ControllerLink& link = ControllerLink::current();
+    const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
+    const std::vector<std::string> texts = link.physicalValues(m_modelName, m_parameterKey);
+    if (contacts.size() != texts.size())
+        return;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto* item = new QListWidgetItem(Common::toQString(texts[i]), m_list);
+        item->setData(Qt::UserRole, static_cast<int>(contacts[i]));
+        item->setSizeHint(QSize(m_list->width(), 32));
+    }
+}
+
+void ValueListPopup::selectText(const QString& text)
+{
+    const QList<QListWidgetItem*> found = m_list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    m_list->setCurrentItem(found.front());
+    m_list->scrollToItem(found.front(), QAbstractItemView::EnsureVisible);
+}
+
+void ValueListPopup::listItemClicked(QListWidgetItem* item)
+{
+    if (!m_control || !item)
+        return;
+    m_control->setValue(item->data(Qt::UserRole).toInt());
+    hide();
+}
+
+void ValueListPopup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        hide();
+    QWidget::keyPressEvent(event);
+}

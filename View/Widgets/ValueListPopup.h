@@ -1,0 +1,44 @@
+#pragma once
+
+#include "View/Dialogs/CustomDialog.h"
+
+#include <string>
+
+class IWidgetControl;
+class QListWidget;
+class QListWidgetItem;
+
+// The list from which the operator picks an entry of a parameter whose
+// value table names its entries (a "List" table): each row shows an entry's
+// display text and carries its device value; a tap sends that value through
+// the line edit's control and closes the list, even for the current entry.
+// A table whose texts and values differ in number gives an empty list.
+// Escape closes it. GUI thread; exec() runs it modally.
+class ValueListPopup : public CustomDialog
+{
+    Q_OBJECT
+
+public:
+    ValueListPopup(IWidgetControl* control, const std::string& modelName, const std::string& parameterKey,
+                   const std::string& title, QWidget* parent);
+
+    // Makes the first row showing `text` current; no match leaves the list.
+    void selectText(const QString& text);
+
+    QListWidget* list() const { return m_list; }
+    double aspectRatio() const override { return 0; }
+
+public Q_SLOTS:
+    void listItemClicked(QListWidgetItem* item);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fillItems();
+
+    IWidgetControl* m_control;
+    QListWidget* m_list;
+    std::string m_modelName;
+    std::string m_parameterKey;
+};

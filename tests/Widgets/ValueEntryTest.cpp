@@ -1,0 +1,355 @@
+// The value display and the line edit against a recording controller link:
+// the nearest table entry, the shown text, stepping by keys and wheel, the
+// double tap that opens the keypad or the value list; the keypad's key rules
+// and its conversion of typed numbers through the demo specification.
+
+#include "Controller/ControllerFacade.h"
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/InputValueDialog.h"
+#include "View/Widgets/KeyButton.h"
+#include "View/Widgets/LineEdit.h"
+#include "View/Widgets/NearestValueIndex.h"
+#include "View/Widgets/Value.h"
+#include "View/Widgets/ValueListPopup.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+#include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/NextModalDialog.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+#include "tools/demofile/DemoProject.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+TEST(NearestValueIndex, PicksTheNearerEntryTheLaterOnATieAndTheEndsBeyond)
+{
+    struct Row
+    {
+        std::vector<int> values;
+        int value;
+        int index;
+    };
+    for (const Row& row : {Row {{0, 50, 100}, 25, 1}, Row {{0, 50, 100}, 26, 1}, Row {{0, 50, 100}, 24, 0},
+                           Row {{0, 50, 100}, 500, 2}, Row {{0, 50, 100}, -500, 0}, Row {{100, 50, 0}, 60, 1},
+                           Row {{100, 50, 0}, 75, 1}, Row {{100, 50, 0}, 80, 0}, Row {{7}, 3, 0},
+                           Row {{INT32_MIN, 0}, INT32_MIN, 0}}) {
+        const std::vector<int> before = row.values;
+        EXPECT_EQ(nearestValueIndex(row.value, row.values), row.index) << row.value;
+        EXPECT_EQ(row.values, before);
+    }
+    EXPECT_FALSE(nearestValueIndex(5, {})) << "an empty table places nothing";
+}
+
+class ValueBoxFixture : public ::testing::Test
+{
+protected:
+    ValueBoxFixture()
+    {
+        link.deviceModels[7] = "DZM";
+        RecordingControllerLink::Parameter level;
+        level.behavior = "Standard";
+        level.means = "Input";
+        level.unit = "dB";
+        level.values = {"-inf", "-10.0", "0.0", "10.0"};
+        level.contactValues = {-32768, -1000, 0, 1000};
+        link.parameters[{"DZM", "Level"}] = level;
+        RecordingControllerLink::Parameter source;
+        source.behavior = "Standard";
+        source.means = "List";
+        source.values = {"Mic", "Line", "USB"};
+        source.contactValues = {-1, 0, 7};
+        link.parameters[{"DZM", "Source"}] = source;
+        RecordingControllerLink::Parameter name;
+        name.behavior = "Text";
+        name.name = "Channel Name";
+        link.parameters[{"DZM", "Name"}] = name;
+        RecordingControllerLink::Parameter empty;
+        empty.behavior = "Standard";
+        empty.means = "Input";
+        link.parameters[{"DZM", "Empty"}] = empty;
+        view.setFixedSize(400, 300);
+        view.setSceneRect(0, 0, 400, 300);
+        view.show();
+    }
+
+    DictionaryType properties(const std::string& type, const std::string& parameter) const
+    {
+        DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(type);
+        p.set(WIDGET_APPEARANCE_POSITIONX, 0, 20);
+        p.set(WIDGET_APPEARANCE_POSITIONY, 0, 20);
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 200);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 60);
+        p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
+        p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, std::string("P0"));
+        p.set(WIDGET_CONTROL_PARAMETERID, 0, parameter);
+        p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+        return p;
+    }
+
+    template <class Kind>
+    Kind& build(const DictionaryType& p, bool operate = true)
+    {
+        widget = createWidget(p, operate);
+        scene.addItem(widget->graphicsItem());
+        processQueuedCalls();
+        link.clearEvents();
+        return dynamic_cast<Kind&>(*widget);
+    }
+
+    LineEdit& lineEdit(const std::string& parameter)
+    {
+        LineEdit& edit = build<LineEdit>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", parameter));
+        edit.setFocus();
+        return edit;
+    }
+
+    void report(int value, const std::string& text = std::string())
+    {
+        link.registry.forEachObserver(7, "P0", [&](IParamObserver& o) { o.notifyRawValue(0, value, text); });
+        processQueuedCalls();
+    }
+
+    Events sent() const
+    {
+        Events values;
+        for (const std::string& line : link.events())
+            if (line.rfind("set ", 0) == 0)
+                values.push_back(line.substr(4, line.find(' ', 4) - 4));
+        return values;
+    }
+
+    void wheel(int delta)
+    {
+        const QPoint point = view.mapFromScene(100, 50);
+        QWheelEvent event(point, view.viewport()->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view.viewport(), &event);
+    }
+
+    // A double click, then the release that ends it.
+    void doubleTap()
+    {
+        const QPoint point = view.mapFromScene(100, 50);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+
+    RecordingControllerLink link;
+    QGraphicsScene scene;
+    QGraphicsView view {&scene};
+    std::unique_ptr<IWidget> widget;
+};
+
+TEST_F(ValueBoxFixture, TheValueDisplayFollowsTheDeviceWithTheUnit)
+{
+    Value& value = build<Value>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Level"));
+    struct Row
+    {
+        int reported;
+        const char* shown;
+    };
+    for (const Row& row : {Row {0, "0.0dB"}, Row {-400, "0.0dB"}, Row {-600, "-10.0dB"}, Row {5000, "10.0dB"},
+                           Row {-40000, "-infdB"}}) {
+        report(row.reported);
+        EXPECT_EQ(value.displayedText(), row.shown) << row.reported;
+    }
+    EXPECT_FALSE(value.isSelectable());
+    value.setFocus();
+    QTest::keyClick(view.viewport(), Qt::Key_Up);
+    wheel(120);
+    EXPECT_EQ(sent(), Events {}) << "a display never sends";
+}
+
+TEST_F(ValueBoxFixture, TextsEmptyTablesAndTheDesignView)
+{
+    Value& named = build<Value>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Name"));
+    EXPECT_EQ(named.displayedText(), "Channel Name") << "the parameter's name until the device sends its text";
+    report(0, "Stage box");
+    EXPECT_EQ(named.displayedText(), "Stage box");
+
+    Value& empty = build<Value>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Empty"));
+    report(5);
+    EXPECT_EQ(empty.displayedText(), QString()) << "an empty table shows nothing";
+
+    Value& design = build<Value>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Level"), false);
+    EXPECT_EQ(design.displayedText(), "100");
+}
+
+TEST_F(ValueBoxFixture, KeysAndWheelStepTheLineEditThroughItsTable)
+{
+    lineEdit("Level");
+    report(-1000);
+    struct Row
+    {
+        Qt::Key key;
+        Events sent;
+    };
+    for (const Row& row : {Row {Qt::Key_Up, {"0"}}, Row {Qt::Key_PageUp, {"0"}}, Row {Qt::Key_Plus, {"0"}},
+                           Row {Qt::Key_Down, {"-32768"}}, Row {Qt::Key_PageDown, {"-32768"}},
+                           Row {Qt::Key_Minus, {"-32768"}}, Row {Qt::Key_Left, {}}}) {
+        link.clearEvents();
+        QTest::keyClick(view.viewport(), row.key);
+        EXPECT_EQ(sent(), row.sent) << row.key;
+    }
+    struct Turn
+    {
+        int delta;
+        Events sent;
+    };
+    for (const Turn& turn : {Turn {120, {"0"}}, Turn {-120, {"-32768"}}, Turn {0, {}}}) {
+        link.clearEvents();
+        wheel(turn.delta);
+        EXPECT_EQ(sent(), turn.sent) << turn.delta;
+    }
+    report(1000);
+    link.clearEvents();
+    QTest::keyClick(view.viewport(), Qt::Key_Up);
+    EXPECT_EQ(sent(), Events {}) << "nothing beyond the last entry";
+}
+
+TEST_F(ValueBoxFixture, AReadOnlyLineEditTakesNoInputButShowsValues)
+{
+    DictionaryType p = properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Level");
+    p.set(WIDGET_GENERAL_READONLY, 0, true);
+    LineEdit& edit = build<LineEdit>(p);
+    edit.setFocus();
+    report(0);
+    QTest::keyClick(view.viewport(), Qt::Key_Up);
+    wheel(120);
+    doubleTap();
+    EXPECT_EQ(sent(), Events {});
+    EXPECT_EQ(edit.inputDialog(), nullptr);
+    EXPECT_EQ(edit.displayedText(), "0.0dB");
+}
+
+TEST_F(ValueBoxFixture, ADoubleTapOpensTheKeypadOnTheReleaseAndReturnSendsTheTypedEntry)
+{
+    LineEdit& edit = lineEdit("Level");
+    report(0);
+    const QPoint point = view.mapFromScene(100, 50);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(edit.inputDialog(), nullptr) << "the double click alone opens nothing";
+    bool shown = false;
+    onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+        shown = dialog.input()->text() == "0.0dB" && dialog.input()->selectedText() == "0.0dB";
+        dialog.input()->setText("-10.0");
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    ASSERT_TRUE(edit.inputDialog());
+    EXPECT_TRUE(shown) << "the keypad opens with the shown value selected";
+    EXPECT_EQ(sent(), Events {"-1000"});
+    EXPECT_FALSE(edit.inputDialog()->isVisible());
+
+    link.clearEvents();
+    onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+        dialog.input()->setText("10");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    doubleTap();
+    EXPECT_EQ(sent(), Events {}) << "Escape closes without sending";
+}
+
+TEST_F(ValueBoxFixture, TheValueListSendsTheTappedEntrysDeviceValue)
+{
+    LineEdit& edit = lineEdit("Source");
+    report(7);
+    QString current;
+    int rows = 0;
+    onNextDialog<ValueListPopup>([&](ValueListPopup& popup) {
+        rows = popup.list()->count();
+        current = popup.list()->currentItem() ? popup.list()->currentItem()->text() : QString();
+        QListWidgetItem* mic = popup.list()->item(0);
+        QTest::mouseClick(popup.list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          popup.list()->visualItemRect(mic).center());
+    });
+    doubleTap();
+    ASSERT_TRUE(edit.valueListPopup());
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(current, "USB") << "the shown entry is current";
+    EXPECT_EQ(sent(), Events {"-1"}) << "the entry's device value, even -1";
+    EXPECT_FALSE(edit.valueListPopup()->isVisible());
+}
+
+// The keypad's key rules on the input line: what each sequence of keys
+// leaves, from an empty line, a wholly selected text or a cursor position.
+TEST(InputValueKeys, PointUnitLettersAndMinusGoWhereTheyMayOnly)
+{
+    RecordingControllerLink link;
+    InputValueDialog dialog(nullptr, nullptr, "DZM", "Level", nullptr);
+    for (int key : {InputValueDialog::MinusKey, InputValueDialog::KiloKey, InputValueDialog::MilliKey})
+        dialog.setKeyEnabled(key, true);
+    const auto key = [&](const QString& text) {
+        for (KeyButton* button : dialog.findChildren<KeyButton*>())
+            if (button->text() == text)
+                return button;
+        return static_cast<KeyButton*>(nullptr);
+    };
+    struct Row
+    {
+        const char* start;
+        int cursor; // -1: the whole text selected
+        const char* keys;
+        const char* result;
+    };
+    for (const Row& row : {Row {"", -1, "-", "-"},        Row {"", -1, ".", ""},         Row {"", -1, "k", ""},
+                           Row {"", -1, "m", ""},         Row {"12", -1, "3", "3"},      Row {"12", -1, "-", "-"},
+                           Row {"12", -1, ".", "12"},     Row {"12", 2, "-", "12"},      Row {"12", 0, "-", "-12"},
+                           Row {"-12", 0, "-", "-12"},    Row {"1.5", 3, ".", "1.5"},    Row {"1k", 2, "k", "1k"},
+                           Row {"1k", 2, "m", "1km"},     Row {"", -1, "25.5k", "25.5k"}, Row {"12", 2, "\b", "1"}}) {
+        dialog.setInputText(row.start);
+        if (row.cursor >= 0)
+            dialog.input()->setCursorPosition(row.cursor);
+        for (const char* c = row.keys; *c; ++c) {
+            KeyButton* button = *c == '\b' ? key(QString()) : key(QString(QLatin1Char(*c)));
+            ASSERT_TRUE(button) << *c;
+            button->click();
+        }
+        EXPECT_EQ(dialog.input()->text(), row.result) << row.start << " + " << row.keys;
+    }
+}
+
+// Typed texts through the demo specification: the entry each selects, and
+// nothing for a text it cannot place or a number beyond the table.
+TEST(InputValueConversion, TypedNumbersSelectTheirEntryAndOthersNothing)
+{
+    ControllerTest::Rig rig;
+    ControllerFacade facade(std::move(rig.controller));
+    facade.setDeviceSpec(ControllerTest::loadSpec());
+    FacadeControllerLink link(facade);
+    ControllerLink::install(&link);
+    const std::string model = DemoProject::DeviceModel;
+    const std::string level = DemoProject::channelOneKey(DemoProject::ChannelLevelId);
+    const std::string cutoff = DemoProject::channelOneKey("InCh.HPF");
+    struct Row
+    {
+        const std::string& parameter;
+        const char* typed;
+        std::optional<int> sent;
+    };
+    for (const Row& row : {Row {level, "-10", -1000}, Row {level, "10", 1000}, Row {level, "-12", -1000},
+                           Row {level, "0.0dB", 0}, Row {level, "-70", std::nullopt}, Row {level, "11", std::nullopt},
+                           Row {level, "abc", std::nullopt}, Row {level, "", std::nullopt},
+                           Row {cutoff, "100", 100}, Row {cutoff, "2k", 2000}, Row {cutoff, "1.5k", 2000},
+                           Row {cutoff, "500m", std::nullopt}, Row {cutoff, "99k", std::nullopt},
+                           Row {cutoff, "-", std::nullopt}}) {
+        EXPECT_EQ(InputValueDialog::contactValueFor(model, row.parameter, row.typed), row.sent)
+            << row.parameter << " " << row.typed;
+    }
+    ControllerLink::install(nullptr);
+}
+
+} // namespace
