@@ -26,6 +26,11 @@ QZMSClientFacade& QZMSClientFacade::current()
     return replacement ? *replacement : instance();
 }
 
+ControllerFacade& QZMSClientFacade::controller() const
+{
+    return m_controller ? *m_controller : Shell::facade();
+}
+
 void QZMSClientFacade::setCurrent(QZMSClientFacade* facade)
 {
     replacement = facade;
@@ -88,7 +93,7 @@ void QZMSClientFacade::ensureClient()
         return;
     const QUrl url = m_urlSource ? m_urlSource() : QUrl();
     // The program's facade is the shell's, as installed when the client starts.
-    m_observed = m_controller ? m_controller : &Shell::facade();
+    m_observed = &controller();
     m_observed->addGlobalObserver(this);
     m_client = std::make_unique<QZMSClient>(url, m_pollInterval);
 }
