@@ -7,12 +7,18 @@
 #include "View/Utility/Text/WidgetTypeNames.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/ButtonFactoryAlbumArt.h"
+#include "View/Widgets/ButtonFactoryContactList.h"
+#include "View/Widgets/ButtonFactoryDialer.h"
 #include "View/Widgets/ButtonFactoryDirectPlay.h"
 #include "View/Widgets/ButtonFactoryDirectSet.h"
 #include "View/Widgets/ButtonFactoryIncDec.h"
 #include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
+#include "View/Widgets/ButtonFactoryRecentList.h"
+#include "View/Widgets/ButtonFactorySourceAndPGM.h"
+#include "View/Widgets/ButtonFactoryTrackList.h"
 #include "View/Widgets/ImageFactory.h"
 #include "View/Widgets/LineFactory.h"
 #include "View/Widgets/SliderFactory.h"
@@ -36,6 +42,12 @@ Registry filledRegistry()
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", &ButtonFactoryIncDec::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", &ButtonFactoryDirectPlay::instance()},
         {"ID_RESSTR_WIDGETTYPE_SLIDER", &SliderFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON", &ButtonFactoryTrackList::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON", &ButtonFactoryContactList::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON", &ButtonFactoryRecentList::instance()},
+        {"ID_RESSTR_WIDGETTYPE_DIALER", &ButtonFactoryDialer::instance()},
+        {"ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", &ButtonFactorySourceAndPGM::instance()},
+        {"ID_RESSTR_WIDGETTYPE_ALBUMART", &ButtonFactoryAlbumArt::instance()},
     };
 }
 
