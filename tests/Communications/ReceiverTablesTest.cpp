@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace TRLN_Communications;
@@ -107,6 +108,28 @@ TEST(ReceiverFactory, FamiliesSixAndSevenAreTheReceivers)
         << "the id itself while no names are held";
     EXPECT_EQ(DeviceFactory::inputName(sdp, *kxc, "hdmi1"), std::nullopt);
     EXPECT_EQ(DeviceFactory::inputName(manualIp, *knc, "hdmi1"), std::nullopt);
+}
+
+// The receivers' port moves only to a whole port number; anything else
+// keeps port 80.
+TEST(ReceiverFactory, KxcPortComesFromTheEnvironmentWhenItIsAPort)
+{
+    const struct
+    {
+        const char* value; // null: the variable is not set
+        std::uint16_t port;
+    } cases[] = {
+        {nullptr, 80}, {"8080", 8080}, {"1", 1},     {"65535", 65535}, {"0", 80},  {"65536", 80},
+        {"", 80},      {"80a", 80},    {" 8080", 80}, {"-8080", 80},    {"0008080", 80},
+    };
+    for (const auto& row : cases) {
+        if (row.value)
+            ::setenv(DeviceFactory::kKxcPortVariable, row.value, 1);
+        else
+            ::unsetenv(DeviceFactory::kKxcPortVariable);
+        EXPECT_EQ(DeviceFactory::kxcPort(), row.port) << (row.value ? row.value : "(unset)");
+    }
+    ::unsetenv(DeviceFactory::kKxcPortVariable);
 }
 
 } // namespace

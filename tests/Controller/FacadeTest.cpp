@@ -136,16 +136,18 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
     EXPECT_EQ(facade.getMode(), 3);
     EXPECT_EQ(facade.getPanelIds(), std::vector<int>{DemoProject::ControllerId});
     EXPECT_EQ(facade.getPageIds(DemoProject::ControllerId),
-              (std::vector<int>{DemoProject::MixerPageId, DemoProject::MetersPageId}));
+              (std::vector<int>{DemoProject::MixerPageId, DemoProject::MetersPageId, DemoProject::PlayerPageId,
+                                DemoProject::ReceiverPageId, DemoProject::SwitcherPageId,
+                                DemoProject::ConferencePageId, DemoProject::WirelessPageId}));
     EXPECT_EQ(facade.getCurrentPanelAndPage(), std::make_pair(DemoProject::ControllerId, DemoProject::MixerPageId));
 
     // Every binding of the file is there and can be served by this computer.
-    const auto expected = ProjectFiles::bindingsOf(*DemoProject::build());
+    const auto demo = DemoProject::build();
+    const auto expected = ProjectFiles::bindingsOf(*demo);
     ASSERT_EQ(ProjectFiles::bindingsOf(*facade.controller().getProjectConfig()), expected);
-    ASSERT_EQ(expected.size(), 6u);
     for (const ProjectFiles::Binding& binding : expected) {
         const std::string model = facade.getDeviceModelText(binding.deviceId);
-        EXPECT_EQ(model, DemoProject::DeviceModel);
+        EXPECT_EQ(model, demo->Devices->findDeviceInfo(binding.deviceId)->ModelName) << binding;
         EXPECT_FALSE(facade.getBehavior(model, binding.parameterId).empty()) << binding;
     }
 

@@ -169,11 +169,10 @@ TEST_F(SpecQueryTest, CategoriesStartWithTheFixedSeven)
 {
     Device::TextList classifies;
     controller.getClassifies(classifies);
-    ASSERT_EQ(classifies.size(), 9u);
-    EXPECT_EQ(classifies.front(), "Power Amplifiers");
-    EXPECT_EQ(classifies[6], "Microphones");
-    EXPECT_EQ(classifies[7], "Mixer");
-    EXPECT_EQ(classifies[8], "Processor");
+    EXPECT_EQ(classifies, (Device::TextList{"Power Amplifiers", "I/O Interfaces", "Digital Mixers", "Audio Processors",
+                                            "Powered Speakers", "Video Switchers", "Microphones", "Conference",
+                                            "Mixer", "Player", "Processor", "Receiver"}))
+        << "the fixed seven, then the folder's own, a fixed one not twice";
     Device::TextList processors;
     controller.getModelsByClassify(processors, "Processor");
     EXPECT_EQ(processors, (Device::TextList{"DZR-8", "QRV3"}));

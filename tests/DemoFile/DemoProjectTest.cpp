@@ -2,11 +2,13 @@
 
 #include "DeviceSpec/CSpecManager.h"
 #include "DeviceSpec/ErrorReport.h"
+#include "DeviceSpec/SubController.h"
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/SectionErrorCode.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/ProjectRoot.h"
+#include "Platform/IPv4Address.h"
 #include "tests/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,25 +105,39 @@ TEST_F(DemoFileTest, KeepsVersionApplicationAndNetworkSetting)
     EXPECT_EQ(config().Global->MACAddress, std::vector<std::string>{"00:00:00:00:00:00"});
 }
 
-TEST_F(DemoFileTest, HoldsTheMixerAtItsLoopbackAddress)
+TEST_F(DemoFileTest, HoldsEveryDeviceAtItsOwnLoopbackAddress)
 {
-    ASSERT_EQ(config().Devices->devices.size(), 1u);
-    const DeviceInfo* mixer = config().Devices->findDeviceInfo(kMixerId);
-    ASSERT_NE(mixer, nullptr);
-    EXPECT_EQ(mixer->ModelName, "DZM-16");
-    EXPECT_EQ(config().Devices->DeviceOrder, std::vector<std::uint32_t>{kMixerId});
+    const struct
+    {
+        std::uint32_t id;
+        const char* model;
+    } devices[] = {
+        {kMixerId, "DZM-16"},   {0x7F000003u, "QRM-4"}, {0x7F000004u, "QJX-2"},  {0x7F000005u, "ZGE-1"},
+        {0x7F000006u, "KXR-5"}, {0x7F000007u, "KNR-3"}, {0x7F000008u, "VVS-84"}, {0x7F000009u, "IDS-82"},
+        {0x7F00000Au, "ZKC-1"}, {0x7F00000Bu, "ZK-AP8"},
+    };
+    std::vector<std::uint32_t> order;
+    for (const auto& row : devices) {
+        const DeviceInfo* device = config().Devices->findDeviceInfo(row.id);
+        ASSERT_NE(device, nullptr) << row.model;
+        EXPECT_EQ(device->ModelName, row.model);
+        order.push_back(row.id);
+    }
+    EXPECT_EQ(config().Devices->devices.size(), std::size(devices));
+    EXPECT_EQ(config().Devices->DeviceOrder, order);
 }
 
-TEST_F(DemoFileTest, HoldsOneControllerWithTwoPages)
+TEST_F(DemoFileTest, HoldsOneControllerWithAPagePerDeviceGroup)
 {
     EXPECT_EQ(config().Controllers->ControllerOrder, std::vector<std::int32_t>{1});
     ASSERT_EQ(config().Controllers->panels.size(), 1u);
     EXPECT_EQ(controller().Title, "Demo");
     EXPECT_FALSE(controller().Global->FullScreenStyle);
-    EXPECT_EQ(controller().Pages->PageOrder, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(controller().Pages->PageOrder, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(controller().Pages->HomePage, 1);
-    EXPECT_EQ(page(1).Title, "Mixer");
-    EXPECT_EQ(page(2).Title, "Meters");
+    const char* const titles[] = {"Mixer", "Meters", "Player", "Receiver", "Switcher", "Conference", "Wireless"};
+    for (std::int32_t id = 1; id <= 7; ++id)
+        EXPECT_EQ(page(id).Title, titles[id - 1]);
 }
 
 TEST_F(DemoFileTest, MixerPageWorksChannelOne)
@@ -152,11 +171,12 @@ TEST_F(DemoFileTest, MetersPageShowsChannelOne)
     EXPECT_EQ(jumpTargetOf(*meters.Widgets->getWidgetInfo(1)), 1);
 }
 
-TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreen)
+TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreenWithoutCoveringEachOther)
 {
     const PanelGlobal& screen = *controller().Global;
-    for (const std::int32_t id : {1, 2}) {
-        for (const auto& widget : page(id).Widgets->widgets) {
+    for (const std::int32_t id : controller().Pages->PageOrder) {
+        const auto& widgets = page(id).Widgets->widgets;
+        for (const auto& widget : widgets) {
             EXPECT_TRUE(widget->Visible) << widget->Name;
             EXPECT_GT(widget->Width, 0) << widget->Name;
             EXPECT_GT(widget->Height, 0) << widget->Name;
@@ -165,6 +185,14 @@ TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreen)
             EXPECT_LE(widget->Left + widget->Width, screen.Width) << widget->Name;
             EXPECT_LE(widget->Top + widget->Height, screen.Height) << widget->Name;
         }
+        for (std::size_t a = 0; a < widgets.size(); ++a)
+            for (std::size_t b = a + 1; b < widgets.size(); ++b) {
+                const WidgetInfo& one = *widgets[a];
+                const WidgetInfo& two = *widgets[b];
+                const bool apart = one.Left + one.Width <= two.Left || two.Left + two.Width <= one.Left
+                                   || one.Top + one.Height <= two.Top || two.Top + two.Height <= one.Top;
+                EXPECT_TRUE(apart) << one.Name << " and " << two.Name << " on page " << id;
+            }
     }
 }
 
@@ -221,6 +249,35 @@ TEST_F(DemoBindingsTest, ParametersExistInTheModelFile)
     expectChannelOne(DemoProject::ChannelMeterId, DemoProject::ChannelMeterAddress);
 }
 
+// Every widget of the family pages is bound to a device of the project and
+// to a parameter its model file holds (so the kiosk keeps the binding when
+// it opens the file), at a device address that starts with the parameter's
+// address in the model file.
+TEST_F(DemoBindingsTest, FamilyPagesBindParametersOfTheirDevicesModels)
+{
+    const auto config = DemoProject::build();
+    const SubController models(*s_specs->getExtract());
+    const PanelInfo& panel = *config->Controllers->findPanelInfo(DemoProject::ControllerId);
+    for (const std::int32_t pageId : {3, 4, 5, 6, 7}) {
+        const PageInfo& page = *panel.Pages->findPageInfo(pageId);
+        std::size_t bound = 0;
+        for (const auto& widget : page.Widgets->widgets) {
+            if (!widget->Parameter || !widget->Parameter->slot(0).isAssigned())
+                continue;
+            ++bound;
+            const WidgetParamInfoPerParam& slot = widget->Parameter->slot(0);
+            const DeviceInfo* device = config->Devices->findDeviceInfo(slot.DeviceId);
+            ASSERT_NE(device, nullptr) << widget->Name;
+            EXPECT_NE(models.getBehavior(device->ModelName, slot.ParameterId), "")
+                << widget->Name << ": " << slot.ParameterId << " of " << device->ModelName;
+            const std::string address = models.getCommandAddress(device->ModelName, slot.ParameterId);
+            EXPECT_FALSE(address.empty()) << widget->Name;
+            EXPECT_EQ(slot.Address.rfind(address, 0), 0u) << widget->Name << ": " << slot.Address;
+        }
+        EXPECT_GT(bound, 0u) << "page " << pageId << " works its devices";
+    }
+}
+
 namespace {
 
 struct ToolRun
@@ -269,4 +326,34 @@ TEST(DemoFileTool, FailsWithAMessage)
     const ToolRun noPath = runTool("");
     EXPECT_EQ(noPath.exitCode, 1);
     EXPECT_NE(noPath.output.find("usage"), std::string::npos);
+}
+
+// scripts/run starts a simulator per line: one for every device of the demo
+// file, at the device's address under its model name.
+TEST(DemoFileTool, ListsASimulatorForEveryDeviceOfTheFile)
+{
+    const ToolRun run = runTool("--devices");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::uint32_t, std::string> simulated;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::map<std::string, std::string> options; // a flag without a value maps to ""
+        std::string last;
+        for (std::string word; words >> word;) {
+            if (word.rfind("--", 0) == 0)
+                options[last = word];
+            else
+                options[last] = word;
+        }
+        const std::optional<std::uint32_t> address = Platform::IPv4Address::parse(options["--address"]);
+        ASSERT_TRUE(address) << line;
+        EXPECT_EQ((*address >> 24), 127u) << line;
+        EXPECT_TRUE(simulated.emplace(*address, options["--product"]).second) << "one simulator per address: " << line;
+    }
+    const auto config = DemoProject::build();
+    std::map<std::uint32_t, std::string> devices;
+    for (const auto& device : config->Devices->devices)
+        devices.emplace(device->DevId, device->ModelName);
+    EXPECT_EQ(simulated, devices);
 }

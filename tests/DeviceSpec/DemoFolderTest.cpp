@@ -1,14 +1,18 @@
 #include "DeviceSpec/CParamChannelTable.h"
 #include "DeviceSpec/CParamValueTable.h"
 #include "DeviceSpec/CSpecManager.h"
+#include "DeviceSpec/SubController.h"
 
 #include "tests/DeviceSpec/SpecTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using Device::CSpec;
 using Device::CSpecManager;
@@ -63,6 +67,21 @@ bool DemoFolderTest::s_loaded = false;
 
 const char* const kModels[] = {"DZM-16", "DZR-8"};
 
+struct FamilyModel
+{
+    const char* model;
+    int family; // the family number of the controller's model table
+    const char* classify;
+};
+
+// One model for every device family beside the DAZ ones. Family numbers:
+// QRV 0, QJW 1, KXC 6, KNC 7, VOV 8, ZK 12, IDKS 13, ZGN 14, ZKWAP 16.
+const FamilyModel kFamilyModels[] = {
+    {"QRM-4", 0, "Player"},   {"QJX-2", 1, "Player"},           {"ZGE-1", 14, "Player"},
+    {"KXR-5", 6, "Receiver"}, {"KNR-3", 7, "Receiver"},         {"VVS-84", 8, "Video Switchers"},
+    {"IDS-82", 13, "Video Switchers"}, {"ZKC-1", 12, "Conference"}, {"ZK-AP8", 16, "Conference"},
+};
+
 } // namespace
 
 TEST_F(DemoFolderTest, LoadsSilently)
@@ -71,7 +90,7 @@ TEST_F(DemoFolderTest, LoadsSilently)
     EXPECT_EQ(s_output, "");
     TextList classifies;
     s_manager->getClassifies(classifies);
-    EXPECT_EQ(classifies, (TextList{"Mixer", "Processor"}));
+    EXPECT_EQ(classifies, (TextList{"Conference", "Mixer", "Player", "Processor", "Receiver", "Video Switchers"}));
     TextList mixers;
     s_manager->getModelsByClassify(mixers, "Mixer");
     EXPECT_EQ(mixers, TextList{"DZM-16"});
@@ -91,10 +110,29 @@ TEST_F(DemoFolderTest, ModelsAreNamedAfterTheirFiles)
     EXPECT_EQ(spec("DZM-16").valueTable(), spec("DZR-8").valueTable());
 }
 
+// Each family's class name gives the family number the controller builds
+// its device with; the model reports itself under its own name.
+TEST_F(DemoFolderTest, EveryFamilyHasAModel)
+{
+    const SubController models(*s_manager->getExtract());
+    for (const FamilyModel& row : kFamilyModels) {
+        ASSERT_NE(s_manager->findSpec(row.model), nullptr) << row.model;
+        EXPECT_EQ(models.getProtocolFamily(row.model), row.family) << row.model;
+        EXPECT_EQ(models.getCheckModelName(row.model), row.model) << "the name the device reports";
+        TextList grouped;
+        models.getModelsByClassify(grouped, row.classify);
+        EXPECT_NE(std::find(grouped.begin(), grouped.end(), row.model), grouped.end()) << row.model;
+    }
+}
+
 TEST_F(DemoFolderTest, EveryEntryIsComplete)
 {
-    const std::set<std::string> commForms{"Parameter", "Meter", "Recall", "Recall_ex", "Store_ex"};
-    for (const char* name : kModels) {
+    // "Event": a player, list or call record the device reports as a whole.
+    const std::set<std::string> commForms{"Parameter", "Meter", "Recall", "Recall_ex", "Store_ex", "Event"};
+    std::vector<std::string> names(std::begin(kModels), std::end(kModels));
+    for (const FamilyModel& row : kFamilyModels)
+        names.push_back(row.model);
+    for (const std::string& name : names) {
         const CSpec& model = spec(name);
         forEachEntry(model, [&](const SpecEntry& entry) {
             const std::string id = entry.text("identifier");
@@ -102,17 +140,24 @@ TEST_F(DemoFolderTest, EveryEntryIsComplete)
             EXPECT_FALSE(id.empty()) << name;
             EXPECT_FALSE(node.empty()) << name << " " << id;
             EXPECT_FALSE(entry.text("behavior").empty()) << name << " " << id;
+            EXPECT_FALSE(entry.text("address").empty() && entry.text("comm-form") != "Recall") << name << " " << id;
             EXPECT_EQ(commForms.count(entry.text("comm-form")), 1u) << name << " " << id;
-            EXPECT_EQ(entry.text("comm-form") == "Meter", entry.flagIsOne("readonly")) << name << " " << id;
-            EXPECT_TRUE(model.valueTable()->hasEntry(entry.text("table"))) << name << " " << id;
-            const std::string labels = entry.text("channel_xcount");
-            EXPECT_TRUE(labels.empty() || model.channelTable()->hasTable(labels)) << name << " " << id;
+            if (entry.text("comm-form") == "Meter")
+                EXPECT_TRUE(entry.flagIsOne("readonly")) << name << " " << id;
+            // Values go through a table; texts and whole records need none.
+            if (entry.text("comm-form") != "Event" && entry.text("behavior") != "Text")
+                EXPECT_TRUE(model.valueTable()->hasEntry(entry.text("table"))) << name << " " << id;
+            for (const char* axis : {"channel_xcount", "channel_ycount"}) {
+                const std::string labels = entry.text(axis);
+                EXPECT_TRUE(labels.empty() || model.channelTable()->hasTable(labels)) << name << " " << id;
+            }
 
             // The node's first and last channels lead to this entry and back.
             const std::int32_t first = model.getChannelXStartByNode(node);
             const std::int32_t last = first + model.getChannelXNumByNode(node) - 1;
+            const std::int32_t y = model.getChannelYStartByNode(node);
             for (const std::int32_t channel : {first, last}) {
-                const PublicParamKey nodeKey{node, channel, -1, ""};
+                const PublicParamKey nodeKey{node, channel, y, ""};
                 const InternalParamKey key = model.toInternalKey(nodeKey);
                 EXPECT_EQ(key.identifier, id) << name << " " << node;
                 EXPECT_EQ(model.getNode(key), node) << name << " " << id;

@@ -289,7 +289,7 @@ TEST_F(SubControllerTest, DescribesModels)
     EXPECT_EQ(mixers, (TextList{"kept", "DZM-16"}));
     TextList classifies;
     sub().getClassifies(classifies);
-    EXPECT_EQ(classifies, (TextList{"Mixer", "Processor"}));
+    EXPECT_EQ(classifies, (TextList{"Conference", "Mixer", "Player", "Processor", "Receiver", "Video Switchers"}));
 
     PropertyTree tree;
     sub().getAppearanceTree(tree, kMixer);

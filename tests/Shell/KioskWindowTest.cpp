@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace ShellTest;
 
 namespace {
@@ -94,9 +96,13 @@ TEST_F(KioskWindow, ThePageListShowsThePagesAndJumps)
 {
     titleBar().fillPageMenu();
     const QList<QAction*> entries = titleBar().pageMenu().actions();
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0]->text(), QString::fromLatin1(DemoProject::MixerPageTitle));
-    EXPECT_EQ(entries[1]->text(), QString::fromLatin1(DemoProject::MetersPageTitle));
+    const char* const titles[] = {DemoProject::MixerPageTitle,    DemoProject::MetersPageTitle,
+                                  DemoProject::PlayerPageTitle,   DemoProject::ReceiverPageTitle,
+                                  DemoProject::SwitcherPageTitle, DemoProject::ConferencePageTitle,
+                                  DemoProject::WirelessPageTitle};
+    ASSERT_EQ(entries.size(), static_cast<int>(std::size(titles)));
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i]->text(), QString::fromLatin1(titles[i]));
     EXPECT_TRUE(entries[0]->isChecked());
     EXPECT_FALSE(entries[1]->isChecked());
 

@@ -35,7 +35,7 @@ std::unique_ptr<ProjectConfig> demoAt(std::uint32_t deviceId)
 {
     auto config = DemoProject::build();
     config->Devices->devices.front()->DevId = deviceId;
-    config->Devices->DeviceOrder = {deviceId};
+    config->Devices->DeviceOrder.front() = deviceId;
     for (const auto& panel : config->Controllers->panels)
         for (const auto& page : panel->Pages->pages)
             for (const auto& widget : page->Widgets->widgets)
@@ -102,23 +102,13 @@ protected:
     template <class Kind>
     Kind& widgetNamed(const std::string& name)
     {
-        for (const auto& widget : widgets)
-            if (anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == name)
-                if (auto* found = dynamic_cast<Kind*>(widget.get()))
-                    return *found;
-        throw std::runtime_error("no widget " + name);
+        return WidgetTest::widgetNamed<Kind>(widgets, name);
     }
 
     // Processes events until the condition holds (device round trips).
     static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
     {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
+        return WidgetTest::processUntil(done, timeout);
     }
 
     std::size_t linesStartingWith(const std::string& prefix) const

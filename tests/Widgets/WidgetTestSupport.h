@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -58,10 +59,12 @@ inline int brightness(const QImage& image, int x, int y)
     return c.red() + c.green() + c.blue();
 }
 
-// Processes queued calls until the condition holds or two seconds pass.
-inline bool processUntil(const std::function<bool()>& done)
+// Processes queued calls until the condition holds or the time-out passes
+// (two seconds unless given).
+inline bool processUntil(const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(2))
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
@@ -78,6 +81,18 @@ inline void dragTo(QWidget* widget, const QPoint& point)
     QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
+}
+
+// The widget of the kind and general name among `widgets`; throws when
+// there is none.
+template <class Kind, class Widgets>
+Kind& widgetNamed(const Widgets& widgets, const std::string& name)
+{
+    for (const auto& widget : widgets)
+        if (anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == name)
+            if (auto* found = dynamic_cast<Kind*>(widget.get()))
+                return *found;
+    throw std::runtime_error("no widget " + name);
 }
 
 inline void processQueuedCalls()

@@ -1,5 +1,13 @@
 #include "tools/demofile/DemoProject.h"
 
+#include "tools/demofile/DemoConferencePage.h"
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoPlayerPage.h"
+#include "tools/demofile/DemoReceiverPage.h"
+#include "tools/demofile/DemoSwitcherPage.h"
+#include "tools/demofile/DemoWidgets.h"
+#include "tools/demofile/DemoWirelessPage.h"
+
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/Designs/DirectPlayButtonWidgetInfo.h"
@@ -17,54 +25,17 @@
 
 namespace {
 
-struct Placement
-{
-    std::int32_t left;
-    std::int32_t top;
-    std::int32_t width;
-    std::int32_t height;
-};
+using Placement = DemoWidgets::Placement;
+constexpr auto makeWidget = &DemoWidgets::make;
+constexpr auto makePage = &DemoWidgets::makePage;
 
 // The page-control buttons sit in the same place on every page.
 constexpr Placement pageButtonPlace = {40, 660, 200, 70};
 
-// Buttons get a dark face when off and a green one when on, with white
-// captions and a thin border, so they stand out from the grey page.
-void giveButtonFaces(BaseButtonWidgetInfo& button)
-{
-    *button.Off->Color = ColorInfo(64, 64, 64);
-    *button.On->Color = ColorInfo(0, 150, 80);
-    *button.Text->OffTextColor = ColorInfo(255, 255, 255);
-    *button.Text->OnTextColor = ColorInfo(255, 255, 255);
-    button.Border->Enable = true;
-    button.Border->Size = 2;
-    *button.Border->Color = ColorInfo(30, 30, 30);
-}
-
-std::unique_ptr<WidgetInfo> makeWidget(int type, const std::string& name, const Placement& place,
-                                       std::int32_t zOrder)
-{
-    auto widget = std::make_unique<WidgetInfo>(type);
-    widget->Name = name;
-    widget->Visible = true;
-    widget->Left = place.left;
-    widget->Top = place.top;
-    widget->Width = place.width;
-    widget->Height = place.height;
-    widget->ZOrder = zOrder;
-    if (widget->Label)
-        widget->Label->Text = name;
-    if (auto* button = dynamic_cast<BaseButtonWidgetInfo*>(widget->design()))
-        giveButtonFaces(*button);
-    return widget;
-}
-
+// Binds the widget to a parameter of the mixer's input channel 1.
 void bind(WidgetInfo& widget, const char* identifier, const char* address)
 {
-    WidgetParamInfoPerParam& slot = widget.Parameter->slot(0);
-    slot.DeviceId = DemoProject::DeviceId;
-    slot.ParameterId = DemoProject::channelOneKey(identifier);
-    slot.Address = address;
+    DemoWidgets::bind(widget, {DemoProject::DeviceId, identifier, 0, -1, address});
 }
 
 std::unique_ptr<WidgetInfo> channelOnButton()
@@ -156,21 +127,7 @@ std::unique_ptr<WidgetInfo> channelMeter()
 std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::string& targetTitle,
                                            std::int32_t zOrder)
 {
-    auto widget = makeWidget(WIDGETTYPE_PAGECONTROLBUTTON, "Go to " + targetTitle, pageButtonPlace, zOrder);
-    auto* design = widget->design<PageControlButtonWidgetInfo>();
-    design->PageControlAction = 0; // page jump
-    design->PageId = targetId;
-    design->Text->OnText = targetTitle;
-    design->Text->OffText = targetTitle;
-    return widget;
-}
-
-std::unique_ptr<PageInfo> makePage(std::int32_t id, const std::string& title)
-{
-    auto page = std::make_unique<PageInfo>();
-    page->PageId = id;
-    page->Title = title;
-    return page;
+    return DemoWidgets::pageJumpButton(targetId, targetTitle, pageButtonPlace, zOrder);
 }
 
 std::unique_ptr<PageInfo> mixerPage()
@@ -208,18 +165,32 @@ std::unique_ptr<PanelInfo> demoController()
     panel->Global->FullScreenStyle = false;
     addPage(*panel->Pages, mixerPage());
     addPage(*panel->Pages, metersPage());
+    addPage(*panel->Pages, DemoPlayerPage::build());
+    addPage(*panel->Pages, DemoReceiverPage::build());
+    addPage(*panel->Pages, DemoSwitcherPage::build());
+    addPage(*panel->Pages, DemoConferencePage::build());
+    addPage(*panel->Pages, DemoWirelessPage::build());
     panel->Pages->HomePage = DemoProject::MixerPageId;
     return panel;
 }
 
-void addMixer(DevicesInfo& devices)
+void addDevice(DevicesInfo& devices, std::uint32_t id, const std::string& model)
 {
     auto device = std::make_unique<DeviceInfo>();
-    device->DevId = DemoProject::DeviceId;
-    device->ModelName = DemoProject::DeviceModel;
-    device->FriendlyName = DemoProject::DeviceModel;
+    device->DevId = id;
+    device->ModelName = model;
+    device->FriendlyName = model;
     devices.append(std::move(device));
-    devices.DeviceOrder.push_back(DemoProject::DeviceId);
+    devices.DeviceOrder.push_back(id);
+}
+
+void addDevices(DevicesInfo& devices)
+{
+    addDevice(devices, DemoProject::DeviceId, DemoProject::DeviceModel);
+    for (int device = 0; device < DemoDevices::Count; ++device) {
+        const auto family = static_cast<DemoDevices::Device>(device);
+        addDevice(devices, DemoDevices::id(family), DemoDevices::model(family));
+    }
 }
 
 void setAccessCodes(ProjectGlobal& global)
@@ -235,7 +206,7 @@ void setAccessCodes(ProjectGlobal& global)
 
 std::string DemoProject::channelOneKey(const std::string& identifier)
 {
-    return "internal,\"" + identifier + "\",0,-1";
+    return DemoWidgets::parameterKey(identifier, 0, -1);
 }
 
 std::unique_ptr<ProjectConfig> DemoProject::build()
@@ -246,7 +217,7 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
     config->Global->IPAddress = {NetworkAddress};
     config->Global->MACAddress = {NetworkMacAddress};
     setAccessCodes(*config->Global);
-    addMixer(*config->Devices);
+    addDevices(*config->Devices);
     config->Controllers->panels.emplace_back(demoController());
     config->Controllers->ControllerOrder = {ControllerId};
     return config;

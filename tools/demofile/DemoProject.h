@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
-// The demo project: one DZM-16 mixer at 127.0.0.2 on the loopback network and
-// one controller whose two pages work the mixer's first input channel: the
-// first page has every plain button kind and a fader, the second a meter. The
-// demo controller file is this project's controller written with the model's
-// own writer.
+// The demo project: one DZM-16 mixer at 127.0.0.2 on the loopback network,
+// a device of every other family from 127.0.0.3 on (DemoDevices), and one
+// controller. Its first two pages work the mixer's first input channel: the
+// first page has every plain button kind and a fader, the second a meter.
+// Each further page works one group of families (DemoPlayerPage and its
+// siblings). The demo controller file is this project's controller written
+// with the model's own writer.
 class DemoProject
 {
 public:
@@ -39,6 +41,16 @@ public:
     static constexpr const char* MixerPageTitle = "Mixer";
     static constexpr std::int32_t MetersPageId = 2;
     static constexpr const char* MetersPageTitle = "Meters";
+    static constexpr std::int32_t PlayerPageId = 3;
+    static constexpr const char* PlayerPageTitle = "Player";
+    static constexpr std::int32_t ReceiverPageId = 4;
+    static constexpr const char* ReceiverPageTitle = "Receiver";
+    static constexpr std::int32_t SwitcherPageId = 5;
+    static constexpr const char* SwitcherPageTitle = "Switcher";
+    static constexpr std::int32_t ConferencePageId = 6;
+    static constexpr const char* ConferencePageTitle = "Conference";
+    static constexpr std::int32_t WirelessPageId = 7;
+    static constexpr const char* WirelessPageTitle = "Wireless";
 
     // Input channel 1 of the mixer: the identifiers of its model file, and
     // the device addresses of the channel (address index 0 on the x axis).

@@ -1,10 +1,15 @@
 // demofile <output path>: writes the demo controller file. Silent on success;
 // exit code 1 with a message on standard error otherwise.
+// demofile --devices: prints, one line per device of the demo, the device
+// simulator's arguments that play it (no argument holds a space).
 
+#include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,13 +21,30 @@ void reportFailure(const char* path, int code)
     std::cerr << "\n";
 }
 
+void printLine(const std::vector<std::string>& arguments)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        std::cout << (i == 0 ? "" : " ") << arguments[i];
+    std::cout << "\n";
+}
+
+void printDevices()
+{
+    for (const std::vector<std::string>& arguments : DemoDevices::everyDevsimArguments())
+        printLine(arguments);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::cerr << "usage: demofile <output path>\n";
+        std::cerr << "usage: demofile <output path> | demofile --devices\n";
         return 1;
+    }
+    if (std::string(argv[1]) == "--devices") {
+        printDevices();
+        return 0;
     }
     try {
         int code = -1;

@@ -19,9 +19,23 @@
 #include "Controller/Communications/ZK/ZKDevice.h"
 #include "Controller/Communications/ZK/ZKWAPDevice.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace TRLN_Communications {
 
 namespace {
+
+// A port number in decimal, 1 to 65535, nothing else.
+std::optional<std::uint16_t> portNumber(const char* text)
+{
+    if (!text || !*text || std::strlen(text) > 5 || std::strspn(text, "0123456789") != std::strlen(text))
+        return std::nullopt;
+    const long number = std::strtol(text, nullptr, 10);
+    if (number < 1 || number > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(number);
+}
 
 // The DAZ families share one constructor shape.
 template <class D>
@@ -63,7 +77,8 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
         return std::make_unique<ZNDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
                                           p.localAddress, p.recalltFlag);
     case KXC:
-        return std::make_unique<KXCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
+        return std::make_unique<KXCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName,
+                                           kxcPort());
     case KNC:
         return std::make_unique<KNCDevice>(p.delegate, p.ipAddress, p.deviceId, p.modelName, p.checkModelName);
     case QRV:
@@ -78,6 +93,11 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
     default:
         return nullptr;
     }
+}
+
+std::uint16_t DeviceFactory::kxcPort()
+{
+    return portNumber(std::getenv(kKxcPortVariable)).value_or(KXCDevice::kPort);
 }
 
 std::optional<std::string> DeviceFactory::inputName(int discoveryKind, const Device& device, const std::string& inputId)

@@ -55,6 +55,14 @@ public:
     // A new device, not yet connected; null for a family without a class.
     static std::unique_ptr<Device> createDevice(int family, const Parameters& parameters);
 
+    // The environment variable that moves the KXC receivers' HTTP port off
+    // 80, so that a simulated receiver can run without privileges.
+    static constexpr const char* kKxcPortVariable = "KORVAN_KXC_PORT";
+
+    // The port a KXC receiver is reached on: the variable's value when it is
+    // a whole number from 1 to 65535, otherwise the receivers' port 80.
+    static std::uint16_t kxcPort();
+
     // The display name of an input of a connected device found by the given
     // discovery kind (0 SDP, 1 KSDP, 2 manual IP); none when the device's
     // family does not name inputs.

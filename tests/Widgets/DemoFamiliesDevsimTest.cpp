@@ -1,0 +1,376 @@
+// The demo controller file end to end: every device of the demo is played
+// by the device simulator with the arguments scripts/run gives it (each
+// moved to a random loopback address), the real controller opens the file,
+// and on each device group's page one touch reaches the device's simulator
+// as the right request and one message from the simulator reaches a widget.
+
+#include "Controller/Communications/Manager/DeviceFactory.h"
+#include "Controller/ControllerFacade.h"
+#include "Model/Container/ProjectFileWriter.h"
+#include "Model/PropertyKeys.h"
+#include "View/Shell/CDeviceStatus.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/Button.h"
+#include "View/Widgets/Slider.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/LoopbackExchange.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/devsim/CommandLine.h"
+#include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/VovSimulator.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// One device of the demo on the simulator, at its own random address.
+struct SimulatedDevice
+{
+    std::string address;
+    std::uint16_t port = 0;
+    std::unique_ptr<devsim::DeviceSimulator> daz; // the DAZ families
+    std::unique_ptr<devsim::ThreadedSimulator> other; // receivers and switchers
+
+    std::vector<std::string> receivedLines() const { return daz ? daz->receivedLines() : other->receivedLines(); }
+};
+
+std::string distinctLoopbackAddress(std::set<std::string>& taken)
+{
+    std::string address = randomLoopbackAddress();
+    while (!taken.insert(address).second)
+        address = randomLoopbackAddress();
+    return address;
+}
+
+class DemoFamiliesOnDevsim : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::setenv(TRLN_Communications::DeviceFactory::kKxcPortVariable,
+                 std::to_string(DemoDevices::KxcPort).c_str(), 1);
+        auto config = DemoProject::build();
+        std::set<std::string> taken;
+        std::map<std::uint32_t, std::uint32_t> moved; // demo id -> test id
+        // The arguments `demofile --devices` prints for scripts/run, each
+        // with its address replaced.
+        for (std::vector<std::string> arguments : DemoDevices::everyDevsimArguments()) {
+            const std::uint32_t demoId = hostOrderAddress(arguments.at(1));
+            SimulatedDevice device;
+            device.address = distinctLoopbackAddress(taken);
+            arguments.at(1) = device.address;
+            devsim::SimulatorOptions options;
+            std::string error;
+            ASSERT_TRUE(devsim::CommandLine::parse(arguments, options, error)) << error;
+            if (options.protocol == devsim::SimulatorProtocol::Kxc
+                || options.protocol == devsim::SimulatorProtocol::Knc)
+                device.other = std::make_unique<devsim::HttpSimulator>(options);
+            else if (options.protocol == devsim::SimulatorProtocol::Vov)
+                device.other = std::make_unique<devsim::VovSimulator>(options);
+            else
+                device.daz = std::make_unique<devsim::DeviceSimulator>(options);
+            if (device.daz) {
+                ASSERT_TRUE(device.daz->start()) << device.daz->lastError();
+                device.port = device.daz->port();
+            } else {
+                ASSERT_TRUE(device.other->start()) << device.other->lastError();
+                device.port = device.other->port();
+            }
+            moved[demoId] = hostOrderAddress(device.address);
+            s_devices[options.productName] = std::move(device);
+        }
+        moveDevices(*config, moved);
+        // The access point's first microphone has a full battery before the
+        // kiosk first asks.
+        loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
+                         "set ZK:Mic_Battery/Id/Level 0 0 80\n", 100);
+
+        s_folder = std::make_unique<TemporaryFolder>("demo_families");
+        const auto path = s_folder->path() / "demo.kqzc";
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::writeControllerFile(path, *config, DemoProject::ControllerId,
+                                                     DemoProject::FileFormatVersion, false, code))
+            << code;
+        s_network->setAdapters({ControllerTest::loopbackAdapter()});
+        auto controller = std::make_unique<QZCController>(*s_registry);
+        controller->setNetworkAddress(std::make_unique<ControllerTest::FakeNetworkAddress>(s_network));
+        controller->initialize(QZCController::kKioskApplication);
+        s_facade = std::make_unique<ControllerFacade>(std::move(controller));
+        s_facade->setDeviceSpec(ControllerTest::loadSpec());
+        s_facade->setMode(1);
+        ASSERT_TRUE(s_facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
+        s_link = std::make_unique<FacadeControllerLink>(*s_facade);
+        ControllerLink::install(s_link.get());
+        Shell::installFacade(s_facade.get());
+    }
+
+    static void TearDownTestSuite()
+    {
+        Shell::installFacade(nullptr);
+        ControllerLink::install(nullptr);
+        s_link.reset();
+        if (s_facade)
+            s_facade->setMode(1);
+        s_facade.reset();
+        s_devices.clear();
+        s_folder.reset();
+        ::unsetenv(TRLN_Communications::DeviceFactory::kKxcPortVariable);
+    }
+
+    // Every device id of the project (and of the widgets bound to it) moved.
+    static void moveDevices(ProjectConfig& config, const std::map<std::uint32_t, std::uint32_t>& moved)
+    {
+        config.Devices->DeviceOrder.clear();
+        for (const auto& device : config.Devices->devices) {
+            const auto to = moved.find(device->DevId);
+            if (to != moved.end())
+                device->DevId = to->second;
+            config.Devices->DeviceOrder.push_back(device->DevId);
+        }
+        for (const auto& panel : config.Controllers->panels)
+            for (const auto& page : panel->Pages->pages)
+                for (const auto& widget : page->Widgets->widgets)
+                    for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s) {
+                        WidgetParamInfoPerParam& slot = widget->Parameter->slot(s);
+                        const auto to = moved.find(slot.DeviceId);
+                        if (to != moved.end())
+                            slot.DeviceId = to->second;
+                    }
+    }
+
+    void SetUp() override
+    {
+        view.setSceneRect(0, 0, 1024, 768);
+        view.resize(1024, 768);
+        view.show();
+    }
+
+    void TearDown() override { widgets.clear(); }
+
+    // Shows the page as the kiosk does: builds its widgets, asks for the
+    // devices' state and turns to the page, which asks every device for the
+    // values the widgets show.
+    void showPage(std::int32_t pageId)
+    {
+        const DictionaryType page = s_facade->getPageProperties(DemoProject::ControllerId, pageId);
+        for (const DictionaryType& properties : anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS))) {
+            std::unique_ptr<IWidget> widget = createWidget(properties, true);
+            ASSERT_TRUE(widget) << anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
+            scene.addItem(widget->graphicsItem());
+            widgets.push_back(std::move(widget));
+        }
+        for (const auto& [model, device] : s_devices)
+            s_facade->getDeviceState(hostOrderAddress(device.address));
+        s_facade->jumpToPage(DemoProject::ControllerId, pageId);
+    }
+
+    template <class Kind>
+    Kind& widgetNamed(const std::string& name)
+    {
+        return WidgetTest::widgetNamed<Kind>(widgets, name);
+    }
+
+    // Processes events until the condition holds or the deadline passes.
+    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+    {
+        return WidgetTest::processUntil(done, timeout);
+    }
+
+    template <class Widget>
+    static bool online(const Widget& widget)
+    {
+        return widget.statusIndicator()->deviceStatus() == StatusIndicator::Normal;
+    }
+
+    // One click in the middle of the widget.
+    template <class Widget>
+    void touch(const Widget& widget)
+    {
+        const QRectF box = widget.mapRectToScene(widget.boundingRect());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(box.center()));
+    }
+
+    // Whether the device's simulator received a line holding `text` within
+    // the deadline.
+    static bool received(const std::string& model, const std::string& text, std::chrono::milliseconds timeout = 5s)
+    {
+        return eventually(
+            [&] {
+                const auto lines = s_devices.at(model).receivedLines();
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; });
+            },
+            timeout);
+    }
+
+    static std::string linesOf(const std::string& model)
+    {
+        return ::testing::PrintToString(s_devices.at(model).receivedLines());
+    }
+
+    static std::map<std::string, SimulatedDevice> s_devices;
+    static std::unique_ptr<TemporaryFolder> s_folder;
+    static std::unique_ptr<TRLN_Communications::DataManager> s_registry;
+    static std::shared_ptr<ControllerTest::FakeNetwork> s_network;
+    static std::unique_ptr<ControllerFacade> s_facade;
+    static std::unique_ptr<FacadeControllerLink> s_link;
+
+    QGraphicsScene scene;
+    QGraphicsView view {&scene};
+    std::vector<std::unique_ptr<IWidget>> widgets;
+};
+
+std::map<std::string, SimulatedDevice> DemoFamiliesOnDevsim::s_devices;
+std::unique_ptr<TemporaryFolder> DemoFamiliesOnDevsim::s_folder;
+std::unique_ptr<TRLN_Communications::DataManager> DemoFamiliesOnDevsim::s_registry =
+    std::make_unique<TRLN_Communications::DataManager>();
+std::shared_ptr<ControllerTest::FakeNetwork> DemoFamiliesOnDevsim::s_network =
+    std::make_shared<ControllerTest::FakeNetwork>();
+std::unique_ptr<ControllerFacade> DemoFamiliesOnDevsim::s_facade;
+std::unique_ptr<FacadeControllerLink> DemoFamiliesOnDevsim::s_link;
+
+TEST_F(DemoFamiliesOnDevsim, EveryDeviceComesOnlineAndTheTitleBarSaysSo)
+{
+    constexpr int connected = 3;
+    const std::size_t devices = s_devices.size();
+    ASSERT_EQ(devices, 10u);
+    std::map<std::string, int> states;
+    const bool allOnline = eventually([&] {
+        DictionaryTypeList entries;
+        s_facade->getDeviceStatusList(entries);
+        states.clear();
+        for (const DictionaryType& entry : entries)
+            states[anyCastStringOrEmpty(entry.get(DEVICE_MODELNAME))] = anyCastIntOrZero(entry.get(DEVICE_STATE));
+        return std::count_if(states.begin(), states.end(), [](const auto& s) { return s.second == connected; })
+               == static_cast<long>(s_devices.size());
+    });
+    EXPECT_TRUE(allOnline) << ::testing::PrintToString(states);
+    EXPECT_EQ(states.size(), devices) << "every device of the file is listed";
+    QString text;
+    QString icon;
+    CDeviceStatus::titleBarSummary(text, icon);
+    EXPECT_EQ(text, Common::tr(QStringLiteral("ID_RESSTR_TITLEBAR_STATUSALLDEVICESONLINE"))) << text.toStdString();
+    EXPECT_EQ(icon, QStringLiteral(":/images/top_bar_icon/kiosk/Device_green_1.svg"));
+
+}
+
+TEST_F(DemoFamiliesOnDevsim, PlayerPageSwitchesEachPlayersZoneAndFollowsItsLevel)
+{
+    showPage(DemoProject::PlayerPageId);
+    const struct
+    {
+        const char* model;
+        const char* stem;
+    } players[] = {{"QRM-4", "QRV"}, {"QJX-2", "QRV"}, {"ZGE-1", "ZGN"}};
+    for (const auto& player : players) {
+        const std::string model = player.model;
+        Button& zone = widgetNamed<Button>(model + " Zone 1");
+        Slider& level = widgetNamed<Slider>(model + " Level");
+        ASSERT_TRUE(eventually([&] { return online(zone) && zone.touchState() == "OffReleased"; }))
+            << model << " " << zone.touchState();
+        touch(zone);
+        EXPECT_TRUE(received(model, std::string("set ") + player.stem + ":Zone/On 0 0 1")) << linesOf(model);
+        s_devices.at(model).daz->notify(std::string("NOTIFY set ") + player.stem + ":Zone/Level 0 0 500");
+        EXPECT_TRUE(eventually([&] {
+            return !level.rangeValues().empty()
+                   && level.rangeValues()[static_cast<std::size_t>(level.currentIndex())] == 500;
+        })) << model << ": the level the device reports, 5 dB";
+    }
+}
+
+TEST_F(DemoFamiliesOnDevsim, ReceiverPageSwitchesPowerFollowsVolumeAndPressesDiscKeys)
+{
+    showPage(DemoProject::ReceiverPageId);
+    Button& power = widgetNamed<Button>("Main Power");
+    Slider& volume = widgetNamed<Slider>("Main Volume");
+    ASSERT_TRUE(eventually([&] { return online(power) && !power.touchState().empty(); }));
+    const bool wasOn = power.touchState() == "OnReleased";
+    touch(power);
+    EXPECT_TRUE(received("KXR-5", std::string("GET /KorvanExtendedControl/v1/main/setPower?power=")
+                                      + (wasOn ? "standby" : "on")))
+        << linesOf("KXR-5");
+
+    // The receiver's volume changed from elsewhere reaches the slider
+    // through the kiosk's status polling.
+    const SimulatedDevice& receiver = s_devices.at("KXR-5");
+    loopbackExchange(receiver.address, receiver.port,
+                     "GET /KorvanExtendedControl/v1/main/setVolume?volume=0 HTTP/1.1\r\nHost: " + receiver.address
+                         + "\r\n\r\n",
+                     100);
+    EXPECT_TRUE(eventually([&] {
+        return !volume.rangeValues().empty() && volume.rangeValues()[std::size_t(volume.currentIndex())] == 0;
+    })) << "the volume at the bottom of the range";
+
+    Button& play = widgetNamed<Button>("Disc Play");
+    ASSERT_TRUE(eventually([&] { return online(play); }));
+    touch(play);
+    EXPECT_TRUE(received("KNR-3", "<RC_Code>7c82</RC_Code>")) << "the play key: " << linesOf("KNR-3");
+}
+
+TEST_F(DemoFamiliesOnDevsim, SwitcherPageRoutesAnInputAndShowsTheSwitchersCrosspoints)
+{
+    showPage(DemoProject::SwitcherPageId);
+    for (const char* model : {"VVS-84", "IDS-82"}) {
+        const std::string name = model;
+        Button& first = widgetNamed<Button>(name + " In 1 Out 1");
+        Button& second = widgetNamed<Button>(name + " In 2 Out 1");
+        ASSERT_TRUE(eventually([&] { return online(second) && first.touchState() == "OnReleased"; }))
+            << name << ": the switcher starts with input 1 on every output; " << first.touchState();
+        touch(second);
+        EXPECT_TRUE(received(name, "@SSW,2,1")) << linesOf(name);
+        EXPECT_TRUE(eventually([&] {
+            return second.touchState() == "OnReleased" && first.touchState() == "OffReleased";
+        })) << name << ": " << first.touchState() << " " << second.touchState();
+    }
+}
+
+TEST_F(DemoFamiliesOnDevsim, ConferencePageMutesTheCallAndShowsAnIncomingCall)
+{
+    showPage(DemoProject::ConferencePageId);
+    Button& mute = widgetNamed<Button>("Call Mute");
+    Button& call = widgetNamed<Button>("SIP 1 Call");
+    ASSERT_TRUE(eventually([&] { return online(mute) && mute.touchState() == "OffReleased"; }))
+        << mute.touchState();
+    touch(mute);
+    EXPECT_TRUE(received("ZKC-1", "event zk:setcallconfig \"mute=on\"")) << linesOf("ZKC-1");
+    EXPECT_TRUE(eventually([&] { return mute.touchState() == "OnReleased"; })) << mute.touchState();
+
+    ASSERT_EQ(call.touchState(), "OffReleased");
+    s_devices.at("ZKC-1").daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
+    EXPECT_TRUE(eventually([&] { return call.touchState() == "OnReleased"; })) << call.touchState();
+}
+
+// The access point's page only shows: its lamps follow the battery levels
+// the access point answers.
+TEST_F(DemoFamiliesOnDevsim, WirelessPageShowsEachMicrophonesBattery)
+{
+    showPage(DemoProject::WirelessPageId);
+    Button& full = widgetNamed<Button>("Mic 1 Battery");
+    Button& empty = widgetNamed<Button>("Mic 2 Battery");
+    EXPECT_TRUE(eventually([&] { return online(full) && full.touchState() == "OnReleased"; }))
+        << "the level the access point answers: " << full.touchState();
+    EXPECT_EQ(empty.touchState(), "OffReleased");
+}
+
+} // namespace

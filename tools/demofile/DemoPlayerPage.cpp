@@ -1,0 +1,68 @@
+#include "tools/demofile/DemoPlayerPage.h"
+
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
+
+#include "Model/Designs/DirectPlayButtonWidgetInfo.h"
+#include "Model/EQZCWidgetType.h"
+
+#include <string>
+
+namespace {
+
+using Place = DemoWidgets::Placement;
+
+struct Player
+{
+    DemoDevices::Device device;
+    const char* kind;
+    const char* stem; // the address stem of its zone parameters
+};
+
+const Player kPlayers[] = {
+    {DemoDevices::QrvPlayer, "matrix card player", "QRV"},
+    {DemoDevices::QjwPlayer, "card player", "QRV"},
+    {DemoDevices::ZgnPlayer, "engine card player", "ZGN"},
+};
+
+// One column of the page per player: its caption, zone 1 on/off and a
+// direct-play button, with the zone 1 level beside them.
+void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
+{
+    const std::uint32_t id = DemoDevices::id(player.device);
+    const std::string model = DemoDevices::model(player.device);
+    const std::string stem = player.stem;
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(player.device, player.kind),
+                                              Place {left, 20, 310, 36}, DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {left, 76, 150, 70},
+                                                  DemoWidgets::nextZOrder(page),
+                                                  {id, "Zone.On", 0, -1, stem + ":Zone/On 0 0"}, "ON", "OFF"));
+    page.Widgets->append(DemoWidgets::slider(model + " Level", Place {left + 170, 70, 90, 250},
+                                             DemoWidgets::nextZOrder(page),
+                                             {id, "Zone.Level", 0, -1, stem + ":Zone/Level 0 0"}, "-inf", "10.0"));
+    auto play = DemoWidgets::make(WIDGETTYPE_DIRECTPLAYBUTTON, model + " Play", Place {left, 176, 150, 70},
+                                  DemoWidgets::nextZOrder(page));
+    DemoWidgets::bind(*play, {id, "SD.DirectPlay", 0, -1, "@SCPQRVSDOneshotPlay:"});
+    auto* design = play->design<DirectPlayButtonWidgetInfo>();
+    design->SdOneshotTargetName = "Demo/demo.mp3";
+    design->Text->OnText = "Play demo.mp3";
+    design->Text->OffText = "Play demo.mp3";
+    page.Widgets->append(std::move(play));
+}
+
+} // namespace
+
+std::unique_ptr<PageInfo> DemoPlayerPage::build()
+{
+    return DemoWidgets::devicePage(DemoProject::PlayerPageId, DemoProject::PlayerPageTitle, &addPlayerWidgets);
+}
+
+void DemoPlayerPage::addPlayerWidgets(PageInfo& page)
+{
+    std::int32_t left = 20;
+    for (const Player& player : kPlayers) {
+        addPlayer(page, player, left);
+        left += 335;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Model/PageInfo.h"
+#include "Model/WidgetInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The widgets the demo pages are made of: buttons with a dark face when off
+// and a green one when on, sliders, caption panels and the page buttons,
+// each placed on the 1024 x 768 page and, where it works a device, bound to
+// one parameter of that device's model file.
+class DemoWidgets
+{
+public:
+    struct Placement
+    {
+        std::int32_t left;
+        std::int32_t top;
+        std::int32_t width;
+        std::int32_t height;
+    };
+
+    // A parameter of a model file: its identifier with the address indexes
+    // on the x and y axes (-1: the axis is not used), and the device address
+    // the widget sends to.
+    struct Binding
+    {
+        std::uint32_t deviceId;
+        std::string identifier;
+        std::int32_t x;
+        std::int32_t y;
+        std::string address;
+    };
+
+    // The key text a widget parameter stores: internal,"<identifier>",x,y
+    static std::string parameterKey(const std::string& identifier, std::int32_t x, std::int32_t y);
+
+    // A visible widget of `type` captioned `name`.
+    static std::unique_ptr<WidgetInfo> make(int type, const std::string& name, const Placement& place,
+                                            std::int32_t zOrder);
+    // Binds the widget's first parameter.
+    static void bind(WidgetInfo& widget, const Binding& binding);
+
+    // An on/off button between the table texts `on` and `off`, captioned
+    // `onText` / `offText`; a read-only one only shows the device's state.
+    static std::unique_ptr<WidgetInfo> onOffButton(const std::string& name, const Placement& place,
+                                                   std::int32_t zOrder, const Binding& binding,
+                                                   const std::string& onText, const std::string& offText,
+                                                   bool readOnly = false);
+    // A button that sets the table text `value` at each press.
+    static std::unique_ptr<WidgetInfo> pressButton(const std::string& name, const Placement& place,
+                                                   std::int32_t zOrder, const Binding& binding,
+                                                   const std::string& value, const std::string& text);
+    // A slider over the table texts from `bottom` to `top`.
+    static std::unique_ptr<WidgetInfo> slider(const std::string& name, const Placement& place, std::int32_t zOrder,
+                                              const Binding& binding, const std::string& bottom,
+                                              const std::string& top);
+    // A caption panel: an image widget with a coloured face and a text.
+    static std::unique_ptr<WidgetInfo> caption(const std::string& text, const Placement& place,
+                                               std::int32_t zOrder);
+    // A button that jumps to the page `targetId`, captioned with its title.
+    static std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::string& targetTitle,
+                                                      const Placement& place, std::int32_t zOrder);
+
+    static std::unique_ptr<PageInfo> makePage(std::int32_t id, const std::string& title);
+    // A page of device widgets: those `addWidgets` adds, then the page
+    // buttons.
+    static std::unique_ptr<PageInfo> devicePage(std::int32_t id, const std::string& title,
+                                                void (*addWidgets)(PageInfo& page));
+    // The next free z-order of the page.
+    static std::int32_t nextZOrder(const PageInfo& page);
+    // A row of page buttons along the bottom of the page, one for every
+    // other page of the demo.
+    static void addPageButtons(PageInfo& page);
+};

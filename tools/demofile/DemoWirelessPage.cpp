@@ -1,0 +1,38 @@
+#include "tools/demofile/DemoWirelessPage.h"
+
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
+
+#include <string>
+
+namespace {
+
+using Place = DemoWidgets::Placement;
+
+constexpr int kSlotsShown = 8;
+constexpr int kSlotsPerRow = 4;
+
+} // namespace
+
+std::unique_ptr<PageInfo> DemoWirelessPage::build()
+{
+    return DemoWidgets::devicePage(DemoProject::WirelessPageId, DemoProject::WirelessPageTitle, &addWirelessWidgets);
+}
+
+// A battery lamp is lit while the microphone's battery is sufficient; the
+// access point answers the level of every slot at each keep-alive.
+void DemoWirelessPage::addWirelessWidgets(PageInfo& page)
+{
+    const std::uint32_t id = DemoDevices::id(DemoDevices::ZkAccessPoint);
+    page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::ZkAccessPoint, "wireless access point"),
+                                              Place {20, 20, 780, 36}, DemoWidgets::nextZOrder(page)));
+    for (int slot = 0; slot < kSlotsShown; ++slot) {
+        const std::string number = std::to_string(slot + 1);
+        const Place place {20 + (slot % kSlotsPerRow) * 170, 76 + (slot / kSlotsPerRow) * 90, 160, 70};
+        page.Widgets->append(DemoWidgets::onOffButton(
+            "Mic " + number + " Battery", place, DemoWidgets::nextZOrder(page),
+            {id, "Mic.Battery", slot, -1, "ZK:Mic_Battery/Id/Level " + std::to_string(slot) + " 0"},
+            "MIC " + number + " OK", "MIC " + number + " LOW", true));
+    }
+}
