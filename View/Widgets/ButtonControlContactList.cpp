@@ -18,12 +18,9 @@ ButtonControlContactList::ButtonControlContactList(IWidget* widget, StatusIndica
 
 void ButtonControlContactList::showPopup()
 {
-    if (!m_dialog) {
-        m_dialog = new DialogContactList(popupParent());
-        setPopup(m_dialog);
-    }
+    DialogContactList& dialog = popupOf(m_dialog);
     sendCallControl(std::string(), askForContacts);
-    m_dialog->showModal(this);
+    dialog.showModal(this);
 }
 
 void ButtonControlContactList::dictionaryValueChanged(ControlParameter*, int, const DictionaryType& value)

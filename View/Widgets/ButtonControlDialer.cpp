@@ -17,11 +17,8 @@ ButtonControlDialer::ButtonControlDialer(IWidget* widget, StatusIndicator* statu
 
 void ButtonControlDialer::showPopup()
 {
-    if (!m_dialog) {
-        m_dialog = new DialogDialer(popupParent());
-        setPopup(m_dialog);
-    }
-    m_dialog->showModal(this);
+    DialogDialer& dialog = popupOf(m_dialog);
+    dialog.showModal(this);
 }
 
 void ButtonControlDialer::rawValueChanged(ControlParameter*, int, int rawValue, const std::string&)

@@ -18,12 +18,9 @@ ButtonControlRecentList::ButtonControlRecentList(IWidget* widget, StatusIndicato
 
 void ButtonControlRecentList::showPopup()
 {
-    if (!m_dialog) {
-        m_dialog = new DialogRecentList(popupParent());
-        setPopup(m_dialog);
-    }
+    DialogRecentList& dialog = popupOf(m_dialog);
     sendCallControl(std::string(), askForRecentCalls);
-    m_dialog->showModal(this);
+    dialog.showModal(this);
 }
 
 void ButtonControlRecentList::dictionaryValueChanged(ControlParameter*, int, const DictionaryType& value)

@@ -13,11 +13,8 @@ ButtonControlTrackList::ButtonControlTrackList(IWidget* widget, StatusIndicator*
 
 void ButtonControlTrackList::showPopup()
 {
-    if (!m_dialog) {
-        m_dialog = new DialogControlModeList(popupParent());
-        setPopup(m_dialog);
-    }
-    m_dialog->showModal(this);
+    DialogControlModeList& dialog = popupOf(m_dialog);
+    dialog.showModal(this);
 }
 
 void ButtonControlTrackList::dictionaryValueChanged(ControlParameter*, int, const DictionaryType& value)

@@ -56,11 +56,6 @@ QWidget* ItemListBase::popupParent() const
     return widget() ? Common::firstViewOf(widget()->graphicsItem()) : nullptr;
 }
 
-void ItemListBase::setPopup(ListPopupDialog* popup)
-{
-    m_popup = popup;
-}
-
 void ItemListBase::sendCallControl(const std::string& text, int action)
 {
     if (ControlParameterHolder* holder = parameters())

@@ -59,8 +59,17 @@ protected:
     // The pop-up's parent: the first view that shows the button's scene, or
     // none (a parentless dialog) when no view shows it.
     QWidget* popupParent() const;
-    // Takes the kind's pop-up; the control deletes it when it goes.
-    void setPopup(ListPopupDialog* popup);
+    // The kind's pop-up in `dialog`, created on first use with the parent
+    // above; the control deletes it when it goes.
+    template <class Dialog>
+    Dialog& popupOf(Dialog*& dialog)
+    {
+        if (!dialog) {
+            dialog = new Dialog(popupParent());
+            m_popup = dialog;
+        }
+        return *dialog;
+    }
 
     // Requests for parameter 0.
     void sendCallControl(const std::string& text, int action);

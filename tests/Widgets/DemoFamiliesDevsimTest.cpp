@@ -382,36 +382,6 @@ TEST_F(DemoFamiliesOnDevsim, WirelessPageShowsEachMicrophonesBattery)
 
 } // namespace
 
-namespace {
-
-// Runs `whileOpen` inside the modal loop of the pop-up the touch opens,
-// then closes the pop-up if it is still open; false when none opened.
-template <class Popup>
-bool withPopup(const std::function<void()>& touchIt, const std::function<void(Popup&)>& whileOpen)
-{
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        auto* popup = qobject_cast<Popup*>(QApplication::activeModalWidget());
-        if (!popup)
-            return;
-        opened = true;
-        whileOpen(*popup);
-        if (popup->isVisible())
-            popup->reject();
-    });
-    touchIt();
-    return opened;
-}
-
-void choose(QListView& view, int row)
-{
-    const QModelIndex index = view.model()->index(row, 0);
-    view.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-    Q_EMIT view.clicked(index);
-}
-
-} // namespace
-
 // The conference unit's contact list fills from the device's answer, and the
 // dialer's number reaches SIP line 1.
 TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
@@ -422,7 +392,7 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     ASSERT_TRUE(eventually([&] { return online(contacts) && online(dialer); }));
 
     std::string firstName;
-    ASSERT_TRUE(withPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
+    ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
         if (eventually([&] { return popup.listView()->model()->rowCount() > 0; }))
             firstName = popup.listView()->model()->index(0, 0).data(DialogContactList::NameRole).toString().toStdString();
     }));
@@ -430,7 +400,7 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     EXPECT_EQ(firstName, "Berg, Anna");
 
     int page = -1;
-    ASSERT_TRUE(withPopup<DialogDialer>([&] { touch(dialer); }, [&](DialogDialer& popup) {
+    ASSERT_TRUE(WidgetTest::withModalPopup<DialogDialer>([&] { touch(dialer); }, [&](DialogDialer& popup) {
         page = popup.currentPage();
         popup.numberKey(0)->click();
         popup.numberKey(1)->click();
@@ -449,7 +419,7 @@ TEST_F(DemoFamiliesOnDevsim, PlayerTrackListPlaysTheFileTouched)
     ASSERT_TRUE(eventually([&] { return online(tracks); }));
     int fileRow = -1;
     bool closed = false;
-    ASSERT_TRUE(withPopup<DialogControlModeList>([&] { touch(tracks); }, [&](DialogControlModeList& popup) {
+    ASSERT_TRUE(WidgetTest::withModalPopup<DialogControlModeList>([&] { touch(tracks); }, [&](DialogControlModeList& popup) {
         QAbstractItemModel& model = *popup.listView()->model();
         const auto aFileRow = [&] {
             for (int row = 0; row < model.rowCount(); ++row) {
@@ -462,7 +432,7 @@ TEST_F(DemoFamiliesOnDevsim, PlayerTrackListPlaysTheFileTouched)
         };
         if (!eventually([&] { return (fileRow = aFileRow()) >= 0; }))
             return;
-        choose(*popup.listView(), fileRow);
+        WidgetTest::chooseRow(*popup.listView(), fileRow);
         closed = !popup.isVisible();
     }));
     ASSERT_GE(fileRow, 0) << "the card's root shows a file";

@@ -139,31 +139,16 @@ protected:
         processQueuedCalls();
     }
 
-    // Touches the button; `whileOpen` runs inside the pop-up's modal loop,
-    // which is then closed if it is still open. False when no pop-up opened.
+    // Touches the button; `whileOpen` runs inside the pop-up's modal loop.
     bool touch(const std::function<void(QDialog&)>& whileOpen)
     {
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            opened = true;
-            whileOpen(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        button->widgetControl()->handlePress({10, 10});
-        button->widgetControl()->handleRelease({10, 10});
-        processQueuedCalls();
-        return opened;
-    }
-
-    void clickRow(QListView& view, int row)
-    {
-        const QModelIndex index = view.model()->index(row, 0);
-        view.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-        Q_EMIT view.clicked(index);
+        return withModalPopup<QDialog>(
+            [&] {
+                button->widgetControl()->handlePress({10, 10});
+                button->widgetControl()->handleRelease({10, 10});
+                processQueuedCalls();
+            },
+            whileOpen);
     }
 
     RecordingControllerLink link;
@@ -248,15 +233,15 @@ TEST_F(ListButtonFixture, TrackListFolderFileAndBackSendTheirRequests)
     ASSERT_TRUE(touch([&](QDialog& dialog) {
         auto& popup = static_cast<DialogControlModeList&>(dialog);
         backShown = popup.titleBar()->backLabel()->isVisibleTo(&popup);
-        clickRow(*popup.listView(), 2);
+        chooseRow(*popup.listView(), 2);
         stillOpenAfterNote = popup.isVisible();
-        clickRow(*popup.listView(), 0);
+        chooseRow(*popup.listView(), 0);
         disabledAfterFolder = !popup.listView()->isEnabled() && popup.isWaitingForAnswer();
         control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/music/Jazz", false));
         enabledByAnswer = popup.listView()->isEnabled();
         popup.clickedBack();
         control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/", true));
-        clickRow(*popup.listView(), 1);
+        chooseRow(*popup.listView(), 1);
     }));
     EXPECT_TRUE(backShown);
     EXPECT_TRUE(stillOpenAfterNote);
@@ -275,10 +260,10 @@ TEST_F(ListButtonFixture, TrackListUnansweredFolderTouchIsEnabledAgainByTheWaitO
     ASSERT_TRUE(touch([&](QDialog& dialog) {
         auto& popup = static_cast<DialogControlModeList&>(dialog);
         popup.setAnswerWait(std::chrono::milliseconds(0));
-        clickRow(*popup.listView(), 0);
+        chooseRow(*popup.listView(), 0);
         enabledByWait = processUntil([&] { return popup.listView()->isEnabled(); });
         popup.setAnswerWait(std::chrono::hours(1));
-        clickRow(*popup.listView(), 0);
+        chooseRow(*popup.listView(), 0);
     }));
     EXPECT_TRUE(enabledByWait);
     bool enabledOnReopen = false;
@@ -335,7 +320,7 @@ TEST_F(ListButtonFixture, ChoosingAContactOrARecentCallDialsAndCloses)
             auto& popup = static_cast<ListViewPopup&>(dialog);
             control.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile"), callRow("b", "work")}));
             rowsShown = popup.listView()->model()->rowCount();
-            clickRow(*popup.listView(), 1);
+            chooseRow(*popup.listView(), 1);
             closed = !popup.isVisible();
         }));
         EXPECT_EQ(rowsShown, 2);
