@@ -19,6 +19,7 @@ ListRowDelegate::ListRowDelegate(int rowHeight, QObject* parent) : QStyledItemDe
 void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem plain(option);
+    plain.state &= ~QStyle::State_HasFocus;
     const QStyle::State state = option.state;
     const bool selected = state.testFlag(QStyle::State_Selected);
     const bool highlighted = selected || state.testFlag(QStyle::State_MouseOver);
