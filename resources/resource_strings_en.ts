@@ -1026,6 +1026,14 @@ Please download and install the latest version to open this file.</translation>
         <translation>Back</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELDEVICEISOFFLINE</source>
+        <translation>Device is offline</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELLOADING</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_BUTTONREFRESH</source>
         <translation>Refresh</translation>
     </message>
@@ -1166,8 +1174,16 @@ Please download and install the latest version to open this file.</translation>
         <translation>This PC</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON</source>
+        <translation>Contact List</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_IMAGE</source>
         <translation>Image</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON</source>
+        <translation>Recent List</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_COLOR</source>
@@ -1483,6 +1499,10 @@ After switching, press ESC key to exit at any time.</translation>
     <message>
         <source>ID_RESSTR_TITLEBAR_TOOLTIPSETUP</source>
         <translation>&amp;Setup</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_WIDGETTYPE_DIALER</source>
+        <translation>Dialer</translation>
     </message>
     <message>
         <source>ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON</source>

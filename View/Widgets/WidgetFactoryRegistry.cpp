@@ -7,6 +7,9 @@
 #include "View/Utility/Text/WidgetTypeNames.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/ButtonFactoryAlbumArt.h"
+#include "View/Widgets/ButtonFactoryContactList.h"
+#include "View/Widgets/ButtonFactoryDialer.h"
 #include "View/Widgets/ButtonFactoryDirectPlay.h"
 #include "View/Widgets/ButtonFactoryDirectSet.h"
 #include "View/Widgets/ButtonFactoryIncDec.h"
@@ -14,6 +17,9 @@
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
 #include "View/Widgets/DialFactory.h"
+#include "View/Widgets/ButtonFactoryRecentList.h"
+#include "View/Widgets/ButtonFactorySourceAndPGM.h"
+#include "View/Widgets/ButtonFactoryTrackList.h"
 #include "View/Widgets/ImageFactory.h"
 #include "View/Widgets/LineEditFactory.h"
 #include "View/Widgets/IndicatorFactory.h"
@@ -56,6 +62,12 @@ Registry filledRegistry()
         {"ID_RESSTR_WIDGETTYPE_SHAPE", &ShapeFactory::instance()},
         {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_SYSTEMMONITOR", &SystemMonitorFactory::instance()},
         {"ID_RESSTR_WIDGETTYPE_VELLMAR", &VellmarFactory::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON", &ButtonFactoryTrackList::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON", &ButtonFactoryContactList::instance()},
+        {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON", &ButtonFactoryRecentList::instance()},
+        {"ID_RESSTR_WIDGETTYPE_DIALER", &ButtonFactoryDialer::instance()},
+        {"ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", &ButtonFactorySourceAndPGM::instance()},
+        {"ID_RESSTR_WIDGETTYPE_ALBUMART", &ButtonFactoryAlbumArt::instance()},
     };
 }
 

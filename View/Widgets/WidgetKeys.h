@@ -59,6 +59,22 @@ constexpr Key ListItemText1 = LISTINFO_8;
 constexpr Key ListItemText2 = LISTINFO_9;
 constexpr Key ListItemFlag1 = LISTINFO_10; // ListItemFlag1 + n - 1 is flag n, n = 1..9
 constexpr Key ListItemValue = LISTINFO_19;
+// The same keys under what a track list reads from them.
+constexpr Key ListInfoAtRoot = ListInfoFlag;
+constexpr Key ListInfoCount = ListInfoValue1;
+constexpr Key ListInfoOffset = ListInfoValue2;
+constexpr Key ListInfoCurrent = ListInfoValue3; // -1 for none
+constexpr Key ListInfoPath = ListInfoText;
+constexpr Key ListEntryName = ListItemText1;
+constexpr Key ListEntryDisabled = ListItemFlag1;
+constexpr Key ListEntryFolder = ListItemFlag1 + 1;
+constexpr Key ListEntryFile = ListItemFlag1 + 2;
+constexpr Key ListEntryRequest3 = ListItemFlag1 + 4;
+constexpr Key ListEntryRequest5 = ListItemFlag1 + 5;
+constexpr Key ListEntryRequest6 = ListItemFlag1 + 6;
+constexpr Key ListEntryRequest7 = ListItemFlag1 + 7;
+constexpr Key ListEntryRequest4 = ListItemFlag1 + 8;
+constexpr Key ListEntryIndex = ListItemValue;
 
 // One row of a conference device's contact or recent-call list.
 constexpr Key ListRowIndex = LISTDATA_1;
@@ -69,6 +85,10 @@ constexpr Key ContactHome = LISTDATA_5;
 constexpr Key ContactDefault = LISTDATA_6;
 constexpr Key RecentName = LISTDATA_7;
 constexpr Key ListRowText6 = LISTDATA_8; // ListRowText6 + n - 6 is text n, n = 6..9
+constexpr Key RecentNumber = ListRowText6;
+constexpr Key RecentType = ListRowText6 + 1;
+constexpr Key RecentTime = ListRowText6 + 2;
+constexpr Key RecentDuration = ListRowText6 + 3;
 
 // Transport state of a media player.
 constexpr Key TransportTemplate = TRANSPORT_1; // ETransportTemplate

@@ -13,6 +13,9 @@
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/Button.h"
+#include "View/Widgets/DialogContactList.h"
+#include "View/Widgets/DialogControlModeList.h"
+#include "View/Widgets/DialogDialer.h"
 #include "View/Widgets/Slider.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
@@ -28,7 +31,11 @@
 #include "tools/devsim/HttpSimulator.h"
 #include "tools/devsim/VovSimulator.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
 #include <QGraphicsView>
 #include <QTest>
 
@@ -374,3 +381,61 @@ TEST_F(DemoFamiliesOnDevsim, WirelessPageShowsEachMicrophonesBattery)
 }
 
 } // namespace
+
+// The conference unit's contact list fills from the device's answer, and the
+// dialer's number reaches SIP line 1.
+TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
+{
+    showPage(DemoProject::ConferencePageId);
+    Button& contacts = widgetNamed<Button>("Contacts");
+    Button& dialer = widgetNamed<Button>("Dial SIP 1");
+    ASSERT_TRUE(eventually([&] { return online(contacts) && online(dialer); }));
+
+    std::string firstName;
+    ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
+        if (eventually([&] { return popup.listView()->model()->rowCount() > 0; }))
+            firstName = popup.listView()->model()->index(0, 0).data(DialogContactList::NameRole).toString().toStdString();
+    }));
+    EXPECT_TRUE(received("ZKC-1", "zk:getcallcontacts")) << linesOf("ZKC-1");
+    EXPECT_EQ(firstName, "Berg, Anna");
+
+    int page = -1;
+    ASSERT_TRUE(WidgetTest::withModalPopup<DialogDialer>([&] { touch(dialer); }, [&](DialogDialer& popup) {
+        page = popup.currentPage();
+        popup.numberKey(0)->click();
+        popup.numberKey(1)->click();
+        popup.callKey()->click();
+    }));
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(received("ZKC-1", "dial=sip1:12")) << linesOf("ZKC-1");
+}
+
+// A card player's track list shows the card's entries and plays the file
+// touched.
+TEST_F(DemoFamiliesOnDevsim, PlayerTrackListPlaysTheFileTouched)
+{
+    showPage(DemoProject::PlayerPageId);
+    Button& tracks = widgetNamed<Button>("QJX-2 Tracks");
+    ASSERT_TRUE(eventually([&] { return online(tracks); }));
+    int fileRow = -1;
+    bool closed = false;
+    ASSERT_TRUE(WidgetTest::withModalPopup<DialogControlModeList>([&] { touch(tracks); }, [&](DialogControlModeList& popup) {
+        QAbstractItemModel& model = *popup.listView()->model();
+        const auto aFileRow = [&] {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QModelIndex index = model.index(row, 0);
+                if (!index.data(DialogControlModeList::FolderRole).toBool()
+                    && index.data().toString() != QStringLiteral("Loading..."))
+                    return row;
+            }
+            return -1;
+        };
+        if (!eventually([&] { return (fileRow = aFileRow()) >= 0; }))
+            return;
+        WidgetTest::chooseRow(*popup.listView(), fileRow);
+        closed = !popup.isVisible();
+    }));
+    ASSERT_GE(fileRow, 0) << "the card's root shows a file";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(received("QJX-2", "AudioPlayerSetCurrentSong")) << linesOf("QJX-2");
+}

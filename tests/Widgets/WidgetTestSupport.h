@@ -10,7 +10,12 @@
 #include "View/Widgets/WidgetControlBase.h"
 #include "tests/Support/RecordingControllerLink.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
@@ -73,6 +78,35 @@ inline bool processUntil(const std::function<bool()>& done,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs `whileOpen` inside the modal loop of the pop-up that `open` opens,
+// then closes the pop-up if it is still open. False when no pop-up of the
+// kind opened.
+template <class Popup>
+bool withModalPopup(const std::function<void()>& open, const std::function<void(Popup&)>& whileOpen)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<Popup*>(QApplication::activeModalWidget());
+        if (!popup)
+            return;
+        opened = true;
+        whileOpen(*popup);
+        if (popup->isVisible())
+            popup->reject();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+// Touches a row of a list view: selects it alone and reports the click.
+inline void chooseRow(QListView& view, int row)
+{
+    const QModelIndex index = view.model()->index(row, 0);
+    view.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    Q_EMIT view.clicked(index);
 }
 
 // A pointer move with the left button held (QTest's own move does not

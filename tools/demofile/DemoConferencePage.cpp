@@ -1,6 +1,7 @@
 #include "tools/demofile/DemoConferencePage.h"
 
 #include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoListWidgets.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 
@@ -73,4 +74,5 @@ void DemoConferencePage::addConferenceWidgets(PageInfo& page)
     }
     page.Widgets->append(DemoWidgets::slider("Call Volume", Place {840, 60, 90, 300}, DemoWidgets::nextZOrder(page),
                                              {id, "Call.Volume", 0, -1, "zk:setcallconfig vol"}, "0", "10"));
+    DemoListWidgets::addConferenceLists(page, id, 346);
 }

@@ -1,6 +1,7 @@
 #include "tools/demofile/DemoPlayerPage.h"
 
 #include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoListWidgets.h"
 #include "tools/demofile/DemoPlayerWidgets.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
@@ -50,6 +51,7 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
     design->Text->OnText = "Play demo.mp3";
     design->Text->OffText = "Play demo.mp3";
     page.Widgets->append(std::move(play));
+    page.Widgets->append(DemoListWidgets::trackList(model, id, Place {left, 266, 150, 70}, DemoWidgets::nextZOrder(page)));
 }
 
 } // namespace

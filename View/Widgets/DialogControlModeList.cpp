@@ -1,0 +1,112 @@
+#include "View/Widgets/DialogControlModeList.h"
+
+#include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Widgets/ClickableLabel.h"
+#include "View/Widgets/DelegateControlModeList.h"
+#include "View/Widgets/IControlModeListDelegate.h"
+#include "View/Widgets/ListPopupModel.h"
+
+#include <QListView>
+#include <QScrollBar>
+
+namespace {
+
+constexpr std::chrono::seconds defaultAnswerWait(5);
+
+} // namespace
+
+DialogControlModeList::DialogControlModeList(QWidget* parent)
+    : ListViewPopup(parent, true, new DelegateControlModeList(nullptr))
+{
+    m_answerWait.setSingleShot(true);
+    m_answerWait.setInterval(defaultAnswerWait);
+    connect(&m_answerWait, &QTimer::timeout, this, &DialogControlModeList::enableList);
+    connect(listView()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &DialogControlModeList::updateVisibleItems);
+    if (ClickableLabel* back = titleBar()->backLabel())
+        connect(back, &ClickableLabel::clicked, this, &DialogControlModeList::clickedBack);
+}
+
+void DialogControlModeList::setAnswerWait(std::chrono::milliseconds wait)
+{
+    m_answerWait.setInterval(wait);
+}
+
+void DialogControlModeList::showModal(IControlModeListDelegate* delegate)
+{
+    if (m_delegate != delegate) {
+        m_delegate = delegate;
+        model()->setSource([delegate] { return delegate->itemCount(); },
+                           [delegate](int row, int role) -> QVariant {
+                               switch (role) {
+                               case Qt::DisplayRole:
+                               case Qt::ToolTipRole:
+                                   return QString::fromStdString(delegate->itemName(row));
+                               case FolderRole:
+                                   return delegate->isFolder(row);
+                               case CurrentRole:
+                                   return delegate->isCurrentItem(row);
+                               default:
+                                   return {};
+                               }
+                           },
+                           [delegate](int row) { return delegate->isItemDisabled(row); });
+    }
+    updateView();
+    updateVisibleItems();
+    exec();
+}
+
+void DialogControlModeList::updateView()
+{
+    if (m_delegate) {
+        refreshList(QString::fromStdString(m_delegate->currentPath()), m_delegate->isOnline());
+        if (ClickableLabel* back = titleBar()->backLabel())
+            back->setVisible(m_delegate->canGoBack());
+    }
+    enableList();
+}
+
+void DialogControlModeList::updateVisibleItems()
+{
+    if (!m_delegate || m_delegate->itemCount() <= 0)
+        return;
+    const QModelIndex top = listView()->indexAt(QPoint(0, 0));
+    if (top.isValid())
+        m_delegate->loadItemsAround(top.row());
+}
+
+void DialogControlModeList::rowTouched(int row)
+{
+    if (!m_delegate)
+        return;
+    const bool folder = m_delegate->isFolder(row);
+    if (m_delegate->selectItem(row) && folder)
+        waitForAnswer();
+    if (m_delegate->isPlayable(row))
+        accept();
+}
+
+void DialogControlModeList::clickedBack()
+{
+    if (!m_delegate)
+        return;
+    waitForAnswer();
+    m_delegate->goBack();
+}
+
+void DialogControlModeList::waitForAnswer()
+{
+    listView()->setEnabled(false);
+    if (ClickableLabel* back = titleBar()->backLabel())
+        back->setEnabled(false);
+    m_answerWait.start();
+}
+
+void DialogControlModeList::enableList()
+{
+    m_answerWait.stop();
+    listView()->setEnabled(true);
+    if (ClickableLabel* back = titleBar()->backLabel())
+        back->setEnabled(true);
+}

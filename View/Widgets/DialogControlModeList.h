@@ -1,0 +1,45 @@
+#pragma once
+
+#include "View/Widgets/ListViewPopup.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+class IControlModeListDelegate;
+
+// The track-list pop-up: the entries of the current folder with the folder
+// path as title and a Back button below the top level. Scrolling asks for
+// the entries coming into view. Touching a folder or Back disables the list
+// until the device's next delivery refreshes it (or the pop-up is opened
+// again, or the wait runs out, so a request the device does not answer
+// never leaves it disabled); touching a playable entry closes the pop-up.
+class DialogControlModeList : public ListViewPopup
+{
+    Q_OBJECT
+
+public:
+    enum Role { FolderRole = Qt::UserRole + 1, CurrentRole };
+
+    explicit DialogControlModeList(QWidget* parent);
+
+    void showModal(IControlModeListDelegate* delegate);
+    void updateView() override;
+
+    // How long the list stays disabled without an answer.
+    void setAnswerWait(std::chrono::milliseconds wait);
+    bool isWaitingForAnswer() const { return m_answerWait.isActive(); }
+    // Asks for the entries from the topmost visible row on.
+    void updateVisibleItems();
+    void clickedBack();
+
+protected:
+    void rowTouched(int row) override;
+
+private:
+    void waitForAnswer();
+    void enableList();
+
+    IControlModeListDelegate* m_delegate = nullptr;
+    QTimer m_answerWait;
+};

@@ -1,0 +1,489 @@
+// The list buttons (contact list, recent calls, dialer, track list) against
+// a recording controller link, on a scene that no view shows: what a touch
+// and the pop-ups send, how delivered lists become rows, and the factories.
+
+#include "Model/Designs/AlbumArtWidgetInfo.h"
+#include "Model/Designs/ContactListButtonWidgetInfo.h"
+#include "Model/Designs/TrackListButtonWidgetInfo.h"
+#include "Model/EQZCWidgetType.h"
+#include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
+#include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Widgets/Button.h"
+#include "View/Widgets/ButtonControlContactList.h"
+#include "View/Widgets/ButtonControlDialer.h"
+#include "View/Widgets/ButtonControlRecentList.h"
+#include "View/Widgets/ButtonControlTrackList.h"
+#include "View/Widgets/ClickableLabel.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DelegateContactList.h"
+#include "View/Widgets/DelegateRecentList.h"
+#include "View/Widgets/DialogControlModeList.h"
+#include "View/Widgets/DialogDialer.h"
+#include "View/Widgets/ListPopupModel.h"
+#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetKeys.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTest;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const trackList = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON";
+const char* const contactList = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON";
+const char* const recentList = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON";
+const char* const dialer = "ID_RESSTR_WIDGETTYPE_DIALER";
+const char* const sourceAndPgm = "ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON";
+const char* const albumArt = "ID_RESSTR_WIDGETTYPE_ALBUMART";
+
+// An SD entry: a file unless `folder`; `index` is the device's number.
+DictionaryType entry(const std::string& name, int index, bool folder = false)
+{
+    DictionaryType row;
+    row.set(WidgetKey::ListEntryName, 0, name);
+    row.set(WidgetKey::ListEntryFolder, 0, folder);
+    row.set(WidgetKey::ListEntryFile, 0, !folder);
+    row.set(WidgetKey::ListEntryIndex, 0, index);
+    return row;
+}
+
+// A list page of `count` entries at path "/p", rows named "e<i>" from offset.
+DictionaryType page(int count, int offset, int rows, const std::string& path = "/p", bool atRoot = true)
+{
+    DictionaryType info;
+    info.set(WidgetKey::ListInfoAtRoot, 0, atRoot);
+    info.set(WidgetKey::ListInfoCount, 0, count);
+    info.set(WidgetKey::ListInfoOffset, 0, offset);
+    info.set(WidgetKey::ListInfoCurrent, 0, -1);
+    info.set(WidgetKey::ListInfoPath, 0, path);
+    DictionaryTypeList items;
+    for (int i = 0; i < rows; ++i)
+        items.push_back(entry("e" + std::to_string(offset + i), offset + i));
+    info.set(WidgetKey::ListItems, 0, items);
+    return info;
+}
+
+DictionaryType withRows(DictionaryType info, const DictionaryTypeList& rows)
+{
+    info.set(WidgetKey::ListItems, 0, rows);
+    return info;
+}
+
+DictionaryType callRow(const std::string& name, const std::string& kind, const std::string& type = "incoming")
+{
+    DictionaryType row;
+    row.set(WidgetKey::ContactName, 0, name);
+    row.set(WidgetKey::RecentName, 0, name);
+    row.set(WidgetKey::ContactMobile, 0, std::string("m-") + name);
+    row.set(WidgetKey::ContactWork, 0, std::string("w-") + name);
+    row.set(WidgetKey::ContactHome, 0, std::string("h-") + name);
+    row.set(WidgetKey::ContactDefault, 0, kind);
+    row.set(WidgetKey::RecentNumber, 0, std::string("n-") + name);
+    row.set(WidgetKey::RecentType, 0, type);
+    return row;
+}
+
+DictionaryType callList(const DictionaryTypeList& rows)
+{
+    DictionaryType list;
+    list.set(WidgetKey::ListItems, 0, rows);
+    return list;
+}
+
+class ListButtonFixture : public ::testing::Test
+{
+protected:
+    // A list button of the type bound to device 7, address "A0"; a scene
+    // without a view, so every pop-up has no parent.
+    template <class Control>
+    Control& build(const std::string& type, bool assigned = true)
+    {
+        DictionaryType properties = DefaultWidgetProperties::defaultWidgetProperties(type);
+        properties.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 100);
+        properties.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 50);
+        if (assigned) {
+            properties.set(WIDGET_CONTROL_DEVICEID, 0, 7);
+            properties.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, std::string("A0"));
+            properties.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("List"));
+        }
+        button.reset(static_cast<Button*>(createWidget(properties, true).release()));
+        scene.addItem(button.get());
+        processQueuedCalls();
+        link.clearEvents();
+        auto* control = dynamic_cast<Control*>(button->widgetControl());
+        if (!control)
+            throw std::runtime_error("no control of the kind");
+        return *control;
+    }
+
+    void setState(bool online)
+    {
+        link.registry.forEachObserver(7, "A0", [&](IParamObserver& observer) {
+            if (online)
+                observer.notifyOnline(7);
+            else
+                observer.notifyOffline(7);
+        });
+        processQueuedCalls();
+    }
+
+    // Touches the button; `whileOpen` runs inside the pop-up's modal loop.
+    bool touch(const std::function<void(QDialog&)>& whileOpen)
+    {
+        return withModalPopup<QDialog>(
+            [&] {
+                button->widgetControl()->handlePress({10, 10});
+                button->widgetControl()->handleRelease({10, 10});
+                processQueuedCalls();
+            },
+            whileOpen);
+    }
+
+    RecordingControllerLink link;
+    QGraphicsScene scene;
+    std::unique_ptr<Button> button;
+};
+
+// ---- Track list: paging and placeholder rows ----
+
+struct PagingCase
+{
+    const char* name;
+    std::vector<DictionaryType> deliveries;
+    int loadAround; // -1: none after the deliveries
+    Lines requests; // after the deliveries' own requests were cleared, or all when loadAround is -1
+    std::vector<std::pair<int, std::string>> names;
+};
+
+class TrackListPaging : public ListButtonFixture, public ::testing::WithParamInterface<PagingCase>
+{
+};
+
+TEST_P(TrackListPaging, RowsAndRequests)
+{
+    const PagingCase& c = GetParam();
+    auto& control = build<ButtonControlTrackList>(trackList);
+    for (const DictionaryType& delivery : c.deliveries)
+        control.dictionaryValueChanged(nullptr, 0, delivery);
+    if (c.loadAround >= 0) {
+        link.clearEvents();
+        control.loadItemsAround(c.loadAround);
+    }
+    EXPECT_EQ(link.events(), c.requests);
+    for (const auto& [row, name] : c.names)
+        EXPECT_EQ(control.itemName(row), name) << "row " << row;
+}
+
+DictionaryType loaded100()
+{
+    return page(100, 0, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListButtons, TrackListPaging,
+    ::testing::Values(
+        PagingCase {"NewFolderAsksForTheNextThreeChunks", {page(30, 0, 8)}, -1,
+                    {"list 8 8 7", "list 8 16 7", "list 8 24 7"}, {{7, "e7"}, {8, "Loading..."}, {29, "Loading..."}}},
+        PagingCase {"ScrollingAsksFromTheFirstMissingChunk", {loaded100()}, 37,
+                    {"list 8 40 7", "list 8 48 7", "list 8 56 7"}, {{39, "e39"}, {40, "Loading..."}}},
+        PagingCase {"ChunksStopAtTheFolderEnd", {page(20, 0, 8)}, -1, {"list 8 8 7", "list 8 16 7"}, {}},
+        PagingCase {"NegativeOffsetIsDropped", {page(8, 0, 0), withRows(page(8, -2, 0), {entry("x", 0), entry("y", 1), entry("z", 2)})}, -1,
+                    {"list 8 0 7"}, {{0, "Loading..."}, {1, "Loading..."}}},
+        PagingCase {"RowsRunningPastTheEndAreDropped", {page(8, 0, 0), page(8, 6, 3)}, -1, {"list 8 0 7"},
+                    {{6, "Loading..."}, {7, "Loading..."}}},
+        PagingCase {"RowsThatFitExactlyAreWritten", {page(8, 0, 0), page(8, 5, 3)}, -1, {"list 8 0 7"},
+                    {{4, "Loading..."}, {5, "e5"}, {7, "e7"}}},
+        PagingCase {"AnEntryNamedLoadingIsNotAskedForAgain",
+                    {withRows(page(8, 0, 0), {entry("Loading...", 0), entry("a", 1), entry("b", 2), entry("c", 3),
+                                              entry("d", 4), entry("e", 5), entry("f", 6), entry("g", 7)})},
+                    0, {}, {{0, "Loading..."}, {1, "a"}}},
+        PagingCase {"SamePathOtherCountRebuilds", {page(8, 0, 8), page(9, 0, 0)}, -1, {"list 8 0 7", "list 8 8 7"},
+                    {{0, "Loading..."}, {8, "Loading..."}}},
+        PagingCase {"SamePathAndCountOnlyFills", {page(16, 0, 8), page(16, 8, 8)}, -1, {"list 8 8 7"},
+                    {{0, "e0"}, {15, "e15"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Track list: what the pop-up sends ----
+
+TEST_F(ListButtonFixture, TrackListFolderFileAndBackSendTheirRequests)
+{
+    auto& control = build<ButtonControlTrackList>(trackList);
+    setState(true);
+    DictionaryType folder = withRows(page(3, 0, 0, "/music", false),
+                                     {entry("Jazz", 21, true), entry("Song", 22), entry("Note", 23)});
+    DictionaryTypeList rows = anyCastDictionaryListOrEmpty(folder.get(WidgetKey::ListItems));
+    rows[2].set(WidgetKey::ListEntryFile, 0, false); // offers nothing
+    folder.set(WidgetKey::ListItems, 0, rows);
+    control.dictionaryValueChanged(nullptr, 0, folder);
+    link.clearEvents();
+
+    bool stillOpenAfterNote = false, disabledAfterFolder = false, enabledByAnswer = false, backShown = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogControlModeList&>(dialog);
+        backShown = popup.titleBar()->backLabel()->isVisibleTo(&popup);
+        chooseRow(*popup.listView(), 2);
+        stillOpenAfterNote = popup.isVisible();
+        chooseRow(*popup.listView(), 0);
+        disabledAfterFolder = !popup.listView()->isEnabled() && popup.isWaitingForAnswer();
+        control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/music/Jazz", false));
+        enabledByAnswer = popup.listView()->isEnabled();
+        popup.clickedBack();
+        control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/", true));
+        chooseRow(*popup.listView(), 1);
+    }));
+    EXPECT_TRUE(backShown);
+    EXPECT_TRUE(stillOpenAfterNote);
+    EXPECT_TRUE(disabledAfterFolder);
+    EXPECT_TRUE(enabledByAnswer);
+    EXPECT_EQ(link.events(), (Lines {"list 2 21 7", "list 0 0 7", "list 1 1 7"}));
+    EXPECT_FALSE(control.dialog()->isVisible());
+}
+
+TEST_F(ListButtonFixture, TrackListUnansweredFolderTouchIsEnabledAgainByTheWaitOrByReopening)
+{
+    auto& control = build<ButtonControlTrackList>(trackList);
+    setState(true);
+    control.dictionaryValueChanged(nullptr, 0, withRows(page(1, 0, 0, "/", true), {entry("Jazz", 21, true)}));
+    bool enabledByWait = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogControlModeList&>(dialog);
+        popup.setAnswerWait(std::chrono::milliseconds(0));
+        chooseRow(*popup.listView(), 0);
+        enabledByWait = processUntil([&] { return popup.listView()->isEnabled(); });
+        popup.setAnswerWait(std::chrono::hours(1));
+        chooseRow(*popup.listView(), 0);
+    }));
+    EXPECT_TRUE(enabledByWait);
+    bool enabledOnReopen = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        enabledOnReopen = static_cast<DialogControlModeList&>(dialog).listView()->isEnabled();
+    }));
+    EXPECT_TRUE(enabledOnReopen);
+}
+
+TEST_F(ListButtonFixture, GoingOfflineForgetsTheFolderAndShowsTheOfflinePage)
+{
+    auto& control = build<ButtonControlTrackList>(trackList);
+    setState(true);
+    control.dictionaryValueChanged(nullptr, 0, page(8, 0, 8, "/music", false));
+    int pageWhileOffline = -1;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        setState(false);
+        pageWhileOffline = static_cast<ListPopupDialog&>(dialog).currentPage();
+    }));
+    EXPECT_EQ(pageWhileOffline, 1);
+    EXPECT_EQ(control.itemCount(), 0);
+    EXPECT_EQ(control.currentPath(), "");
+    EXPECT_FALSE(control.canGoBack());
+}
+
+// ---- Contact list and recent calls ----
+
+TEST_F(ListButtonFixture, ContactNumberFollowsTheDefaultKind)
+{
+    auto& control = build<ButtonControlContactList>(contactList);
+    const std::pair<const char*, const char*> cases[] = {
+        {"mobile", "m-a"}, {"work", "w-a"}, {"home", "h-a"}, {"", "h-a"}, {"fax", "h-a"}, {"work mobile", "m-a"}};
+    for (const auto& [kind, number] : cases) {
+        control.dictionaryValueChanged(nullptr, 0, callList({callRow("a", kind)}));
+        EXPECT_EQ(control.contactNumber(0), number) << kind;
+    }
+    EXPECT_EQ(control.contactNumber(1), "");
+}
+
+TEST_F(ListButtonFixture, ChoosingAContactOrARecentCallDialsAndCloses)
+{
+    struct Case
+    {
+        const char* type;
+        const char* number;
+    };
+    for (const Case& c : {Case {contactList, "w-b"}, Case {recentList, "n-b"}}) {
+        SCOPED_TRACE(c.type);
+        ItemListBase& control = build<ItemListBase>(c.type);
+        setState(true);
+        bool closed = false;
+        int rowsShown = -1;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            control.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile"), callRow("b", "work")}));
+            rowsShown = popup.listView()->model()->rowCount();
+            chooseRow(*popup.listView(), 1);
+            closed = !popup.isVisible();
+        }));
+        EXPECT_EQ(rowsShown, 2);
+        EXPECT_TRUE(closed);
+        const std::string ask = c.type == std::string(contactList) ? "call  0 7 A0" : "call  1 7 A0";
+        EXPECT_EQ(link.events(), (Lines {ask, std::string("call ") + c.number + " 2 7 A0"}));
+        link.clearEvents();
+    }
+}
+
+TEST_F(ListButtonFixture, CallRowsPaintStripesNamesAndCallIcons)
+{
+    DelegateRecentList delegate(nullptr);
+    QListView view;
+    ListPopupModel model;
+    DictionaryTypeList rows {callRow("Ann", "", "incoming"), callRow("Bob", "", "Missed")};
+    model.setSource([&] { return int(rows.size()); },
+                    [&](int row, int role) -> QVariant {
+                        if (role == Qt::UserRole + 1)
+                            return QString::fromStdString(anyCastStringOrEmpty(rows[row].get(WidgetKey::RecentName)));
+                        if (role == Qt::UserRole + 3)
+                            return QString::fromStdString(anyCastStringOrEmpty(rows[row].get(WidgetKey::RecentType)));
+                        return {};
+                    });
+    const QRect rowRect(0, 0, 426, 60);
+    const auto paintRow = [&](int row) {
+        return render(rowRect.size(), [&](QPainter& painter) {
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            option.rect = rowRect;
+            option.state = QStyle::State_Enabled;
+            delegate.paint(&painter, option, model.index(row));
+        });
+    };
+    const QImage even = paintRow(0);
+    const QImage odd = paintRow(1);
+    EXPECT_TRUE(near(even.pixelColor(300, 5), Qt::white)) << "even rows are transparent";
+    EXPECT_TRUE(near(odd.pixelColor(300, 5), QColor(141, 141, 141)));
+    const DelegateContactList::Layout at = DelegateContactList::layout(rowRect, 36);
+    // The name in the upper half of the text column; the call icon under it
+    // only for a type the pop-up knows (letter case counts).
+    EXPECT_TRUE(drawnBounds(even.copy(at.text)).isValid());
+    const QRect iconArea(at.text.left(), at.text.bottom() + 7, 20, 20);
+    EXPECT_TRUE(drawnBounds(even.copy(iconArea)).isValid());
+    EXPECT_FALSE(drawnBounds(odd.copy(iconArea), QColor(141, 141, 141)).isValid());
+    EXPECT_EQ(DelegateContactList::layout(QRect(0, 0, 20, 60), 36).text.width(), 0) << "narrow rows";
+}
+
+// ---- Dialer ----
+
+TEST_F(ListButtonFixture, DialerBuildsANumberOrSendsTonesDuringACall)
+{
+    auto& control = build<ButtonControlDialer>(dialer);
+    setState(true);
+    const auto raw = [&](int value) { control.rawValueChanged(nullptr, 0, value, std::string()); };
+    std::string shown;
+    bool closedByCall = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogDialer&>(dialog);
+        for (const int key : {0, 1, 2})
+            popup.numberKey(key)->click();
+        popup.clearKey()->click();
+        popup.numberKey(9)->click();  // "*"
+        popup.numberKey(11)->click(); // "#"
+        shown = popup.display()->text().toStdString();
+        popup.callKey()->click();
+        closedByCall = !popup.isVisible();
+    }));
+    EXPECT_EQ(shown, "12*#");
+    EXPECT_TRUE(closedByCall);
+    EXPECT_EQ(link.events(), (Lines {"call 12*# 2 7 A0"}));
+    link.clearEvents();
+
+    raw(1);
+    std::string inCall, afterHangUp;
+    bool openAfterCallKey = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogDialer&>(dialog);
+        popup.numberKey(4)->click();
+        popup.numberKey(10)->click();
+        popup.callKey()->click();
+        openAfterCallKey = popup.isVisible();
+        inCall = popup.display()->text().toStdString();
+        raw(0);
+        afterHangUp = popup.display()->text().toStdString();
+        popup.numberKey(0)->click();
+    }));
+    EXPECT_TRUE(openAfterCallKey);
+    EXPECT_EQ(inCall, "50");
+    EXPECT_EQ(afterHangUp, "");
+    EXPECT_EQ(link.events(), (Lines {"call 5 3 7 A0", "call 0 3 7 A0"}));
+}
+
+TEST_F(ListButtonFixture, UnassignedOrOfflineButtonsSendNothing)
+{
+    build<ButtonControlContactList>(contactList, false);
+    EXPECT_FALSE(touch([](QDialog&) {}));
+    auto& dialerControl = build<ButtonControlDialer>(dialer);
+    int pageShown = -1;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        pageShown = static_cast<DialogDialer&>(dialog).currentPage();
+    }));
+    EXPECT_EQ(pageShown, 1) << "not reported yet: offline";
+    EXPECT_FALSE(dialerControl.isOnline());
+    EXPECT_TRUE(link.events().empty());
+    EXPECT_EQ(button->touchState(), "OffReleased");
+}
+
+// ---- Factories ----
+
+TEST(ListButtonFactories, RoundTripsKeepTheKindAndNoConfirmation)
+{
+    struct Case
+    {
+        const char* type;
+        int number;
+        const char* templateName;
+    };
+    const Case cases[] = {{trackList, WIDGETTYPE_TRACKLISTBUTTON, "Track List"},
+                          {contactList, WIDGETTYPE_CONTACTLISTBUTTON, "Contact List"},
+                          {recentList, WIDGETTYPE_RECENTLISTBUTTON, "Recent List"},
+                          {dialer, WIDGETTYPE_DIALER, "Dialer"},
+                          {sourceAndPgm, WIDGETTYPE_SOURCEANDPGMBUTTON, "SourceAndPGM"},
+                          {albumArt, WIDGETTYPE_ALBUMART, "Album Art"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        IWidgetFactory* factory = exactWidgetFactory(c.type);
+        ASSERT_NE(factory, nullptr);
+        EXPECT_EQ(factory->templateNames(), IWidgetFactory::TextList {c.templateName});
+        DictionaryType properties = factory->defaultProperties(0);
+        EXPECT_EQ(anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE)), c.type);
+        properties.set(WIDGET_CONTROL_CONFIRMATIONENABLE, 0, true);
+        properties.set(WIDGET_TEXT_ONTEXT, 0, std::string("Calls"));
+        const std::unique_ptr<WidgetInfo> info = factory->toWidgetInfo(properties);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->WidgetType, c.number);
+        ASSERT_NE(info->design(), nullptr);
+        EXPECT_EQ(info->design()->widgetType(), c.number);
+        ASSERT_TRUE(info->Parameter);
+        info->Parameter->slot(0).DeviceId = 7;
+        info->Parameter->slot(0).ParameterId = "List";
+        info->Parameter->slot(0).Address = "A0";
+        const DictionaryType back = factory->fromWidgetInfo(0, *info);
+        EXPECT_FALSE(anyCastBoolOrFalse(back.get(WIDGET_CONTROL_CONFIRMATIONENABLE)));
+        EXPECT_EQ(anyCastStringOrEmpty(back.get(WIDGET_TEXT_ONTEXT)), "Calls");
+        EXPECT_EQ(anyCastStringOrEmpty(back.get(WIDGET_TEXT_OFFTEXT)), "Calls");
+        EXPECT_EQ(anyCastStringOrEmpty(back.get(WIDGET_CONTROL_PARAMETERADDRESS)), "A0");
+        EXPECT_TRUE(factory->isKeyHidden(2, WIDGET_GENERAL_VISIBLE));
+        EXPECT_FALSE(factory->isKeyHidden(0, WIDGET_GENERAL_VISIBLE));
+    }
+    WidgetInfo stored(WIDGETTYPE_CONTACTLISTBUTTON);
+    stored.design<ContactListButtonWidgetInfo>()->Confirmation = true;
+    EXPECT_FALSE(anyCastBoolOrFalse(
+        exactWidgetFactory(contactList)->fromWidgetInfo(0, stored).get(WIDGET_CONTROL_CONFIRMATIONENABLE)));
+}
+
+TEST_F(ListButtonFixture, SisterKindsBrowseLikeATrackList)
+{
+    for (const char* type : {sourceAndPgm, albumArt}) {
+        auto& control = build<ButtonControlTrackList>(type);
+        control.dictionaryValueChanged(nullptr, 0, page(10, 0, 8));
+        EXPECT_EQ(link.events(), (Lines {"list 8 8 7"})) << type;
+    }
+}
+
+} // namespace
