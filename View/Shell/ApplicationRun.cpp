@@ -14,6 +14,7 @@
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Styles/MasterStyle.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -109,6 +110,12 @@ void installShellHooks()
     hooks.runLegalDialog = runModal<DialogLegal>;
 }
 
+void installFileHandlers(QZCController& controller)
+{
+    QZTExport::installTouchPanelExport(controller);
+    MasterStyle::installStyleFileHandlers(controller);
+}
+
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
@@ -133,7 +140,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     ControllerFacade& facade = ControllerFacade::getInstance();
     facade.setDeviceSpec(specification);
     specification.reset();
-    QZTExport::installTouchPanelExport(facade.controller());
+    installFileHandlers(facade.controller());
     FacadeControllerLink link(facade);
     ControllerLink::install(&link);
     installShellHooks();
