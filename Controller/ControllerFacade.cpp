@@ -168,7 +168,7 @@ bool ControllerFacade::importSections(PanelsInfo* panels, DevicesInfo* devices, 
 
 bool ControllerFacade::importDragAndDropData(const std::string& payload, DictionaryTypeList& dictionaries)
 {
-    return m_controller->importDragAndDropData(payload, dictionaries);
+    return m_controller->importDroppedParameters(payload, dictionaries);
 }
 
 // ---- Modes, windows and notifications -------------------------------------------

@@ -655,7 +655,7 @@ public:
     bool isLineEditWidget(const DictionaryType& properties) const;
     static bool isNumberedChannelEntry(const std::string& model, const std::string& entryName);
     static bool isNumberedCaption(const std::string& model, const std::string& captionName);
-    bool importDragAndDropData(const std::string& payload, DictionaryTypeList& dictionaries) const;
+    bool importDroppedParameters(const std::string& payload, DictionaryTypeList& dictionaries) const;
 
     // ---- Model walks ----
     static std::vector<PanelInfo*> collectPanels(const PanelsInfo* panels);
