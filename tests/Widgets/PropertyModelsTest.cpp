@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"IncDec", &factoryOf<ButtonFactoryIncDec>, false},
                       KindCase{"DirectPlay", &factoryOf<ButtonFactoryDirectPlay>, false},
                       KindCase{"Image", &factoryOf<ImageFactory>, false},
-                      KindCase{"Line", &factoryOf<LineFactory>, false},
+                      KindCase{"Line", &factoryOf<LineFactory>, true},
                       KindCase{"Slider", &factoryOf<SliderFactory>, false}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
