@@ -40,6 +40,20 @@ void wipe(std::string& secret)
     std::fill(secret.begin(), secret.end(), '\0');
 }
 
+// The access level and pass code for the document; false on cancel. After
+// OK the wait cursor shows at once.
+bool askAccess(QWidget* parent, const QString& path, int& level, std::string& code)
+{
+    DialogAuthenticate dialog(parent, path);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    level = dialog.authorityLevel();
+    code = Common::toStdString(dialog.passCode());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
 // The style files shipped beside the program, else the documents folder.
 QString styleFolder(const QString& fallback)
 {
@@ -141,15 +155,8 @@ void DocumentsManager::openDocument(QWidget* parent, const QString& given, const
         return;
     int level = 0;
     std::string code;
-    {
-        DialogAuthenticate dialog(parent, path);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        level = dialog.authorityLevel();
-        code = Common::toStdString(dialog.passCode());
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!askAccess(parent, path, level, code))
+        return;
     const bool opened = opener(code, level, Common::toStdString(path));
     wipe(code);
     if (!opened)
@@ -167,15 +174,8 @@ void DocumentsManager::openProjectFile(QWidget* parent)
         return;
     int level = 0;
     std::string code;
-    {
-        DialogAuthenticate dialog(parent, path);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        level = dialog.authorityLevel();
-        code = Common::toStdString(dialog.passCode());
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!askAccess(parent, path, level, code))
+        return;
     DialogSelectController selection(parent, Shell::facade());
     const bool loaded = selection.loadProject(code, level, Common::toStdString(path));
     wipe(code);
