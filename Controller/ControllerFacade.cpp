@@ -892,6 +892,11 @@ std::string ControllerFacade::getNetworkSubnetText(int index)
     return index < 0 ? std::string() : m_controller->getNetworkSubnetText(static_cast<std::size_t>(index));
 }
 
+std::string ControllerFacade::getNetworkInterfaceSubnetText()
+{
+    return m_controller->getNetworkInterfaceSubnetText();
+}
+
 bool ControllerFacade::getNetworkAdapters(std::vector<Network::AdapterEntry>& adapters) const
 {
     return m_controller->getNetworkAdapters(adapters);

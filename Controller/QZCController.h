@@ -244,6 +244,9 @@ public:
     // mask of the adapter with the setting's address and MAC (kept for
     // later); empty when there is none.
     std::string getNetworkSubnetText(std::size_t index);
+    // The single interface setting's subnet: the kept one, else the one of
+    // the adapter with the setting's address and MAC, then kept.
+    std::string getNetworkInterfaceSubnetText();
     // The device leaves the device-status list and the device manager
     // deletes its connection and looks for it again; only while
     // communication runs. Any thread.
