@@ -168,7 +168,7 @@ bool ControllerFacade::importSections(PanelsInfo* panels, DevicesInfo* devices, 
 
 bool ControllerFacade::importDragAndDropData(const std::string& payload, DictionaryTypeList& dictionaries)
 {
-    return m_controller->importDragAndDropData(payload, dictionaries);
+    return m_controller->importDroppedParameters(payload, dictionaries);
 }
 
 // ---- Modes, windows and notifications -------------------------------------------
@@ -890,6 +890,11 @@ std::string ControllerFacade::getNetworkMACAddress(int index) const
 std::string ControllerFacade::getNetworkSubnetText(int index)
 {
     return index < 0 ? std::string() : m_controller->getNetworkSubnetText(static_cast<std::size_t>(index));
+}
+
+std::string ControllerFacade::getNetworkInterfaceSubnetText()
+{
+    return m_controller->getNetworkInterfaceSubnetText();
 }
 
 bool ControllerFacade::getNetworkAdapters(std::vector<Network::AdapterEntry>& adapters) const

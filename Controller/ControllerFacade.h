@@ -255,6 +255,7 @@ public:
     std::string getNetworkIPAddress(int index) const;
     std::string getNetworkMACAddress(int index) const;
     std::string getNetworkSubnetText(int index);
+    std::string getNetworkInterfaceSubnetText();
     bool getNetworkAdapters(std::vector<Network::AdapterEntry>& adapters) const;
     std::uint32_t checkAddressText(const std::string& model, const std::string& idText, int kind) const;
     std::uint32_t parseIPAddress(const std::string& text) const;

@@ -245,6 +245,9 @@ public:
     // mask of the adapter with the setting's address and MAC (kept for
     // later); empty when there is none.
     std::string getNetworkSubnetText(std::size_t index);
+    // The single interface setting's subnet: the kept one, else the one of
+    // the adapter with the setting's address and MAC, then kept.
+    std::string getNetworkInterfaceSubnetText();
     // The device leaves the device-status list and the device manager
     // deletes its connection and looks for it again; only while
     // communication runs. Any thread.
@@ -656,7 +659,7 @@ public:
     bool isLineEditWidget(const DictionaryType& properties) const;
     static bool isNumberedChannelEntry(const std::string& model, const std::string& entryName);
     static bool isNumberedCaption(const std::string& model, const std::string& captionName);
-    bool importDragAndDropData(const std::string& payload, DictionaryTypeList& dictionaries) const;
+    bool importDroppedParameters(const std::string& payload, DictionaryTypeList& dictionaries) const;
 
     // ---- Model walks ----
     static std::vector<PanelInfo*> collectPanels(const PanelsInfo* panels);

@@ -68,6 +68,25 @@ std::string QZCController::getNetworkSubnetText(std::size_t index)
     return adapter->subnetMask;
 }
 
+std::string QZCController::getNetworkInterfaceSubnetText()
+{
+    Guard lock(m_projectLock);
+    ProjectGlobal* global = globalOf(m_project.get());
+    if (!global)
+        return std::string();
+    if (!global->InterfaceSubnet.empty())
+        return global->InterfaceSubnet;
+    if (global->InterfaceIPAddress.empty())
+        return std::string();
+    const NetworkSetting setting{global->InterfaceIPAddress, global->InterfaceMACAddress, std::string()};
+    const std::optional<AdapterEntry> adapter =
+        NetworkSettingMatch::findAdapter(NetworkSettingMatch::Test::Selection, setting, listAdapters());
+    if (!adapter)
+        return std::string();
+    global->InterfaceSubnet = adapter->subnetMask;
+    return adapter->subnetMask;
+}
+
 void QZCController::startCommunication()
 {
     const std::vector<AdapterEntry> adapters = listAdapters();

@@ -51,7 +51,7 @@ std::string unitIdText(const std::string& decimal)
 
 } // namespace
 
-bool QZCController::importDragAndDropData(const std::string& payload, DictionaryTypeList& dictionaries) const
+bool QZCController::importDroppedParameters(const std::string& payload, DictionaryTypeList& dictionaries) const
 {
     if (!DragAndDropParser::isValidData(payload) || !m_subController)
         return false;

@@ -27,6 +27,12 @@ public:
     // The subnet mask of each setting, as the PC's adapters gave it at run
     // time; never stored. An empty entry is not known yet.
     std::vector<std::string> Subnet;
+    // A single interface setting beside the lists: address and MAC of one
+    // PC adapter and its subnet mask once an adapter gave it. Held in memory
+    // only, never stored.
+    std::string InterfaceIPAddress;
+    std::string InterfaceMACAddress;
+    std::string InterfaceSubnet;
 
     std::string getAdminCode() const { return AdminCode; }
     std::string getPowerUserCode() const { return PowerUserCode; }

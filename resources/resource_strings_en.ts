@@ -477,6 +477,10 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DIALOGFILESELECT_TITLEPROJECTFILE</source>
+        <translation>Select Project File</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DIALOGLEGAL_TITLE</source>
         <translation>Legal</translation>
     </message>
@@ -667,6 +671,10 @@ Replace with new file?</translation>
         <translation>Controller File (*.%1)</translation>
     </message>
     <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_FILTERPROJECTFILE</source>
+        <translation>Project File (*.%1)</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILE</source>
         <translation>Failed to open file.
 Error code : %1</translation>
@@ -704,6 +712,10 @@ Please download and install the latest version to open this file.</translation>
     <message>
         <source>ID_RESSTR_DOCUMENTSMANAGER_TITLEOPENFILE</source>
         <translation>Open File</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_DOCUMENTSMANAGER_TITLESAVEFILE</source>
+        <translation>Save File</translation>
     </message>
     <message>
         <source>ID_RESSTR_DOCUMENTSMANAGER_TITLESELECTSAVEFOLDER</source>
@@ -1032,6 +1044,22 @@ Please download and install the latest version to open this file.</translation>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELLOADING</source>
         <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DOCUMENTSMANAGER_DEFAULTMASTERSTYLEFILENAME</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DOCUMENTSMANAGER_FILTERMASTERSTYLEFILE</source>
+        <translation>Style File (*.kqzcs)</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DOCUMENTSMANAGER_TITLEEXPORTMASTERSTYLE</source>
+        <translation>Export Style</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DOCUMENTSMANAGER_TITLEIMPORTMASTERSTYLE</source>
+        <translation>Import Style</translation>
     </message>
     <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_BUTTONREFRESH</source>

@@ -15,6 +15,7 @@
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Utility/Styles/FontFunctions.h"
+#include "View/Utility/Styles/MasterStyle.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -133,6 +134,12 @@ void installShellHooks()
     hooks.runLegalDialog = runModal<DialogLegal>;
 }
 
+void installFileHandlers(QZCController& controller)
+{
+    QZTExport::installTouchPanelExport(controller);
+    MasterStyle::installStyleFileHandlers(controller);
+}
+
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
@@ -160,7 +167,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     ControllerFacade& facade = ControllerFacade::getInstance();
     facade.setDeviceSpec(specification);
     specification.reset();
-    QZTExport::installTouchPanelExport(facade.controller());
+    installFileHandlers(facade.controller());
     FacadeControllerLink link(facade);
     ControllerLink::install(&link);
     installShellHooks();

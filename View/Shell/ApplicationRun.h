@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QZCController;
+
 // One run of the program: application object, catalogue, splash screen,
 // device specification, controller, main window and event loop, torn down
 // in reverse. The exit code: the event loop's, -1 when the device
@@ -14,3 +16,8 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
 // setup, about and legal dialogs, and the page-control button's pass-code
 // question to the same authentication dialog.
 void installShellHooks();
+
+// Gives the controller the file writers that live above it: the touch-panel
+// export and the style-file export and import. Start-up calls it once the
+// specification has been handed over.
+void installFileHandlers(QZCController& controller);

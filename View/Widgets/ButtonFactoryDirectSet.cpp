@@ -96,3 +96,14 @@ void ButtonFactoryDirectSet::addControlItems(PropertyTreeLayout& tree, int, cons
         .item(WIDGET_CONTROL_CONFIRMATIONENABLE)
         .item(WIDGET_CONTROL_CONFIRMATIONTEXT);
 }
+
+// One tree for every controller type, by indicator mode.
+PropertyModelModes ButtonFactoryDirectSet::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.key = WIDGET_CONTROL_INDICATORMODE;
+    modes.modes = {"ID_RESSTR_LISTS_INDICATORMODE_PRESS", "ID_RESSTR_LISTS_INDICATORMODE_STATEFUL"};
+    modes.perControllerKind = false;
+    modes.refilterSelection = true;
+    return modes;
+}

@@ -13,6 +13,7 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
+    PropertyModelModes propertyModelModes(int controllerType) const override;
 
 protected:
     void addOwnDefaults(DictionaryType& properties) const override;

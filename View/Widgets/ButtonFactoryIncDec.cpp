@@ -95,3 +95,10 @@ void ButtonFactoryIncDec::addControlItems(PropertyTreeLayout& tree, int controll
         .item(WIDGET_CONTROL_UPPERBOUNDVALUE)
         .item(WIDGET_CONTROL_LOWERBOUNDVALUE);
 }
+
+PropertyModelModes ButtonFactoryIncDec::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    return modes;
+}

@@ -12,6 +12,7 @@ public:
     static ButtonFactoryIncDec& instance();
 
     WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
+    PropertyModelModes propertyModelModes(int controllerType) const override;
 
 protected:
     void addOwnDefaults(DictionaryType& properties) const override;

@@ -81,3 +81,17 @@ void ButtonFactoryOnOff::addControlItems(PropertyTreeLayout& tree, int controlle
     if (anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_SWITCHINGMODE)) == "ID_RESSTR_LISTS_SWITCHINGMODE_ALTERNATE")
         tree.item(WIDGET_CONTROL_CONFIRMATIONENABLE).item(WIDGET_CONTROL_CONFIRMATIONTEXT);
 }
+
+// The tree depends on the switching mode; a touch panel only knows the
+// alternate one.
+PropertyModelModes ButtonFactoryOnOff::propertyModelModes(int controllerType) const
+{
+    PropertyModelModes modes;
+    modes.key = WIDGET_CONTROL_SWITCHINGMODE;
+    if (controllerType == 2)
+        modes.modes = {"ID_RESSTR_LISTS_SWITCHINGMODE_ALTERNATE"};
+    else
+        modes.modes = {"ID_RESSTR_LISTS_SWITCHINGMODE_MOMENTARY", "ID_RESSTR_LISTS_SWITCHINGMODE_ALTERNATE"};
+    modes.refilterSelection = true;
+    return modes;
+}

@@ -68,3 +68,12 @@ void ButtonFactoryRecall::addControlItems(PropertyTreeLayout& tree, int controll
     if (controllerType != 2)
         tree.item(WIDGET_CONTROL_CONFIRMATIONENABLE).item(WIDGET_CONTROL_CONFIRMATIONTEXT);
 }
+
+PropertyModelModes ButtonFactoryRecall::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.key = WIDGET_CONTROL_INDICATORMODE;
+    modes.modes = {"ID_RESSTR_LISTS_INDICATORMODE_PRESS", "ID_RESSTR_LISTS_INDICATORMODE_STATEFUL"};
+    modes.refilterSelection = true;
+    return modes;
+}

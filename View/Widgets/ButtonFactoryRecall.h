@@ -9,6 +9,7 @@ public:
     static ButtonFactoryRecall& instance();
 
     WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
+    PropertyModelModes propertyModelModes(int controllerType) const override;
 
 protected:
     void addOwnDefaults(DictionaryType& properties) const override;

@@ -2,6 +2,7 @@
 
 #include "Model/DictionaryType.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/PropertyModelCache.h"
 #include "View/Widgets/PropertyTreeLayout.h"
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class IWidget;
+class ModelProperties;
 class StatusIndicator;
 class WidgetInfo;
 
@@ -19,6 +21,14 @@ class WidgetInfo;
 // registry for the run; a factory keeps no widget state, only the lists it
 // builds on first request. The controller type is that of the controller
 // being shown (2 = touch panel). GUI thread.
+//
+// The property editor's models (createPropertyModels) come with the base:
+// a kind that does nothing gets one pair of models per controller kind
+// (touch panel, other), built on first use from its createPropertyTree with
+// an empty dictionary and kept for the run. A kind whose tree depends on a
+// mode (a switching or indicator mode) overrides propertyModelModes to name
+// the mode key and its modes, whether its pairs depend on the controller
+// kind, and whether the several-widget model is rebuilt for each selection.
 class IWidgetFactory
 {
 public:
@@ -50,4 +60,14 @@ public:
     // Null for a kind without a control.
     virtual WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) = 0;
     virtual TextList extraList() const { return {}; }
+
+    // The editor's model for the selection: the full model of the shared
+    // mode for fewer than two widgets, else the several-widget model. Owned
+    // by the factory; a rebuilt several-widget model replaces the last one.
+    virtual ModelProperties* createPropertyModels(int controllerType, const DictionaryType& properties,
+                                                  const PropertySelection& selection);
+    virtual PropertyModelModes propertyModelModes(int controllerType) const;
+
+private:
+    PropertyModelCache m_propertyModels;
 };

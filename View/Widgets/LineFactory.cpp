@@ -120,3 +120,10 @@ std::unique_ptr<WidgetInfo> LineFactory::toWidgetInfo(const DictionaryType& prop
     widget->setDesign(std::move(design));
     return widget;
 }
+
+PropertyModelModes LineFactory::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.perControllerKind = false;
+    return modes;
+}

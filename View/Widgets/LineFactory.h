@@ -15,6 +15,8 @@ public:
     bool isKeyUnsupported(int, Key) const override { return false; }
     bool isKeyHidden(int, Key) const override { return false; }
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
+    // One tree, and so one pair of models, for every controller type.
+    PropertyModelModes propertyModelModes(int controllerType) const override;
     std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;

@@ -354,6 +354,83 @@ void Slider::updateKnobPath()
         m_knobPath.addEllipse(centre, radius, radius);
 }
 
+bool Slider::boundList(std::vector<std::string>& texts, std::string& unit) const
+{
+    const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
+    if (deviceId == 0 || !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS))
+        return false;
+    const ControllerLink& link = ControllerLink::current();
+    const std::string model = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+    const std::string parameter = textValue(WIDGET_CONTROL_PARAMETERID);
+    if (model.empty() || parameter.empty())
+        return false;
+    texts = link.physicalValues(model, parameter);
+    unit = link.inputUnit(model, parameter);
+    return !texts.empty();
+}
+
+std::string Slider::percentToBoundText(int percent) const
+{
+    std::vector<std::string> texts;
+    std::string unit;
+    if (percent < 0 || percent > 100 || !boundList(texts, unit))
+        return std::string();
+    const float last = static_cast<float>(texts.size()) - 1.0f;
+    const auto at = static_cast<std::size_t>(std::ceil(last * static_cast<float>(percent) / 100.0f));
+    return texts[std::min(at, texts.size() - 1)] + unit;
+}
+
+int Slider::boundTextToPercent(const std::string& text, bool upper) const
+{
+    const int end = upper ? 100 : 0;
+    std::vector<std::string> texts;
+    std::string unit;
+    if (!boundList(texts, unit))
+        return end;
+    const int at = boundIndex(texts, text, unit, 0);
+    // A one-entry list has no span: its only entry is both ends.
+    if (at < 0 || texts.size() == 1)
+        return end;
+    return static_cast<int>(static_cast<unsigned>(at) * 100u / static_cast<unsigned>(texts.size() - 1));
+}
+
+void Slider::keepBoundsInStep(Key key, const boost::any& value)
+{
+    const bool upper = key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_UPPERBOUNDVALUE_2;
+    const Key text = upper ? WIDGET_CONTROL_UPPERBOUNDVALUE : WIDGET_CONTROL_LOWERBOUNDVALUE;
+    const Key percent = upper ? WIDGET_CONTROL_UPPERBOUNDVALUE_2 : WIDGET_CONTROL_LOWERBOUNDVALUE_2;
+    const Key otherText = upper ? WIDGET_CONTROL_LOWERBOUNDVALUE : WIDGET_CONTROL_UPPERBOUNDVALUE;
+    const Key otherPercent = upper ? WIDGET_CONTROL_LOWERBOUNDVALUE_2 : WIDGET_CONTROL_UPPERBOUNDVALUE_2;
+    if (key == text) {
+        const std::string changed = anyCastStringOrEmpty(value);
+        const int mirror = boundTextToPercent(changed, upper);
+        setProperty(percent, 0, mirror);
+        std::vector<std::string> texts;
+        std::string unit;
+        if (hasProperty(otherText) && boundList(texts, unit)) {
+            const int at = boundIndex(texts, changed, unit, 0);
+            const int other = boundIndex(texts, textValue(otherText), unit, 0);
+            if (at >= 0 && (upper ? at < other : at > other)) {
+                setProperty(otherText, 0, changed);
+                setProperty(otherPercent, 0, mirror);
+            }
+        }
+    } else {
+        const int changed = anyCastIntOrZero(value);
+        const std::string mirror = percentToBoundText(changed);
+        setProperty(text, 0, mirror);
+        if (hasProperty(otherPercent)) {
+            const int other = intValue(otherPercent);
+            if (upper ? other > changed : other < changed) {
+                setProperty(otherPercent, 0, changed);
+                setProperty(otherText, 0, mirror);
+            }
+        }
+    }
+    applyBounds();
+    resetKnobPosition();
+}
+
 bool Slider::hasKnobImage() const
 {
     const ImageTypeIDPair image =
@@ -369,6 +446,12 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
         rebuildValueTable();
         applyBounds();
         resetKnobPosition();
+        if (!m_operating && hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) && hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE_2))
+            setProperty(WIDGET_CONTROL_UPPERBOUNDVALUE_2, index,
+                        boundTextToPercent(textValue(WIDGET_CONTROL_UPPERBOUNDVALUE), true));
+        if (!m_operating && hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE) && hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE_2))
+            setProperty(WIDGET_CONTROL_LOWERBOUNDVALUE_2, index,
+                        boundTextToPercent(textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), false));
     } else if (key == WIDGET_APPEARANCE_GRADIENTSTYLE) {
         const std::string style = anyCastStringOrEmpty(value);
         const bool known = style == gradientNone || style == gradientTopToBottom || style == gradientRightToLeft;
@@ -383,9 +466,10 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
         resetKnobPosition();
     } else if (key == WIDGET_GENERAL_VISIBLE && m_operating) {
         setVisible(anyCastBoolOrFalse(value));
-    } else if (!m_operating && (key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_LOWERBOUNDVALUE)) {
-        applyBounds();
-        resetKnobPosition();
+    } else if (!m_operating
+               && (key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_LOWERBOUNDVALUE
+                   || key == WIDGET_CONTROL_UPPERBOUNDVALUE_2 || key == WIDGET_CONTROL_LOWERBOUNDVALUE_2)) {
+        keepBoundsInStep(key, value);
     }
     if (key == WidgetKey::Value && m_operating) {
         // The device's value: the knob moves to the nearest range entry.

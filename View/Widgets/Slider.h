@@ -71,6 +71,15 @@ public:
     int valueToIndex(int value) const;
     int trackLength() const;
 
+    // On the design canvas the bounds are kept twice: as value texts for the
+    // window kiosk and as percentages of the first parameter's value list
+    // for the touch panel. A percentage 0..100 as the entry's text with the
+    // unit (empty outside 0..100 or without a bound parameter and list); a
+    // bound text (with or without the unit) as its percentage, the bound's
+    // end (100 upper, 0 lower) when it cannot be placed.
+    std::string percentToBoundText(int percent) const;
+    int boundTextToPercent(const std::string& text, bool upper) const;
+
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
@@ -153,6 +162,11 @@ private:
     void rebuildValueTable();
     void applyBounds();
     void resetKnobPosition();
+    // The bound's value list and unit; false without a bound parameter.
+    bool boundList(std::vector<std::string>& texts, std::string& unit) const;
+    // Keeps a changed bound text or percentage and its mirror in step, the
+    // other bound following when the two would cross.
+    void keepBoundsInStep(Key key, const boost::any& value);
     void refresh();
     void showValue();
     void updatePaintedRect();

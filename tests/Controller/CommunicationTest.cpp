@@ -230,6 +230,18 @@ TEST_F(CommunicationTest, SubnetOfASettingIsFoundOnceAndKept)
     EXPECT_EQ(controller().getNetworkSubnetText(1), "");
 }
 
+TEST_F(CommunicationTest, SubnetOfTheSingleInterfaceIsFoundOnceAndKept)
+{
+    EXPECT_EQ(controller().getNetworkInterfaceSubnetText(), "") << "no interface setting";
+    settings().InterfaceIPAddress = "127.0.0.1";
+    settings().InterfaceMACAddress = "aa:bb:cc:dd:ee:ff";
+    EXPECT_EQ(controller().getNetworkInterfaceSubnetText(), "") << "the address matches, the MAC does not";
+    settings().InterfaceMACAddress = "00:00:00:00:00:00";
+    EXPECT_EQ(controller().getNetworkInterfaceSubnetText(), "255.0.0.0");
+    m_rig.network->setAdapters({});
+    EXPECT_EQ(controller().getNetworkInterfaceSubnetText(), "255.0.0.0") << "kept";
+}
+
 TEST_F(CommunicationTest, NewSettingIsAppendedBesideTheOthersAndCommunicationRestarts)
 {
     controller().setMode(3);

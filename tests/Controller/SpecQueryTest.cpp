@@ -1,6 +1,7 @@
 #include "Controller/CommandAddress.h"
 #include "Controller/ControllerFacade.h"
 #include "Controller/SpecPropertyApplier.h"
+#include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -201,6 +202,38 @@ TEST_F(SpecQueryTest, PalettePreviewsTakeTheSampleProcessor)
     facade.getWidgetPreviewValue("ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", model, key);
     EXPECT_EQ(model, "");
     EXPECT_EQ(key, "");
+}
+
+// Dropped parameters become property dictionaries: the channel from the
+// item's x, the device id from the model and unit id, the address with the
+// channel in it; an item the specification lacks is skipped, an item
+// without x ends the import, and a payload that is not a drop adds nothing.
+TEST_F(SpecQueryTest, DroppedParametersBecomeBoundDictionaries)
+{
+    const auto drop = [](const std::string& items) {
+        return R"({"source":{"application":"QRVEditor","type":"widget","widget":[)" + items + "]}}";
+    };
+    const auto item = [](const char* identifier, const char* x) {
+        return std::string(R"({"device":[{"model":"QRV3","identifier":"5","parameter":[{"category":"In",)")
+               + R"("componentid":"","componentlabel":"Desk","elementno":"","paramno":"","address":")" + identifier
+               + R"(","x":")" + x + R"(","y":"0"}]}]})";
+    };
+    DictionaryTypeList dropped;
+    const std::string items =
+        item("In.Level", "2") + "," + item("No.Such", "1") + "," + item("In.Level", "") + "," + item("In.Level", "1");
+    ASSERT_TRUE(controller.importDroppedParameters(drop(items), dropped));
+    ASSERT_EQ(dropped.size(), 1u) << "the unknown item skipped, the import ended at the item without x";
+    const DictionaryType& level = dropped.front();
+    EXPECT_EQ(anyCastStringOrEmpty(level.get(WIDGET_CONTROL_MODEL)), "QRV3");
+    EXPECT_EQ(anyCastStringOrEmpty(level.get(WIDGET_CONTROL_PARAMETERID)), R"(internal,"In.Level",2,-1)");
+    EXPECT_EQ(anyCastStringOrEmpty(level.get(WIDGET_CONTROL_PARAMETERADDRESS)), "QRV:In/Level");
+    EXPECT_EQ(deviceIdFromPropertyValue(level.get(WIDGET_CONTROL_DEVICEID)), controller.makeDeviceId("QRV3", "05"));
+    EXPECT_EQ(anyCastStringOrEmpty(level.get(WIDGET_CONTROL_BEHAVIOR)), "Level");
+    EXPECT_EQ(anyCastStringOrEmpty(level.get(WIDGET_CONTROL_COMPONENTLABEL)), "Desk");
+
+    dropped.clear();
+    EXPECT_FALSE(controller.importDroppedParameters("not a drop", dropped));
+    EXPECT_TRUE(dropped.empty());
 }
 
 TEST(SpecQueries, AnswerTheirDefaultsWithoutSpecification)

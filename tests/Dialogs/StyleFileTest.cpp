@@ -1,4 +1,5 @@
 #include "Model/FileScrambler.h"
+#include "View/Shell/ApplicationRun.h"
 #include "View/Utility/Styles/MasterStyle.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
@@ -237,15 +238,15 @@ TEST_F(StyleFileFixture, AProjectWithTooFewFreeIdsTakesNoImage)
     EXPECT_EQ(target.facade->getImageIds().size(), 999u);
 }
 
-// Through the controller's handlers: export, import, and a message for a
-// refused file.
+// Through the handlers start-up installs: export, import, and a message for
+// a refused file.
 TEST_F(StyleFileFixture, TheControllerUsesTheInstalledHandlers)
 {
     DictionaryTypeList styles{onOffStyle("first", 1)};
     std::string message;
     EXPECT_FALSE(source.facade->exportMasterStyle(path.string(), message, styles)) << "nothing installed";
-    MasterStyle::installStyleFileHandlers(source.controller());
-    MasterStyle::installStyleFileHandlers(target.controller());
+    installFileHandlers(source.controller());
+    installFileHandlers(target.controller());
     ASSERT_TRUE(source.facade->exportMasterStyle(path.string(), message, styles));
     DictionaryTypeList imported;
     ASSERT_TRUE(target.facade->importMasterStyle(path.string(), message, imported));

@@ -21,12 +21,13 @@
 
 namespace ShellTest {
 
-// A kiosk controller behind a facade that the shell's windows use, with the
+// A kiosk (or editor) controller behind a facade that the shell's windows use, with the
 // demo specification, the program's hooks, a private working-folder root
 // and the demo controller file written into a temporary folder.
 struct ShellRig
 {
-    ShellRig() : facade(std::move(rig.controller)), link(facade)
+    explicit ShellRig(const std::string& application = QZCController::kKioskApplication)
+        : rig(application), facade(std::move(rig.controller)), link(facade)
     {
         facade.setDeviceSpec(ControllerTest::loadSpec());
         Shell::installFacade(&facade);

@@ -242,4 +242,58 @@ TEST_F(SliderFixture, PaintsTheLitPartUpToTheKnobInTheOnColour)
     EXPECT_FALSE(near(image.pixelColor(x, 50 + 20), on)) << "dark beyond the knob";
 }
 
+// On the design canvas each bound is a text and a percentage of the value
+// list (seven entries, unit "dB"); the two stay in step.
+TEST_F(SliderFixture, BoundTextsAndPercentagesConvertOverTheValueList)
+{
+    slider.reset(static_cast<Slider*>(createWidget(properties(), false).release()));
+    ASSERT_TRUE(slider);
+    const struct
+    {
+        int percent;
+        const char* text;
+    } toText[] = {{0, "-infdB"}, {1, "-30dB"}, {50, "-10dB"}, {100, "10dB"}, {101, ""}, {-1, ""}};
+    for (const auto& row : toText)
+        EXPECT_EQ(slider->percentToBoundText(row.percent), row.text) << row.percent;
+    const struct
+    {
+        const char* text;
+        bool upper;
+        int percent;
+    } toPercent[] = {{"5dB", true, 83}, {"-30", false, 16}, {"-inf dB", true, 100}, {"-inf dB", false, 0},
+                     {"10dB", false, 100}, {"-infdB", true, 0}};
+    for (const auto& row : toPercent)
+        EXPECT_EQ(slider->boundTextToPercent(row.text, row.upper), row.percent) << row.text;
+
+    DictionaryType unbound = properties(0);
+    slider.reset(static_cast<Slider*>(createWidget(unbound, false).release()));
+    EXPECT_EQ(slider->percentToBoundText(50), "") << "no parameter";
+    EXPECT_EQ(slider->boundTextToPercent("5dB", true), 100);
+    EXPECT_EQ(slider->boundTextToPercent("5dB", false), 0);
+}
+
+TEST_F(SliderFixture, OnTheDesignCanvasABoundAndItsMirrorMoveTogetherAndTheOtherBoundFollows)
+{
+    DictionaryType p = properties();
+    p.set(WIDGET_CONTROL_UPPERBOUNDVALUE_2, 0, 83);
+    p.set(WIDGET_CONTROL_LOWERBOUNDVALUE_2, 0, 16);
+    slider.reset(static_cast<Slider*>(createWidget(p, false).release()));
+    ASSERT_TRUE(slider);
+    const auto bounds = [&] {
+        return slider->textValue(WIDGET_CONTROL_LOWERBOUNDVALUE) + " " + std::to_string(slider->intValue(WIDGET_CONTROL_LOWERBOUNDVALUE_2))
+            + " .. " + slider->textValue(WIDGET_CONTROL_UPPERBOUNDVALUE) + " "
+            + std::to_string(slider->intValue(WIDGET_CONTROL_UPPERBOUNDVALUE_2));
+    };
+    slider->propertyChanged(WIDGET_CONTROL_UPPERBOUNDVALUE_2, 0, 50);
+    EXPECT_EQ(bounds(), "-30 16 .. -10dB 50");
+    slider->propertyChanged(WIDGET_CONTROL_UPPERBOUNDVALUE_2, 0, 0);
+    EXPECT_EQ(bounds(), "-infdB 0 .. -infdB 0") << "the lower bound follows below the new upper one";
+    slider->propertyChanged(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("10dB"));
+    EXPECT_EQ(bounds(), "10dB 100 .. 10dB 100") << "the upper bound follows above the new lower one";
+    slider->propertyChanged(WIDGET_CONTROL_LOWERBOUNDVALUE_2, 0, 50);
+    EXPECT_EQ(bounds(), "-10dB 50 .. 10dB 100") << "no crossing, nothing follows";
+    slider->propertyChanged(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("-20dB"));
+    EXPECT_EQ(bounds(), "-20dB 33 .. -20dB 33");
+}
+
 } // namespace
