@@ -26,6 +26,11 @@ QZMSClientFacade& QZMSClientFacade::current()
     return replacement ? *replacement : instance();
 }
 
+ControllerFacade& QZMSClientFacade::controller() const
+{
+    return m_controller ? *m_controller : Shell::facade();
+}
+
 void QZMSClientFacade::setCurrent(QZMSClientFacade* facade)
 {
     replacement = facade;

@@ -45,7 +45,8 @@ public:
     // The current client, null while nobody subscribes.
     QZMSClient* client() const { return m_client.get(); }
     std::size_t subscriberCount() const { return m_subscribers.size(); }
-    ControllerFacade& controller() const { return m_controller; }
+    // The controller it was made with, else the shell's.
+    ControllerFacade& controller() const;
 
     void networkSettingsChanged() override;
 
