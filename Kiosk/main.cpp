@@ -1,6 +1,6 @@
 // The kiosk viewer: shows controller files full screen and lets an operator
 // work the devices they are bound to.
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/MonitoringViewLoader.h"
 #include "View/Shell/ApplicationRun.h"
 #include "View/Utility/System/ShellHooks.h"
 
@@ -9,9 +9,10 @@
 int main(int argc, char** argv)
 {
     try {
-        // The system-monitor tile opens the service's page in the web view.
-        DialogWebView::prepareWebEngine();
-        ShellHooks::instance().showMonitoringPage = &DialogWebView::showMonitoringPage;
+        // The system-monitor tile opens the service's page in the web view,
+        // which is loaded with the web engine only when it first opens.
+        MonitoringViewLoader::prepareWebEngine();
+        ShellHooks::instance().showMonitoringPage = &MonitoringViewLoader::showMonitoringPage;
         return runApplication(argc, argv, QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUVKIOSK"),
                               QStringLiteral(":/images/splash_dodazevuv_kiosk.png"));
     } catch (...) {

@@ -15,22 +15,11 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr double contentWidth = 1800.0;
 
 } // namespace
-
-void DialogWebView::prepareWebEngine()
-{
-    // Shared contexts are required by the web engine's widgets; the
-    // sandbox cannot run as root, and headless machines have no GPU.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
 
 void DialogWebView::showMonitoringPage(QWidget* parent, const QUrl& url)
 {

@@ -36,9 +36,6 @@ public:
     // width / 1800 for a landscape screen narrower than 1800 pixels, else 1.
     static double zoomFactorFor(const QSize& screenSize, double current);
 
-    // The sandbox and graphics switches the web engine needs in this
-    // program; call before the application object is made.
-    static void prepareWebEngine();
     // Shows the monitoring service's page at `url` modally over the parent,
     // with the shared monitoring client: what the program installs as its
     // monitoring-page hook.

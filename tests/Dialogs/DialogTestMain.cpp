@@ -3,6 +3,7 @@
 // folder. The web engine runs without its sandbox (the tests may run as
 // root) and without a GPU.
 #include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/MonitoringViewLoader.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "tests/Support/KioskTestMain.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     return runTestsInKioskApplication(argc, argv, [] {
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-        DialogWebView::prepareWebEngine();
+        MonitoringViewLoader::prepareWebEngine();
         ShellHooks::instance().showMonitoringPage = &DialogWebView::showMonitoringPage;
     });
 }
