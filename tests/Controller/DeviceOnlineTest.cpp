@@ -125,12 +125,18 @@ TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
     QZCController& controller = kiosk.controller;
     for (Simulated& device : devices)
         kiosk.observe(device.id, *device.observer);
-    // As the page build does before any device has answered.
+    // As the page build does before any device has answered. The state is
+    // told on the controller's worker, once communication runs, ahead of
+    // anything the devices report.
     for (const Simulated& device : devices)
         controller.getDeviceState(device.id);
-    for (const Simulated& device : devices)
-        EXPECT_EQ(device.observer->log.calls(), (std::vector<std::string>{"offline"})) << device.id;
     kiosk.start();
+    for (const Simulated& device : devices) {
+        EXPECT_TRUE(device.observer->log.waitFor("offline")) << device.id;
+        const auto calls = device.observer->log.calls();
+        ASSERT_FALSE(calls.empty()) << device.id;
+        EXPECT_EQ(calls.front(), "offline") << device.id;
+    }
 
     for (const Simulated& device : devices) {
         if (device.silent)

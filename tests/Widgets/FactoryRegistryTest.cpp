@@ -98,7 +98,7 @@ std::unique_ptr<WidgetInfo> projectLine()
 } // namespace
 
 // Which factory a type name finds: exact ids, and names that are not ids
-// by their letters and digits. A name of a kind not built yet finds none.
+// by their letters and digits. Every kind a file can hold has its factory.
 TEST(FactoryRegistry, LooksUpExactIdsAndLooseNames)
 {
     const std::vector<std::pair<std::string, IWidgetFactory*>> rows = {
@@ -107,15 +107,16 @@ TEST(FactoryRegistry, LooksUpExactIdsAndLooseNames)
         {"image", &ImageFactory::instance()},
         {"Line", &LineFactory::instance()},
         {"", nullptr},
-        {widgetTypeToString(WIDGETTYPE_SOURCEANDPGMBUTTON), nullptr},
         {"ID_RESSTR_WIDGETTYPE_IMAGE", nullptr},
         {"nothing", nullptr},
     };
     for (const auto& [name, factory] : rows)
         EXPECT_EQ(widgetFactory(name), factory) << "\"" << name << "\"";
+    for (int type = 0; type < WIDGETTYPE_COUNT; ++type)
+        EXPECT_NE(widgetFactory(widgetTypeToString(type)), nullptr) << "widget type " << type;
     for (const std::string& id : registeredWidgetTypes()) {
         int numbers = 0;
-        for (int n = 0; n < 25; ++n)
+        for (int n = 0; n < WIDGETTYPE_COUNT; ++n)
             numbers += widgetTypeToString(n) == id ? 1 : 0;
         EXPECT_EQ(numbers, 1) << id << " is the id of exactly one widget type number";
     }
@@ -127,9 +128,9 @@ TEST(FactoryRegistry, AnEmptyOrUnknownTypeCreatesNothing)
     EXPECT_EQ(createWidget(DictionaryType(), true), nullptr);
     EXPECT_EQ(createWidget(typed(""), true), nullptr);
     EXPECT_EQ(createWidget(typed("line"), true), nullptr) << "a loose name is no widget type";
-    EXPECT_EQ(createWidget(typed(widgetTypeToString(WIDGETTYPE_SOURCEANDPGMBUTTON)), true), nullptr);
+    EXPECT_EQ(createWidget(typed("ID_RESSTR_WIDGETTYPE_NOTHING"), true), nullptr);
     EXPECT_EQ(propertiesToWidgetInfo(typed("nothing")), nullptr);
-    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_SOURCEANDPGMBUTTON))), "");
+    EXPECT_EQ(dictionaryText(widgetInfoToProperties("", 0, WidgetInfo(WIDGETTYPE_COUNT))), "");
     EXPECT_EQ(widgetTypeName(typed("nothing")), "");
 
     const auto image = createWidget(ImageFactory::instance().defaultProperties(0), true);
@@ -173,7 +174,7 @@ TEST(FactoryRegistry, PageConversionsCarryTheWidgetsTheFactoriesKnow)
     WidgetConverterServices::install();
     WidgetsInfo widgets;
     widgets.append(projectImage());
-    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_SOURCEANDPGMBUTTON));
+    widgets.append(std::make_unique<WidgetInfo>(WIDGETTYPE_COUNT));
     widgets.append(projectLine());
     const DictionaryTypeList dictionaries = widgetsToDictionaryList(0, &widgets);
     ASSERT_EQ(dictionaries.size(), 2u) << "a kind without a factory is left out";

@@ -158,6 +158,8 @@ TEST_F(IndicatorFixture, TheControlWritesTheZoneOfTheFirstMatchingRange)
     for (const Row& row : rows) {
         ZoneRecordingWidget widget(withZones(row.parameter, row.zones));
         WidgetControlPtr control = makeWidgetControl<IndicatorControl>(&widget, widget.statusIndicator());
+        // The first hand-over comes with the next display frame.
+        processQueuedCalls();
         const bool raw = !static_cast<IndicatorControl&>(*control).isViewStepMode();
         EXPECT_EQ(raw, link.behavior("DZM", row.parameter) == "Meter") << row.what;
         for (const int value : row.reported)
