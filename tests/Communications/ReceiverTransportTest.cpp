@@ -138,6 +138,7 @@ public:
             for (const char c : text) {
                 if (stop_ || !peer.trySend(std::string(1, c)))
                     return;
+                ++sent_;
                 std::this_thread::sleep_for(gap);
             }
         })
@@ -149,8 +150,12 @@ public:
         thread_.join();
     }
 
+    // The bytes sent so far.
+    std::size_t sent() const { return sent_; }
+
 private:
     std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> sent_{0};
     std::thread thread_;
 };
 
@@ -205,7 +210,12 @@ TEST(ReceiverTransports, ATrickledReplyEndsAtTheExchangeDeadlineAndIsReportedOnc
         Trickle trickle(*receiver, kLongReply, 20ms);
         ASSERT_TRUE(watcher->waitUntil([&] { return watcher->failures_ > 0; }));
         EXPECT_GE(watcher->firstFailure_ - sent, limit);
-        std::this_thread::sleep_for(100ms);
+        // Once the transport's threads have stopped, nothing more can be
+        // reported: the count is final.
+        if (knc)
+            kncLink->transport.shutdownAndJoin();
+        else
+            kxc->transport.shutdownAndJoin();
         std::lock_guard<std::mutex> lock(watcher->mutex_);
         EXPECT_EQ(watcher->failures_, 1);
         EXPECT_TRUE(watcher->replies_.empty());
@@ -220,7 +230,11 @@ TEST(ReceiverTransports, StoppingEndsATrickledKncExchangePromptly)
     KncLink link;
     ASSERT_TRUE(link.exchangeBegins());
     Trickle trickle(link.receiver, kLongReply, 20ms);
-    std::this_thread::sleep_for(100ms);
+    // Stop while the reply is trickling in.
+    const auto deadline = Clock::now() + 5s;
+    while (trickle.sent() < 3 && Clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE(trickle.sent(), 3u);
     const auto stopping = Clock::now();
     link.transport.shutdownAndJoin();
     EXPECT_LT(Clock::now() - stopping, 2s);

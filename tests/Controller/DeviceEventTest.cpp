@@ -182,7 +182,11 @@ TEST_F(DeviceEventTest, AnAskedDeviceStateComesAfterTheEventsQueuedBeforeIt)
     EXPECT_TRUE(observer.log.calls().empty()) << "nothing is told on the asking thread";
     release.open();
     ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() >= 3; }));
-    std::this_thread::sleep_for(20ms);
+    // One more question answered on the worker: everything queued before it
+    // has been told by then.
+    const std::size_t told = observer.log.calls().size();
+    controller().getDeviceState(kMixer);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() > told; }));
     const auto calls = observer.log.calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "raw 3 1 ");
