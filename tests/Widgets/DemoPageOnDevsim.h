@@ -26,21 +26,6 @@
 
 #include <algorithm>
 
-// The demo project with its mixer moved to `deviceId`.
-inline std::unique_ptr<ProjectConfig> demoAt(std::uint32_t deviceId)
-{
-    auto config = DemoProject::build();
-    config->Devices->devices.front()->DevId = deviceId;
-    config->Devices->DeviceOrder.front() = deviceId;
-    for (const auto& panel : config->Controllers->panels)
-        for (const auto& page : panel->Pages->pages)
-            for (const auto& widget : page->Widgets->widgets)
-                for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
-                    if (widget->Parameter->slot(s).DeviceId == DemoProject::DeviceId)
-                        widget->Parameter->slot(s).DeviceId = deviceId;
-    return config;
-}
-
 class DemoPageOnDevsim : public ::testing::Test
 {
 protected:
@@ -57,7 +42,9 @@ protected:
 
         const auto path = folder.path() / "demo.kqzc";
         int code = 0;
-        ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demoAt(deviceId), DemoProject::ControllerId,
+        const auto demo = DemoProject::build();
+        DemoProject::moveMixer(*demo, deviceId);
+        ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demo, DemoProject::ControllerId,
                                                      DemoProject::FileFormatVersion, false, code))
             << code;
         network->setAdapters({ControllerTest::loopbackAdapter()});
