@@ -92,7 +92,12 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
     }
     window.applyApplicationFont();
     window.show();
+    // finish() waits up to a second for the window to be exposed, handling
+    // events outside any loop: a signal taken there asked no loop to end,
+    // and exec() below would start one that never ends.
     splash->finish(&window);
+    if (terminated)
+        return 0;
     QTimer::singleShot(0, Qt::PreciseTimer, &window, &MainWindowBase::firstTimeEvent);
     return QApplication::exec();
 }
