@@ -242,16 +242,21 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
 
 void DemoProject::moveMixer(ProjectConfig& config, std::uint32_t deviceId)
 {
+    moveDevice(config, DeviceId, deviceId);
+}
+
+void DemoProject::moveDevice(ProjectConfig& config, std::uint32_t fromId, std::uint32_t toId)
+{
     for (const auto& device : config.Devices->devices)
-        if (device->DevId == DeviceId)
-            device->DevId = deviceId;
-    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), DeviceId, deviceId);
+        if (device->DevId == fromId)
+            device->DevId = toId;
+    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), fromId, toId);
     for (const auto& panel : config.Controllers->panels)
         for (const auto& page : panel->Pages->pages)
             for (const auto& widget : page->Widgets->widgets)
                 for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
-                    if (widget->Parameter->slot(s).DeviceId == DeviceId)
-                        widget->Parameter->slot(s).DeviceId = deviceId;
+                    if (widget->Parameter->slot(s).DeviceId == fromId)
+                        widget->Parameter->slot(s).DeviceId = toId;
 }
 
 bool DemoProject::writeControllerFile(const std::filesystem::path& path, int& code)
