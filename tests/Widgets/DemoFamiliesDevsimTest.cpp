@@ -410,6 +410,40 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     EXPECT_TRUE(received("ZKC-1", "dial=sip1:12")) << linesOf("ZKC-1");
 }
 
+// A number touched in the conference unit's contact or recent-call list is
+// dialled; the lists name no line, so the call goes out on the first.
+struct CallListCase
+{
+    const char* button;
+    const char* firstName;
+    const char* dialled;
+};
+
+class CallListsOnDevsim : public DemoFamiliesOnDevsim, public ::testing::WithParamInterface<CallListCase>
+{
+};
+
+TEST_P(CallListsOnDevsim, TouchingTheFirstRowDialsItsNumber)
+{
+    showPage(DemoProject::ConferencePageId);
+    Button& list = widgetNamed<Button>(GetParam().button);
+    ASSERT_TRUE(eventually([&] { return online(list); }));
+    std::string firstName;
+    ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(list); }, [&](ListViewPopup& popup) {
+        QListView& view = *popup.listView();
+        if (!eventually([&] { return view.model()->rowCount() > 0; }))
+            return;
+        firstName = view.model()->index(0, 0).data(DialogContactList::NameRole).toString().toStdString();
+        WidgetTest::chooseRow(view, 0);
+    }));
+    EXPECT_EQ(firstName, GetParam().firstName);
+    EXPECT_TRUE(received("ZKC-1", GetParam().dialled)) << linesOf("ZKC-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CallListsOnDevsim,
+                         ::testing::Values(CallListCase {"Contacts", "Berg, Anna", "dial=sip1:0170111"},
+                                           CallListCase {"Recent Calls", "Chen Li", "dial=sip1:0402222"}));
+
 // A card player's track list shows the card's entries and plays the file
 // touched.
 TEST_F(DemoFamiliesOnDevsim, PlayerTrackListPlaysTheFileTouched)
