@@ -415,6 +415,7 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
 struct CallListCase
 {
     const char* button;
+    const char* lastRead; // the last request the device's opening reads the list with
     const char* firstName;
     const char* dialled;
 };
@@ -428,6 +429,8 @@ TEST_P(CallListsOnDevsim, TouchingTheFirstRowDialsItsNumber)
     showPage(DemoProject::ConferencePageId);
     Button& list = widgetNamed<Button>(GetParam().button);
     ASSERT_TRUE(eventually([&] { return online(list); }));
+    // The list is the one the device has read when it is asked.
+    ASSERT_TRUE(received("ZKC-1", GetParam().lastRead)) << linesOf("ZKC-1");
     std::string firstName;
     ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(list); }, [&](ListViewPopup& popup) {
         QListView& view = *popup.listView();
@@ -441,8 +444,9 @@ TEST_P(CallListsOnDevsim, TouchingTheFirstRowDialsItsNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CallListsOnDevsim,
-                         ::testing::Values(CallListCase {"Contacts", "Berg, Anna", "dial=sip1:0170111"},
-                                           CallListCase {"Recent Calls", "Chen Li", "dial=sip1:0402222"}));
+                         ::testing::Values(CallListCase {"Contacts", "zk:getcallcontacts 100", "Berg, Anna", "dial=sip1:0170111"},
+                                           CallListCase {"Recent Calls", "zk:getcallrecents \"3\"", "Chen Li",
+                                                         "dial=sip1:0402222"}));
 
 // A card player's track list shows the card's entries and plays the file
 // touched.
