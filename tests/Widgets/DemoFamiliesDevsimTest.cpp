@@ -390,6 +390,8 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     Button& contacts = widgetNamed<Button>("Contacts");
     Button& dialer = widgetNamed<Button>("Dial SIP 1");
     ASSERT_TRUE(eventually([&] { return online(contacts) && online(dialer); }));
+    // The contact book is the one the device has read when it is asked.
+    ASSERT_TRUE(received("ZKC-1", "zk:getcallcontacts 100")) << linesOf("ZKC-1");
 
     std::string firstName;
     ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
