@@ -7,6 +7,9 @@
 #include "Model/ProjectRoot.h"
 #include "Model/PropertyKeys.h"
 
+// Qt headers last: Qt's "slots" keyword would break the model's headers.
+#include "Controller/UntrustedPicture.h"
+
 #include <QPixmap>
 
 namespace {
@@ -974,8 +977,14 @@ void ControllerFacade::loadImagePixmap(int imageId, QPixmap& pixmap, int* length
     const unsigned char* data = nullptr;
     std::size_t count = 0;
     m_controller->getImageData(imageId, data, count);
-    if (data && count > 0)
-        pixmap.loadFromData(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(count)));
+    // The stored bytes come from a project file: the picture's size is
+    // checked from its header before anything is decoded.
+    QImage image;
+    if (data && count > 0 && count < static_cast<std::size_t>(Common::maximumPictureBytes)
+        && Common::readPictureBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(count)),
+                                    image)
+               == Common::PictureCheck::Ok)
+        pixmap.convertFromImage(image);
     if (length)
         *length = static_cast<int>(count);
 }

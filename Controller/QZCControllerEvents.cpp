@@ -173,6 +173,9 @@ void QZCController::requestCurrentValues(std::uint32_t deviceId, const std::stri
     refreshDeviceValues(deviceId, std::string());
     if (!m_controlDeviceManager)
         return;
+    // The gets named the shown page's meters; they stream from now on, as
+    // after a page change, not from the device's next keep-alive.
+    sendToDevice(deviceId, kStartMetersNow, std::string(), std::string());
     if (m_subController && m_subController->usesRecalltExNode(name)) {
         sendToDevice(deviceId, kCurrentSceneText, std::string(), std::string());
     } else {

@@ -11,7 +11,7 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/UntrustedPicture.h"
 
 #include <QDialogButtonBox>
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "View/Dialogs/CustomDialog.h"
 #include "View/Utility/Images/ImageReference.h"
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/UntrustedPicture.h"
 
 #include <QPixmap>
 #include <QString>

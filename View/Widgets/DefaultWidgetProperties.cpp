@@ -120,6 +120,13 @@ const std::vector<std::string>& buttonBorderStyles()
     return styles;
 }
 
+const std::vector<std::string>& plainBorderStyles()
+{
+    static const std::vector<std::string> styles = {"ID_RESSTR_LISTS_BORDERSTYLE_NONE",
+                                                    "ID_RESSTR_LISTS_BORDERSTYLE_SOLID"};
+    return styles;
+}
+
 DictionaryType defaultWidgetProperties(const std::string& typeOrShapeId)
 {
     const bool shape = isShapeKind(typeOrShapeId);

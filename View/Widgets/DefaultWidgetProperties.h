@@ -43,6 +43,8 @@ std::string defaultFontDescription();
 // NONE, THICK, THINONBLACK, THINONWHITE: the border styles of the buttons
 // and the image.
 const std::vector<std::string>& buttonBorderStyles();
+// NONE, SOLID: the border styles of the slider, meter and dial.
+const std::vector<std::string>& plainBorderStyles();
 
 // The defaults of a widget type for controller type 0; for a shape kind id
 // the shape widget's with that shape; empty for an id without a factory.

@@ -148,8 +148,7 @@ std::unique_ptr<IWidget> DialFactory::createWidget(const DictionaryType& propert
 
 const IWidgetFactory::TextList& DialFactory::borderStyles()
 {
-    static const TextList styles {"ID_RESSTR_LISTS_BORDERSTYLE_NONE", "ID_RESSTR_LISTS_BORDERSTYLE_SOLID"};
-    return styles;
+    return DefaultWidgetProperties::plainBorderStyles();
 }
 
 const IWidgetFactory::TextList& DialFactory::templateNames()
@@ -160,18 +159,13 @@ const IWidgetFactory::TextList& DialFactory::templateNames()
 
 const IWidgetFactory::KeyList& DialFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list {WIDGET_APPEARANCE_BORDERSTYLE,      WIDGET_APPEARANCE_BORDERCOLOR,
-                      WIDGET_APPEARANCE_BORDERWIDTH,      WIDGET_APPEARANCE_DIAL_DIALTYPE,
-                      WIDGET_APPEARANCE_DIAL_STARTANGLE,  WIDGET_APPEARANCE_DIAL_ENDANGLE,
-                      WIDGET_APPEARANCE_GRADIENTSTYLE,    WIDGET_APPEARANCE_DIAL_KNOBCOLOR,
-                      WIDGET_APPEARANCE_DIAL_GRIPSIZE,    WIDGET_APPEARANCE_DIAL_GRIPCOLOR,
-                      WIDGET_APPEARANCE_DIAL_GRIPSHAPE,   WIDGET_APPEARANCE_ONCOLOR,
-                      WIDGET_APPEARANCE_OFFCOLOR};
-        for (const KeyList* more : {&StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()})
-            list.insert(list.end(), more->begin(), more->end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH,
+         WIDGET_APPEARANCE_DIAL_DIALTYPE, WIDGET_APPEARANCE_DIAL_STARTANGLE, WIDGET_APPEARANCE_DIAL_ENDANGLE,
+         WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_DIAL_KNOBCOLOR, WIDGET_APPEARANCE_DIAL_GRIPSIZE,
+         WIDGET_APPEARANCE_DIAL_GRIPCOLOR, WIDGET_APPEARANCE_DIAL_GRIPSHAPE, WIDGET_APPEARANCE_ONCOLOR,
+         WIDGET_APPEARANCE_OFFCOLOR},
+        {&StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()});
     return keys;
 }
 

@@ -153,12 +153,8 @@ const IWidgetFactory::TextList& ImageFactory::templateNames()
 
 const IWidgetFactory::KeyList& ImageFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list = StyleKeyLists::outlineStyleKeys();
-        const KeyList& text = StyleKeyLists::textStyleKeys();
-        list.insert(list.end(), text.begin(), text.end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(StyleKeyLists::outlineStyleKeys(),
+                                                          {&StyleKeyLists::textStyleKeys()});
     return keys;
 }
 

@@ -266,14 +266,7 @@ PropertyTreeLayout IndicatorFactory::createPropertyTree(int controllerType, cons
                           WIDGET_TEXT_OFFVISIBLE, WIDGET_TEXT_OFFTEXT, WIDGET_TEXT_OFFCOLOR, WIDGET_TEXT_VALIGNMENT,
                           WIDGET_TEXT_HALIGNMENT, WIDGET_APPEARANCE_DIRECTION_2})
         tree.item(key);
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
+    tree.labelGroup();
     return tree;
 }
 
@@ -295,31 +288,16 @@ const IWidgetFactory::TextList& IndicatorFactory::templateNames()
 
 const IWidgetFactory::KeyList& IndicatorFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list {WIDGET_APPEARANCE_LOCKASPECTRATIO,
-                      WIDGET_APPEARANCE_SHAPE,
-                      WIDGET_APPEARANCE_SHAPEPOINTS,
-                      WIDGET_APPEARANCE_CORNERRADIUS,
-                      WIDGET_APPEARANCE_BORDERSTYLE,
-                      WIDGET_APPEARANCE_BORDERCOLOR,
-                      WIDGET_APPEARANCE_BORDERWIDTH,
-                      WIDGET_APPEARANCE_GRADIENTSTYLE,
-                      WIDGET_APPEARANCE_ONCOLOR,
-                      WIDGET_APPEARANCE_BUTTON_ONIMAGE,
-                      WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
-                      WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
-                      WIDGET_APPEARANCE_OFFCOLOR,
-                      WIDGET_APPEARANCE_BUTTON_OFFIMAGE,
-                      WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE,
-                      WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE,
-                      WIDGET_APPEARANCE_EFFECTTYPE,
-                      WIDGET_TEXT_OFFVISIBLE,
-                      WIDGET_TEXT_OFFCOLOR,
-                      WIDGET_APPEARANCE_DIRECTION_2};
-        for (const KeyList* more : {&StyleKeyLists::textStyleKeys(), &StyleKeyLists::labelStyleKeys()})
-            list.insert(list.end(), more->begin(), more->end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_SHAPE, WIDGET_APPEARANCE_SHAPEPOINTS,
+         WIDGET_APPEARANCE_CORNERRADIUS, WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR,
+         WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_ONCOLOR,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGE, WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_OFFCOLOR,
+         WIDGET_APPEARANCE_BUTTON_OFFIMAGE, WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE,
+         WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_EFFECTTYPE, WIDGET_TEXT_OFFVISIBLE,
+         WIDGET_TEXT_OFFCOLOR, WIDGET_APPEARANCE_DIRECTION_2},
+        {&StyleKeyLists::textStyleKeys(), &StyleKeyLists::labelStyleKeys()});
     return keys;
 }
 

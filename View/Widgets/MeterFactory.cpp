@@ -142,21 +142,8 @@ PropertyTreeLayout MeterFactory::createPropertyTree(int controllerType, const Di
         tree.group(GROUP_SCALE).item(WIDGET_SCALE_QZTMETERTYPE).item(WIDGET_SCALE_POSITION).item(WIDGET_SCALE_COLOR);
         return tree;
     }
-    tree.group(GROUP_SCALE)
-        .item(WIDGET_SCALE_POSITION)
-        .item(WIDGET_SCALE_WIDTH)
-        .item(WIDGET_SCALE_COLOR)
-        .item(WIDGET_SCALE_VALUEVISIBLE)
-        .item(WIDGET_SCALE_VALUEFONTDESCRIPTION)
-        .item(WIDGET_SCALE_VALUEFONTCOLOR);
-    tree.group(GROUP_LABEL)
-        .item(WIDGET_LABEL_VISIBLE)
-        .item(WIDGET_LABEL_TEXT)
-        .item(WIDGET_LABEL_FONT)
-        .item(WIDGET_LABEL_COLOR)
-        .item(WIDGET_LABEL_POSITION)
-        .item(WIDGET_LABEL_ALIGNMENT)
-        .item(WIDGET_LABEL_MARGIN);
+    tree.scaleGroup();
+    tree.labelGroup();
     return tree;
 }
 
@@ -167,8 +154,7 @@ std::unique_ptr<IWidget> MeterFactory::createWidget(const DictionaryType& proper
 
 const IWidgetFactory::TextList& MeterFactory::borderStyles()
 {
-    static const TextList styles {"ID_RESSTR_LISTS_BORDERSTYLE_NONE", "ID_RESSTR_LISTS_BORDERSTYLE_SOLID"};
-    return styles;
+    return DefaultWidgetProperties::plainBorderStyles();
 }
 
 const IWidgetFactory::TextList& MeterFactory::templateNames()
@@ -179,15 +165,12 @@ const IWidgetFactory::TextList& MeterFactory::templateNames()
 
 const IWidgetFactory::KeyList& MeterFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_DIRECTION,   WIDGET_APPEARANCE_ROUNDEDCORNERS,
-                      WIDGET_APPEARANCE_BORDERSTYLE,     WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH,
-                      WIDGET_APPEARANCE_GRADIENTSTYLE,   WIDGET_APPEARANCE_COLORSTYLE,  WIDGET_APPEARANCE_ONCOLOR,
-                      WIDGET_APPEARANCE_OFFCOLOR,        WIDGET_APPEARANCE_METER_BARWIDTH};
-        for (const KeyList* more : {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys()})
-            list.insert(list.end(), more->begin(), more->end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_DIRECTION, WIDGET_APPEARANCE_ROUNDEDCORNERS,
+         WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH,
+         WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_COLORSTYLE, WIDGET_APPEARANCE_ONCOLOR,
+         WIDGET_APPEARANCE_OFFCOLOR, WIDGET_APPEARANCE_METER_BARWIDTH},
+        {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys()});
     return keys;
 }
 

@@ -80,22 +80,12 @@ const IWidgetFactory::TextList& PlayInfoFactory::templateNames()
 
 const IWidgetFactory::KeyList& PlayInfoFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list = {WIDGET_APPEARANCE_CORNERRADIUS,
-                        WIDGET_APPEARANCE_BORDERSTYLE,
-                        WIDGET_APPEARANCE_BORDERCOLOR,
-                        WIDGET_APPEARANCE_BORDERWIDTH,
-                        WIDGET_APPEARANCE_GRADIENTSTYLE,
-                        WIDGET_APPEARANCE_ONCOLOR,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGE,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
-                        WIDGET_TEXT_FONT,
-                        WIDGET_TEXT_ONCOLOR};
-        const KeyList& label = StyleKeyLists::labelStyleKeys();
-        list.insert(list.end(), label.begin(), label.end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_CORNERRADIUS, WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR,
+         WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_ONCOLOR,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGE, WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, WIDGET_TEXT_FONT, WIDGET_TEXT_ONCOLOR},
+        {&StyleKeyLists::labelStyleKeys()});
     return keys;
 }
 

@@ -58,6 +58,17 @@ PropertyTreeLayout& PropertyTreeLayout::valueLabelGroup()
         .item(WIDGET_VALUELABEL_MARGIN);
 }
 
+PropertyTreeLayout& PropertyTreeLayout::scaleGroup()
+{
+    return group(GROUP_SCALE)
+        .item(WIDGET_SCALE_POSITION)
+        .item(WIDGET_SCALE_WIDTH)
+        .item(WIDGET_SCALE_COLOR)
+        .item(WIDGET_SCALE_VALUEVISIBLE)
+        .item(WIDGET_SCALE_VALUEFONTDESCRIPTION)
+        .item(WIDGET_SCALE_VALUEFONTCOLOR);
+}
+
 std::vector<PropertyTreeLayout::Key> PropertyTreeLayout::keys() const
 {
     std::vector<Key> all;

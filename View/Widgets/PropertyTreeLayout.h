@@ -35,6 +35,9 @@ public:
     // alignment, margin), or the value caption's group.
     PropertyTreeLayout& labelGroup();
     PropertyTreeLayout& valueLabelGroup();
+    // Appends the scale group of a slider or meter (position, width, colour,
+    // whether the values show, their font and colour).
+    PropertyTreeLayout& scaleGroup();
     const std::vector<Group>& groups() const { return m_groups; }
     // Every item key, group by group.
     std::vector<Key> keys() const;

@@ -198,13 +198,7 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
         return tree;
     }
     tree.item(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE);
-    tree.group(GROUP_SCALE)
-        .item(WIDGET_SCALE_POSITION)
-        .item(WIDGET_SCALE_WIDTH)
-        .item(WIDGET_SCALE_COLOR)
-        .item(WIDGET_SCALE_VALUEVISIBLE)
-        .item(WIDGET_SCALE_VALUEFONTDESCRIPTION)
-        .item(WIDGET_SCALE_VALUEFONTCOLOR);
+    tree.scaleGroup();
     tree.labelGroup();
     tree.valueLabelGroup();
     return tree;
@@ -217,8 +211,7 @@ std::unique_ptr<IWidget> SliderFactory::createWidget(const DictionaryType& prope
 
 const IWidgetFactory::TextList& SliderFactory::borderStyles()
 {
-    static const TextList styles {"ID_RESSTR_LISTS_BORDERSTYLE_NONE", "ID_RESSTR_LISTS_BORDERSTYLE_SOLID"};
-    return styles;
+    return DefaultWidgetProperties::plainBorderStyles();
 }
 
 const IWidgetFactory::TextList& SliderFactory::templateNames()
@@ -229,30 +222,15 @@ const IWidgetFactory::TextList& SliderFactory::templateNames()
 
 const IWidgetFactory::KeyList& SliderFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list {WIDGET_APPEARANCE_LOCKASPECTRATIO,
-                      WIDGET_APPEARANCE_DIRECTION,
-                      WIDGET_APPEARANCE_ROUNDEDCORNERS,
-                      WIDGET_APPEARANCE_BORDERSTYLE,
-                      WIDGET_APPEARANCE_BORDERCOLOR,
-                      WIDGET_APPEARANCE_BORDERWIDTH,
-                      WIDGET_APPEARANCE_GRADIENTSTYLE,
-                      WIDGET_APPEARANCE_ONCOLOR,
-                      WIDGET_APPEARANCE_OFFCOLOR,
-                      WIDGET_APPEARANCE_SLIDER_SLITWIDTH,
-                      WIDGET_APPEARANCE_SLIDER_KNOBSTYLE,
-                      WIDGET_APPEARANCE_SLIDER_KNOBWIDTH,
-                      WIDGET_APPEARANCE_SLIDER_KNOBIMAGE,
-                      WIDGET_APPEARANCE_SLIDER_KNOBIMAGEVISIBLE,
-                      WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE,
-                      WIDGET_APPEARANCE_SLIDER_KNOBTOOLTIP,
-                      WIDGET_APPEARANCE_SLIDER_PRMTOOLTIPTYPE,
-                      WIDGET_APPEARANCE_SLIDER_HOMEPOSITION};
-        for (const KeyList* more :
-             {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()})
-            list.insert(list.end(), more->begin(), more->end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_DIRECTION, WIDGET_APPEARANCE_ROUNDEDCORNERS,
+         WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH,
+         WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_ONCOLOR, WIDGET_APPEARANCE_OFFCOLOR,
+         WIDGET_APPEARANCE_SLIDER_SLITWIDTH, WIDGET_APPEARANCE_SLIDER_KNOBSTYLE, WIDGET_APPEARANCE_SLIDER_KNOBWIDTH,
+         WIDGET_APPEARANCE_SLIDER_KNOBIMAGE, WIDGET_APPEARANCE_SLIDER_KNOBIMAGEVISIBLE,
+         WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_SLIDER_KNOBTOOLTIP,
+         WIDGET_APPEARANCE_SLIDER_PRMTOOLTIPTYPE, WIDGET_APPEARANCE_SLIDER_HOMEPOSITION},
+        {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()});
     return keys;
 }
 

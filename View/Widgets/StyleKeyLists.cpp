@@ -17,6 +17,13 @@ KeyList joined(std::initializer_list<const KeyList*> lists, const KeyList& tail 
 
 } // namespace
 
+KeyList withGroups(KeyList own, std::initializer_list<const KeyList*> groups)
+{
+    for (const KeyList* group : groups)
+        own.insert(own.end(), group->begin(), group->end());
+    return own;
+}
+
 const KeyList& labelStyleKeys()
 {
     static const KeyList keys = {WIDGET_LABEL_FONT,       WIDGET_LABEL_VISIBLE,    WIDGET_LABEL_COLOR,

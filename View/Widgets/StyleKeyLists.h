@@ -2,6 +2,7 @@
 
 #include "Model/DictionaryType.h"
 
+#include <initializer_list>
 #include <vector>
 
 // The property keys a master style may set, by group; each list is built
@@ -9,6 +10,10 @@
 namespace StyleKeyLists {
 
 using KeyList = std::vector<DictionaryType::Key>;
+
+// A widget kind's own style keys followed by the keys of the shared groups
+// it has (for example &labelStyleKeys()), in that order.
+KeyList withGroups(KeyList own, std::initializer_list<const KeyList*> groups);
 
 const KeyList& labelStyleKeys();
 const KeyList& valueLabelStyleKeys();

@@ -129,18 +129,13 @@ const IWidgetFactory::TextList& SystemMonitorFactory::templateNames()
 
 const IWidgetFactory::KeyList& SystemMonitorFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list = {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_SHAPE,
-                        WIDGET_APPEARANCE_SHAPEPOINTS,     WIDGET_APPEARANCE_CORNERRADIUS,
-                        WIDGET_APPEARANCE_BORDERSTYLE,     WIDGET_APPEARANCE_BORDERCOLOR,
-                        WIDGET_APPEARANCE_BORDERWIDTH,     WIDGET_APPEARANCE_GRADIENTSTYLE,
-                        WIDGET_APPEARANCE_EFFECTTYPE,      WIDGET_TEXT_FONT,
-                        WIDGET_TEXT_ONCOLOR,               WIDGET_TEXT_VALIGNMENT,
-                        WIDGET_TEXT_HALIGNMENT,            WIDGET_APPEARANCE_DIRECTION_2};
-        const KeyList& label = StyleKeyLists::labelStyleKeys();
-        list.insert(list.end(), label.begin(), label.end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_SHAPE, WIDGET_APPEARANCE_SHAPEPOINTS,
+         WIDGET_APPEARANCE_CORNERRADIUS, WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR,
+         WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_EFFECTTYPE,
+         WIDGET_TEXT_FONT, WIDGET_TEXT_ONCOLOR, WIDGET_TEXT_VALIGNMENT, WIDGET_TEXT_HALIGNMENT,
+         WIDGET_APPEARANCE_DIRECTION_2},
+        {&StyleKeyLists::labelStyleKeys()});
     return keys;
 }
 

@@ -68,21 +68,12 @@ const IWidgetFactory::TextList& TransportFactory::templateNames()
 
 const IWidgetFactory::KeyList& TransportFactory::styleKeys()
 {
-    static const KeyList keys = [] {
-        KeyList list = {WIDGET_APPEARANCE_CORNERRADIUS,
-                        WIDGET_APPEARANCE_BORDERSTYLE,
-                        WIDGET_APPEARANCE_BORDERCOLOR,
-                        WIDGET_APPEARANCE_BORDERWIDTH,
-                        WIDGET_APPEARANCE_GRADIENTSTYLE,
-                        WIDGET_APPEARANCE_ONCOLOR,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGE,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
-                        WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE,
-                        WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR};
-        const KeyList& label = StyleKeyLists::labelStyleKeys();
-        list.insert(list.end(), label.begin(), label.end());
-        return list;
-    }();
+    static const KeyList keys = StyleKeyLists::withGroups(
+        {WIDGET_APPEARANCE_CORNERRADIUS, WIDGET_APPEARANCE_BORDERSTYLE, WIDGET_APPEARANCE_BORDERCOLOR,
+         WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_ONCOLOR,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGE, WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE,
+         WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE, WIDGET_APPEARANCE_TRANSPORT_BUTTONCOLOR},
+        {&StyleKeyLists::labelStyleKeys()});
     return keys;
 }
 

@@ -9,6 +9,8 @@
 #include "View/Widgets/StyleKeyLists.h"
 #include "View/Widgets/WidgetRecordFields.h"
 
+#include <utility>
+
 namespace ValueBoxFields {
 
 namespace {
@@ -86,9 +88,7 @@ const std::vector<Key>& styleKeys()
             if (key != WIDGET_APPEARANCE_EFFECTTYPE)
                 list.push_back(key);
         list.insert(list.end(), {WIDGET_TEXT_FONT, WIDGET_TEXT_ONCOLOR, WIDGET_TEXT_VALIGNMENT, WIDGET_TEXT_HALIGNMENT});
-        const auto& label = StyleKeyLists::labelStyleKeys();
-        list.insert(list.end(), label.begin(), label.end());
-        return list;
+        return StyleKeyLists::withGroups(std::move(list), {&StyleKeyLists::labelStyleKeys()});
     }();
     return keys;
 }

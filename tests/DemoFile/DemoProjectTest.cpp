@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -148,10 +149,12 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
 {
     const PageInfo& mixer = page(1);
     ASSERT_EQ(typesOf(mixer),
-              (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER, WIDGETTYPE_PAGECONTROLBUTTON,
-                                         WIDGETTYPE_DIRECTSETBUTTON, WIDGETTYPE_INCDECBUTTON, WIDGETTYPE_RECALLBUTTON,
-                                         WIDGETTYPE_DIRECTPLAYBUTTON, WIDGETTYPE_DIAL, WIDGETTYPE_LINEEDIT,
-                                         WIDGETTYPE_LINEEDIT, WIDGETTYPE_VALUE}));
+              (std::vector<std::int32_t>{WIDGETTYPE_ONOFFBUTTON, WIDGETTYPE_SLIDER, WIDGETTYPE_DIRECTSETBUTTON,
+                                         WIDGETTYPE_INCDECBUTTON, WIDGETTYPE_RECALLBUTTON, WIDGETTYPE_DIRECTPLAYBUTTON,
+                                         WIDGETTYPE_DIAL, WIDGETTYPE_LINEEDIT, WIDGETTYPE_LINEEDIT, WIDGETTYPE_VALUE,
+                                         WIDGETTYPE_PAGECONTROLBUTTON, WIDGETTYPE_PAGECONTROLBUTTON,
+                                         WIDGETTYPE_PAGECONTROLBUTTON, WIDGETTYPE_PAGECONTROLBUTTON,
+                                         WIDGETTYPE_PAGECONTROLBUTTON, WIDGETTYPE_PAGECONTROLBUTTON}));
     const WidgetInfo& button = *mixer.Widgets->getWidgetInfo(0);
     expectBinding(button, R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
     const auto* onOff = button.design<OnOffButtonWidgetInfo>();
@@ -160,23 +163,39 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
     EXPECT_EQ(onOff->OnValue[0], "On") << "texts of the channel's on/off table";
     EXPECT_EQ(onOff->OffValue[0], "Off");
     expectBinding(*mixer.Widgets->getWidgetInfo(1), R"(internal,"InCh.Level",0,-1)", "DZM:InCh/Fader/Level 0 0");
-    EXPECT_EQ(jumpTargetOf(*mixer.Widgets->getWidgetInfo(2)), 2);
-    for (const std::size_t levelWidget : {3u, 4u})
+    for (const std::size_t levelWidget : {2u, 3u})
         expectBinding(*mixer.Widgets->getWidgetInfo(levelWidget), R"(internal,"InCh.Level",0,-1)",
                       "DZM:InCh/Fader/Level 0 0");
-    expectBinding(*mixer.Widgets->getWidgetInfo(5), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
-    EXPECT_FALSE(mixer.Widgets->getWidgetInfo(6)->Parameter->slot(0).isAssigned()) << "the demo has no player";
+    expectBinding(*mixer.Widgets->getWidgetInfo(4), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
+    EXPECT_FALSE(mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0).isAssigned()) << "the demo has no player";
 }
 
 TEST_F(DemoFileTest, MetersPageShowsChannelOne)
 {
     const PageInfo& meters = page(2);
     const std::vector<std::int32_t> types = typesOf(meters);
-    ASSERT_GE(types.size(), 2u);
+    ASSERT_GE(types.size(), 1u);
     EXPECT_EQ(types[0], WIDGETTYPE_METER);
-    EXPECT_EQ(types[1], WIDGETTYPE_PAGECONTROLBUTTON);
     expectBinding(*meters.Widgets->getWidgetInfo(0), R"(internal,"InCh.Meter",0,-1)", "@SCPMTR:DZM:InCh/Level 0");
-    EXPECT_EQ(jumpTargetOf(*meters.Widgets->getWidgetInfo(1)), 1);
+}
+
+// The operator moves between pages with the page buttons alone: from every
+// page each other page is at most two presses away.
+TEST_F(DemoFileTest, EveryPageIsAtMostTwoPressesFromEveryOther)
+{
+    const std::vector<std::int32_t>& order = controller().Pages->PageOrder;
+    std::map<std::int32_t, std::set<std::int32_t>> jumps;
+    for (const std::int32_t id : order)
+        for (const auto& widget : page(id).Widgets->widgets)
+            if (widget->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON)
+                jumps[id].insert(jumpTargetOf(*widget));
+    for (const std::int32_t from : order) {
+        std::set<std::int32_t> reached = jumps[from];
+        for (const std::int32_t once : jumps[from])
+            reached.insert(jumps[once].begin(), jumps[once].end());
+        for (const std::int32_t to : order)
+            EXPECT_TRUE(to == from || reached.count(to)) << "page " << to << " from page " << from;
+    }
 }
 
 // A button kind that shows one face whatever the device holds (step, page,

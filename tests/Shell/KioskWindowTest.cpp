@@ -191,9 +191,9 @@ TEST_F(KioskWindow, DrawsTheTitleBarThePageAndItsWidgets)
     EXPECT_EQ(QColor(image.pixel(stretch)), QColor(Qt::black)) << "the title bar's empty stretch";
 
     QGraphicsView* view = pageView().view();
-    const QPoint pageTopLeft = view->mapTo(window.get(), view->mapFromScene(QPointF(0, 0)));
     const QPoint pageBottomRight = view->mapTo(window.get(), view->mapFromScene(QPointF(1024, 768)));
-    const QPoint blank = pageTopLeft + (pageBottomRight - pageTopLeft) * 0.9;
+    // Right of the row of page buttons and below it: no widget there.
+    const QPoint blank = view->mapTo(window.get(), view->mapFromScene(QPointF(1005, 755)));
     const DictionaryType page = rig.facade.getPageProperties(rig.facade.getCurrentPanelAndPage().first,
                                                              DemoProject::MixerPageId);
     Background expected(QRectF(0, 0, 1, 1));

@@ -1,7 +1,10 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/ControllerFacade.h"
+#include "Controller/UntrustedPicture.h"
+#include "Controller/QZCController.h"
+#include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -248,4 +251,41 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
     EXPECT_TRUE(two.isNull());
     const ScaledPixmapRef fresh = scaled.scaledPixmap(settingsType, 2, 1, 50, 50);
     EXPECT_EQ(fresh->pixmap().toImage().pixelColor(10, 5), QColor(Qt::magenta));
+}
+
+// The controller's own decoding of a project's stored pictures checks their
+// declared size the same way: a picture over the limits leaves the pixmap
+// empty and still tells its byte count.
+TEST(FacadeProjectImages, PicturesOverTheLimitsAreNotDecoded)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+        QSize decoded; // empty: not decoded
+    } cases[] = {
+        {"a small picture", pngBytes(40, 20, Qt::red), QSize(40, 20)},
+        {"too wide and too tall", declaredJpeg(30000, 30000), QSize()},
+        {"each side fits, the pixel count does not", declaredJpeg(16000, 16000), QSize()},
+    };
+    TRLN_Communications::DataManager registry;
+    ControllerFacade facade(std::make_unique<QZCController>(registry));
+    auto project = std::make_unique<ProjectRoot>();
+    for (std::size_t id = 0; id < std::size(cases); ++id) {
+        auto image = std::make_unique<ImageInfo>();
+        image->ImageId = static_cast<int>(id);
+        image->setData(reinterpret_cast<const unsigned char*>(cases[id].bytes.constData()),
+                       static_cast<std::size_t>(cases[id].bytes.size()));
+        project->Config->Images->append(std::move(image));
+    }
+    facade.controller().replaceProject(std::move(project), "", 1);
+    for (std::size_t id = 0; id < std::size(cases); ++id) {
+        SCOPED_TRACE(cases[id].label);
+        ASSERT_FALSE(cases[id].bytes.isEmpty());
+        QPixmap pixmap;
+        int length = -1;
+        facade.loadImagePixmap(static_cast<int>(id), pixmap, &length);
+        EXPECT_EQ(length, cases[id].bytes.size());
+        EXPECT_EQ(pixmap.isNull() ? QSize() : pixmap.size(), cases[id].decoded);
+    }
 }

@@ -390,6 +390,8 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     Button& contacts = widgetNamed<Button>("Contacts");
     Button& dialer = widgetNamed<Button>("Dial SIP 1");
     ASSERT_TRUE(eventually([&] { return online(contacts) && online(dialer); }));
+    // The contact book is the one the device has read when it is asked.
+    ASSERT_TRUE(received("ZKC-1", "zk:getcallcontacts 100")) << linesOf("ZKC-1");
 
     std::string firstName;
     ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
@@ -409,6 +411,44 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     EXPECT_EQ(page, 0);
     EXPECT_TRUE(received("ZKC-1", "dial=sip1:12")) << linesOf("ZKC-1");
 }
+
+// A number touched in the conference unit's contact or recent-call list is
+// dialled; the lists name no line, so the call goes out on the first.
+struct CallListCase
+{
+    const char* button;
+    const char* lastRead; // the last request the device's opening reads the list with
+    const char* firstName;
+    const char* dialled;
+};
+
+class CallListsOnDevsim : public DemoFamiliesOnDevsim, public ::testing::WithParamInterface<CallListCase>
+{
+};
+
+TEST_P(CallListsOnDevsim, TouchingTheFirstRowDialsItsNumber)
+{
+    showPage(DemoProject::ConferencePageId);
+    Button& list = widgetNamed<Button>(GetParam().button);
+    ASSERT_TRUE(eventually([&] { return online(list); }));
+    // The list is the one the device has read when it is asked.
+    ASSERT_TRUE(received("ZKC-1", GetParam().lastRead)) << linesOf("ZKC-1");
+    std::string firstName;
+    ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(list); }, [&](ListViewPopup& popup) {
+        QListView& view = *popup.listView();
+        if (!eventually([&] { return view.model()->rowCount() > 0; }))
+            return;
+        firstName = view.model()->index(0, 0).data(DialogContactList::NameRole).toString().toStdString();
+        WidgetTest::chooseRow(view, 0);
+    }));
+    EXPECT_EQ(firstName, GetParam().firstName);
+    EXPECT_TRUE(received("ZKC-1", GetParam().dialled)) << linesOf("ZKC-1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, CallListsOnDevsim,
+                         ::testing::Values(CallListCase {"Contacts", "zk:getcallcontacts 100", "Berg, Anna", "dial=sip1:0170111"},
+                                           CallListCase {"Recent Calls", "zk:getcallrecents \"3\"", "Chen Li",
+                                                         "dial=sip1:0402222"}));
 
 // A card player's track list shows the card's entries and plays the file
 // touched.

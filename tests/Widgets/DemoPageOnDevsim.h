@@ -1,10 +1,14 @@
 #pragma once
 
-// A demo page built from the demo project against a simulated mixer on its
-// own loopback address, through the real controller. A test fixture picks
-// the page and may adjust the simulator.
+// A demo page built from the demo project against a simulated device on
+// its own loopback address, through the real controller. The page is the
+// first one the opened project shows, built when the controller tells the
+// page change, as the shell builds it: before the device connects. A test
+// fixture picks the page, the demo device the simulator stands in for, the
+// widgets it builds, and may adjust the simulator.
 
 #include "Controller/ControllerFacade.h"
+#include "Controller/IFileObserver.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
@@ -26,7 +30,7 @@
 
 #include <algorithm>
 
-class DemoPageOnDevsim : public ::testing::Test
+class DemoPageOnDevsim : public ::testing::Test, public IFileObserver
 {
 protected:
     void SetUp() override
@@ -35,7 +39,7 @@ protected:
         deviceId = hostOrderAddress(address);
         devsim::SimulatorOptions options;
         options.address = address;
-        options.productName = DemoProject::DeviceModel;
+        options.productName = deviceModel();
         adjustSimulator(options);
         simulator = std::make_unique<devsim::DeviceSimulator>(options);
         ASSERT_TRUE(simulator->start()) << simulator->lastError();
@@ -43,7 +47,8 @@ protected:
         const auto path = folder.path() / "demo.kqzc";
         int code = 0;
         const auto demo = DemoProject::build();
-        DemoProject::moveMixer(*demo, deviceId);
+        DemoProject::moveDevice(*demo, demoDeviceId(), deviceId);
+        demo->Controllers->panels.front()->Pages->HomePage = pageId();
         ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demo, DemoProject::ControllerId,
                                                      DemoProject::FileFormatVersion, false, code))
             << code;
@@ -54,31 +59,48 @@ protected:
         facade = std::make_unique<ControllerFacade>(std::move(controller));
         facade->setDeviceSpec(ControllerTest::loadSpec());
         facade->setMode(1);
-        ASSERT_TRUE(facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
         link = std::make_unique<FacadeControllerLink>(*facade);
         ControllerLink::install(link.get());
 
         view.setSceneRect(0, 0, 1024, 768);
         view.resize(1024, 768);
         view.show();
-        const DictionaryType page = facade->getPageProperties(DemoProject::ControllerId, pageId());
-        for (const DictionaryType& properties : anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS))) {
-            std::unique_ptr<IWidget> widget = createWidget(properties, true);
-            ASSERT_TRUE(widget) << anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
+        facade->addFileObserver(this);
+        ASSERT_TRUE(facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
+        ASSERT_FALSE(widgets.empty()) << "the opened project showed page " << pageId();
+    }
+
+    // The page's widgets (those the fixture builds), when the controller
+    // shows the page; then, as a page does once it is built, the device's
+    // state is asked for.
+    void pageChanged(int, int page) override
+    {
+        if (page != pageId() || !widgets.empty())
+            return;
+        const DictionaryType properties = facade->getPageProperties(DemoProject::ControllerId, page);
+        for (const DictionaryType& widgetProperties : anyCastDictionaryListOrEmpty(properties.get(PAGE_WIDGETS))) {
+            if (!builds(anyCastStringOrEmpty(widgetProperties.get(WIDGET_GENERAL_NAME))))
+                continue;
+            std::unique_ptr<IWidget> widget = createWidget(widgetProperties, true);
+            ASSERT_TRUE(widget) << anyCastStringOrEmpty(widgetProperties.get(WIDGET_GENERAL_TYPE));
             scene.addItem(widget->graphicsItem());
             widgets.push_back(std::move(widget));
         }
-        // As a page does once it is built: the device's state reaches the
-        // widgets that registered after it connected.
         facade->getDeviceState(deviceId);
     }
 
-    // The demo page the test builds, and the simulator's options.
+    // The demo page the test builds, the demo device the simulator stands
+    // in for, the widgets of the page it builds, and the simulator's options.
     virtual std::int32_t pageId() const { return DemoProject::MixerPageId; }
+    virtual std::uint32_t demoDeviceId() const { return DemoProject::DeviceId; }
+    virtual std::string deviceModel() const { return DemoProject::DeviceModel; }
+    virtual bool builds(const std::string& /*widgetName*/) const { return true; }
     virtual void adjustSimulator(devsim::SimulatorOptions&) const {}
 
     void TearDown() override
     {
+        if (facade)
+            facade->removeFileObserver(this);
         widgets.clear();
         ControllerLink::install(nullptr);
         link.reset();
@@ -108,6 +130,13 @@ protected:
         }));
     }
 
+    std::size_t linesContaining(const std::string& part) const
+    {
+        const auto lines = simulator->receivedLines();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+
     std::uint32_t deviceId = 0;
     std::unique_ptr<devsim::DeviceSimulator> simulator;
     TemporaryFolder folder;
@@ -119,4 +148,3 @@ protected:
     QGraphicsView view {&scene};
     std::vector<std::unique_ptr<IWidget>> widgets;
 };
-

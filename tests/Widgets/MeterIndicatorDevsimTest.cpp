@@ -9,23 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// The "Meters" page is the first page shown: its meters are named to the
+// device by the requests the connect makes.
 class MetersPageOnDevsim : public DemoPageOnDevsim
 {
 protected:
-    void SetUp() override
-    {
-        DemoPageOnDevsim::SetUp();
-        // As the shell does when it shows the page: the device is asked for
-        // the page's values, which names the meters it is to stream.
-        if (facade)
-            facade->jumpToPage(DemoProject::ControllerId, DemoProject::MetersPageId);
-    }
     std::int32_t pageId() const override { return DemoProject::MetersPageId; }
     void adjustSimulator(devsim::SimulatorOptions& options) const override
     {
@@ -33,6 +28,17 @@ protected:
         options.meterInterval = 20ms;
     }
 };
+
+// The connect's requests end with the current scene; the device is told to
+// stream the page's meters before it, not at its next keep-alive.
+TEST_F(MetersPageOnDevsim, TheFirstPageShownStartsItsMetersWithTheConnect)
+{
+    ASSERT_TRUE(simulator->waitForLine("sscurrent_ex scene", 10s));
+    const auto lines = simulator->receivedLines();
+    const auto scene = std::find(lines.begin(), lines.end(), "sscurrent_ex scene");
+    for (const char* meter : {"mtrstart DZM:InCh/Level 50", "mtrstart DZM:StLR/Level 50"})
+        EXPECT_NE(std::find(lines.begin(), scene, meter), scene) << meter;
+}
 
 TEST_F(MetersPageOnDevsim, StreamedLevelsMoveTheMeters)
 {

@@ -6,55 +6,25 @@
 #include "Model/Enumerations.h"
 #include "Model/WidgetInfo.h"
 #include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
 
 #include <string>
 
 namespace {
 
-// A parameter of the mixer: its key text and its device address.
-struct Binding
-{
-    std::string key;
-    std::string address;
-};
+using Binding = DemoWidgets::Binding;
 
 // Channel n (from 1) of one of the mixer's meters.
 Binding meterChannel(const std::string& identifier, const std::string& address, int channel)
 {
     const std::string index = std::to_string(channel - 1);
-    return {"internal,\"" + identifier + "\"," + index + ",-1", address + " " + index};
-}
-
-std::unique_ptr<WidgetInfo> placed(int type, const std::string& name, int left, int top, int width, int height,
-                                   int zOrder)
-{
-    auto widget = std::make_unique<WidgetInfo>(type);
-    widget->Name = name;
-    widget->Visible = true;
-    widget->Left = left;
-    widget->Top = top;
-    widget->Width = width;
-    widget->Height = height;
-    widget->ZOrder = zOrder;
-    if (widget->Label) {
-        widget->Label->Text = name;
-        *widget->Label->TextColor = ColorInfo(235, 235, 235);
-    }
-    return widget;
-}
-
-void bind(WidgetInfo& widget, const Binding& binding)
-{
-    WidgetParamInfoPerParam& slot = widget.Parameter->slot(0);
-    slot.DeviceId = DemoProject::DeviceId;
-    slot.ParameterId = binding.key;
-    slot.Address = binding.address;
+    return {DemoProject::DeviceId, identifier, channel - 1, -1, address + " " + index};
 }
 
 std::unique_ptr<WidgetInfo> inputChannelMeter(int channel, int left, int zOrder)
 {
-    auto widget = placed(WIDGETTYPE_METER, "Ch " + std::to_string(channel), left, 40, 56, 420, zOrder);
-    bind(*widget, meterChannel(DemoProject::ChannelMeterId, "@SCPMTR:DZM:InCh/Level", channel));
+    auto widget = DemoWidgets::make(WIDGETTYPE_METER, "Ch " + std::to_string(channel), {left, 40, 56, 420}, zOrder);
+    DemoWidgets::bind(*widget, meterChannel(DemoProject::ChannelMeterId, "@SCPMTR:DZM:InCh/Level", channel));
     DemoMeterWidgets::styleMeter(*widget, 14);
     auto* design = widget->design<MeterWidgetInfo>();
     design->Scale->ValueVisible = false;
@@ -85,8 +55,9 @@ std::unique_ptr<WidgetInfo> inputChannelMeter(int channel, int left, int zOrder)
 
 std::unique_ptr<WidgetInfo> stereoMeter(int channel, int top, int zOrder)
 {
-    auto widget = placed(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", 230, top, 430, 56, zOrder);
-    bind(*widget, meterChannel("StLR.Meter", "@SCPMTR:DZM:StLR/Level", channel));
+    auto widget =
+        DemoWidgets::make(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", {230, top, 430, 56}, zOrder);
+    DemoWidgets::bind(*widget, meterChannel("StLR.Meter", "@SCPMTR:DZM:StLR/Level", channel));
     DemoMeterWidgets::styleMeter(*widget, 18);
     auto* design = widget->design<MeterWidgetInfo>();
     design->Direction = DIRECTION_POSITIVENINETYDEGREES;
@@ -102,8 +73,8 @@ std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& paramet
                                  const std::string& thresholdA, const std::string& onText, const std::string& offText,
                                  int top, int zOrder)
 {
-    auto widget = placed(WIDGETTYPE_INDICATOR, name, 800, top, 150, 70, zOrder);
-    bind(*widget, parameter);
+    auto widget = DemoWidgets::make(WIDGETTYPE_INDICATOR, name, {800, top, 150, 70}, zOrder);
+    DemoWidgets::bind(*widget, parameter);
     auto* design = widget->design<IndicatorWidgetInfo>();
     for (const int id : {0, 1}) {
         auto zone = std::make_unique<ZoneInfo>();
@@ -131,7 +102,6 @@ std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& paramet
         look->Text->OnText = id == 1 ? onText : offText;
         *look->Text->OnTextColor = ColorInfo(255, 255, 255);
         look->Label->Text = name;
-        *look->Label->TextColor = ColorInfo(235, 235, 235);
         design->ZoneWidgets->setZoneWidgetInfo(std::move(look), id);
     }
     return widget;
@@ -152,10 +122,9 @@ void styleMeter(WidgetInfo& meter, int barWidth)
     *design->Off = ColorInfo(20, 20, 20);
     design->Scale->Position = SCALEPOSITION_RIGHT;
     design->Scale->Width = 2;
-    *design->Scale->Color = ColorInfo(200, 200, 200);
-    *design->Scale->ValueColor = ColorInfo(235, 235, 235);
-    if (meter.Label)
-        *meter.Label->TextColor = ColorInfo(235, 235, 235);
+    // Ticks and values in a dark grey, readable on the light frame.
+    *design->Scale->Color = ColorInfo(90, 90, 90);
+    *design->Scale->ValueColor = ColorInfo(60, 60, 60);
 }
 
 void addTo(WidgetsInfo& widgets)
@@ -163,10 +132,11 @@ void addTo(WidgetsInfo& widgets)
     int zOrder = 10;
     for (int channel = 2; channel <= 8; ++channel)
         widgets.append(inputChannelMeter(channel, 150 + (channel - 2) * 80, zOrder++));
-    widgets.append(stereoMeter(1, 520, zOrder++));
-    widgets.append(stereoMeter(2, 590, zOrder++));
+    // The lower bar's scale stays inside the frame, above the page buttons.
+    widgets.append(stereoMeter(1, 506, zOrder++));
+    widgets.append(stereoMeter(2, 574, zOrder++));
     const auto channelOne = [](const char* identifier, const char* address) {
-        return Binding {DemoProject::channelOneKey(identifier), address};
+        return Binding {DemoProject::DeviceId, identifier, 0, -1, address};
     };
     widgets.append(lamp("Ch 1 On", channelOne(DemoProject::ChannelOnId, DemoProject::ChannelOnAddress),
                         ZONERANGEVALUETYPE_LIST, DemoProject::ChannelOnValue, "ON", "OFF", 40, zOrder++));

@@ -10,7 +10,7 @@
 namespace DemoMeterWidgets {
 
 // Gives a meter record the demo's look: a bar of `barWidth` pixels in
-// three zones split at -18 and -6 dB, with a light scale on its right.
+// three zones split at -18 and -6 dB, with a dark scale on its right.
 void styleMeter(WidgetInfo& meter, int barWidth);
 void addTo(WidgetsInfo& widgets);
 

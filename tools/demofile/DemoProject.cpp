@@ -30,12 +30,8 @@
 
 namespace {
 
-using Placement = DemoWidgets::Placement;
 constexpr auto makeWidget = &DemoWidgets::make;
 constexpr auto makePage = &DemoWidgets::makePage;
-
-// The page-control buttons sit in the same place on every page.
-constexpr Placement pageButtonPlace = {40, 660, 200, 70};
 
 // Binds the widget to a parameter of the mixer's input channel 1.
 void bind(WidgetInfo& widget, const char* identifier, const char* address)
@@ -133,24 +129,17 @@ std::unique_ptr<WidgetInfo> channelMeter()
     return widget;
 }
 
-// A button that jumps to the page `targetId`, captioned with its title.
-std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::string& targetTitle,
-                                           std::int32_t zOrder)
-{
-    return DemoWidgets::pageJumpButton(targetId, targetTitle, pageButtonPlace, zOrder);
-}
-
 std::unique_ptr<PageInfo> mixerPage()
 {
     auto page = makePage(DemoProject::MixerPageId, DemoProject::MixerPageTitle);
     page->Widgets->append(channelOnButton());
     page->Widgets->append(channelLevelSlider());
-    page->Widgets->append(pageJumpButton(DemoProject::MetersPageId, DemoProject::MetersPageTitle, 2));
     page->Widgets->append(channelUnityButton());
     page->Widgets->append(channelStepUpButton());
     page->Widgets->append(sceneRecallButton());
     page->Widgets->append(directPlayButton());
     DemoValueWidgets::addTo(*page);
+    DemoWidgets::addPageButtons(*page);
     return page;
 }
 
@@ -158,8 +147,8 @@ std::unique_ptr<PageInfo> metersPage()
 {
     auto page = makePage(DemoProject::MetersPageId, DemoProject::MetersPageTitle);
     page->Widgets->append(channelMeter());
-    page->Widgets->append(pageJumpButton(DemoProject::MixerPageId, DemoProject::MixerPageTitle, 1));
     DemoMeterWidgets::addTo(*page->Widgets);
+    DemoWidgets::addPageButtons(*page);
     return page;
 }
 
@@ -242,16 +231,21 @@ std::unique_ptr<ProjectConfig> DemoProject::build()
 
 void DemoProject::moveMixer(ProjectConfig& config, std::uint32_t deviceId)
 {
+    moveDevice(config, DeviceId, deviceId);
+}
+
+void DemoProject::moveDevice(ProjectConfig& config, std::uint32_t fromId, std::uint32_t toId)
+{
     for (const auto& device : config.Devices->devices)
-        if (device->DevId == DeviceId)
-            device->DevId = deviceId;
-    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), DeviceId, deviceId);
+        if (device->DevId == fromId)
+            device->DevId = toId;
+    std::replace(config.Devices->DeviceOrder.begin(), config.Devices->DeviceOrder.end(), fromId, toId);
     for (const auto& panel : config.Controllers->panels)
         for (const auto& page : panel->Pages->pages)
             for (const auto& widget : page->Widgets->widgets)
                 for (std::size_t s = 0; widget->Parameter && s < WidgetParamInfo::SlotCount; ++s)
-                    if (widget->Parameter->slot(s).DeviceId == DeviceId)
-                        widget->Parameter->slot(s).DeviceId = deviceId;
+                    if (widget->Parameter->slot(s).DeviceId == fromId)
+                        widget->Parameter->slot(s).DeviceId = toId;
 }
 
 bool DemoProject::writeControllerFile(const std::filesystem::path& path, int& code)

@@ -83,6 +83,8 @@ public:
     // Moves the demo mixer (its device record and every widget bound to it)
     // to another device id, for a simulator at another loopback address.
     static void moveMixer(ProjectConfig& config, std::uint32_t deviceId);
+    // The same for any device of the project: `fromId` becomes `toId`.
+    static void moveDevice(ProjectConfig& config, std::uint32_t fromId, std::uint32_t toId);
 
     // Writes the demo controller (network settings included) to `path`
     // through a safe replace. False on failure, with the writer's code.

@@ -79,6 +79,21 @@ bool eventLine(const std::string& address, std::string& command)
     return true;
 }
 
+// The SIP line a call or its tones go out on: the line the address names.
+// The contact book and the recent calls belong to the device, not to a
+// line: a number touched in them goes out on the line their address names,
+// else on the first line.
+const char* callLineOf(const std::string& address)
+{
+    if (contains(address, "sip1"))
+        return "sip1";
+    if (contains(address, "sip2"))
+        return "sip2";
+    if (contains(address, contactsAddress) || contains(address, recentsAddress))
+        return "sip1";
+    return nullptr;
+}
+
 } // namespace
 
 ZKDevice::ZKDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
@@ -154,7 +169,7 @@ bool ZKDevice::makeCommand(int requestType, const std::string& address, const st
         return true;
     case Dial:
     case Dtmf: {
-        const char* line = contains(address, "sip1") ? "sip1" : contains(address, "sip2") ? "sip2" : nullptr;
+        const char* line = callLineOf(address);
         if (!line || !isSafeEventValue(value))
             return false;
         const std::string action = requestType == Dial ? "dial=" : "dtmf=";

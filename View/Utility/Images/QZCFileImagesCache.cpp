@@ -3,7 +3,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/UntrustedPicture.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 

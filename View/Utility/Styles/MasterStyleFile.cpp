@@ -11,7 +11,7 @@
 #include "Model/SafeFileWriter.h"
 #include "Model/XmlText.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/UntrustedPicture.h"
 
 #include <QByteArray>
 #include <QImage>

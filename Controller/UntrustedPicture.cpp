@@ -1,4 +1,4 @@
-#include "View/Utility/Images/UntrustedPicture.h"
+#include "Controller/UntrustedPicture.h"
 
 #include <QBuffer>
 #include <QFile>
