@@ -18,6 +18,10 @@
 // Handlers are bound to the run they were posted in: retire() makes every
 // handler posted so far a no-op, so that events queued for a stopped
 // communication or a closed project never reach the next one.
+//
+// post() and retire() may be called from any thread; start(), stop() and
+// the destructor only from the owner's thread, which alone touches the
+// thread object.
 class WorkerStrand
 {
 public:
@@ -35,7 +39,6 @@ public:
     void stop();
     // Every handler posted until now will be dropped instead of run.
     void retire();
-    bool isRunning() const { return static_cast<bool>(m_thread); }
 
 private:
     boost::asio::io_context m_ioService;
