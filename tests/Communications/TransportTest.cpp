@@ -350,6 +350,9 @@ TEST(TransportTest, SendDeliversALargeBufferWhole)
     std::iota(data.begin(), data.end(), '\0');
     auto received = std::async(std::launch::async, [&] { return link.device.receive(data.size()); });
     EXPECT_EQ(link.transport.sendMessage(data.data(), data.size()), data.size());
+    // Shutting our end down ends the device's read once it holds what was
+    // sent, so a send that gave up fails the test instead of hanging it.
+    link.transport.terminate();
     EXPECT_TRUE(received.get() == data);
 }
 
