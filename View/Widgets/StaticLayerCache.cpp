@@ -11,10 +11,10 @@ void StaticLayerCache::invalidate()
     m_pixmap = QPixmap();
 }
 
-void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+bool StaticLayerCache::prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
 {
     if (!painter || rect.isEmpty())
-        return;
+        return false;
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     // The scale part of the painter's transform, times the device's pixel
@@ -40,6 +40,15 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         m_rect = rect;
         m_scale = scale;
     }
+    return true;
+}
+
+void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+{
+    if (!prepare(painter, rect, draw))
+        return;
+    const QTransform world = painter->worldTransform();
+    const qreal ratio = m_pixmap.devicePixelRatioF();
     if (world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0) {
         // Not rotated: copy the pixels at whole device pixels.
         const QPointF corner = world.map(rect.topLeft());
@@ -51,4 +60,14 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
     } else {
         painter->drawPixmap(rect, m_pixmap, QRectF(m_pixmap.rect()));
     }
+}
+
+void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
+                                 const std::function<void(QPainter&)>& draw)
+{
+    const QRectF shown = part & rect;
+    if (shown.isEmpty() || !prepare(painter, rect, draw))
+        return;
+    // The layer's own pixels under the part: the layer was drawn at m_scale.
+    painter->drawPixmap(shown, m_pixmap, m_scale.mapRect(shown.translated(-rect.topLeft())));
 }
