@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 #include <QTransform>
 
@@ -16,7 +17,8 @@ class QPainter;
 // and texts, captions, frames and drop shadows. They are drawn at the
 // painter's scale into a premultiplied ARGB32 image (the format the screen's
 // backing store blends without conversion), and copied pixel for pixel while
-// the view is not rotated.
+// the view is not rotated; a layer whose corner falls between screen pixels
+// is drawn with that offset, so its edges look as if drawn straight.
 //
 // How a widget uses it:
 //
@@ -66,4 +68,5 @@ private:
     QPixmap m_pixmap;
     QRectF m_rect;
     QTransform m_scale;
+    QPointF m_phase;
 };
