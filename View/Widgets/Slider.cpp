@@ -332,8 +332,9 @@ void Slider::refresh()
 }
 
 // A device value moved the knob: only the knob, the lit part and the value
-// text change, and only the track, the knob's way and the value text (where
-// it was and where it is now) are repainted.
+// text change, and only the stretch of the track between where the knob was
+// painted and where it stands now, and the value text (where it was and
+// where it is now), are repainted.
 void Slider::showValue()
 {
     if (!m_initialised)
@@ -343,17 +344,24 @@ void Slider::showValue()
     if (m_valueLabel->label().isVisible())
         changed |= m_valueLabel->label().rect();
     updateKnobPath();
-    update(changed | knobWay());
+    if (!m_paintedKnob) {
+        update();
+        return;
+    }
+    update(changed | knobWay(*m_paintedKnob, knobPosition()));
 }
 
-// The widget's rectangle and the knob's square at both ends of the track,
-// with a pixel for the knob's antialiased edge.
-QRectF Slider::knobWay() const
+// The knob's squares at two positions, with a pixel for the knob's
+// antialiased edge, and the track between them across the whole widget (the
+// slit may be wider than the knob).
+QRectF Slider::knobWay(int from, int to) const
 {
     const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2 + 1;
     const QRectF knob(-radius, -radius, 2 * radius + 1, 2 * radius + 1);
-    return QRectF(0, 0, m_width, m_height) | knob.translated(knobCentre(0)) |
-           knob.translated(knobCentre(trackLength()));
+    const QRectF ends = knob.translated(knobCentre(from)) | knob.translated(knobCentre(to));
+    if (m_direction == 2)
+        return ends | QRectF(0, ends.top(), m_width, ends.height());
+    return ends | QRectF(ends.left(), 0, ends.width(), m_height);
 }
 
 // The press area of the knob where it now stands: the drawn disc, or the
@@ -717,6 +725,7 @@ void Slider::step(int by)
 void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const int position = knobPosition();
+    m_paintedKnob = position;
     painter->setRenderHint(QPainter::Antialiasing);
     // Scale, frame and track change only with the properties: one cached
     // layer under what the value moves.

@@ -186,7 +186,7 @@ private:
     // The pointer's distance along the track, from the grab offset.
     int pointerDistance(const QPointF& point) const;
 
-    QRectF knobWay() const;
+    QRectF knobWay(int from, int to) const;
     void paintLitPart(QPainter* painter, int position);
     void drawLitSlit(QPainter& painter, const QRectF& slit) const;
     void paintKnob(QPainter* painter, int position);
@@ -205,6 +205,8 @@ private:
     int m_height = 0;
     int m_margin = 0;
     QPainterPath m_knobPath;
+    // Where the knob was last painted (none before the first paint).
+    std::optional<int> m_paintedKnob;
     QRectF m_paintedRect;
     // The scale texts' font, read when the properties change, not per paint.
     QFont m_scaleFont;
