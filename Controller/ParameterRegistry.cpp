@@ -61,10 +61,24 @@ const ParameterRegistry::Observers* ParameterRegistry::find(std::uint32_t device
 void ParameterRegistry::notifyValue(int eventCode, std::int32_t value, const std::string& text, std::uint32_t deviceId,
                                     const std::string& address, const SubController* spec) const
 {
+    // The observers of one address nearly always share the model and the
+    // parameter: the table position of the value is looked up once for them,
+    // not once per observer (a look-up parses the parameter key).
+    std::string lastModel;
+    std::string lastParameter;
+    int lastIndex = -1;
+    bool looked = false;
     forEachObserver(deviceId, address, [&](IParamObserver& observer) {
         if (observer.isViewStepMode() && eventCode != 2) {
-            const int index = spec ? spec->indexOfContactValue(observer.modelName(), observer.parameterId(), value) : -1;
-            observer.notifyViewStepValue(index);
+            std::string model = observer.modelName();
+            std::string parameter = observer.parameterId();
+            if (!looked || model != lastModel || parameter != lastParameter) {
+                lastIndex = spec ? spec->indexOfContactValue(model, parameter, value) : -1;
+                lastModel = std::move(model);
+                lastParameter = std::move(parameter);
+                looked = true;
+            }
+            observer.notifyViewStepValue(lastIndex);
         } else {
             observer.notifyRawValue(eventCode, value, text);
         }

@@ -200,12 +200,13 @@ public:
         painter.shownUpTo = shown;
     }
 
-    // Latencies of every notification sent; the lost ones are counted apart.
-    std::vector<std::int64_t> latencies(int& lost) const
+    // Latencies of every notification sent to the slots [first, last); the
+    // lost ones are counted apart.
+    std::vector<std::int64_t> latencies(int& lost, std::size_t first = 0, std::size_t last = kSlots) const
     {
         std::vector<std::int64_t> all;
         lost = 0;
-        for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        for (std::size_t slot = first; slot < last; ++slot) {
             for (int index = 0; index < m_count[slot].load(); ++index) {
                 if (m_doneAt[slot][std::size_t(index)] == 0)
                     ++lost;
@@ -490,6 +491,11 @@ void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paint
         p99Out = double(percentile(withLost, 0.99)) / 1e6;
         state.counters["p99_ms"] = p99Out;
         state.counters["max_ms"] = double(percentile(latencies, 1.0)) / 1e6;
+        // The level parameters (a new value each time) and the on parameters
+        // (alternating) apart.
+        int lostOfKind = 0;
+        state.counters["level_p99_ms"] = double(percentile(tracker.latencies(lostOfKind, 0, kChannels), 0.99)) / 1e6;
+        state.counters["on_p99_ms"] = double(percentile(tracker.latencies(lostOfKind, kChannels, kSlots), 0.99)) / 1e6;
         ++round;
     }
     g_tracker = nullptr;

@@ -16,7 +16,6 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -181,7 +180,7 @@ bool Dial::applyLook(Key key, const boost::any& value)
     default:
         return false;
     }
-    m_staticLayerValid = false;
+    m_staticLayer.invalidate();
     return true;
 }
 
@@ -299,7 +298,7 @@ void Dial::layoutForDialType()
         m_bandRoundCap = true;
         break;
     }
-    m_staticLayerValid = false;
+    m_staticLayer.invalidate();
 }
 
 void Dial::fitToWidth()
@@ -330,7 +329,7 @@ void Dial::fitToWidth()
     m_knobDiameter = 2 * m_knobRadius;
     m_centre = w * 0.5;
     m_knobOffset = (w - m_knobDiameter) * 0.5;
-    m_staticLayerValid = false;
+    m_staticLayer.invalidate();
 }
 
 void Dial::loadValueTables()
@@ -703,9 +702,14 @@ void Dial::step(int by)
 void Dial::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const int k = positionOfIndex(m_currentIndex);
-    if (!m_staticLayerValid)
-        rebuildStaticLayer();
-    painter->drawPixmap(0, 0, m_staticLayer);
+    // The knob and the whole band in its off colour change only with the
+    // size or the look: one cached layer, the on part drawn over it.
+    m_staticLayer.paint(painter, QRectF(0, 0, m_width, m_height), [this](QPainter& layer) {
+        layer.setRenderHint(QPainter::Antialiasing);
+        paintKnob(&layer);
+        if (m_bandVisible)
+            paintBandArc(&layer, m_bandOffColor, m_startAngle, -m_sweep);
+    });
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_bandVisible) {
         const int b = m_basePosition;
@@ -718,26 +722,6 @@ void Dial::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     paintStatusIndicator(painter);
     m_label->paint(painter);
     m_valueLabel->paint(painter);
-}
-
-// The knob and the whole band in its off colour: the parts that change only
-// with the size or the look. The on part is drawn over it per paint.
-void Dial::rebuildStaticLayer()
-{
-    m_staticLayerValid = true;
-    if (m_width <= 0 || m_height <= 0) {
-        m_staticLayer = QPixmap();
-        return;
-    }
-    QImage image(m_width, m_height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintKnob(&painter);
-    if (m_bandVisible)
-        paintBandArc(&painter, m_bandOffColor, m_startAngle, -m_sweep);
-    painter.end();
-    m_staticLayer = QPixmap::fromImage(image);
 }
 
 void Dial::paintKnob(QPainter* painter) const

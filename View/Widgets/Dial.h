@@ -2,11 +2,11 @@
 
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QColor>
 #include <QGraphicsItem>
-#include <QPixmap>
 
 #include <chrono>
 #include <functional>
@@ -32,7 +32,7 @@ class WidgetCaptions;
 // Angles are degrees clockwise from 3 o'clock; a "position" is an angle
 // offset from the start, 0 .. sweep. Types A to D differ in knob, band and
 // grip geometry. The knob face and the band's off colour are drawn once into
-// a cached pixmap, rebuilt when the size or the look changes. GUI thread.
+// a cached layer, drawn anew when the size or the look changes. GUI thread.
 class Dial : public WidgetBase, public QGraphicsItem, public IStatusIndicatorDelegate
 {
 public:
@@ -121,7 +121,6 @@ private:
     void send(int value);
     QRect captionRect() const;
 
-    void rebuildStaticLayer();
     void paintKnob(QPainter* painter) const;
     void paintBandArc(QPainter* painter, const QColor& color, int start, int span) const;
     void paintGrip(QPainter* painter, int position) const;
@@ -179,7 +178,6 @@ private:
     // (sent at the release when it differs).
     std::optional<int> m_lastSentValue;
     std::optional<int> m_pendingValue;
-    // The knob face and the band's off arc; null until painted after a change.
-    QPixmap m_staticLayer;
-    bool m_staticLayerValid = false;
+    // The knob face and the band's off arc.
+    StaticLayerCache m_staticLayer;
 };

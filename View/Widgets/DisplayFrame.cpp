@@ -59,6 +59,13 @@ void DisplayFrame::requestFrame()
 // last frame.
 void DisplayFrame::frameRequested()
 {
+    {
+        // A request queued before a clock was installed: the clock paces
+        // the frames now.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_clock)
+            return;
+    }
     if (m_timer.isActive())
         return;
     const auto since = std::chrono::steady_clock::now() - m_lastFrame;
@@ -104,6 +111,9 @@ void DisplayFrame::deliver()
 
 void DisplayFrame::setClock(IFrameClock* clock)
 {
+    // The own pace stops while a clock paces the frames.
+    if (clock)
+        m_timer.stop();
     bool pending = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);

@@ -16,7 +16,6 @@
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -142,7 +141,7 @@ void Meter::loadValueTables()
         m_threshold1 = indexOfThresholdText(textValue(WIDGET_CONTROL_COLORTHRESHOLD1));
         m_threshold2 = indexOfThresholdText(textValue(WIDGET_CONTROL_COLORTHRESHOLD2));
     }
-    m_layersValid = false;
+    invalidateLayers();
 }
 
 void Meter::setPreviewThreshold(Key key, float ratio)
@@ -413,7 +412,7 @@ void Meter::refresh()
     m_label->update();
     updateStatusIndicatorPosition();
     m_scaleFont = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
-    m_layersValid = false;
+    invalidateLayers();
     updatePaintedRect();
     update();
 }
@@ -446,17 +445,16 @@ int Meter::borderExtent() const
 
 void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const QTransform& device = painter->deviceTransform();
-    const double scale = std::max(0.01, std::max(std::abs(device.m11()), std::abs(device.m22())));
-    if (!m_layersValid || scale != m_layerScale)
-        buildLayers(scale);
-    // The layers hold device pixels: drawn over their item rectangles they
-    // map one to one.
-    painter->drawPixmap(QRectF(m_staticOrigin, QSizeF(m_staticLayer.size()) / m_layerScale), m_staticLayer,
-                        QRectF(m_staticLayer.rect()));
+    // The scale, the border and the unlit bar: drawn once, copied per paint.
+    m_staticLayer.paint(painter, m_paintedRect.toAlignedRect(), [this](QPainter& layer) {
+        ++m_layerBuilds;
+        layer.setRenderHint(QPainter::Antialiasing);
+        drawScale(layer);
+        m_border->paint(&layer);
+        m_background->paint(&layer);
+    });
     const QRectF lit = litRect();
     if (!lit.isEmpty()) {
-        const QRectF area = barArea();
         if (m_meterType == METERTYPE_POINT) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
@@ -464,54 +462,18 @@ void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
             painter->fillRect(lit, colorValue(WIDGET_APPEARANCE_ONCOLOR));
             painter->restore();
         } else {
-            const QRectF source = lit.translated(-area.topLeft());
-            painter->drawPixmap(lit, m_litLayer,
-                                QRectF(source.topLeft() * m_layerScale, source.size() * m_layerScale));
+            // The fully lit bar (its zones or gradient and the gloss, inside
+            // the bar's outline) is one layer, of which the level shows a part.
+            m_litLayer.paintPart(painter, barArea(), lit, [this](QPainter& layer) {
+                layer.setRenderHint(QPainter::Antialiasing);
+                layer.setPen(Qt::NoPen);
+                layer.setClipPath(barPath(false));
+                drawLitBar(layer);
+            });
         }
     }
     paintStatusIndicator(painter);
     m_label->paint(painter);
-}
-
-// The scale, the border and the unlit bar into one layer; the fully lit bar
-// (its zones or gradient and the gloss, inside the bar's outline) into
-// another, of which the paint shows the lit part.
-void Meter::buildLayers(double scale)
-{
-    ++m_layerBuilds;
-    m_layersValid = true;
-    m_layerScale = scale;
-    const auto pixels = [scale](const QSizeF& size) {
-        return QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))).expandedTo(QSize(1, 1));
-    };
-    const QRectF whole = m_paintedRect.toAlignedRect();
-    m_staticOrigin = whole.topLeft();
-    QImage still(pixels(whole.size()), QImage::Format_ARGB32_Premultiplied);
-    still.fill(Qt::transparent);
-    {
-        QPainter painter(&still);
-        painter.scale(scale, scale);
-        painter.translate(-m_staticOrigin);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawScale(painter);
-        m_border->paint(&painter);
-        m_background->paint(&painter);
-    }
-    m_staticLayer = QPixmap::fromImage(std::move(still));
-
-    const QRectF area = barArea();
-    QImage lit(pixels(area.size()), QImage::Format_ARGB32_Premultiplied);
-    lit.fill(Qt::transparent);
-    {
-        QPainter painter(&lit);
-        painter.scale(scale, scale);
-        painter.translate(-area.topLeft());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setClipPath(barPath(false));
-        drawLitBar(painter);
-    }
-    m_litLayer = QPixmap::fromImage(std::move(lit));
 }
 
 void Meter::drawLitBar(QPainter& painter) const

@@ -5,11 +5,11 @@
 #include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QFont>
 #include <QGraphicsItem>
-#include <QPixmap>
 
 #include <map>
 #include <memory>
@@ -146,11 +146,12 @@ private:
     QRectF pointRect(int drawnLength) const;
     QRectF barRect(int drawnLength) const;
 
-    // The cached layers: rebuilt on the next paint after `m_layersValid`
-    // is cleared.
-    // `scale`: device pixels per item pixel, so that a page shown scaled
-    // still gets sharp marks and texts.
-    void buildLayers(double scale);
+    // The cached layers are drawn anew at the next paint.
+    void invalidateLayers()
+    {
+        m_staticLayer.invalidate();
+        m_litLayer.invalidate();
+    }
     void drawLitBar(QPainter& painter) const;
     void drawGloss(QPainter& painter) const;
     void drawScale(QPainter& painter) const;
@@ -177,12 +178,11 @@ private:
     QFont m_scaleFont;
     QRectF m_paintedRect;
 
-    bool m_layersValid = false;
     int m_layerBuilds = 0;
-    double m_layerScale = 1.0;
-    QPixmap m_staticLayer;
-    QPointF m_staticOrigin;
-    QPixmap m_litLayer;
+    // Scale, border and unlit bar; the fully lit bar. Both at the painter's
+    // scale, so that a page shown scaled still gets sharp marks and texts.
+    StaticLayerCache m_staticLayer;
+    StaticLayerCache m_litLayer;
 
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;

@@ -25,7 +25,12 @@ void PainterValueLabel::update()
     in.alignment = m_delegate->valueLabelAlignment(this);
     in.anchor = m_delegate->valueLabelRect(this);
     in.margin = m_delegate->valueLabelMargin(this);
-    const QFont font = Common::fontFromString(in.fontDescription);
-    const QFontMetrics metrics(font);
-    m_label.place(in, font, QSize(metrics.horizontalAdvance(in.text), metrics.height()));
+    // The text changes with every value, the font only with the properties:
+    // it is read from its description only when that changed.
+    if (in.fontDescription != m_fontDescription || !m_metrics) {
+        m_fontDescription = in.fontDescription;
+        m_font = Common::fontFromString(in.fontDescription);
+        m_metrics.emplace(m_font);
+    }
+    m_label.place(in, m_font, QSize(m_metrics->horizontalAdvance(in.text), m_metrics->height()));
 }

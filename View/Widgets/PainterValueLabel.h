@@ -2,6 +2,12 @@
 
 #include "View/Widgets/CachedLabel.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <optional>
+
 class IPainterValueLabelDelegate;
 class QPainter;
 
@@ -22,4 +28,7 @@ public:
 private:
     IPainterValueLabelDelegate* const m_delegate;
     CachedLabel m_label;
+    QString m_fontDescription;
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics;
 };

@@ -120,6 +120,7 @@ void Slider::rebuildValueTable()
     m_allValues.clear();
     m_rangeValues.clear();
     m_valueTexts.clear();
+    m_unit.clear();
     m_majorMarks.clear();
     m_middleMarks.clear();
     m_minorMarks.clear();
@@ -144,6 +145,7 @@ void Slider::rebuildValueTable()
         m_allValues.push_back(value);
     m_rangeValues = m_allValues;
     m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+    m_unit = link.inputUnit(m_modelName, m_parameterKey);
     // Marks of table positions the table lacks are left out.
     const auto marks = [&](const std::string& level) {
         std::map<int, std::string> kept;
@@ -318,6 +320,8 @@ void Slider::refresh()
     m_background->update();
     m_border->update();
     m_staticLayer.invalidate();
+    m_litLayer.invalidate();
+    m_knobLayer.invalidate();
     m_label->update();
     m_valueLabel->update();
     updateStatusIndicatorPosition();
@@ -328,14 +332,36 @@ void Slider::refresh()
 }
 
 // A device value moved the knob: only the knob, the lit part and the value
-// text change.
+// text change, and only the stretch of the track between where the knob was
+// painted and where it stands now, and the value text (where it was and
+// where it is now), are repainted.
 void Slider::showValue()
 {
     if (!m_initialised)
         return;
+    QRectF changed = m_valueLabel->label().isVisible() ? m_valueLabel->label().rect() : QRectF();
     m_valueLabel->update();
+    if (m_valueLabel->label().isVisible())
+        changed |= m_valueLabel->label().rect();
     updateKnobPath();
-    update();
+    if (!m_paintedKnob) {
+        update();
+        return;
+    }
+    update(changed | knobWay(*m_paintedKnob, knobPosition()));
+}
+
+// The knob's squares at two positions, with a pixel for the knob's
+// antialiased edge, and the track between them across the whole widget (the
+// slit may be wider than the knob).
+QRectF Slider::knobWay(int from, int to) const
+{
+    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2 + 1;
+    const QRectF knob(-radius, -radius, 2 * radius + 1, 2 * radius + 1);
+    const QRectF ends = knob.translated(knobCentre(from)) | knob.translated(knobCentre(to));
+    if (m_direction == 2)
+        return ends | QRectF(0, ends.top(), m_width, ends.height());
+    return ends | QRectF(ends.left(), 0, ends.width(), m_height);
 }
 
 // The press area of the knob where it now stands: the drawn disc, or the
@@ -699,6 +725,7 @@ void Slider::step(int by)
 void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const int position = knobPosition();
+    m_paintedKnob = position;
     painter->setRenderHint(QPainter::Antialiasing);
     // Scale, frame and track change only with the properties: one cached
     // layer under what the value moves.
@@ -714,10 +741,9 @@ void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     m_valueLabel->paint(painter);
 }
 
-void Slider::paintLitPart(QPainter* painter, int position) const
+void Slider::paintLitPart(QPainter* painter, int position)
 {
     const QRectF slit = slitRect();
-    const double radius = boolValue(WIDGET_APPEARANCE_ROUNDEDCORNERS) ? track().slitWidth / 2 : 0;
     QRectF lit;
     if (m_direction == 0)
         lit = QRectF(0, slit.y(), position, slit.height());
@@ -725,41 +751,60 @@ void Slider::paintLitPart(QPainter* painter, int position) const
         lit = QRectF(m_width - position, slit.y(), slit.width(), slit.height());
     else
         lit = QRectF(slit.x(), m_height - position, slit.width(), slit.height());
-    painter->save();
-    painter->setPen(Qt::NoPen);
+    // The whole slit lit is one cached layer; the value shows a part of it.
+    m_litLayer.paintPart(painter, slit, lit, [this, slit](QPainter& layer) { drawLitSlit(layer, slit); });
+}
+
+void Slider::drawLitSlit(QPainter& painter, const QRectF& slit) const
+{
+    const double radius = boolValue(WIDGET_APPEARANCE_ROUNDEDCORNERS) ? track().slitWidth / 2 : 0;
+    painter.setPen(Qt::NoPen);
     QPainterPath clip;
     clip.addRoundedRect(slit, radius, radius);
-    painter->setClipPath(clip);
+    painter.setClipPath(clip);
     const QColor on = colorValue(WIDGET_APPEARANCE_ONCOLOR);
     const std::string style = textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
     if (style == gradientNone) {
-        painter->fillRect(lit, on);
-    } else {
-        const QRect whole = slit.toRect();
-        QRadialGradient radial(whole.center(), std::max(slit.width(), slit.height()));
-        radial.setColorAt(0, on);
-        radial.setColorAt(1, QColor(on.red() / 2, on.green() / 2, on.blue() / 2, on.alpha()));
-        painter->fillRect(lit, radial);
-        QLinearGradient gloss = style == gradientRightToLeft
-                                    ? QLinearGradient(slit.x() + slit.width(), slit.y(), slit.x() + slit.width() * 0.5,
-                                                      slit.y())
-                                    : QLinearGradient(slit.x(), slit.y(), slit.x(), slit.y() + slit.height() * 0.5);
-        gloss.setColorAt(0, QColor(230, 230, 230, 178));
-        gloss.setColorAt(1, QColor(255, 255, 255, 0));
-        painter->fillRect(lit, gloss);
+        painter.fillRect(slit, on);
+        return;
     }
+    const QRect whole = slit.toRect();
+    QRadialGradient radial(whole.center(), std::max(slit.width(), slit.height()));
+    radial.setColorAt(0, on);
+    radial.setColorAt(1, QColor(on.red() / 2, on.green() / 2, on.blue() / 2, on.alpha()));
+    painter.fillRect(slit, radial);
+    QLinearGradient gloss = style == gradientRightToLeft
+                                ? QLinearGradient(slit.x() + slit.width(), slit.y(), slit.x() + slit.width() * 0.5,
+                                                  slit.y())
+                                : QLinearGradient(slit.x(), slit.y(), slit.x(), slit.y() + slit.height() * 0.5);
+    gloss.setColorAt(0, QColor(230, 230, 230, 178));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(slit, gloss);
+}
+
+// The knob looks the same wherever it stands: drawn once around the origin
+// into a cached layer, then copied to where the value puts it.
+void Slider::paintKnob(QPainter* painter, int position)
+{
+    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2;
+    const QPointF centre = knobCentre(position);
+    painter->save();
+    painter->translate(centre);
+    m_knobLayer.paint(painter, QRectF(-radius - 1, -radius - 1, 2 * radius + 3, 2 * radius + 3),
+                      [this](QPainter& layer) { drawKnob(layer); });
     painter->restore();
 }
 
-void Slider::paintKnob(QPainter* painter, int position)
+// The knob centred on the origin.
+void Slider::drawKnob(QPainter& painter) const
 {
-    const QPointF centre = knobCentre(position);
     const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
     const double radius = knob / 2;
+    const QPointF centre(0, 0);
     if (hasKnobImage()) {
         const ImageTypeIDPair image =
             ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
-        paintImageKnob(painter, QZCFileImagesCache::instance().pixmap(image.id), centre);
+        drawImageKnob(painter, QZCFileImagesCache::instance().pixmap(image.id));
         return;
     }
     const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
@@ -769,37 +814,32 @@ void Slider::paintKnob(QPainter* painter, int position)
         {"ID_RESSTR_LISTS_KNOBSTYLE_TYPEC", ":/images/widgets/slider_knob_c_v.png"},
         {"ID_RESSTR_LISTS_KNOBSTYLE_TYPED", ":/images/widgets/slider_knob_d_v.png"}};
     if (const auto picture = pictures.find(style); picture != pictures.end()) {
-        paintImageKnob(painter, ResourceImagesCache::instance().pixmap(picture->second), centre);
+        drawImageKnob(painter, ResourceImagesCache::instance().pixmap(picture->second));
         return;
     }
     QPainterPath outer;
     outer.addEllipse(centre, radius, radius);
-    painter->save();
-    painter->setPen(Qt::NoPen);
+    painter.setPen(Qt::NoPen);
     if (style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE" || style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLEB") {
-        m_knobPath = outer;
-        painter->setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE" ? QColor(75, 75, 75) : QColor(255, 255, 255));
-        painter->drawPath(outer);
+        painter.setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_CIRCLE" ? QColor(75, 75, 75) : QColor(255, 255, 255));
+        painter.drawPath(outer);
     } else if (style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" || style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGB") {
-        m_knobPath = outer;
         const double inner = knob / 4;
-        painter->setBrush(colorValue(WIDGET_APPEARANCE_ONCOLOR));
-        painter->drawEllipse(centre, inner + 1, inner + 1);
+        painter.setBrush(colorValue(WIDGET_APPEARANCE_ONCOLOR));
+        painter.drawEllipse(centre, inner + 1, inner + 1);
         QPainterPath innerPath;
         innerPath.addEllipse(centre, inner, inner);
-        painter->setClipPath(outer.subtracted(innerPath));
-        painter->setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" ? QColor(75, 75, 75) : QColor(255, 255, 255));
-        painter->drawPath(outer);
+        painter.setClipPath(outer.subtracted(innerPath));
+        painter.setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" ? QColor(75, 75, 75) : QColor(255, 255, 255));
+        painter.drawPath(outer);
     }
-    painter->restore();
 }
 
-void Slider::paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre)
+// A picture knob in the knob's square around the origin, turned with a
+// horizontal slider.
+void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap) const
 {
     const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
-    const QRectF rect(centre.x() - knob / 2, centre.y() - knob / 2, knob, knob);
-    m_knobPath = QPainterPath();
-    m_knobPath.addRect(rect);
     if (!pixmap || pixmap->isNull() || knob <= 0)
         return;
     const Qt::AspectRatioMode mode = Common::aspectRatioModeFromExpansionMode(
@@ -807,10 +847,10 @@ void Slider::paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPoi
     QPixmap scaled = pixmap->scaled(knob, knob, mode, Qt::SmoothTransformation);
     if (m_direction != 2)
         scaled = scaled.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));
-    QPointF corner = rect.topLeft();
+    QPointF corner(-(knob / 2), -(knob / 2));
     if (mode == Qt::KeepAspectRatio)
         corner += QPointF((knob - scaled.width()) / 2.0, (knob - scaled.height()) / 2.0);
-    painter->drawPixmap(corner, scaled);
+    painter.drawPixmap(corner, scaled);
 }
 
 void Slider::paintScale(QPainter* painter) const
@@ -929,7 +969,7 @@ QString Slider::valueLabelText(PainterValueLabel*)
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
     const int at = indexOf(m_allValues, shown);
     const std::string text = at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : "";
-    return Common::toQString(text + ControllerLink::current().inputUnit(m_modelName, m_parameterKey));
+    return Common::toQString(text + m_unit);
 }
 
 QColor Slider::valueLabelColor(PainterValueLabel*)

@@ -186,9 +186,12 @@ private:
     // The pointer's distance along the track, from the grab offset.
     int pointerDistance(const QPointF& point) const;
 
-    void paintLitPart(QPainter* painter, int position) const;
+    QRectF knobWay(int from, int to) const;
+    void paintLitPart(QPainter* painter, int position);
+    void drawLitSlit(QPainter& painter, const QRectF& slit) const;
     void paintKnob(QPainter* painter, int position);
-    void paintImageKnob(QPainter* painter, const QPixmap* pixmap, const QPointF& centre);
+    void drawKnob(QPainter& painter) const;
+    void drawImageKnob(QPainter& painter, const QPixmap* pixmap) const;
     void paintScale(QPainter* painter) const;
 
     const bool m_operating;
@@ -202,6 +205,8 @@ private:
     int m_height = 0;
     int m_margin = 0;
     QPainterPath m_knobPath;
+    // Where the knob was last painted (none before the first paint).
+    std::optional<int> m_paintedKnob;
     QRectF m_paintedRect;
     // The scale texts' font, read when the properties change, not per paint.
     QFont m_scaleFont;
@@ -211,6 +216,8 @@ private:
     std::vector<int> m_allValues;
     std::vector<int> m_rangeValues;
     std::vector<std::string> m_valueTexts;
+    // The parameter's unit, read with the value table, not per value.
+    std::string m_unit;
     std::map<int, std::string> m_majorMarks;
     std::map<int, std::string> m_middleMarks;
     std::map<int, std::string> m_minorMarks;
@@ -220,6 +227,9 @@ private:
     std::optional<int> m_pendingValue;
     std::unique_ptr<PainterBackground> m_background;
     StaticLayerCache m_staticLayer;
+    // The whole slit lit, of which the value shows a part; the knob.
+    StaticLayerCache m_litLayer;
+    StaticLayerCache m_knobLayer;
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointF>
 #include <QRectF>
 #include <QTransform>
 
@@ -16,7 +17,8 @@ class QPainter;
 // and texts, captions, frames and drop shadows. They are drawn at the
 // painter's scale into a premultiplied ARGB32 image (the format the screen's
 // backing store blends without conversion), and copied pixel for pixel while
-// the view is not rotated.
+// the view is not rotated; a layer whose corner falls between screen pixels
+// is drawn with that offset, so its edges look as if drawn straight.
 //
 // How a widget uses it:
 //
@@ -49,12 +51,22 @@ public:
     // calls `draw` (with a painter in item coordinates) first when nothing is
     // cached, or the rectangle or the painter's scale changed.
     void paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+    // The same layer, but only its part under `part` (item coordinates) is
+    // copied: a bar lit up to a value shows a part of its fully lit layer,
+    // cut by a rectangle instead of drawn anew under a clip path.
+    void paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
+                   const std::function<void(QPainter&)>& draw);
     bool isCached() const { return !m_pixmap.isNull(); }
     // The cached pixmap (null when nothing is cached).
     const QPixmap& pixmap() const { return m_pixmap; }
 
 private:
+    // Draws the layer when nothing fitting is cached; false when there is
+    // nothing to show.
+    bool prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+
     QPixmap m_pixmap;
     QRectF m_rect;
     QTransform m_scale;
+    QPointF m_phase;
 };

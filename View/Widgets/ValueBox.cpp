@@ -105,13 +105,13 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
         if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_contactValues)) {
             m_currentIndex = *nearest;
             m_hasValue = true;
-            refresh();
+            showValue();
             valueShown();
         }
         return;
     } else if (key == WIDGET_RAWVALUETEXT && m_behavior == "Text") {
         m_valueText = anyCastStringOrEmpty(value);
-        refresh();
+        showValue();
         valueShown();
         return;
     }
@@ -139,9 +139,19 @@ void ValueBox::refresh()
         return;
     m_background->update();
     m_border->update();
+    m_staticLayer.invalidate();
     m_label->update();
     m_text->update();
     updateStatusIndicatorPosition();
+    update(boundingRect());
+}
+
+// A device value changes only the text inside the box.
+void ValueBox::showValue()
+{
+    if (!m_initialised)
+        return;
+    m_text->update();
     update(boundingRect());
 }
 
@@ -175,8 +185,13 @@ void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    m_border->paint(painter);
-    m_background->paint(painter);
+    // The frame and the body change only with the properties: one cached
+    // layer (with room for a frame drawn outside the box) under the text.
+    const int frame = effectiveBorderWidth() + 1;
+    m_staticLayer.paint(painter, boundingRect().adjusted(-frame, -frame, frame, frame), [this](QPainter& layer) {
+        m_border->paint(&layer);
+        m_background->paint(&layer);
+    });
     m_text->paint(painter);
     paintStatusIndicator(painter);
     m_label->paint(painter);

@@ -5,6 +5,7 @@
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QGraphicsItem>
@@ -112,6 +113,7 @@ protected:
 private:
     void reloadParameterInfo();
     void refresh();
+    void showValue();
     int effectiveBorderWidth() const;
     QRect captionRect() const;
     QPainterPath shapePath(bool inset) const;
@@ -130,6 +132,7 @@ private:
     std::vector<std::string> m_physicalValues;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
+    StaticLayerCache m_staticLayer;
     std::unique_ptr<PainterText> m_text;
     WidgetControlPtr m_control;
     std::unique_ptr<WidgetCaptions> m_captions;

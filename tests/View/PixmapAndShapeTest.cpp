@@ -4,7 +4,13 @@
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -183,4 +189,88 @@ TEST(DropShadowEffect, BoundsGrowByMarginStepsAndReachUpAndRight)
     Common::GraphicsDropShadowEffectEx blurred("ID_RESSTR_LISTS_EFFECT_NONE");
     const QRectF shadow = blurred.QGraphicsDropShadowEffect::boundingRectFor(QRectF(0, 0, 100, 100));
     EXPECT_EQ(blurred.boundingRectFor(QRectF(0, 0, 100, 100)), shadow.adjusted(0, -50, 50, 0));
+}
+
+namespace {
+
+// The page's shadow drawn the way Qt's own effect draws it, blurred anew on
+// every paint: what the kept shadow must look like.
+class BlurredEveryPaint : public Common::GraphicsDropShadowEffectEx
+{
+public:
+    using GraphicsDropShadowEffectEx::GraphicsDropShadowEffectEx;
+
+protected:
+    void draw(QPainter* painter) override { QGraphicsDropShadowEffect::draw(painter); }
+};
+
+// One rectangle with the kept shadow on the left half of the scene, the
+// same rectangle blurred every paint on the right half.
+struct ShadowPair
+{
+    static constexpr int half = 150;
+
+    ShadowPair()
+    {
+        for (int side = 0; side < 2; ++side) {
+            items[side] = scene.addRect(QRectF(10 + side * half, 60, 40, 30), Qt::NoPen, QColor(200, 40, 40));
+            effects[side] = side == 0 ? new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT")
+                                      : new BlurredEveryPaint("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
+            items[side]->setGraphicsEffect(effects[side]);
+        }
+    }
+    QImage render()
+    {
+        QImage image(2 * half, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(image.rect()));
+        return image;
+    }
+
+    QGraphicsScene scene {0, 0, 2 * half, 120};
+    QGraphicsRectItem* items[2] {};
+    Common::GraphicsDropShadowEffectEx* effects[2] {};
+};
+
+} // namespace
+
+// The shadow is blurred once and drawn from what was kept until the item's
+// picture or the shadow's look changes; its pixels are Qt's.
+TEST(DropShadowEffect, KeepsTheBlurredShadowUntilTheItemOrTheShadowChanges)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void(QGraphicsRectItem&, QGraphicsDropShadowEffect&)> apply;
+        int blurs;
+    };
+    const Case cases[] = {
+        {"nothing", [](QGraphicsRectItem&, QGraphicsDropShadowEffect&) {}, 0},
+        {"the item's colour", [](QGraphicsRectItem& item, QGraphicsDropShadowEffect&) { item.setBrush(Qt::blue); }, 1},
+        {"the item's size",
+         [](QGraphicsRectItem& item, QGraphicsDropShadowEffect&) { item.setRect(item.rect().adjusted(0, 0, 20, 10)); },
+         1},
+        {"the shadow's colour",
+         [](QGraphicsRectItem&, QGraphicsDropShadowEffect& effect) { effect.setColor(QColor(0, 120, 0, 200)); }, 1},
+        {"the shadow's offset",
+         [](QGraphicsRectItem&, QGraphicsDropShadowEffect& effect) { effect.setOffset(-2, 2); }, 1},
+    };
+    ShadowPair pair;
+    QImage shown = pair.render();
+    ASSERT_EQ(pair.effects[0]->shadowBuilds(), 1);
+    for (const Case& c : cases) {
+        const int before = pair.effects[0]->shadowBuilds();
+        for (int side = 0; side < 2; ++side)
+            c.apply(*pair.items[side], *pair.effects[side]);
+        shown = pair.render();
+        EXPECT_EQ(pair.effects[0]->shadowBuilds(), before + c.blurs) << c.change;
+        // Just past the item's lower right corner lies shadow only.
+        const QRectF item = pair.items[0]->rect();
+        EXPECT_NE(shown.pixel(QPointF(item.right() + 1, item.bottom() + 1).toPoint()), QColor(Qt::white).rgba())
+            << c.change << ": a shadow is drawn";
+        EXPECT_EQ(shown.copy(0, 0, ShadowPair::half, shown.height()),
+                  shown.copy(ShadowPair::half, 0, ShadowPair::half, shown.height()))
+            << c.change << ": the kept shadow looks as Qt's";
+    }
 }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using namespace WidgetTest;
@@ -261,4 +263,55 @@ TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
     layer.invalidate();
     paint(1);
     EXPECT_EQ(draws, 3);
+}
+
+// The largest difference of one colour channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// A layer whose corner falls between screen pixels (a page shown scaled or
+// placed at a fraction) copies the pixels the same drawing gives straight on
+// the screen: antialiased edges do not move (only the rounding of blending
+// a layer differs, by a step or two).
+TEST(StaticLayerCache, ALayerBetweenPixelsLooksAsDrawnStraight)
+{
+    struct Case
+    {
+        QPointF at;
+        qreal scale;
+    };
+    const Case cases[] = {{{10, 10}, 1.0}, {{10.5, 10.25}, 1.0}, {{7.3, 4.6}, 1.5}, {{3, 3}, 0.75}};
+    const auto shape = [](QPainter& p) {
+        p.setPen(QPen(Qt::darkBlue, 1.5));
+        p.setBrush(QColor(200, 60, 30));
+        p.drawRoundedRect(QRectF(2, 2, 31, 17), 6, 6);
+    };
+    for (const Case& c : cases) {
+        const auto place = [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(c.scale, c.scale);
+            p.translate(c.at);
+        };
+        const QImage straight = render(QSize(80, 60), [&](QPainter& p) {
+            place(p);
+            shape(p);
+        });
+        StaticLayerCache layer;
+        const QImage cached = render(QSize(80, 60), [&](QPainter& p) {
+            place(p);
+            layer.paint(&p, QRectF(0, 0, 36, 22), shape);
+        });
+        EXPECT_LE(largestDifference(cached, straight), 2) << "at " << c.at.x() << "," << c.at.y() << " scale " << c.scale;
+    }
 }

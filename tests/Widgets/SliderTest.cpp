@@ -12,6 +12,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -297,3 +298,42 @@ TEST_F(SliderFixture, OnTheDesignCanvasABoundAndItsMirrorMoveTogetherAndTheOther
 }
 
 } // namespace
+
+// Records the regions a widget is asked to repaint.
+class PaintRegions : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+// A value repaints the stretch of the track between where the knob was
+// painted and where it stands now, not the whole fader.
+TEST_F(SliderFixture, AValueRepaintsOnlyTheKnobsStretch)
+{
+    build(properties());
+    PaintRegions painted;
+    view.viewport()->installEventFilter(&painted);
+    report(0, -2000);
+    ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
+    const int from = slider->knobPosition();
+    painted.regions.clear();
+    report(0, -1000);
+    ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
+    const int to = slider->knobPosition();
+    QRegion repainted;
+    for (const QRegion& region : painted.regions)
+        repainted += region;
+    // Knob centres on the track of the fader at (50, 50), 60 x 300.
+    const auto onTrack = [&](int position) { return view.mapFromScene(QPointF(80, 50 + 300 - position)); };
+    EXPECT_TRUE(repainted.contains(onTrack(from))) << "where the knob was";
+    EXPECT_TRUE(repainted.contains(onTrack(to))) << "where the knob is";
+    EXPECT_TRUE(repainted.contains(onTrack((from + to) / 2))) << "the lit part between";
+    EXPECT_FALSE(repainted.contains(onTrack(slider->trackLength()))) << "the far end of the track stays";
+    view.viewport()->removeEventFilter(&painted);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPointF>
 #include <QRectF>
 
 #include <string>
@@ -10,6 +13,12 @@ namespace Common {
 // The drop shadow of page widgets: blur radius 5 and an offset chosen by an
 // effect id. Its bounds reach further than the shadow so that selection
 // marks and labels drawn outside a widget are repainted with it.
+//
+// The blurred shadow is kept between paints: it is blurred anew only when
+// the item's own picture changed (the item was updated, resized or moved to
+// another scale) or the shadow's colour, offset or blur radius changed, not
+// when the item is merely repainted because something near it changed. The
+// pixels are those of QGraphicsDropShadowEffect.
 class GraphicsDropShadowEffectEx : public QGraphicsDropShadowEffect
 {
 public:
@@ -26,7 +35,30 @@ public:
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
+    // How often the shadow was blurred (for tests of the caching).
+    int shadowBuilds() const { return m_shadowBuilds; }
+
+protected:
+    void draw(QPainter* painter) override;
+
 private:
+    // What the cached shadow was blurred from.
+    struct ShadowKey
+    {
+        qint64 source = 0;
+        QColor color;
+        QPointF offset;
+        qreal radius = 0;
+        bool operator==(const ShadowKey& other) const
+        {
+            return source == other.source && color == other.color && offset == other.offset &&
+                   radius == other.radius;
+        }
+    };
+
+    ShadowKey m_shadowKey;
+    QImage m_shadow;
+    int m_shadowBuilds = 0;
     QRectF m_extraRect;
     int m_marginSteps = 0;
 };
