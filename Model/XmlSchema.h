@@ -57,7 +57,7 @@ public:
     // read-only.
     XmlSchema& add(std::string name, Kind kind, Reader read, Writer write, Normalizer normalize = {})
     {
-        Item item{std::move(name), kind, std::move(read), std::move(write), std::move(normalize)};
+        Item item{std::move(name), kind, std::move(read), std::move(write), std::move(normalize), {}};
         if (item.read) {
             auto& index = kind == Kind::Attribute ? m_attributes : m_elements;
             index.emplace(item.name, m_items.size());
