@@ -12,10 +12,6 @@ using Tree = boost::property_tree::ptree;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 namespace xml_parser = boost::property_tree::xml_parser;
 
-const std::string attributesKey = "<xmlattr>";
-const std::string textKey = "<xmltext>";
-const std::string commentKey = "<xmlcomment>";
-
 std::string allowedText(const char* text, std::size_t length)
 {
     std::string out;

@@ -24,6 +24,12 @@ public:
     using Entry = Tree::value_type;
     using Parsed = boost::property_tree::detail::rapidxml::xml_node<char>;
 
+    // The keys under which the property-tree reader holds an element's
+    // attributes, separate pieces of text and comments.
+    inline static const std::string attributesKey = "<xmlattr>";
+    inline static const std::string textKey = "<xmltext>";
+    inline static const std::string commentKey = "<xmlcomment>";
+
     // `flags` are the property-tree reader flags the document was parsed with.
     XmlNode(const Parsed& node, int flags);
 

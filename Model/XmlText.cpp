@@ -18,9 +18,9 @@ using Tree = boost::property_tree::ptree;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 namespace xml_parser = boost::property_tree::xml_parser;
 
-const std::string attributesKey = "<xmlattr>";
-const std::string textKey = "<xmltext>";
-const std::string commentKey = "<xmlcomment>";
+const std::string& attributesKey = XmlNode::attributesKey;
+const std::string& textKey = XmlNode::textKey;
+const std::string& commentKey = XmlNode::commentKey;
 
 // ---- Reading ----
 
