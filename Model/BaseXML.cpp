@@ -1,5 +1,7 @@
 #include "Model/BaseXML.h"
 
+#include "Model/XmlNode.h"
+
 #include <algorithm>
 
 void BaseXML::readAttribute(const Entry&) {}
@@ -21,6 +23,22 @@ void BaseXML::read(const Tree& element)
         if (isElement(child))
             readChild(child);
     }
+}
+
+void BaseXML::read(const XmlNode& element)
+{
+    element.forEachAttribute([this](const Entry& attribute) { readAttribute(attribute); });
+    element.forEachChild([this](const XmlNode& child) {
+        if (readChildNode(child))
+            return;
+        const Tree holder = child.asTree();
+        readChild(holder.front());
+    });
+}
+
+bool BaseXML::readChildNode(const XmlNode&)
+{
+    return false;
 }
 
 bool BaseXML::isTrue(const std::string& text)

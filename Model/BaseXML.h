@@ -4,6 +4,8 @@
 
 #include <string>
 
+class XmlNode;
+
 // Base of every class of the project description. Reading is driven by
 // read(), which hands each attribute and each child element of one XML
 // element (as parsed into a property tree) to the two virtual operations;
@@ -32,6 +34,14 @@ public:
     // document order, then every child element in document order. Failures
     // raised by the virtual operations propagate unchanged.
     void read(const Tree& element);
+    // The same from an element of a parsed document: a child that
+    // readChildNode takes is read from the document itself; any other child
+    // goes to readChild as the subtree the property-tree reader would hold.
+    // The result is the same as reading the element's property tree.
+    void read(const XmlNode& element);
+    // One child element or comment read straight from the parsed document;
+    // false when the class reads it only from a subtree. None here.
+    virtual bool readChildNode(const XmlNode& child);
 
     // True only for the exact text "true".
     static bool isTrue(const std::string& text);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,15 @@ using DictionaryTypeList = std::vector<DictionaryType>;
 // between the model, the controller and the widgets. Each 16-bit property key
 // maps to a list of slots; a slot holds one value of any type or nothing.
 // Values are copied in and out; a copy of a dictionary is a deep copy.
+//
+// Many dictionaries hold mostly the same values (every widget of a kind
+// starts from the kind's defaults), so a dictionary may share an immutable
+// table of values with others: a key whose whole list equals the table's is
+// held as a mark on the table's entry, and only the keys that differ are
+// held by the dictionary itself. A write of a value equal to the one the
+// table holds keeps sharing; any other write copies that key's list into the
+// dictionary first. What a dictionary reads is the same with or without a
+// table; the table only saves memory and copies.
 class DictionaryType
 {
 public:
@@ -53,7 +63,47 @@ public:
     // (false without a callback).
     bool forEachValue(const std::function<bool(Key, const boost::any&)>& callback) const;
 
+    // A dictionary that holds what `values` holds, every key of it held by a
+    // new shared table: copies of it and dictionaries built onto its table
+    // (withTableOf) share the values.
+    static DictionaryType sharedTableOf(const DictionaryType& values);
+    // An empty dictionary that shares `other`'s table (none when `other` has
+    // none): writes of the table's values then cost no copy.
+    static DictionaryType withTableOf(const DictionaryType& other);
+    // The same content, rebuilt onto `other`'s table.
+    void shareTableOf(const DictionaryType& other);
+    // Both use one shared table.
+    bool sharesTableWith(const DictionaryType& other) const;
+    // The keys this dictionary holds apart from its table.
+    std::size_t unsharedKeyCount() const { return m_values.size(); }
+
+    // The same keys with the same lists of equal values. Values compare by
+    // type and content for the types dictionaries hold (numbers, bool, text,
+    // text-number pairs, dictionaries and lists of them); values of other
+    // types compare unequal unless both are empty.
+    bool sameContent(const DictionaryType& other) const;
+    static bool sameValue(const boost::any& a, const boost::any& b);
+
 private:
+    // Keys in ascending order with their lists; never changed once built.
+    struct Table
+    {
+        std::vector<Key> keys;
+        std::vector<ValueList> lists;
+    };
+
+    // The table entry of the key, or -1.
+    int tableIndex(const Key& key) const;
+    // The list of the key, or null when the dictionary does not hold it.
+    const ValueList* list(const Key& key) const;
+    // Calls callback(key, list) for every key in ascending order until it
+    // answers true.
+    bool forEachList(const std::function<bool(Key, const ValueList&)>& callback) const;
+
+    std::shared_ptr<const Table> m_table;
+    // Entry i of the table is part of this dictionary; a key is never both
+    // marked here and held in m_values.
+    std::vector<bool> m_fromTable;
     std::map<Key, ValueList> m_values;
 };
 

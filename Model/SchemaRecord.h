@@ -17,6 +17,7 @@ public:
 
     void readAttribute(const Entry& attribute) override { T::schema().readAttribute(self(), attribute); }
     void readChild(const Entry& child) override { T::schema().readChild(self(), child); }
+    bool readChildNode(const XmlNode& child) override { return T::schema().readChildNode(self(), child); }
 
     // Writes the record's attributes and children into its element.
     void write(Tree& element) const { T::schema().write(self(), element); }

@@ -1,6 +1,7 @@
 #include "Model/WidgetInfo.h"
 
 #include "Model/WidgetDesignFactory.h"
+#include "Model/XmlNode.h"
 #include "Model/XmlSchema.h"
 
 namespace {
@@ -88,20 +89,33 @@ void WidgetInfo::readAttribute(const Entry& attribute)
 
 void WidgetInfo::readChild(const Entry& child)
 {
-    const std::string& name = child.first;
-    if (name == "Design")
-        readDesign(child.second);
-    else if (name == "Parameter")
-        readOwned(Parameter, child.second);
-    else if (name == "Label")
-        readOwned(Label, child.second);
-    else if (name == "ValueLabel")
-        readOwned(ValueLabel, child.second);
-    else
+    if (!readRecordChild(child.first, child.second))
         schema().readChild(*this, child);
 }
 
-void WidgetInfo::readDesign(const Tree& element)
+bool WidgetInfo::readChildNode(const XmlNode& child)
+{
+    return readRecordChild(child.name(), child) || schema().readChildNode(*this, child);
+}
+
+template <class Node>
+bool WidgetInfo::readRecordChild(const std::string& name, const Node& element)
+{
+    if (name == "Design")
+        readDesign(element);
+    else if (name == "Parameter")
+        readOwned(Parameter, element);
+    else if (name == "Label")
+        readOwned(Label, element);
+    else if (name == "ValueLabel")
+        readOwned(ValueLabel, element);
+    else
+        return false;
+    return true;
+}
+
+template <class Node>
+void WidgetInfo::readDesign(const Node& element)
 {
     // Attributes are read before children, so the type is known here. A
     // design of an unknown type is skipped; the rest of the widget still
@@ -113,8 +127,8 @@ void WidgetInfo::readDesign(const Tree& element)
     setDesign(std::move(design));
 }
 
-template <class R>
-void WidgetInfo::readOwned(Owned<R>& record, const Tree& element)
+template <class R, class Node>
+void WidgetInfo::readOwned(Owned<R>& record, const Node& element)
 {
     record.reset(std::make_unique<R>());
     record->read(element);

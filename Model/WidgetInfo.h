@@ -43,6 +43,7 @@ public:
 
     void readAttribute(const Entry& attribute) override;
     void readChild(const Entry& child) override;
+    bool readChildNode(const XmlNode& child) override;
     void write(Tree& element) const;
     // A copy with the design of the widget's own type, its parameter table and
     // the labels that type carries.
@@ -72,9 +73,14 @@ public:
     static const XmlSchema<WidgetInfo>& schema();
 
 private:
-    void readDesign(const Tree& element);
-    template <class R>
-    static void readOwned(Owned<R>& record, const Tree& element);
+    // The design, parameter and label children, from a subtree or from the
+    // parsed document; false for any other child.
+    template <class Node>
+    bool readRecordChild(const std::string& name, const Node& element);
+    template <class Node>
+    void readDesign(const Node& element);
+    template <class R, class Node>
+    static void readOwned(Owned<R>& record, const Node& element);
     void writeDesigns(Tree& element, std::initializer_list<int> types) const;
 
     std::array<Owned<WidgetDesign>, WIDGETTYPE_COUNT> m_designs;

@@ -1,13 +1,26 @@
 #include "Model/WidgetsInfo.h"
 
+#include "Model/XmlNode.h"
 #include "Model/XmlValues.h"
 
 void WidgetsInfo::readChild(const Entry& child)
 {
-    if (child.first != "Widget")
+    readWidget(child.first, child.second);
+}
+
+bool WidgetsInfo::readChildNode(const XmlNode& child)
+{
+    readWidget(child.name(), child);
+    return true;
+}
+
+template <class Node>
+void WidgetsInfo::readWidget(const std::string& name, const Node& element)
+{
+    if (name != "Widget")
         return;
     auto widget = std::make_unique<WidgetInfo>();
-    widget->read(child.second);
+    widget->read(element);
     append(std::move(widget));
 }
 

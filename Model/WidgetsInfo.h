@@ -15,6 +15,9 @@ public:
     std::vector<Owned<WidgetInfo>> widgets;
 
     void readChild(const Entry& child) override;
+    // A page may hold thousands of widgets: each is read from the parsed
+    // document without a property tree of its own.
+    bool readChildNode(const XmlNode& child) override;
     void write(Tree& element) const;
     std::unique_ptr<WidgetsInfo> clone() const;
 
@@ -22,4 +25,8 @@ public:
     // The caller keeps `index` below count().
     WidgetInfo* getWidgetInfo(std::size_t index) const { return widgets[index].get(); }
     void append(std::unique_ptr<WidgetInfo> widget) { widgets.emplace_back(std::move(widget)); }
+
+private:
+    template <class Node>
+    void readWidget(const std::string& name, const Node& element);
 };

@@ -2,6 +2,7 @@
 
 #include "Model/BaseXML.h"
 #include "Model/Owned.h"
+#include "Model/XmlNode.h"
 #include "Model/XmlValues.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -32,6 +33,7 @@ public:
     using Tree = boost::property_tree::ptree;
     using Entry = Tree::value_type;
     using Reader = std::function<void(T&, const Tree&)>;
+    using NodeReader = std::function<void(T&, const XmlNode&)>;
     using Writer = std::function<void(const T&, Tree&)>;
     using Normalizer = std::function<void(T&)>;
     using FromName = int (*)(const std::string&);
@@ -48,13 +50,14 @@ public:
         Reader read;       // given the attribute's or element's own node
         Writer write;      // given the record's element; appends
         Normalizer normalize;
+        NodeReader readNode; // a child record's reading straight from a parsed document; may be null
     };
 
     // A general item. A null reader makes it write-only, a null writer
     // read-only.
     XmlSchema& add(std::string name, Kind kind, Reader read, Writer write, Normalizer normalize = {})
     {
-        Item item{std::move(name), kind, std::move(read), std::move(write), std::move(normalize)};
+        Item item{std::move(name), kind, std::move(read), std::move(write), std::move(normalize), {}};
         if (item.read) {
             auto& index = kind == Kind::Attribute ? m_attributes : m_elements;
             index.emplace(item.name, m_items.size());
@@ -72,10 +75,13 @@ public:
             auto read = item.read;
             auto write = item.write;
             auto normalize = item.normalize;
+            auto readNode = item.readNode;
             add(item.name, item.kind == XmlSchema<B>::Kind::Attribute ? Kind::Attribute : Kind::Element,
                 read ? Reader([read](T& record, const Tree& node) { read(record, node); }) : Reader(),
                 write ? Writer([write](const T& record, Tree& element) { write(record, element); }) : Writer(),
                 normalize ? Normalizer([normalize](T& record) { normalize(record); }) : Normalizer());
+            if (readNode)
+                m_items.back().readNode = [readNode](T& record, const XmlNode& node) { readNode(record, node); };
         }
         return *this;
     }
@@ -147,7 +153,7 @@ public:
                 }
             };
         }
-        return add(
+        add(
             name, Kind::Element,
             [field](T& r, const Tree& node) {
                 (r.*field).reset(std::make_unique<U>());
@@ -158,6 +164,11 @@ public:
                     (r.*field)->write(addElement(element, name));
             },
             std::move(normalize));
+        m_items.back().readNode = [field](T& r, const XmlNode& node) {
+            (r.*field).reset(std::make_unique<U>());
+            (r.*field)->read(node);
+        };
+        return *this;
     }
 
     // Dispatch from BaseXML::readAttribute/readChild; false when the name is
@@ -167,6 +178,16 @@ public:
         return dispatch(m_attributes, record, attribute);
     }
     bool readChild(T& record, const Entry& child) const { return dispatch(m_elements, record, child); }
+    // A child element whose item reads it from the parsed document; false
+    // for any other child.
+    bool readChildNode(T& record, const XmlNode& child) const
+    {
+        const auto it = m_elements.find(child.name());
+        if (it == m_elements.end() || !m_items[it->second].readNode)
+            return false;
+        m_items[it->second].readNode(record, child);
+        return true;
+    }
 
     void write(const T& record, Tree& element) const
     {

@@ -1,6 +1,7 @@
 #include "Model/XmlText.h"
 
 #include "Model/XmlCharacters.h"
+#include "Model/XmlNode.h"
 #include "Model/XmlValues.h"
 #include "Platform/DocumentNesting.h"
 
@@ -17,66 +18,11 @@ using Tree = boost::property_tree::ptree;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 namespace xml_parser = boost::property_tree::xml_parser;
 
-const std::string attributesKey = "<xmlattr>";
-const std::string textKey = "<xmltext>";
-const std::string commentKey = "<xmlcomment>";
+const std::string& attributesKey = XmlNode::attributesKey;
+const std::string& textKey = XmlNode::textKey;
+const std::string& commentKey = XmlNode::commentKey;
 
 // ---- Reading ----
-
-std::string allowedText(const char* text, std::size_t length)
-{
-    std::string out;
-    out.reserve(length);
-    XmlCharacters::appendAllowed(out, text, length);
-    return out;
-}
-
-Tree& appendChild(Tree& parent, const char* name, std::size_t length)
-{
-    return addElement(parent, allowedText(name, length));
-}
-
-Tree& appendChild(Tree& parent, const std::string& key, const char* text, std::size_t length)
-{
-    Tree& child = addElement(parent, key);
-    XmlCharacters::appendAllowed(child.data(), text, length);
-    return child;
-}
-
-// Builds the property tree from the parsed nodes the way the property-tree
-// XML reader does, replacing what XML cannot carry on the way. The depth is
-// bounded by the nesting check made before parsing.
-void appendNode(const rapidxml::xml_node<char>& node, Tree& parent, int flags)
-{
-    switch (node.type()) {
-    case rapidxml::node_element: {
-        Tree& element = appendChild(parent, node.name(), node.name_size());
-        if (const rapidxml::xml_attribute<char>* attribute = node.first_attribute()) {
-            Tree& attributes = addElement(element, attributesKey);
-            for (; attribute; attribute = attribute->next_attribute()) {
-                Tree& value = appendChild(attributes, attribute->name(), attribute->name_size());
-                XmlCharacters::appendAllowed(value.data(), attribute->value(), attribute->value_size());
-            }
-        }
-        for (const rapidxml::xml_node<char>* child = node.first_node(); child; child = child->next_sibling())
-            appendNode(*child, element, flags);
-        break;
-    }
-    case rapidxml::node_data:
-    case rapidxml::node_cdata:
-        if (flags & xml_parser::no_concat_text)
-            appendChild(parent, textKey, node.value(), node.value_size());
-        else
-            XmlCharacters::appendAllowed(parent.data(), node.value(), node.value_size());
-        break;
-    case rapidxml::node_comment:
-        if (!(flags & xml_parser::no_comments))
-            appendChild(parent, commentKey, node.value(), node.value_size());
-        break;
-    default:
-        break;
-    }
-}
 
 template <int ParseFlags>
 void parseDocument(rapidxml::xml_document<char>& document, char* text)
@@ -98,6 +44,20 @@ void parseWithFlags(rapidxml::xml_document<char>& document, char* text, int flag
             parseDocument<trimmed | rapidxml::parse_comment_nodes>(document, text);
         else
             parseDocument<rapidxml::parse_comment_nodes>(document, text);
+    }
+}
+
+// Parses the text in place into the document, refusing what the nesting
+// check refuses; parse errors become property-tree reader errors.
+void parseChecked(rapidxml::xml_document<char>& document, char* text, std::size_t length, int flags)
+{
+    if (!Platform::xmlNestingWithin(std::string_view(text, length)))
+        throw xml_parser::xml_parser_error("elements nested too deeply", std::string(), 0);
+    try {
+        parseWithFlags(document, text, flags);
+    } catch (const rapidxml::parse_error& error) {
+        const long line = static_cast<long>(std::count(text, error.where<char>(), '\n') + 1);
+        throw xml_parser::xml_parser_error(error.what(), std::string(), line);
     }
 }
 
@@ -269,19 +229,25 @@ private:
 
 void parseXmlInPlace(char* text, std::size_t length, Tree& tree, int flags)
 {
-    if (!Platform::xmlNestingWithin(std::string_view(text, length)))
-        throw xml_parser::xml_parser_error("elements nested too deeply", std::string(), 0);
-    try {
-        rapidxml::xml_document<char> document;
-        parseWithFlags(document, text, flags);
-        Tree local;
-        for (const rapidxml::xml_node<char>* node = document.first_node(); node; node = node->next_sibling())
-            appendNode(*node, local, flags);
-        tree.swap(local);
-    } catch (const rapidxml::parse_error& error) {
-        const long line = static_cast<long>(std::count(text, error.where<char>(), '\n') + 1);
-        throw xml_parser::xml_parser_error(error.what(), std::string(), line);
+    rapidxml::xml_document<char> document;
+    parseChecked(document, text, length, flags);
+    Tree local;
+    for (const rapidxml::xml_node<char>* node = document.first_node(); node; node = node->next_sibling())
+        XmlNode::append(*node, local, flags);
+    tree.swap(local);
+}
+
+bool readXmlRootInPlace(char* text, std::size_t length, const std::function<void(const XmlNode&)>& read)
+{
+    rapidxml::xml_document<char> document;
+    parseChecked(document, text, length, 0);
+    for (const rapidxml::xml_node<char>* node = document.first_node(); node; node = node->next_sibling()) {
+        if (node->type() == rapidxml::node_element) {
+            read(XmlNode(*node, 0));
+            return true;
+        }
     }
+    return false;
 }
 
 void readXmlFromStream(std::istream& stream, Tree& tree, int flags)

@@ -3,9 +3,12 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
+
+class XmlNode;
 
 // Reads XML text from a stream into a property tree with the property-tree
 // XML reader, passing the reader flags through (every caller passes 0: text
@@ -25,6 +28,13 @@ boost::property_tree::ptree readXmlText(const std::string& text);
 // bytes followed by a NUL byte, and is used as the parser's working memory,
 // so its content is changed. This spares the copies the forms above make.
 void parseXmlInPlace(char* text, std::size_t length, boost::property_tree::ptree& tree, int flags);
+
+// Parses the text the same way (flags 0, the same errors) and hands the
+// document's first element to `read`, without building a property tree of
+// the document: the records read from the parsed text directly. False, with
+// `read` not called, when the document holds no element. Errors thrown by
+// `read` propagate unchanged.
+bool readXmlRootInPlace(char* text, std::size_t length, const std::function<void(const XmlNode&)>& read);
 
 // The stored XML form: the declaration line, a line feed, then the whole
 // element tree on one line without indentation, in UTF-8. Attribute values

@@ -4,8 +4,10 @@
 //
 //   page_open_probe [N]
 //
-// Prints the time from the open to the painted page and the peak resident
-// memory of the process.
+// Prints the time from the open to the painted page, the peak resident
+// memory of the process, and the peak resident memory of the open and paint
+// alone: the file is written by this process first, so the peak is reset
+// (and freed memory handed back) before the open.
 
 #include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
@@ -29,6 +31,8 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -62,6 +66,28 @@ ProjectRoot onePage(int widgets)
     return root;
 }
 
+// VmHWM of this process in MB.
+long peakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            long kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024;
+        }
+    }
+    return -1;
+}
+
+// Hands freed memory back and starts the peak anew from the current size.
+void resetPeakResident()
+{
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,14 +109,18 @@ int main(int argc, char** argv)
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     auto window = std::make_unique<MainWindow>(QStringList{QStringLiteral("kiosk")});
     window->resize(1920, 1080);
+    resetPeakResident();
+    const long before = peakResidentMB();
     const auto start = std::chrono::steady_clock::now();
     const bool opened = facade.openProjectFile("", 2, path);
     window->render(&image);
     const auto took = std::chrono::steady_clock::now() - start;
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%d widgets: %s, open and paint %.2f s, peak RSS %ld MB\n", widgets, opened ? "opened" : "NOT opened",
-                std::chrono::duration<double>(took).count(), usage.ru_maxrss / 1024);
+    const long peak = peakResidentMB();
+    std::printf("%d widgets: %s, open and paint %.2f s, peak RSS %ld MB; open and paint alone: %ld MB from %ld MB\n",
+                widgets, opened ? "opened" : "NOT opened", std::chrono::duration<double>(took).count(),
+                usage.ru_maxrss / 1024, peak, before);
     window.reset();
     ControllerLink::install(nullptr);
     return opened ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "Model/FileScrambler.h"
 #include "Model/ImagesInfo.h"
 #include "Model/ProjectRoot.h"
+#include "Model/XmlNode.h"
 #include "Model/XmlText.h"
 
 #include <algorithm>
@@ -83,20 +84,13 @@ SectionText sectionText(const ContainerSource& source, std::int64_t start, std::
 }
 
 // Reads the document's first element (its root; comments before it are
-// passed over) into the object. False when the document holds no element.
+// passed over) into the object, straight from the parsed text. False when
+// the document holds no element.
 bool readSection(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled,
                  BaseXML& object)
 {
     SectionText text = sectionText(source, start, size, scrambled);
-    BaseXML::Tree tree;
-    parseXmlInPlace(text.bytes.get(), text.length, tree, 0);
-    text.bytes.reset();
-    const auto root = std::find_if(tree.begin(), tree.end(),
-                                   [](const BaseXML::Entry& entry) { return entry.first != "<xmlcomment>"; });
-    if (root == tree.end())
-        return false;
-    object.read(root->second);
-    return true;
+    return readXmlRootInPlace(text.bytes.get(), text.length, [&object](const XmlNode& root) { object.read(root); });
 }
 
 bool readFileInfo(const ContainerSource& source, FileInfo& fileInfo, std::uint32_t tableLength,

@@ -69,9 +69,11 @@ void ControlArea::refreshProjectView()
 {
     updateTitleBarDeviceStatus();
     // Emptied before the page is built, so the page's pictures are decoded
-    // once, for the new project, and only those the page shows.
+    // once, for the new project, and only those the page shows. The page
+    // itself is built on the page change the controller tells right after
+    // every project path change; building it here as well built every
+    // opened page twice.
     QZCFileImagesCache::instance().reload();
-    m_controllerArea->rebuildCurrentPage();
 }
 
 void ControlArea::deviceFound(std::uint32_t, std::string)

@@ -25,6 +25,8 @@ public:
     void setMaximizedState(bool maximized);
     void setTitle(const QString& title);
     void showControllerTitle();
+    // A new project path: the title bar's device status and an emptied
+    // picture cache; the page is built on the page change that follows.
     void refreshProjectView();
 
     void deviceFound(std::uint32_t deviceId, std::string name) override;

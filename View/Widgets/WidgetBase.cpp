@@ -117,6 +117,9 @@ void WidgetBase::applyPropertyValues(const DictionaryType& dictionary, Key key)
 
 void WidgetBase::applyAllPropertyValues(const DictionaryType& dictionary, const std::function<bool(Key)>& skip)
 {
+    // The values written below that equal the shared table's cost this
+    // widget no copy.
+    m_current->shareTableOf(dictionary);
     dictionary.forEachFirstValue([&](Key key, const boost::any&) {
         if (!skip || !skip(key))
             applyPropertyValues(dictionary, key);

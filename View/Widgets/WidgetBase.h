@@ -74,7 +74,8 @@ public:
     // propertyChanged(key, i, value) for every value i of the key in the dictionary.
     void applyPropertyValues(const DictionaryType& dictionary, Key key);
     // applyPropertyValues for every key of the dictionary in key order,
-    // except the keys `skip` answers true for.
+    // except the keys `skip` answers true for. The widget's properties first
+    // share the dictionary's value table, if it has one.
     void applyAllPropertyValues(const DictionaryType& dictionary, const std::function<bool(Key)>& skip = {});
     // Applies the assignment; the status icon then hides exactly when the
     // widget is assigned.

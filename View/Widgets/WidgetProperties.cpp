@@ -19,6 +19,13 @@ bool isChannelCaptionKey(DictionaryType::Key key)
 
 } // namespace
 
+void WidgetProperties::shareTableOf(const DictionaryType& other)
+{
+    // A dictionary shares a table with itself exactly when it has one.
+    if (other.sharesTableWith(other) && !m_dictionary.sharesTableWith(other))
+        m_dictionary.shareTableOf(other);
+}
+
 bool WidgetProperties::getValue(Key key, int index, boost::any& value) const
 {
     if (!m_dictionary.contains(key))
@@ -103,7 +110,7 @@ void WidgetProperties::eraseParameterIndex(int index)
     if (index < 0)
         return;
     const std::size_t erased = static_cast<std::size_t>(index);
-    DictionaryType result;
+    DictionaryType result = DictionaryType::withTableOf(m_dictionary);
     m_dictionary.forEachFirstValue([&](Key key, const boost::any&) {
         const std::size_t count = m_dictionary.valueCount(key);
         const bool erases = count > 1 && count > erased;

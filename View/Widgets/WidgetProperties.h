@@ -15,7 +15,8 @@
 // component label, the channel captions, the button value keys) belongs to
 // parameter i, and the widget has as many parameters as WIDGET_CONTROL_PARAMETERID
 // has values. Every read of a missing key or value gives the neutral value.
-// GUI thread.
+// The dictionary may share a table of values with other widgets of its kind;
+// a write changes only this widget's values. GUI thread.
 class WidgetProperties
 {
 public:
@@ -29,6 +30,9 @@ public:
     // Replaces the whole dictionary.
     void assign(const WidgetProperties& other) { m_dictionary = other.m_dictionary; }
     void assign(const DictionaryType& dictionary) { m_dictionary = dictionary; }
+    // Shares the value table of `other` when it has one and this dictionary
+    // does not use it yet; the content stays the same.
+    void shareTableOf(const DictionaryType& other);
 
     bool hasKey(Key key) const { return m_dictionary.contains(key); }
     // False when the key is absent; otherwise a copy of the value (empty when

@@ -5,7 +5,8 @@
 // The model's page conversions reach the widget factories through this:
 // a project widget converts through the factory of its type id, a
 // dictionary through the factory of its WIDGET_GENERAL_TYPE. A type without
-// a factory gives an empty dictionary and no widget.
+// a factory gives an empty dictionary and no widget. A project widget's
+// dictionary shares its kind's table of defaults (WidgetPropertiesTables).
 class WidgetPropertiesConverter : public IWidgetPropertiesConverter
 {
 public:

@@ -1,5 +1,6 @@
 #include "Model/BaseJSON.h"
 #include "Model/BaseXML.h"
+#include "Model/XmlNode.h"
 #include "Model/XmlText.h"
 
 #include <boost/property_tree/json_parser.hpp>
@@ -77,6 +78,104 @@ TEST(BaseXML, MalformedXmlPropagatesTheParseError)
     std::istringstream stream("<E><C></E>");
     boost::property_tree::ptree tree;
     EXPECT_THROW(readXmlFromStream(stream, tree, 0), boost::property_tree::xml_parser_error);
+}
+
+// Logs every call with the child's whole subtree; children named "N" are
+// records of their own, read from their subtree or, when `fromNodes`, from
+// the parsed text.
+class NestedRecordingXML : public BaseXML
+{
+public:
+    NestedRecordingXML(std::vector<std::string>& log, bool fromNodes) : m_log(log), m_fromNodes(fromNodes) {}
+
+    void readAttribute(const Entry& attribute) override
+    {
+        m_log.push_back("attr:" + attribute.first + "=" + attribute.second.data());
+    }
+    void readChild(const Entry& child) override
+    {
+        if (child.first == "N") {
+            m_log.push_back("record{");
+            NestedRecordingXML(m_log, m_fromNodes).read(child.second);
+            m_log.push_back("}");
+            return;
+        }
+        Tree holder;
+        holder.push_back(child);
+        m_log.push_back("child:" + writeXmlText(holder) + "|" + child.second.data());
+    }
+    bool readChildNode(const XmlNode& child) override
+    {
+        if (!m_fromNodes || child.name() != "N")
+            return false;
+        m_log.push_back("record{");
+        NestedRecordingXML(m_log, m_fromNodes).read(child);
+        m_log.push_back("}");
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    bool m_fromNodes;
+};
+
+// What a record reads is the same whether its element comes as a property
+// tree or straight from the parsed text.
+TEST(BaseXML, ReadingFromTheParsedTextMakesTheSameCallsAsFromTheTree)
+{
+    const char* const documents[] = {
+        "<E/>",
+        "<!--first--><E a=\"1\" b=\"2\"><C>x</C><a>y</a></E>",
+        "<E><N k=\"v\"><C q=\"1\">t<![CDATA[<&>]]>u</C><!--c--><N><D/></N></N><C> padded </C></E>",
+        "<E a=\"&#1;\xFF\"><C>\xC3\xA9&#x1F;</C><N>own text<D>d</D></N></E>",
+        "<E><N/><N/><X><N>deep</N></X></E>",
+    };
+    for (const char* document : documents) {
+        Calls fromTree;
+        NestedRecordingXML(fromTree, false).read(readXmlText(document).get_child("E"));
+        Calls fromText;
+        std::string text = document;
+        const bool found = readXmlRootInPlace(text.data(), text.size(),
+                                              [&](const XmlNode& root) { NestedRecordingXML(fromText, true).read(root); });
+        EXPECT_TRUE(found) << document;
+        EXPECT_EQ(fromText, fromTree) << document;
+    }
+}
+
+TEST(BaseXML, ReadingFromTheParsedTextKeepsTheReaderErrors)
+{
+    std::string tooDeep;
+    for (int level = 0; level < 300; ++level)
+        tooDeep += "<a>";
+    const struct
+    {
+        std::string text;
+        bool throws;
+        bool found;
+    } rows[] = {
+        {"<E><C></E>", true, false},
+        {"", false, false},
+        {"<!--only a comment-->", false, false},
+        {tooDeep, true, false},
+    };
+    for (const auto& row : rows) {
+        std::string text = row.text;
+        bool found = false;
+        bool treeThrows = false;
+        try {
+            readXmlText(row.text);
+        } catch (const boost::property_tree::xml_parser_error&) {
+            treeThrows = true;
+        }
+        try {
+            found = readXmlRootInPlace(text.data(), text.size(), [](const XmlNode&) {});
+            EXPECT_FALSE(row.throws) << row.text.substr(0, 40);
+        } catch (const boost::property_tree::xml_parser_error&) {
+            EXPECT_TRUE(row.throws) << row.text.substr(0, 40);
+        }
+        EXPECT_EQ(treeThrows, row.throws) << row.text.substr(0, 40);
+        EXPECT_EQ(found, row.found) << row.text.substr(0, 40);
+    }
 }
 
 TEST(BaseXML, OnlyTheExactWordTrueIsTrue)

@@ -127,4 +127,153 @@ TEST(DictionaryType, ForEachFirstValueVisitsKeysInAscendingOrder)
     EXPECT_EQ(emptyFirst, (std::vector<bool>{false, false, true}));
 }
 
+// ---- Values shared through a table ----
+
+DictionaryType colour(int red)
+{
+    DictionaryType value;
+    value.set(1, 0, red);
+    return value;
+}
+
+// keyB 2 -> "x", "y"; keyA 5 -> 1; keyC 9 -> colour 10.
+DictionaryType defaults()
+{
+    DictionaryType values;
+    values.set(keyA, 0, 1);
+    values.set(keyB, 0, std::string("x"));
+    values.set(keyB, 1, std::string("y"));
+    values.set(keyC, 0, colour(10));
+    return values;
+}
+
+// Everything a reader can see of the dictionary, as text.
+std::string dump(const DictionaryType& dictionary)
+{
+    std::string out;
+    dictionary.forEachFirstValue([&](DictionaryType::Key key, const boost::any&) {
+        out += std::to_string(key) + ":";
+        for (unsigned slot = 0; slot < dictionary.valueCount(key); ++slot) {
+            const boost::any& value = dictionary.get(key, slot);
+            if (const auto* nested = boost::any_cast<DictionaryType>(&value))
+                out += "{" + dump(*nested) + "}";
+            else if (const auto* text = boost::any_cast<std::string>(&value))
+                out += "'" + *text + "'";
+            else if (const auto* number = boost::any_cast<int>(&value))
+                out += std::to_string(*number);
+            else
+                out += value.empty() ? "-" : value.type().name();
+            out += ",";
+        }
+        out += " ";
+    });
+    return out;
+}
+
+struct SharedWrite
+{
+    const char* name;
+    bool startsFull; // every table entry held; else empty on the table
+    DictionaryType::Key key;
+    unsigned slot;
+    boost::any value;
+    std::size_t unshared; // keys held apart from the table afterwards
+};
+
+class DictionaryTable : public ::testing::TestWithParam<SharedWrite>
+{
+};
+
+// A dictionary on a table reads exactly like a plain one given the same
+// writes; equal writes keep sharing, and no write reaches the table or a
+// copy taken before it.
+TEST_P(DictionaryTable, ReadsLikeAPlainDictionaryAfterTheWrite)
+{
+    const SharedWrite& write = GetParam();
+    const DictionaryType table = DictionaryType::sharedTableOf(defaults());
+    DictionaryType shared = write.startsFull ? table : DictionaryType::withTableOf(table);
+    DictionaryType plain = write.startsFull ? defaults() : DictionaryType();
+    const DictionaryType copyBefore = shared;
+    const std::string before = dump(plain);
+
+    shared.set(write.key, write.slot, write.value);
+    plain.set(write.key, write.slot, write.value);
+
+    EXPECT_EQ(dump(shared), dump(plain));
+    EXPECT_TRUE(shared.sameContent(plain));
+    EXPECT_TRUE(plain.sameContent(shared));
+    EXPECT_EQ(shared.unsharedKeyCount(), write.unshared);
+    EXPECT_TRUE(shared.sharesTableWith(table));
+    EXPECT_EQ(dump(copyBefore), before) << "a copy taken before the write is untouched";
+    EXPECT_EQ(dump(table), dump(defaults())) << "the table is never written";
+}
+
+const std::string x = "x";
+const std::string y = "y";
+const std::string z = "z";
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DictionaryTable,
+    ::testing::Values(SharedWrite {"EqualNumberKeepsSharing", true, keyA, 0, 1, 0},
+                      SharedWrite {"OtherNumberIsOwn", true, keyA, 0, 2, 1},
+                      SharedWrite {"OtherTypeIsOwn", true, keyA, 0, 1L, 1},
+                      SharedWrite {"EqualSecondSlotKeepsSharing", true, keyB, 1, y, 0},
+                      SharedWrite {"GrowingTheListIsOwn", true, keyB, 2, z, 1},
+                      SharedWrite {"EqualNestedDictionaryKeepsSharing", true, keyC, 0, colour(10), 0},
+                      SharedWrite {"OtherNestedDictionaryIsOwn", true, keyC, 0, colour(11), 1},
+                      SharedWrite {"KeyOutsideTheTableIsOwn", true, 7, 0, 5, 1},
+                      SharedWrite {"AbsentKeyJoinsTheTable", false, keyA, 0, 1, 0},
+                      SharedWrite {"AbsentKeyAtALaterSlotIsOwn", false, keyA, 1, 1, 1},
+                      SharedWrite {"ShorterListIsOwn", false, keyB, 0, x, 1},
+                      SharedWrite {"EmptyValueIsOwn", false, keyA, 0, boost::any(), 1}),
+    [](const ::testing::TestParamInfo<SharedWrite>& info) { return std::string(info.param.name); });
+
+TEST(DictionaryType, RebuildingOntoATableKeepsTheContentAndHoldsOnlyTheDifferences)
+{
+    const DictionaryType table = DictionaryType::sharedTableOf(defaults());
+    DictionaryType dictionary = defaults();
+    dictionary.set(keyA, 0, 4);
+    dictionary.set(3, 0, std::string("own"));
+    const std::string before = dump(dictionary);
+
+    dictionary.shareTableOf(table);
+    EXPECT_EQ(dump(dictionary), before) << "own and shared keys are visited in one ascending order";
+    EXPECT_EQ(dictionary.unsharedKeyCount(), 2u);
+    EXPECT_TRUE(dictionary.sharesTableWith(table));
+    EXPECT_FALSE(DictionaryType().sharesTableWith(DictionaryType()));
+    EXPECT_FALSE(defaults().sharesTableWith(table));
+}
+
+TEST(DictionaryType, SameContentComparesHeldValues)
+{
+    DictionaryType list;
+    list.set(keyA, 0, DictionaryTypeList {colour(1), colour(2)});
+    DictionaryType otherList;
+    otherList.set(keyA, 0, DictionaryTypeList {colour(1), colour(3)});
+    DictionaryType unknown;
+    unknown.set(keyA, 0, std::vector<int> {1});
+    DictionaryType emptySlot;
+    emptySlot.set(keyA, 1, 1);
+    const struct
+    {
+        DictionaryType a;
+        DictionaryType b;
+        bool same;
+    } rows[] = {
+        {defaults(), defaults(), true},
+        {defaults(), DictionaryType::sharedTableOf(defaults()), true},
+        {defaults(), DictionaryType(), false},
+        {list, list, true},
+        {list, otherList, false},
+        {unknown, unknown, false}, // a type the dictionary cannot compare never counts as equal
+        {emptySlot, emptySlot, true},
+        {colour(1), colour(1), true},
+        {colour(1), colour(2), false},
+    };
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        EXPECT_EQ(rows[row].a.sameContent(rows[row].b), rows[row].same) << "row " << row;
+        EXPECT_EQ(rows[row].b.sameContent(rows[row].a), rows[row].same) << "row " << row;
+    }
+}
+
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QWidget>
 
 #include <cstring>
@@ -26,9 +30,36 @@ QFont fontFromDescription(const std::string& description)
     return font;
 }
 
+// QFontDatabase::hasFamily lists every family and resolves the name through
+// the system's font aliases on each call; with several fonts checked per
+// widget that was most of the cost of building a large page. The answers are
+// kept until the application's fonts change (without an application object
+// nothing tells of a change, so nothing is kept).
+bool hasFamily(const QString& family)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    static bool watching = false;
+    QMutexLocker lock(&mutex);
+    if (!watching && qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+            QMutexLocker cleared(&mutex);
+            known.clear();
+        });
+        watching = true;
+    }
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return found.value();
+    const bool has = QFontDatabase().hasFamily(family);
+    if (watching)
+        known.insert(family, has);
+    return has;
+}
+
 QString fallbackWhenKnown(const QString& preferred)
 {
-    return QFontDatabase().hasFamily(preferred) ? preferred : QStringLiteral("Noto Sans");
+    return hasFamily(preferred) ? preferred : QStringLiteral("Noto Sans");
 }
 
 QString registerApplicationFont()
@@ -65,7 +96,7 @@ std::string normalizeFontString(const std::string& description)
 std::string fontWithFamilyFallback(const std::string& description, const QString& fallback)
 {
     QFont font = fontFromDescription(description);
-    if (QFontDatabase().hasFamily(font.family()))
+    if (hasFamily(font.family()))
         return description;
     font.setFamily(fallback);
     return fontToString(font);
