@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using TRLN_Communications::DAZDevice;
 using TRLN_Communications::ReceiveData;
+using TRLN_Communications::ProtocolTimeouts;
 
 constexpr std::uint32_t kDeviceId = 0x10002u;
 // How long the transport lets one send take.
@@ -118,6 +119,9 @@ TEST(HostileDazPeer, AFailedOpeningExchangeIsReportedLostOncePerConnection)
     DazPeer peer;
     RecordingDeviceDelegate delegate;
     DAZDevice device(&delegate, peer.hostAddress(), kDeviceId, "DZM-16", "DZM-16", false);
+    ProtocolTimeouts timeouts;
+    timeouts.opening = 300ms; // the protocol's 4 s, shortened
+    device.setProtocolTimeouts(timeouts);
     ASSERT_TRUE(device.initialize());
     ASSERT_TRUE(peer.accept());
     device.start();
