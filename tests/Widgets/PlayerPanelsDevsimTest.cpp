@@ -56,10 +56,13 @@ TEST_F(PlayerPageOnDevsim, TheSongShowsAndATapOnPlayReachesThePlayer)
     ASSERT_TRUE(eventually([&] { return playInfo->isContentAvailable(); })) << "the player came online";
     ASSERT_TRUE(eventually([&] { return playInfo->information1() != QStringLiteral("Information1"); }))
         << "the player's song replaced the initial text";
-    auto* face = dynamic_cast<SDTransportWidget*>(transport->currentTemplate());
-    ASSERT_TRUE(face);
-    ASSERT_TRUE(eventually([&] { return face->buttons() && !face->buttons()->buttons().empty(); }))
-        << "the player's buttons";
+    // The transport takes its online face on an event of its own, which may
+    // come after the play information's.
+    SDTransportWidget* face = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        face = dynamic_cast<SDTransportWidget*>(transport->currentTemplate());
+        return face && face->buttons() && !face->buttons()->buttons().empty();
+    })) << "the player's buttons";
     const auto& buttons = face->buttons()->buttons();
     const auto play = std::find_if(buttons.begin(), buttons.end(), [](const TransportButton& b) { return b.id == 0; });
     ASSERT_NE(play, buttons.end());
