@@ -25,8 +25,11 @@ std::string fontToString(const QFont& font)
 
 QFont fontFromDescription(const std::string& description)
 {
+    // An empty description (a widget without a font of its own) is the
+    // default font; Qt would warn on every such widget before giving it.
     QFont font;
-    font.fromString(QString::fromStdString(description));
+    if (!description.empty())
+        font.fromString(QString::fromStdString(description));
     return font;
 }
 
