@@ -110,8 +110,9 @@ std::unique_ptr<WidgetInfo> sceneRecallButton()
     return widget;
 }
 
-// The demo has no player: the direct-play button stays unassigned and
-// shows so, rather than sending a player command to the mixer.
+// The mixer is no player: this direct-play button stays unassigned and
+// shows so, rather than sending a player command to the mixer (the player
+// page's buttons play on the card players).
 std::unique_ptr<WidgetInfo> directPlayButton()
 {
     auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play", {400, 370, 160, 80}, 6);
