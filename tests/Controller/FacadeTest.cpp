@@ -154,7 +154,10 @@ TEST(FixedPortDemo, OpensSendsEchoesAndSavesUnchanged)
 
     ParamRecorder level;
     facade.registerParameter(DemoProject::DeviceId, DemoProject::ChannelLevelAddress, "Level", &level);
-    ASSERT_TRUE(level.log.waitFor("online"));
+    // As a widget does: the device may have connected before the binding
+    // was made, and only a connect after it would tell it so.
+    facade.getDeviceState(DemoProject::DeviceId);
+    ASSERT_TRUE(level.log.waitFor("online")) << testing::PrintToString(level.log.calls());
     // One send each: a request to a connected device is never dropped.
     facade.setParameterValue(-1000, "Parameter", DemoProject::DeviceId, DemoProject::ChannelLevelAddress);
     EXPECT_TRUE(level.log.waitFor("raw 3 -1000 ")) << testing::PrintToString(level.log.calls());
