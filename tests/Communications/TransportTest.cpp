@@ -417,6 +417,41 @@ TEST(TransportTest, LinesAreDeliveredWholeAndOneAtATime)
     }
 }
 
+// A device streaming lines: after a cycle that emptied the buffer the
+// transport pauses, and the lines that came during the pause are handed on
+// in the next cycles without a pause between them while whole lines remain.
+TEST(TransportTest, TheGatheringPauseFollowsOnlyACycleThatEmptiedTheBuffer)
+{
+    DazLink link;
+    std::mutex mutex;
+    std::vector<std::size_t> linesAtPause;
+    std::string burst;
+    const int burstLines = DAZCommunication::kLinesPerCycle + 6;
+    for (int i = 0; i < burstLines; ++i)
+        burst += "NOTIFY set a " + std::to_string(i) + "\n";
+    link.transport.setGatherPause([&] {
+        std::size_t pauses = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            linesAtPause.push_back(link.delegate.messageCount());
+            pauses = linesAtPause.size();
+        }
+        // One send: the burst reaches the socket as a whole.
+        if (pauses == 1)
+            link.device.send(burst);
+    });
+    link.device.send("NOTIFY set a first\n");
+    link.transport.runThread();
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return linesAtPause.size() >= 2;
+    }));
+    link.transport.terminate();
+    const std::size_t total = 1 + static_cast<std::size_t>(burstLines);
+    EXPECT_EQ(linesAtPause, (std::vector<std::size_t>{1, total}));
+    EXPECT_EQ(link.delegate.messageCount(), total);
+}
+
 TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
 {
     const std::size_t limit = DAZCommunication::kMaxLineLength;

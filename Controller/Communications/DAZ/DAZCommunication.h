@@ -4,8 +4,11 @@
 #include "Controller/Communications/Transport/TCPCommunication.h"
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -23,6 +26,14 @@ class IDazCommDelegate;
 // already, up to kLinesPerCycle, one call each; the bytes after them stay
 // buffered for the next cycle, which then needs no system call.
 //
+// A cycle that leaves no whole line buffered ends with a short gathering
+// pause (kGatherPause) before the next read. A device streaming values sends
+// them a line at a time; without the pause every line would cost a wake-up,
+// a poll and a read of its own, and a post to the controller's worker. With
+// it, the lines that came meanwhile are read and handed on together. The
+// first line after a quiet spell is not delayed; a line that follows within
+// the pause waits at most the pause.
+//
 // A receive failure (silence for the silence limit, counted from the last
 // byte received however long the delegate took meanwhile; the device closing
 // the connection, a socket error, a line longer than kMaxLineLength) means
@@ -38,6 +49,8 @@ public:
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
+    // The pause after a cycle that emptied the buffer.
+    static constexpr std::chrono::milliseconds kGatherPause{2};
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -48,6 +61,9 @@ public:
     // The silence limit and its clock (ProtocolTimeouts::silence and now);
     // before initialize only.
     void setSilenceLimit(std::chrono::milliseconds limit, std::function<ProtocolTimeouts::Clock::time_point()> now);
+    // What the gathering pause does (by default it sleeps kGatherPause);
+    // before the threads run only.
+    void setGatherPause(std::function<void()> pause);
 
     // ipAddress in host byte order (unlike the TCP base), port in host order.
     // Creates the thread manager on the first call; the silence counts from
@@ -78,6 +94,7 @@ private:
     IDazCommDelegate* keepAliveDelegate_;
     std::chrono::milliseconds m_silenceLimit{std::chrono::seconds(kReceiveTimeoutSeconds)};
     std::function<ProtocolTimeouts::Clock::time_point()> m_now = ProtocolTimeouts::Clock::now;
+    std::function<void()> m_gatherPause = [] { std::this_thread::sleep_for(kGatherPause); };
     // When the last byte came (or the connection was opened); the receive
     // thread alone uses it after initialize.
     ProtocolTimeouts::Clock::time_point m_lastByte;
