@@ -26,13 +26,15 @@ class IDazCommDelegate;
 // already, up to kLinesPerCycle, one call each; the bytes after them stay
 // buffered for the next cycle, which then needs no system call.
 //
-// A cycle that leaves no whole line buffered ends with a short gathering
-// pause (kGatherPause) before the next read. A device streaming values sends
-// them a line at a time; without the pause every line would cost a wake-up,
-// a poll and a read of its own, and a post to the controller's worker. With
-// it, the lines that came meanwhile are read and handed on together. The
-// first line after a quiet spell is not delayed; a line that follows within
-// the pause waits at most the pause.
+// A device streaming values sends them a line at a time, and without care
+// every line would cost a wake-up, a poll and a read of its own, and a post
+// to the controller's worker. So a cycle that leaves no whole line buffered,
+// after a read that brought only a trickle (under kTrickleBytes), ends with a
+// short gathering pause (kGatherPause): the lines that come meanwhile are
+// then read and handed on together. A burst or a bulk transfer fills its
+// reads and is read on without pauses. The first line after a quiet spell
+// is not delayed; a line that follows a trickle within the pause waits at
+// most the pause.
 //
 // A receive failure (silence for the silence limit, counted from the last
 // byte received however long the delegate took meanwhile; the device closing
@@ -49,8 +51,9 @@ public:
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
-    // The pause after a cycle that emptied the buffer.
+    // The pause after a cycle that emptied the buffer filled by a trickle.
     static constexpr std::chrono::milliseconds kGatherPause{2};
+    static constexpr std::size_t kTrickleBytes = 2048;
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -104,6 +107,8 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::size_t m_searched = 0;
+    // How many bytes the last read brought.
+    std::size_t m_lastRead = 0;
 };
 
 } // namespace TRLN_Communications
