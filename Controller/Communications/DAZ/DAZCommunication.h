@@ -52,7 +52,7 @@ public:
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
     // The pause after a cycle that emptied the buffer filled by a trickle.
-    static constexpr std::chrono::milliseconds kGatherPause{2};
+    static constexpr std::chrono::milliseconds kGatherPause{1};
     static constexpr std::size_t kTrickleBytes = 2048;
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
