@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <iterator>
+
 WorkerStrand::WorkerStrand()
     : m_workGuard(boost::asio::make_work_guard(m_ioService))
     , m_strand(m_ioService)
@@ -16,28 +18,70 @@ WorkerStrand::~WorkerStrand()
 
 void WorkerStrand::post(std::function<void()> handler)
 {
-    const std::uint64_t generation = m_generation.load();
-    boost::asio::post(m_strand, [this, generation, handler = std::move(handler)] {
-        if (generation != m_generation.load())
+    Queued queued{m_generation.load(), std::move(handler)};
+    {
+        std::lock_guard<std::mutex> lock(m_queueLock);
+        m_queue.push_back(std::move(queued));
+        if (m_drainPosted)
             return;
-        try {
-            handler();
-        } catch (...) {
-            // The worker keeps running; the event is lost, nothing else.
+        m_drainPosted = true;
+    }
+    boost::asio::post(m_strand, [this] { drain(); });
+}
+
+void WorkerStrand::drain()
+{
+    std::deque<Queued> batch;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            if (m_queue.empty()) {
+                m_drainPosted = false;
+                return;
+            }
+            batch.swap(m_queue);
         }
-    });
+        while (!batch.empty()) {
+            if (m_stopping.load()) {
+                // What is left stays queued, in its order, ahead of what came
+                // meanwhile; the drain runs again when the worker starts.
+                {
+                    std::lock_guard<std::mutex> lock(m_queueLock);
+                    m_queue.insert(m_queue.begin(), std::make_move_iterator(batch.begin()),
+                                   std::make_move_iterator(batch.end()));
+                }
+                boost::asio::post(m_strand, [this] { drain(); });
+                return;
+            }
+            run(batch.front());
+            batch.pop_front();
+        }
+    }
+}
+
+void WorkerStrand::run(Queued& queued) const
+{
+    if (queued.generation != m_generation.load())
+        return;
+    try {
+        queued.handler();
+    } catch (...) {
+        // The worker keeps running; the event is lost, nothing else.
+    }
 }
 
 void WorkerStrand::start()
 {
     if (m_thread)
         return;
+    m_stopping = false;
     m_ioService.restart();
     m_thread = std::make_unique<std::thread>([this] { m_ioService.run(); });
 }
 
 void WorkerStrand::stop()
 {
+    m_stopping = true;
     m_ioService.stop();
     if (m_thread && m_thread->get_id() != std::this_thread::get_id()) {
         m_thread->join();

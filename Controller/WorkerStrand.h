@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // The controller's worker: an I/O service kept alive by a work guard for the
@@ -18,6 +20,11 @@
 // Handlers are bound to the run they were posted in: retire() makes every
 // handler posted so far a no-op, so that events queued for a stopped
 // communication or a closed project never reach the next one.
+//
+// Posted handlers wait in a queue of the strand's own; one strand handler
+// runs all that are queued, and only a post into an empty queue asks the
+// service for that handler. A device thread posting a burst of events wakes
+// the worker once for the burst, not once per event.
 //
 // post() and retire() may be called from any thread; start(), stop() and
 // the destructor only from the owner's thread, which alone touches the
@@ -41,9 +48,25 @@ public:
     void retire();
 
 private:
+    struct Queued
+    {
+        std::uint64_t generation;
+        std::function<void()> handler;
+    };
+
+    // Runs the queued handlers, also those queued while it runs, until the
+    // queue is empty or the worker stops.
+    void drain();
+    void run(Queued& queued) const;
+
     boost::asio::io_context m_ioService;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_workGuard;
     boost::asio::io_context::strand m_strand;
     std::unique_ptr<std::thread> m_thread;
     std::atomic<std::uint64_t> m_generation{0};
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_queueLock;
+    std::deque<Queued> m_queue;
+    // A drain is posted to the strand and has not yet found the queue empty.
+    bool m_drainPosted = false;
 };

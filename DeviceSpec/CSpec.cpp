@@ -14,7 +14,12 @@ namespace Device {
 
 namespace {
 
-const char* const kEntryKeyFormat = "%1%/%2%:%3%/%4%:%5%";
+// "<identifier>/adr_x:<x>/adr_y:<y>", built by concatenation: a device
+// value's table look-up builds one for every notification.
+std::string entryKey(const std::string& identifier, std::int32_t x, std::int32_t y)
+{
+    return identifier + "/adr_x:" + std::to_string(x) + "/adr_y:" + std::to_string(y);
+}
 
 // Distinct range starts read from `member` of the entries in [begin, end),
 // ascending. An entry without the member (or with -1) adds `implicitStart`
@@ -166,10 +171,8 @@ std::string CSpec::entryKeyText(const InternalParamKey& key) const
                      "identifier" % key.identifier % "adr_x" % key.adrX % "adr_y" % key.adrY)
                         .str());
     if (!key.channelText.empty())
-        return (boost::format(kEntryKeyFormat) % key.identifier % "adr_x" % 0 % "adr_y" % key.adrY).str();
-    return (boost::format(kEntryKeyFormat) % key.identifier % "adr_x" % rangeStartX(key) % "adr_y" %
-            rangeStartY(key))
-        .str();
+        return entryKey(key.identifier, 0, key.adrY);
+    return entryKey(key.identifier, rangeStartX(key), rangeStartY(key));
 }
 
 bool CSpec::hasEntry(const InternalParamKey& key) const

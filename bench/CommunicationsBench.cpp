@@ -29,6 +29,7 @@ using TRLN_Communications::ReceiveData;
 
 constexpr int kSustainedLines = 10000;
 constexpr int kBurstLines = 1000;
+constexpr auto kQuietGap = 3ms;
 
 // Value notifications of 64 channels, one line each.
 std::string notificationLines(int count)
@@ -173,7 +174,9 @@ void burstDrain(benchmark::State& state, bool device)
 }
 
 // From writing one notification on a quiet connection until its record is
-// handed up; p50 and p99 in microseconds.
+// handed up; p50 and p99 in microseconds. The connection is left quiet for
+// kQuietGap before each notification, longer than the device's gathering
+// pause after a trickle of lines.
 void latency(benchmark::State& state, bool device)
 {
     Fixture fixture;
@@ -184,6 +187,7 @@ void latency(benchmark::State& state, bool device)
     const std::string line = notificationLines(1);
     std::vector<double> microseconds;
     for (auto _ : state) {
+        std::this_thread::sleep_for(kQuietGap);
         const long target = fixture.arrivals().count() + 1;
         const auto begin = Clock::now();
         if (!fixture.writer().write(line) || !fixture.arrivals().waitFor(target)) {

@@ -18,7 +18,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace OpenBench {
 
@@ -61,11 +64,33 @@ struct KioskFacade
     std::unique_ptr<ControllerFacade> facade;
 };
 
-// Writes the configuration as a controller file named `name` in the
-// temporary folder; its path.
+// A folder of this run's own in the temporary folder, removed when the run
+// ends, so that runs side by side never share a file.
+inline const std::filesystem::path& runFolder()
+{
+    struct Folder
+    {
+        Folder()
+        {
+            path = std::filesystem::temp_directory_path() / ("kiosk-bench-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// Writes the configuration as a controller file named `name` in this run's
+// folder; its path.
 inline std::string writeControllerFile(const ProjectConfig& config, const char* name)
 {
-    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    const std::string file = (runFolder() / name).string();
     ProjectFile::Bytes bytes;
     int code = -1;
     ProjectFile::assembleProjectFile(ProjectFile::ControllerFileCaller, config, bytes, code);

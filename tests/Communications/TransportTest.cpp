@@ -417,6 +417,57 @@ TEST(TransportTest, LinesAreDeliveredWholeAndOneAtATime)
     }
 }
 
+// After a cycle that emptied the buffer, the transport pauses only when the
+// last read brought a trickle: a bulk read is read on at once, and lines that
+// trickle in are gathered. The lines that come during a pause are handed on
+// in the next cycles, without a pause between them while whole lines remain.
+TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleThatEmptiedTheBuffer)
+{
+    DazLink link;
+    const auto lines = [](int count, const std::string& address) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "NOTIFY set " + address + " " + std::to_string(i) + "\n";
+        return text;
+    };
+    const int bulkLines = 100;
+    const std::string bulk = lines(bulkLines, "MIXER:Current/InCh/Fader/Level 0");
+    ASSERT_GE(bulk.size(), DAZCommunication::kTrickleBytes);
+    const int trickleLines = DAZCommunication::kLinesPerCycle + 6;
+    const std::string trickle = lines(trickleLines, "a");
+    ASSERT_LT(trickle.size(), DAZCommunication::kTrickleBytes);
+
+    std::mutex mutex;
+    std::vector<std::size_t> linesAtPause;
+    link.transport.setGatherPause([&] {
+        std::size_t pauses = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            linesAtPause.push_back(link.delegate.messageCount());
+            pauses = linesAtPause.size();
+        }
+        // One send: the lines reach the socket together.
+        if (pauses == 1)
+            link.device.send(trickle);
+    });
+    // One bulk read, two cycles, no pause.
+    link.device.send(bulk);
+    link.transport.runThread();
+    ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() >= bulkLines; }));
+    // A single line is a trickle: the pause follows it, and the lines sent
+    // during the pause come in two cycles with the pause after the second.
+    link.device.send("NOTIFY set a single\n");
+    EXPECT_TRUE(eventually([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return linesAtPause.size() >= 2;
+    }));
+    link.transport.terminate();
+    const std::size_t afterSingle = bulkLines + 1;
+    const std::size_t total = afterSingle + trickleLines;
+    EXPECT_EQ(linesAtPause, (std::vector<std::size_t>{afterSingle, total}));
+    EXPECT_EQ(link.delegate.messageCount(), total);
+}
+
 TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
 {
     const std::size_t limit = DAZCommunication::kMaxLineLength;

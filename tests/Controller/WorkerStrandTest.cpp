@@ -99,3 +99,37 @@ TEST(WorkerStrand, AThrowingHandlerEndsOnlyItself)
     worker.stop();
     EXPECT_TRUE(after);
 }
+
+// Stopping while a handler runs and others wait: whichever comes first, the
+// handler ending or the stop, nothing is lost, run twice or reordered; what
+// did not run before the stop runs after the next start.
+TEST(WorkerStrand, StopKeepsTheWaitingHandlersInOrderForTheNextStart)
+{
+    WorkerStrand worker;
+    worker.start();
+    std::vector<int> ran;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    worker.post([&] {
+        ran.push_back(0);
+        started.set_value();
+        released.wait();
+    });
+    for (int i = 1; i < 50; ++i)
+        worker.post([&ran, i] { ran.push_back(i); });
+    started.get_future().wait();
+    std::thread stopper([&] { worker.stop(); });
+    release.set_value();
+    stopper.join();
+
+    const std::vector<int> beforeRestart = ran;
+    for (std::size_t i = 0; i < beforeRestart.size(); ++i)
+        EXPECT_EQ(beforeRestart[i], static_cast<int>(i));
+    worker.start();
+    ASSERT_TRUE(drained(worker));
+    worker.stop();
+    ASSERT_EQ(ran.size(), 50u);
+    for (std::size_t i = 0; i < ran.size(); ++i)
+        EXPECT_EQ(ran[i], static_cast<int>(i));
+}

@@ -42,6 +42,8 @@ bool DAZCommunication::sendThread()
 
 // One cycle delivers the next line and then the further lines that are
 // buffered already, up to kLinesPerCycle, without reading the socket again.
+// When no whole line is left and the last read brought only a trickle, the
+// gathering pause lets the next lines come in before the next read.
 bool DAZCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
@@ -54,6 +56,8 @@ bool DAZCommunication::receiveThread()
             delegate()->dataReceived(line.data(), line.size());
             for (int more = 1; more < kLinesPerCycle && messageWaiting() && readLine(line); ++more)
                 delegate()->dataReceived(line.data(), line.size());
+            if (m_lastRead < kTrickleBytes && !messageWaiting() && m_gatherPause)
+                m_gatherPause();
         } else {
             delegate()->failedToReceive();
         }
@@ -68,6 +72,11 @@ void DAZCommunication::setSilenceLimit(std::chrono::milliseconds limit,
     m_silenceLimit = limit;
     if (now)
         m_now = std::move(now);
+}
+
+void DAZCommunication::setGatherPause(std::function<void()> pause)
+{
+    m_gatherPause = std::move(pause);
 }
 
 void DAZCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
@@ -144,6 +153,7 @@ bool DAZCommunication::fill()
         const ssize_t got = socket().receive(m_buffer.data() + m_end, m_buffer.size() - m_end, MSG_DONTWAIT);
         if (got > 0) {
             m_end += static_cast<std::size_t>(got);
+            m_lastRead = static_cast<std::size_t>(got);
             m_lastByte = m_now();
             return true;
         }

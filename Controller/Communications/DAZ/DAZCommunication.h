@@ -4,8 +4,11 @@
 #include "Controller/Communications/Transport/TCPCommunication.h"
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -23,6 +26,16 @@ class IDazCommDelegate;
 // already, up to kLinesPerCycle, one call each; the bytes after them stay
 // buffered for the next cycle, which then needs no system call.
 //
+// A device streaming values sends them a line at a time, and without care
+// every line would cost a wake-up, a poll and a read of its own, and a post
+// to the controller's worker. So a cycle that leaves no whole line buffered,
+// after a read that brought only a trickle (under kTrickleBytes), ends with a
+// short gathering pause (kGatherPause): the lines that come meanwhile are
+// then read and handed on together. A burst or a bulk transfer fills its
+// reads and is read on without pauses. The first line after a quiet spell
+// is not delayed; a line that follows a trickle within the pause waits at
+// most the pause.
+//
 // A receive failure (silence for the silence limit, counted from the last
 // byte received however long the delegate took meanwhile; the device closing
 // the connection, a socket error, a line longer than kMaxLineLength) means
@@ -38,6 +51,9 @@ public:
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
+    // The pause after a cycle that emptied the buffer filled by a trickle.
+    static constexpr std::chrono::milliseconds kGatherPause{1};
+    static constexpr std::size_t kTrickleBytes = 2048;
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -48,6 +64,9 @@ public:
     // The silence limit and its clock (ProtocolTimeouts::silence and now);
     // before initialize only.
     void setSilenceLimit(std::chrono::milliseconds limit, std::function<ProtocolTimeouts::Clock::time_point()> now);
+    // What the gathering pause does (by default it sleeps kGatherPause);
+    // before the threads run only.
+    void setGatherPause(std::function<void()> pause);
 
     // ipAddress in host byte order (unlike the TCP base), port in host order.
     // Creates the thread manager on the first call; the silence counts from
@@ -78,6 +97,7 @@ private:
     IDazCommDelegate* keepAliveDelegate_;
     std::chrono::milliseconds m_silenceLimit{std::chrono::seconds(kReceiveTimeoutSeconds)};
     std::function<ProtocolTimeouts::Clock::time_point()> m_now = ProtocolTimeouts::Clock::now;
+    std::function<void()> m_gatherPause = [] { std::this_thread::sleep_for(kGatherPause); };
     // When the last byte came (or the connection was opened); the receive
     // thread alone uses it after initialize.
     ProtocolTimeouts::Clock::time_point m_lastByte;
@@ -87,6 +107,8 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::size_t m_searched = 0;
+    // How many bytes the last read brought.
+    std::size_t m_lastRead = 0;
 };
 
 } // namespace TRLN_Communications
