@@ -7,7 +7,9 @@
 // Prints the time from the open to the painted page, the peak resident
 // memory of the process, and the peak resident memory of the open and paint
 // alone: the file is written by this process first, so the peak is reset
-// (and freed memory handed back) before the open.
+// (and freed memory handed back) before the open. A page the kiosk refuses
+// (over the widget limit) shows an error box; the probe closes it, prints
+// its text and fails.
 
 #include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
@@ -21,7 +23,10 @@
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QTimer>
 
 #include "bench/OpenBenchSupport.h"
 
@@ -109,11 +114,26 @@ int main(int argc, char** argv)
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     auto window = std::make_unique<MainWindow>(QStringList{QStringLiteral("kiosk")});
     window->resize(1920, 1080);
+    // The error box of a refused open waits for an answer in a loop of its
+    // own; this timer runs in that loop and answers it.
+    QString refusal;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&refusal] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            refusal += label->text() + QLatin1Char(' ');
+        box->close();
+    });
+    closer.start();
     resetPeakResident();
     const long before = peakResidentMB();
     const auto start = std::chrono::steady_clock::now();
     const bool opened = facade.openProjectFile("", 2, path);
     window->render(&image);
+    closer.stop();
     const auto took = std::chrono::steady_clock::now() - start;
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -121,6 +141,8 @@ int main(int argc, char** argv)
     std::printf("%d widgets: %s, open and paint %.2f s, peak RSS %ld MB; open and paint alone: %ld MB from %ld MB\n",
                 widgets, opened ? "opened" : "NOT opened", std::chrono::duration<double>(took).count(),
                 usage.ru_maxrss / 1024, peak, before);
+    if (!refusal.isEmpty())
+        std::printf("refused with: %s\n", refusal.simplified().toLocal8Bit().constData());
     window.reset();
     ControllerLink::install(nullptr);
     return opened ? 0 : 1;

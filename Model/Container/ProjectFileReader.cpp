@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -85,12 +86,32 @@ SectionText sectionText(const ContainerSource& source, std::int64_t start, std::
 
 // Reads the document's first element (its root; comments before it are
 // passed over) into the object, straight from the parsed text. False when
-// the document holds no element.
+// the document holds no element. `check`, when given, sees the parsed root
+// first and may refuse it by throwing, before any record is built.
 bool readSection(const ContainerSource& source, std::int64_t start, std::int64_t size, bool scrambled,
-                 BaseXML& object)
+                 BaseXML& object, const std::function<void(const XmlNode&)>& check = {})
 {
     SectionText text = sectionText(source, start, size, scrambled);
-    return readXmlRootInPlace(text.bytes.get(), text.length, [&object](const XmlNode& root) { object.read(root); });
+    return readXmlRootInPlace(text.bytes.get(), text.length, [&object, &check](const XmlNode& root) {
+        if (check)
+            check(root);
+        object.read(root);
+    });
+}
+
+// The "Widget" elements under the page's "Widgets" elements.
+std::size_t widgetElementCount(const XmlNode& page)
+{
+    std::size_t count = 0;
+    page.forEachChild([&count](const XmlNode& child) {
+        if (child.name() != "Widgets")
+            return;
+        child.forEachChild([&count](const XmlNode& widget) {
+            if (widget.name() == "Widget")
+                ++count;
+        });
+    });
+    return count;
 }
 
 bool readFileInfo(const ContainerSource& source, FileInfo& fileInfo, std::uint32_t tableLength,
@@ -160,7 +181,13 @@ bool readControllers(const ContainerSource& source, const FileInfo& fileInfo, Pa
 void attachPage(const ContainerSource& source, const FileInfo& fileInfo, std::size_t index, PanelInfo& panel)
 {
     auto page = std::make_unique<PageInfo>();
-    if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page))
+    // A page over the limit is refused from its parsed text, before its
+    // widget records take memory (about ten times the text's size).
+    const auto refuseOversizedPage = [](const XmlNode& root) {
+        if (widgetElementCount(root) > maximumPageWidgets)
+            throw SectionRefused {PageTooManyWidgets};
+    };
+    if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page, refuseOversizedPage))
         throw EmptySection();
     if (page->Widgets && page->Widgets->count() > maximumPageWidgets)
         throw SectionRefused {PageTooManyWidgets};

@@ -358,13 +358,19 @@ TEST(ProjectUsage, ImagesAndDevicesInUse)
 
 // A page may hold at most maximumPageWidgets widgets: a page over it is
 // refused with its own code.
+// The limit itself is still read; one widget more refuses the page with its
+// code, from the page's text, before its records are built.
 TEST(ProjectFile, APageOverTheWidgetLimitIsRefusedWithItsCode)
 {
-    auto project = ProjectFixture::threeControllers();
-    PageInfo& home = *project->Config->Controllers->findPanelInfo(3)->Pages->pages.front();
-    while (home.Widgets->count() <= ProjectFile::maximumPageWidgets)
-        home.Widgets->append(ProjectFixture::button("b", 0x7F000002u, -1));
-    const ReadResult read = readContainer(projectContainer(*project->Config), ProjectFile::ControllerFileCaller);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.code, 224);
+    for (const std::size_t widgets : {ProjectFile::maximumPageWidgets, ProjectFile::maximumPageWidgets + 1}) {
+        auto project = ProjectFixture::threeControllers();
+        PageInfo& home = *project->Config->Controllers->findPanelInfo(3)->Pages->pages.front();
+        while (home.Widgets->count() < widgets)
+            home.Widgets->append(ProjectFixture::button("b", 0x7F000002u, -1));
+        const ReadResult read = readContainer(projectContainer(*project->Config), ProjectFile::ControllerFileCaller);
+        const bool overLimit = widgets > ProjectFile::maximumPageWidgets;
+        EXPECT_EQ(read.ok, !overLimit) << widgets;
+        if (overLimit)
+            EXPECT_EQ(read.code, 224);
+    }
 }
