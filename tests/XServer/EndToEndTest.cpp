@@ -2,10 +2,13 @@
 // it opens the demo controller file (full-screen style, its mixer on a
 // simulated device at a random loopback address), takes the power-user code
 // typed into its dialog, and a real click on the channel's on/off button
-// reaches the device and changes the button's face. SIGTERM then ends the
+// reaches the device and the button shows on. SIGTERM then ends the
 // run like a normal quit: exit code 0, the recent file in the settings, no
 // working folder left, the device connection closed.
+#include "Model/ColorInfo.h"
 #include "Model/Container/ProjectFileWriter.h"
+#include "Model/Designs/OnOffButtonWidgetInfo.h"
+#include "Model/ProjectConfig.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tools/demofile/DemoProject.h"
@@ -24,6 +27,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -64,6 +68,39 @@ std::vector<unsigned long> pixelsOf(Display* display, const QRect& area)
             pixels.push_back(XGetPixel(image, x, y));
     XDestroyImage(image);
     return pixels;
+}
+
+// The faces the test gives the on/off button: solid colours that tell on the
+// screen which state the kiosk drew.
+const ColorInfo kOffFace(20, 50, 200);
+const ColorInfo kOnFace(200, 50, 20);
+
+void paintButtonFaces(ProjectConfig& config)
+{
+    for (const auto& panel : config.Controllers->panels)
+        for (const auto& page : panel->Pages->pages)
+            for (const auto& widget : page->Widgets->widgets)
+                if (auto* design = widget->design<OnOffButtonWidgetInfo>(); design && widget->Name == "Ch 1 On") {
+                    *design->Off->Color = kOffFace;
+                    *design->On->Color = kOnFace;
+                }
+}
+
+// Whether most of the area shows the colour (the face's text and edges
+// aside), read from the screen until it does or the deadline passes.
+bool areaShows(Display* display, const QRect& area, const ColorInfo& colour, std::chrono::seconds deadline)
+{
+    const unsigned long pixel = (unsigned long)(colour.Red << 16 | colour.Green << 8 | colour.Blue);
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        const std::vector<unsigned long> pixels = pixelsOf(display, area);
+        const auto matching = std::count(pixels.begin(), pixels.end(), pixel);
+        if (!pixels.empty() && matching * 2 > static_cast<long>(pixels.size()))
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(50ms); // reads the screen again; nothing is sent
+    }
 }
 
 // The id of a visible top-level window whose name starts with `start` (a
@@ -109,6 +146,7 @@ TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanl
     const std::filesystem::path demo = folder.path() / "Demo.kqzc";
     auto config = DemoProject::build();
     DemoProject::moveMixer(*config, hostOrderAddress(address));
+    paintButtonFaces(*config);
     for (const auto& panel : config->Controllers->panels)
         panel->Global->FullScreenStyle = true;
     // A slow machine must not meet the idle lock halfway through.
@@ -147,30 +185,14 @@ TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanl
     const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
     ASSERT_TRUE(simulator.waitForLine(readOn, 20s)) << "the kiosk read the channel's state";
     const QRect button = onScreen(kOnOffButton);
-    std::vector<unsigned long> face = pixelsOf(screen.display(), button);
-    const auto settled = std::chrono::steady_clock::now() + 20s;
-    // The face shown once the read value is drawn: unchanged over 300 ms.
-    for (std::vector<unsigned long> again; std::chrono::steady_clock::now() < settled; face = again) {
-        std::this_thread::sleep_for(300ms);
-        again = pixelsOf(screen.display(), button);
-        if (again == face)
-            break;
-    }
-    ASSERT_FALSE(face.empty());
+    EXPECT_TRUE(areaShows(screen.display(), button, kOffFace, 20s)) << "the button shows the device's state, off";
 
-    // One real click; the device gets the set line once and the face changes.
+    // One real click; the device gets the set line once and the button shows on.
     const QPoint middle = button.center();
     ASSERT_EQ(xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " click 1"), 0);
     const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
     EXPECT_TRUE(simulator.waitForExactLine(setOn, 10s)) << "the click reached the device";
-    bool changed = false;
-    const auto faceDeadline = std::chrono::steady_clock::now() + 10s;
-    while (!changed && std::chrono::steady_clock::now() < faceDeadline) {
-        changed = pixelsOf(screen.display(), button) != face;
-        if (!changed)
-            std::this_thread::sleep_for(50ms); // reads the screen again; nothing is sent
-    }
-    EXPECT_TRUE(changed) << "the button's face changed";
+    EXPECT_TRUE(areaShows(screen.display(), button, kOnFace, 10s)) << "the button shows on";
 
     // SIGTERM: a normal quit that offers nothing.
     ASSERT_EQ(::kill(static_cast<pid_t>(kiosk.processId()), SIGTERM), 0);
