@@ -14,6 +14,8 @@
 #include <QStatusBar>
 #include <QWindow>
 
+#include <algorithm>
+
 MainWindowBase::MainWindowBase(QWidget* parent) : QMainWindow(parent)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -61,6 +63,13 @@ void MainWindowBase::loadWindowSettings()
         const QRect available = screenGeometryAt(m_normalGeometry.topLeft()).second;
         if (!available.contains(m_normalGeometry.topLeft()))
             m_normalGeometry.moveTopLeft(available.topLeft());
+        // A window stored on a larger screen is made to fit this one, so
+        // that its title bar and its buttons stay within reach.
+        if (!available.isEmpty() && !available.contains(m_normalGeometry)) {
+            m_normalGeometry.setSize(m_normalGeometry.size().boundedTo(available.size()));
+            m_normalGeometry.moveRight(std::min(m_normalGeometry.right(), available.right()));
+            m_normalGeometry.moveBottom(std::min(m_normalGeometry.bottom(), available.bottom()));
+        }
         setGeometry(m_normalGeometry);
     }
     m_maximized = Common::settingsValue(QStringLiteral("StateMainWindowMaximized"), false).toBool();

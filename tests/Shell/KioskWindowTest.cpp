@@ -22,7 +22,9 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QTest>
@@ -263,6 +265,37 @@ TEST(KioskStartUp, AFailedHandOverSaysSoAndQuits)
     EXPECT_TRUE(window.quitAtOnce());
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(rig.facade.getMode(), ControllerMode::NoFile);
+}
+
+// A stored window geometry is restored as it is when it fits the screen;
+// one stored on a larger screen, or off this one, is brought onto it whole.
+TEST(KioskStartUp, TheStoredWindowGeometryIsRestoredWithinTheScreen)
+{
+    ShellRig rig;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    const struct
+    {
+        const char* name;
+        QRect stored;
+        QRect expected;
+    } cases[] = {
+        {"fits", QRect(available.topLeft() + QPoint(10, 20), QSize(400, 300)),
+         QRect(available.topLeft() + QPoint(10, 20), QSize(400, 300))},
+        {"larger than the screen", QRect(available.topLeft() + QPoint(100, 50), available.size() + QSize(600, 400)),
+         available},
+        {"reaching past the right and bottom", QRect(available.bottomRight() - QPoint(99, 49), QSize(400, 300)),
+         QRect(available.bottomRight() - QPoint(399, 299), QSize(400, 300))},
+        {"off the screen", QRect(available.topLeft() - QPoint(5000, 5000), QSize(400, 300)),
+         QRect(available.topLeft(), QSize(400, 300))},
+    };
+    for (const auto& c : cases) {
+        Common::setSettingsValue(QStringLiteral("GeometryMainWindow"), c.stored);
+        Common::setSettingsValue(QStringLiteral("StateMainWindowMaximized"), false);
+        MainWindow window(QStringList{QStringLiteral("kiosk")});
+        EXPECT_EQ(window.geometry(), c.expected) << c.name;
+    }
 }
 
 // What a run that SIGTERM or SIGINT ends does: no save question even with
