@@ -501,8 +501,13 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
         // The device's value: the knob moves to the nearest range entry.
         if (m_rangeValues.empty())
             return;
-        m_currentIndex = valueToIndex(anyCastIntOrZero(value));
+        const int index = valueToIndex(anyCastIntOrZero(value));
         m_lastSendTime.reset();
+        // The value already shown (the knob painted where it stands): nothing
+        // to repaint.
+        if (index == m_currentIndex && m_paintedKnob == knobPosition())
+            return;
+        m_currentIndex = index;
         showValue();
         return;
     }

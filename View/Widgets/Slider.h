@@ -227,9 +227,11 @@ private:
     std::optional<int> m_pendingValue;
     std::unique_ptr<PainterBackground> m_background;
     StaticLayerCache m_staticLayer;
-    // The whole slit lit, of which the value shows a part; the knob.
+    // The whole slit lit, of which the value shows a part; the knob, kept
+    // for as many offsets inside a screen pixel as a scaled view gives its
+    // positions along a typical track (a view scaled by n/64 gives 64).
     StaticLayerCache m_litLayer;
-    StaticLayerCache m_knobLayer;
+    StaticLayerCache m_knobLayer {64};
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

@@ -103,15 +103,25 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
     } else if (key == WidgetKey::Value && m_behavior == "Standard") {
         // A table without entries cannot place the value: nothing is shown.
         if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_contactValues)) {
-            m_currentIndex = *nearest;
-            m_hasValue = true;
-            showValue();
+            // The text already shown is not laid out and painted again.
+            if (!m_hasValue || *nearest != m_currentIndex) {
+                m_currentIndex = *nearest;
+                m_hasValue = true;
+                showValue();
+            }
             valueShown();
         }
         return;
-    } else if (key == WIDGET_RAWVALUETEXT && m_behavior == "Text") {
-        m_valueText = anyCastStringOrEmpty(value);
-        showValue();
+    } else if (key == WIDGET_RAWVALUETEXT && m_behavior != "Text") {
+        // Comes with every device value; only a text parameter shows it
+        // (the others show their table's text): stored, nothing to redraw.
+        return;
+    } else if (key == WIDGET_RAWVALUETEXT) {
+        std::string text = anyCastStringOrEmpty(value);
+        if (text != m_valueText) {
+            m_valueText = std::move(text);
+            showValue();
+        }
         valueShown();
         return;
     }

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QVector>
 
 #include <string>
 
@@ -56,8 +59,12 @@ private:
         }
     };
 
+    // The parts of the shadow the item's picture does not hide.
+    QVector<QRect> visibleShadowParts(const QPixmap& source) const;
+
     ShadowKey m_shadowKey;
     QImage m_shadow;
+    QVector<QRect> m_shadowParts;
     int m_shadowBuilds = 0;
     QRectF m_extraRect;
     int m_marginSteps = 0;
