@@ -60,6 +60,7 @@ void ValueBox::reloadParameterInfo()
 {
     m_contactValues.clear();
     m_physicalValues.clear();
+    m_unit.clear();
     m_currentIndex = 0;
     m_hasValue = false;
     m_behavior.clear();
@@ -80,6 +81,7 @@ void ValueBox::reloadParameterInfo()
         for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
             m_contactValues.push_back(value);
         m_physicalValues = link.physicalValues(m_modelName, m_parameterKey);
+        m_unit = link.inputUnit(m_modelName, m_parameterKey);
     } else if (m_behavior == "Text") {
         m_valueText = parameterDisplayName(0);
     }
@@ -133,8 +135,7 @@ QString ValueBox::displayedText() const
     std::string shown;
     if (hasParameter()) {
         if (m_behavior == "Standard" && m_hasValue && std::size_t(m_currentIndex) < m_physicalValues.size())
-            shown = m_physicalValues[std::size_t(m_currentIndex)] +
-                    ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+            shown = m_physicalValues[std::size_t(m_currentIndex)] + m_unit;
         else if (m_behavior == "Text")
             shown = m_valueText;
     }
