@@ -352,16 +352,18 @@ void Slider::showValue()
 }
 
 // The knob's squares at two positions, with a pixel for the knob's
-// antialiased edge, and the track between them across the whole widget (the
-// slit may be wider than the knob).
+// antialiased edge, and the slit between them (it may be wider than the
+// knob), with a pixel for its edge: the lit part changes nowhere else, and
+// the scale beside the track is not repainted.
 QRectF Slider::knobWay(int from, int to) const
 {
     const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2 + 1;
     const QRectF knob(-radius, -radius, 2 * radius + 1, 2 * radius + 1);
     const QRectF ends = knob.translated(knobCentre(from)) | knob.translated(knobCentre(to));
+    const QRectF slit = slitRect().adjusted(-1, -1, 1, 1);
     if (m_direction == 2)
-        return ends | QRectF(0, ends.top(), m_width, ends.height());
-    return ends | QRectF(ends.left(), 0, ends.width(), m_height);
+        return ends | QRectF(slit.left(), ends.top(), slit.width(), ends.height());
+    return ends | QRectF(ends.left(), slit.top(), ends.width(), slit.height());
 }
 
 // The press area of the knob where it now stands: the drawn disc, or the

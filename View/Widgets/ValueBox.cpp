@@ -162,7 +162,7 @@ void ValueBox::showValue()
 {
     if (!m_initialised)
         return;
-    m_text->update();
+    m_text->updateText();
     update(boundingRect());
 }
 

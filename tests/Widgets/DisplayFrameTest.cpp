@@ -216,6 +216,18 @@ TEST_F(DisplayFrameFixture, AValueAlreadyShownPaintsNothing)
     }
     EXPECT_EQ(slider.shownValue(), -1000);
     EXPECT_EQ(box.displayedText(), "-10");
+
+    // The box shows the text of its last value as one handed only that value.
+    QGraphicsScene alone(0, 0, 560, 300);
+    CountingValue fresh(valueBox(240, "G1"), true);
+    alone.addItem(&fresh);
+    notify("G1", {-1000});
+    clock.tick();
+    const QRectF area = box.sceneBoundingRect();
+    const auto shot = [&](QGraphicsScene& shown) {
+        return render(area.size().toSize(), [&](QPainter& p) { shown.render(&p, QRectF(), area); });
+    };
+    EXPECT_EQ(shot(scene), shot(alone));
 }
 
 // 10,000 values for one parameter while the GUI runs at its own pace: the
