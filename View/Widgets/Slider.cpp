@@ -26,6 +26,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -58,6 +59,22 @@ int indexOf(const std::vector<int>& values, int value)
 {
     const auto found = std::find(values.begin(), values.end(), value);
     return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+// Each value's first index in the table.
+std::unordered_map<int, int> firstIndexes(const std::vector<int>& values)
+{
+    std::unordered_map<int, int> indexes;
+    indexes.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        indexes.emplace(values[i], static_cast<int>(i));
+    return indexes;
+}
+
+int indexOf(const std::unordered_map<int, int>& indexes, int value)
+{
+    const auto found = indexes.find(value);
+    return found == indexes.end() ? -1 : found->second;
 }
 
 // The position of a bound text in the display texts, the unit cut off.
@@ -160,7 +177,16 @@ void Slider::rebuildValueTable()
     m_minorMarks = marks("c");
 }
 
+// Every value shown is looked up in both tables: they are indexed once, here
+// (the value table is only ever rebuilt right before).
 void Slider::applyBounds()
+{
+    selectRange();
+    m_rangeIndexes = firstIndexes(m_rangeValues);
+    m_allIndexes = firstIndexes(m_allValues);
+}
+
+void Slider::selectRange()
 {
     m_rangeValues.clear();
     if (m_allValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
@@ -242,7 +268,7 @@ int Slider::valueToPosition(int value) const
     const int length = trackLength();
     if (m_rangeValues.empty())
         return length - value;
-    const int index = indexOf(m_rangeValues, value);
+    const int index = indexOf(m_rangeIndexes, value);
     if (index < 0)
         return -1;
     const auto count = static_cast<int>(m_rangeValues.size());
@@ -974,7 +1000,7 @@ QString Slider::valueLabelText(PainterValueLabel*)
                           ? trackLength() - m_currentIndex
                           : m_rangeValues[std::size_t(std::clamp<int>(m_currentIndex, 0,
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
-    const int at = indexOf(m_allValues, shown);
+    const int at = indexOf(m_allIndexes, shown);
     const std::string text = at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : "";
     return Common::toQString(text + m_unit);
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,7 +161,9 @@ private:
 
     void applyInitialProperties(const DictionaryType& properties);
     void rebuildValueTable();
+    // The range between the bounds, then both tables indexed.
     void applyBounds();
+    void selectRange();
     void resetKnobPosition();
     // The bound's value list and unit; false without a bound parameter.
     bool boundList(std::vector<std::string>& texts, std::string& unit) const;
@@ -215,6 +218,9 @@ private:
     std::string m_parameterKey;
     std::vector<int> m_allValues;
     std::vector<int> m_rangeValues;
+    // Each value's first index in m_allValues and m_rangeValues.
+    std::unordered_map<int, int> m_allIndexes;
+    std::unordered_map<int, int> m_rangeIndexes;
     std::vector<std::string> m_valueTexts;
     // The parameter's unit, read with the value table, not per value.
     std::string m_unit;
