@@ -78,60 +78,57 @@ protected:
     ManualFrameClock clock;
 };
 
-// A fader that counts its paints.
-class CountingSlider : public Slider
+// A widget that counts its paints.
+template <class Widget>
+class Counting : public Widget
 {
 public:
-    using Slider::Slider;
+    using Widget::Widget;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         ++paints;
-        Slider::paint(painter, option, widget);
+        Widget::paint(painter, option, widget);
     }
-    int shownValue() const { return rangeValues()[std::size_t(currentIndex())]; }
     int paints = 0;
 };
 
-DictionaryType fader(int x, const std::string& address)
+class CountingSlider : public Counting<Slider>
 {
-    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_WIDGETTYPE_SLIDER");
+public:
+    using Counting<Slider>::Counting;
+    int shownValue() const { return rangeValues()[std::size_t(currentIndex())]; }
+};
+
+using CountingValue = Counting<Value>;
+
+// A widget of the kind at (x, 40) bound to the parameter at the address,
+// without a caption.
+DictionaryType boundWidget(const char* type, int x, const std::string& address, const std::string& parameter)
+{
+    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(type);
     p.set(WIDGET_APPEARANCE_POSITIONX, 0, x);
     p.set(WIDGET_APPEARANCE_POSITIONY, 0, 40);
-    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 40);
-    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 200);
-    p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-inf"));
-    p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("10"));
     p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
     p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, address);
-    p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("InCh/Fader"));
-    p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+    p.set(WIDGET_CONTROL_PARAMETERID, 0, parameter);
     p.set(WIDGET_LABEL_VISIBLE, 0, false);
     return p;
 }
 
-// A value box that counts its paints.
-class CountingValue : public Value
+DictionaryType fader(int x, const std::string& address)
 {
-public:
-    using Value::Value;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
-    {
-        ++paints;
-        Value::paint(painter, option, widget);
-    }
-    int paints = 0;
-};
+    DictionaryType p = boundWidget("ID_RESSTR_WIDGETTYPE_SLIDER", x, address, "InCh/Fader");
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 40);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 200);
+    p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-inf"));
+    p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("10"));
+    p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+    return p;
+}
 
 DictionaryType valueBox(int x, const std::string& address)
 {
-    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE");
-    p.set(WIDGET_APPEARANCE_POSITIONX, 0, x);
-    p.set(WIDGET_APPEARANCE_POSITIONY, 0, 40);
-    p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
-    p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, address);
-    p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("InCh/Gain"));
-    p.set(WIDGET_LABEL_VISIBLE, 0, false);
-    return p;
+    return boundWidget("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", x, address, "InCh/Gain");
 }
 
 } // namespace

@@ -20,8 +20,9 @@ namespace Common {
 // The blurred shadow is kept between paints: it is blurred anew only when
 // the item's own picture changed (the item was updated, resized or moved to
 // another scale) or the shadow's colour, offset or blur radius changed, not
-// when the item is merely repainted because something near it changed. The
-// pixels are those of QGraphicsDropShadowEffect.
+// when the item is merely repainted because something near it changed; and
+// it is drawn only where the item's picture does not hide it. The pixels are
+// those of QGraphicsDropShadowEffect.
 class GraphicsDropShadowEffectEx : public QGraphicsDropShadowEffect
 {
 public:
