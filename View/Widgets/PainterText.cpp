@@ -51,6 +51,12 @@ void PainterText::update()
     m_text = elidedText(m_delegate->text(this));
 }
 
+void PainterText::updateText()
+{
+    if (m_visible)
+        m_text = elidedText(m_delegate->text(this));
+}
+
 // Keeps as many lines as fit the rectangle less its margin (at least one)
 // and elides what is left to that many line widths.
 QString PainterText::elidedText(const QString& text) const

@@ -24,6 +24,9 @@ public:
 
     // A text that is not visible reads nothing else.
     void update();
+    // Only the text changed (a new value shown): reads and cuts the text
+    // alone, keeping the font, colour, rectangle and shape last read.
+    void updateText();
     void paint(QPainter* painter);
 
     // The text as drawn, already cut (for tests and tools).

@@ -26,6 +26,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -58,6 +59,22 @@ int indexOf(const std::vector<int>& values, int value)
 {
     const auto found = std::find(values.begin(), values.end(), value);
     return found == values.end() ? -1 : static_cast<int>(found - values.begin());
+}
+
+// Each value's first index in the table.
+std::unordered_map<int, int> firstIndexes(const std::vector<int>& values)
+{
+    std::unordered_map<int, int> indexes;
+    indexes.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        indexes.emplace(values[i], static_cast<int>(i));
+    return indexes;
+}
+
+int indexOf(const std::unordered_map<int, int>& indexes, int value)
+{
+    const auto found = indexes.find(value);
+    return found == indexes.end() ? -1 : found->second;
 }
 
 // The position of a bound text in the display texts, the unit cut off.
@@ -160,7 +177,16 @@ void Slider::rebuildValueTable()
     m_minorMarks = marks("c");
 }
 
+// Every value shown is looked up in both tables: they are indexed once, here
+// (the value table is only ever rebuilt right before).
 void Slider::applyBounds()
+{
+    selectRange();
+    m_rangeIndexes = firstIndexes(m_rangeValues);
+    m_allIndexes = firstIndexes(m_allValues);
+}
+
+void Slider::selectRange()
 {
     m_rangeValues.clear();
     if (m_allValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
@@ -242,7 +268,7 @@ int Slider::valueToPosition(int value) const
     const int length = trackLength();
     if (m_rangeValues.empty())
         return length - value;
-    const int index = indexOf(m_rangeValues, value);
+    const int index = indexOf(m_rangeIndexes, value);
     if (index < 0)
         return -1;
     const auto count = static_cast<int>(m_rangeValues.size());
@@ -352,16 +378,18 @@ void Slider::showValue()
 }
 
 // The knob's squares at two positions, with a pixel for the knob's
-// antialiased edge, and the track between them across the whole widget (the
-// slit may be wider than the knob).
+// antialiased edge, and the slit between them (it may be wider than the
+// knob), with a pixel for its edge: the lit part changes nowhere else, and
+// the scale beside the track is not repainted.
 QRectF Slider::knobWay(int from, int to) const
 {
     const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2 + 1;
     const QRectF knob(-radius, -radius, 2 * radius + 1, 2 * radius + 1);
     const QRectF ends = knob.translated(knobCentre(from)) | knob.translated(knobCentre(to));
+    const QRectF slit = slitRect().adjusted(-1, -1, 1, 1);
     if (m_direction == 2)
-        return ends | QRectF(0, ends.top(), m_width, ends.height());
-    return ends | QRectF(ends.left(), 0, ends.width(), m_height);
+        return ends | QRectF(slit.left(), ends.top(), slit.width(), ends.height());
+    return ends | QRectF(ends.left(), slit.top(), ends.width(), slit.height());
 }
 
 // The press area of the knob where it now stands: the drawn disc, or the
@@ -501,8 +529,13 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
         // The device's value: the knob moves to the nearest range entry.
         if (m_rangeValues.empty())
             return;
-        m_currentIndex = valueToIndex(anyCastIntOrZero(value));
+        const int index = valueToIndex(anyCastIntOrZero(value));
         m_lastSendTime.reset();
+        // The value already shown (the knob painted where it stands): nothing
+        // to repaint.
+        if (index == m_currentIndex && m_paintedKnob == knobPosition())
+            return;
+        m_currentIndex = index;
         showValue();
         return;
     }
@@ -967,7 +1000,7 @@ QString Slider::valueLabelText(PainterValueLabel*)
                           ? trackLength() - m_currentIndex
                           : m_rangeValues[std::size_t(std::clamp<int>(m_currentIndex, 0,
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
-    const int at = indexOf(m_allValues, shown);
+    const int at = indexOf(m_allIndexes, shown);
     const std::string text = at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : "";
     return Common::toQString(text + m_unit);
 }

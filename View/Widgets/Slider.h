@@ -16,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,7 +161,9 @@ private:
 
     void applyInitialProperties(const DictionaryType& properties);
     void rebuildValueTable();
+    // The range between the bounds, then both tables indexed.
     void applyBounds();
+    void selectRange();
     void resetKnobPosition();
     // The bound's value list and unit; false without a bound parameter.
     bool boundList(std::vector<std::string>& texts, std::string& unit) const;
@@ -215,6 +218,9 @@ private:
     std::string m_parameterKey;
     std::vector<int> m_allValues;
     std::vector<int> m_rangeValues;
+    // Each value's first index in m_allValues and m_rangeValues.
+    std::unordered_map<int, int> m_allIndexes;
+    std::unordered_map<int, int> m_rangeIndexes;
     std::vector<std::string> m_valueTexts;
     // The parameter's unit, read with the value table, not per value.
     std::string m_unit;
@@ -227,9 +233,11 @@ private:
     std::optional<int> m_pendingValue;
     std::unique_ptr<PainterBackground> m_background;
     StaticLayerCache m_staticLayer;
-    // The whole slit lit, of which the value shows a part; the knob.
+    // The whole slit lit, of which the value shows a part; the knob, kept
+    // for as many offsets inside a screen pixel as a scaled view gives its
+    // positions along a typical track (a view scaled by n/64 gives 64).
     StaticLayerCache m_litLayer;
-    StaticLayerCache m_knobLayer;
+    StaticLayerCache m_knobLayer {64};
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

@@ -4,11 +4,25 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+
+StaticLayerCache::StaticLayerCache(int offsets)
+    : m_capacity(std::size_t(std::max(1, offsets)))
+{
+}
 
 void StaticLayerCache::invalidate()
 {
-    m_pixmap = QPixmap();
+    m_layers.clear();
+    m_last = 0;
+    m_oldest = 0;
+}
+
+const QPixmap& StaticLayerCache::pixmap() const
+{
+    static const QPixmap none;
+    return m_layers.empty() ? none : m_layers[m_last].pixmap;
 }
 
 namespace {
@@ -22,10 +36,11 @@ bool copiesPixels(const QTransform& world)
 
 } // namespace
 
-bool StaticLayerCache::prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
+const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
+                                                        const std::function<void(QPainter&)>& draw)
 {
     if (!painter || rect.isEmpty())
-        return false;
+        return nullptr;
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     // The scale part of the painter's transform, times the device's pixel
@@ -40,47 +55,62 @@ bool StaticLayerCache::prepare(QPainter* painter, const QRectF& rect, const std:
         const QPointF corner = world.map(rect.topLeft()) * ratio;
         phase = corner - QPointF(std::floor(corner.x()), std::floor(corner.y()));
     }
-    if (m_pixmap.isNull() || rect != m_rect || scale != m_scale || phase != m_phase) {
-        const QRectF pixels = scale.mapRect(rect);
-        const QSize size(std::max(1, int(std::ceil(pixels.width() + phase.x()))),
-                         std::max(1, int(std::ceil(pixels.height() + phase.y()))));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter layer(&image);
-            layer.setRenderHints(painter->renderHints());
-            layer.translate(phase);
-            layer.setTransform(scale, true);
-            layer.translate(-rect.topLeft());
-            draw(layer);
-        }
-        // Kept premultiplied even when opaque: the format is fixed, never
-        // converted at paint.
-        m_pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
-        m_pixmap.setDevicePixelRatio(ratio);
-        m_rect = rect;
-        m_scale = scale;
-        m_phase = phase;
+    if (rect != m_rect || scale != m_scale)
+        invalidate();
+    const auto kept = std::find_if(m_layers.begin(), m_layers.end(),
+                                   [phase](const Layer& layer) { return layer.phase == phase; });
+    if (kept != m_layers.end()) {
+        m_last = std::size_t(kept - m_layers.begin());
+        return &*kept;
     }
-    return true;
+    ++m_draws;
+    const QRectF pixels = scale.mapRect(rect);
+    const QSize size(std::max(1, int(std::ceil(pixels.width() + phase.x()))),
+                     std::max(1, int(std::ceil(pixels.height() + phase.y()))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter layer(&image);
+        layer.setRenderHints(painter->renderHints());
+        layer.translate(phase);
+        layer.setTransform(scale, true);
+        layer.translate(-rect.topLeft());
+        draw(layer);
+    }
+    // Kept premultiplied even when opaque: the format is fixed, never
+    // converted at paint.
+    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection)};
+    drawn.pixmap.setDevicePixelRatio(ratio);
+    m_rect = rect;
+    m_scale = scale;
+    if (m_layers.size() < m_capacity) {
+        m_layers.push_back(std::move(drawn));
+        m_last = m_layers.size() - 1;
+    } else {
+        m_layers[m_oldest] = std::move(drawn);
+        m_last = m_oldest;
+        m_oldest = (m_oldest + 1) % m_capacity;
+    }
+    return &m_layers[m_last];
 }
 
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
 {
-    if (!prepare(painter, rect, draw))
+    const Layer* layer = prepare(painter, rect, draw);
+    if (!layer)
         return;
     const QTransform world = painter->worldTransform();
     if (copiesPixels(world)) {
         // Copied at whole device pixels, the corner's offset inside its
         // pixel being drawn into the layer.
-        const qreal ratio = m_pixmap.devicePixelRatioF();
-        const QPointF corner = world.map(rect.topLeft()) * ratio - m_phase;
+        const qreal ratio = layer->pixmap.devicePixelRatioF();
+        const QPointF corner = world.map(rect.topLeft()) * ratio - layer->phase;
         painter->save();
         painter->resetTransform();
-        painter->drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, m_pixmap);
+        painter->drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, layer->pixmap);
         painter->restore();
     } else {
-        painter->drawPixmap(rect, m_pixmap, QRectF(m_pixmap.rect()));
+        painter->drawPixmap(rect, layer->pixmap, QRectF(layer->pixmap.rect()));
     }
 }
 
@@ -88,9 +118,13 @@ void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QR
                                  const std::function<void(QPainter&)>& draw)
 {
     const QRectF shown = part & rect;
-    if (shown.isEmpty() || !prepare(painter, rect, draw))
+    if (shown.isEmpty())
+        return;
+    const Layer* layer = prepare(painter, rect, draw);
+    if (!layer)
         return;
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
-    painter->drawPixmap(shown, m_pixmap, m_scale.mapRect(shown.translated(-rect.topLeft())).translated(m_phase));
+    painter->drawPixmap(shown, layer->pixmap,
+                        m_scale.mapRect(shown.translated(-rect.topLeft())).translated(layer->phase));
 }

@@ -5,7 +5,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -45,6 +47,13 @@ class QPainter;
 class StaticLayerCache
 {
 public:
+    // How many drawings of the layer are kept, one for each offset of its
+    // corner inside a screen pixel. One is enough for a layer that stays in
+    // place; a layer that values move (a knob) on a scaled view lands at
+    // another offset at almost every position and would be drawn anew for
+    // each: it keeps a drawing for each of the offsets it was last shown at.
+    explicit StaticLayerCache(int offsets = 1);
+
     // The next paint draws the layer anew.
     void invalidate();
     // Draws the layer covering `rect` (item coordinates) through the painter;
@@ -56,17 +65,31 @@ public:
     // cut by a rectangle instead of drawn anew under a clip path.
     void paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
                    const std::function<void(QPainter&)>& draw);
-    bool isCached() const { return !m_pixmap.isNull(); }
-    // The cached pixmap (null when nothing is cached).
-    const QPixmap& pixmap() const { return m_pixmap; }
+    bool isCached() const { return !m_layers.empty(); }
+    // The pixmap last painted (null when nothing is cached).
+    const QPixmap& pixmap() const;
+    // How often the layer was drawn (for tests of the caching).
+    int draws() const { return m_draws; }
 
 private:
-    // Draws the layer when nothing fitting is cached; false when there is
-    // nothing to show.
-    bool prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+    // One drawing of the layer, with its corner's offset inside a pixel.
+    struct Layer
+    {
+        QPointF phase;
+        QPixmap pixmap;
+    };
 
-    QPixmap m_pixmap;
+    // The drawing fitting the painter, drawn when none is kept; nullptr when
+    // there is nothing to show.
+    const Layer* prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+
+    const std::size_t m_capacity;
+    std::vector<Layer> m_layers;
+    // The drawing painted last, and the one a new drawing replaces when all
+    // places are taken.
+    std::size_t m_last = 0;
+    std::size_t m_oldest = 0;
     QRectF m_rect;
     QTransform m_scale;
-    QPointF m_phase;
+    int m_draws = 0;
 };

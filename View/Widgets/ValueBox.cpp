@@ -60,6 +60,7 @@ void ValueBox::reloadParameterInfo()
 {
     m_contactValues.clear();
     m_physicalValues.clear();
+    m_unit.clear();
     m_currentIndex = 0;
     m_hasValue = false;
     m_behavior.clear();
@@ -80,6 +81,7 @@ void ValueBox::reloadParameterInfo()
         for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
             m_contactValues.push_back(value);
         m_physicalValues = link.physicalValues(m_modelName, m_parameterKey);
+        m_unit = link.inputUnit(m_modelName, m_parameterKey);
     } else if (m_behavior == "Text") {
         m_valueText = parameterDisplayName(0);
     }
@@ -103,15 +105,25 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
     } else if (key == WidgetKey::Value && m_behavior == "Standard") {
         // A table without entries cannot place the value: nothing is shown.
         if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_contactValues)) {
-            m_currentIndex = *nearest;
-            m_hasValue = true;
-            showValue();
+            // The text already shown is not laid out and painted again.
+            if (!m_hasValue || *nearest != m_currentIndex) {
+                m_currentIndex = *nearest;
+                m_hasValue = true;
+                showValue();
+            }
             valueShown();
         }
         return;
-    } else if (key == WIDGET_RAWVALUETEXT && m_behavior == "Text") {
-        m_valueText = anyCastStringOrEmpty(value);
-        showValue();
+    } else if (key == WIDGET_RAWVALUETEXT && m_behavior != "Text") {
+        // Comes with every device value; only a text parameter shows it
+        // (the others show their table's text): stored, nothing to redraw.
+        return;
+    } else if (key == WIDGET_RAWVALUETEXT) {
+        std::string text = anyCastStringOrEmpty(value);
+        if (text != m_valueText) {
+            m_valueText = std::move(text);
+            showValue();
+        }
         valueShown();
         return;
     }
@@ -123,8 +135,7 @@ QString ValueBox::displayedText() const
     std::string shown;
     if (hasParameter()) {
         if (m_behavior == "Standard" && m_hasValue && std::size_t(m_currentIndex) < m_physicalValues.size())
-            shown = m_physicalValues[std::size_t(m_currentIndex)] +
-                    ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+            shown = m_physicalValues[std::size_t(m_currentIndex)] + m_unit;
         else if (m_behavior == "Text")
             shown = m_valueText;
     }
@@ -151,7 +162,7 @@ void ValueBox::showValue()
 {
     if (!m_initialised)
         return;
-    m_text->update();
+    m_text->updateText();
     update(boundingRect());
 }
 

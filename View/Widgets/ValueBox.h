@@ -130,6 +130,8 @@ private:
     std::string m_valueText;
     std::vector<int> m_contactValues;
     std::vector<std::string> m_physicalValues;
+    // The unit after each of the table's texts, read with the table.
+    std::string m_unit;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     StaticLayerCache m_staticLayer;

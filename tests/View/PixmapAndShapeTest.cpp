@@ -5,6 +5,7 @@
 #include "View/Utility/Geometry/ShapeFunctions.h"
 
 #include <QGraphicsRectItem>
+#include <QPainterPath>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -272,5 +273,53 @@ TEST(DropShadowEffect, KeepsTheBlurredShadowUntilTheItemOrTheShadowChanges)
         EXPECT_EQ(shown.copy(0, 0, ShadowPair::half, shown.height()),
                   shown.copy(ShadowPair::half, 0, ShadowPair::half, shown.height()))
             << c.change << ": the kept shadow looks as Qt's";
+    }
+}
+
+// Under the opaque middle of an item's picture no shadow can show: the kept
+// shadow leaves it out there and still looks as Qt's, for pictures opaque in
+// the middle only (a frame with rounded corners and a border, a disc) and
+// for ones that let the shadow through everywhere (translucent, hollow).
+TEST(DropShadowEffect, LeavesOutOnlyTheShadowThePictureHides)
+{
+    struct Case
+    {
+        const char* picture;
+        std::function<void(QPainterPath&)> shape;
+        QPen pen;
+        QColor fill;
+    };
+    const Case cases[] = {
+        {"a rounded frame", [](QPainterPath& p) { p.addRoundedRect(QRectF(0, 0, 70, 50), 12, 12); },
+         QPen(QColor(120, 130, 145), 3), QColor(232, 234, 238)},
+        {"a disc", [](QPainterPath& p) { p.addEllipse(QRectF(0, 0, 60, 60)); }, Qt::NoPen, QColor(20, 90, 200)},
+        {"a translucent box", [](QPainterPath& p) { p.addRect(QRectF(0, 0, 70, 50)); }, Qt::NoPen,
+         QColor(200, 40, 40, 120)},
+        {"a ring", [](QPainterPath& p) { p.addEllipse(QRectF(0, 0, 60, 60)); }, QPen(Qt::darkGreen, 6), Qt::transparent},
+    };
+    constexpr int half = 150;
+    for (const Case& c : cases) {
+        QGraphicsScene scene(0, 0, 2 * half, 120);
+        QPainterPath path;
+        c.shape(path);
+        Common::GraphicsDropShadowEffectEx* kept = nullptr;
+        for (int side = 0; side < 2; ++side) {
+            auto* item = scene.addPath(path, c.pen, c.fill);
+            item->setPos(30 + side * half, 30);
+            auto* effect = side == 0 ? new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT")
+                                     : new BlurredEveryPaint("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
+            if (side == 0)
+                kept = effect;
+            item->setGraphicsEffect(effect);
+        }
+        QImage shown(2 * half, 120, QImage::Format_ARGB32_Premultiplied);
+        for (int paint = 0; paint < 2; ++paint) {
+            shown.fill(Qt::white);
+            QPainter painter(&shown);
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene.render(&painter, QRectF(shown.rect()), QRectF(shown.rect()));
+        }
+        EXPECT_EQ(kept->shadowBuilds(), 1) << c.picture;
+        EXPECT_EQ(shown.copy(0, 0, half, shown.height()), shown.copy(half, 0, half, shown.height())) << c.picture;
     }
 }

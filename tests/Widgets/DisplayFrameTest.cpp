@@ -8,6 +8,7 @@
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IFrameClock.h"
 #include "View/Widgets/Slider.h"
+#include "View/Widgets/Value.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
@@ -53,6 +54,8 @@ protected:
         fader.values = {"-inf", "-30", "-20", "-10", "0", "5", "10"};
         fader.contactValues = {-32768, -3000, -2000, -1000, 0, 500, 1000};
         link.parameters[{"DZM", "InCh/Fader"}] = fader;
+        fader.behavior = "Standard";
+        link.parameters[{"DZM", "InCh/Gain"}] = fader;
         // Hand over what earlier tests left, then let this test pace frames.
         DisplayFrame::instance().deliver();
         DisplayFrame::instance().setClock(&clock);
@@ -75,35 +78,57 @@ protected:
     ManualFrameClock clock;
 };
 
-// A fader that counts its paints.
-class CountingSlider : public Slider
+// A widget that counts its paints.
+template <class Widget>
+class Counting : public Widget
 {
 public:
-    using Slider::Slider;
+    using Widget::Widget;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         ++paints;
-        Slider::paint(painter, option, widget);
+        Widget::paint(painter, option, widget);
     }
-    int shownValue() const { return rangeValues()[std::size_t(currentIndex())]; }
     int paints = 0;
 };
 
-DictionaryType fader(int x, const std::string& address)
+class CountingSlider : public Counting<Slider>
 {
-    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_WIDGETTYPE_SLIDER");
+public:
+    using Counting<Slider>::Counting;
+    int shownValue() const { return rangeValues()[std::size_t(currentIndex())]; }
+};
+
+using CountingValue = Counting<Value>;
+
+// A widget of the kind at (x, 40) bound to the parameter at the address,
+// without a caption.
+DictionaryType boundWidget(const char* type, int x, const std::string& address, const std::string& parameter)
+{
+    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(type);
     p.set(WIDGET_APPEARANCE_POSITIONX, 0, x);
     p.set(WIDGET_APPEARANCE_POSITIONY, 0, 40);
+    p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
+    p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, address);
+    p.set(WIDGET_CONTROL_PARAMETERID, 0, parameter);
+    p.set(WIDGET_LABEL_VISIBLE, 0, false);
+    return p;
+}
+
+DictionaryType fader(int x, const std::string& address)
+{
+    DictionaryType p = boundWidget("ID_RESSTR_WIDGETTYPE_SLIDER", x, address, "InCh/Fader");
     p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 40);
     p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 200);
     p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, std::string("-inf"));
     p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, std::string("10"));
-    p.set(WIDGET_CONTROL_DEVICEID, 0, 7);
-    p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, address);
-    p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("InCh/Fader"));
     p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
-    p.set(WIDGET_LABEL_VISIBLE, 0, false);
     return p;
+}
+
+DictionaryType valueBox(int x, const std::string& address)
+{
+    return boundWidget("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", x, address, "InCh/Gain");
 }
 
 } // namespace
@@ -154,6 +179,52 @@ TEST_F(DisplayFrameFixture, EachWidgetPaintsAtMostOncePerFrameAndShowsTheLastVal
             }
         }
     }
+}
+
+// A value that puts a widget where it already stands (the same value again,
+// or one nearest to the same table entry) repaints nothing; the next new one
+// does.
+TEST_F(DisplayFrameFixture, AValueAlreadyShownPaintsNothing)
+{
+    QGraphicsScene scene(0, 0, 560, 300);
+    PageView view(&scene);
+    view.setFixedSize(560, 300);
+    CountingSlider slider(fader(60, "F0"), true);
+    CountingValue box(valueBox(240, "G0"), true);
+    scene.addItem(&slider);
+    scene.addItem(&box);
+    view.show();
+    clock.tick();
+    clock.tick();
+    struct Step
+    {
+        int value;
+        int paints;
+    };
+    const Step steps[] = {{-1000, 1}, {-1000, 0}, {-990, 0}, {500, 1}, {510, 0}, {-1000, 1}};
+    for (const Step& step : steps) {
+        slider.paints = 0;
+        box.paints = 0;
+        notify("F0", {step.value});
+        notify("G0", {step.value});
+        clock.tick();
+        EXPECT_EQ(slider.paints, step.paints) << "fader, value " << step.value;
+        EXPECT_EQ(box.paints, step.paints) << "value box, value " << step.value;
+    }
+    EXPECT_EQ(slider.shownValue(), -1000);
+    EXPECT_EQ(box.displayedText(), "-10");
+
+    // The box shows the text of its last value as one handed only that value.
+    QGraphicsScene alone(0, 0, 560, 300);
+    CountingValue fresh(valueBox(240, "G1"), true);
+    alone.addItem(&fresh);
+    notify("G1", {-1000});
+    clock.tick();
+    const QRectF area = box.sceneBoundingRect();
+    const auto shot = [&](QGraphicsScene& shown) {
+        return render(area.size().toSize(), [&](QPainter& p) { shown.render(&p, QRectF(), area); });
+    };
+    EXPECT_EQ(shot(scene), shot(alone));
 }
 
 // 10,000 values for one parameter while the GUI runs at its own pace: the
@@ -263,6 +334,47 @@ TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
     layer.invalidate();
     paint(1);
     EXPECT_EQ(draws, 3);
+}
+
+// A layer moved between offsets inside a pixel (a knob on a scaled view) is
+// drawn once per offset while they fit in the kept drawings, and each offset
+// shows its own drawing.
+TEST(StaticLayerCache, KeepsADrawingForEachOffsetThatFits)
+{
+    struct Case
+    {
+        int offsets;
+        int draws;
+    };
+    // Three offsets shown twice over.
+    const Case cases[] = {{1, 6}, {2, 6}, {3, 3}, {64, 3}};
+    const qreal at[] = {10, 10.25, 10.5, 10, 10.25, 10.5};
+    for (const Case& c : cases) {
+        StaticLayerCache layer(c.offsets);
+        int draws = 0;
+        for (qreal x : at) {
+            const auto disc = [&](QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setBrush(Qt::darkRed);
+                p.drawEllipse(QRectF(0, 0, 20, 20));
+            };
+            const QImage shown = render(QSize(60, 40), [&](QPainter& painter) {
+                painter.translate(x, 10);
+                layer.paint(&painter, QRectF(0, 0, 20, 20), [&](QPainter& p) {
+                    ++draws;
+                    disc(p);
+                });
+            });
+            StaticLayerCache fresh;
+            const QImage drawnOnce = render(QSize(60, 40), [&](QPainter& painter) {
+                painter.translate(x, 10);
+                fresh.paint(&painter, QRectF(0, 0, 20, 20), disc);
+            });
+            EXPECT_EQ(shown, drawnOnce) << c.offsets << " kept, at " << x;
+        }
+        EXPECT_EQ(draws, c.draws) << c.offsets << " kept";
+        EXPECT_EQ(layer.draws(), c.draws) << c.offsets << " kept";
+    }
 }
 
 // The largest difference of one colour channel between two images of one size.

@@ -312,28 +312,37 @@ public:
     std::vector<QRegion> regions;
 };
 
-// A value repaints the stretch of the track between where the knob was
-// painted and where it stands now, not the whole fader.
+// A value repaints the stretch of the slit between where the knob was
+// painted and where it stands now, not the whole fader; without a value text
+// (which moves too, and whose rectangle the item's repaint spans) the
+// fader's edge beside the stretch stays as well.
 TEST_F(SliderFixture, AValueRepaintsOnlyTheKnobsStretch)
 {
-    build(properties());
-    PaintRegions painted;
-    view.viewport()->installEventFilter(&painted);
-    report(0, -2000);
-    ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
-    const int from = slider->knobPosition();
-    painted.regions.clear();
-    report(0, -1000);
-    ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
-    const int to = slider->knobPosition();
-    QRegion repainted;
-    for (const QRegion& region : painted.regions)
-        repainted += region;
-    // Knob centres on the track of the fader at (50, 50), 60 x 300.
-    const auto onTrack = [&](int position) { return view.mapFromScene(QPointF(80, 50 + 300 - position)); };
-    EXPECT_TRUE(repainted.contains(onTrack(from))) << "where the knob was";
-    EXPECT_TRUE(repainted.contains(onTrack(to))) << "where the knob is";
-    EXPECT_TRUE(repainted.contains(onTrack((from + to) / 2))) << "the lit part between";
-    EXPECT_FALSE(repainted.contains(onTrack(slider->trackLength()))) << "the far end of the track stays";
-    view.viewport()->removeEventFilter(&painted);
+    for (const bool valueText : {true, false}) {
+        DictionaryType p = properties();
+        p.set(WIDGET_VALUELABEL_VISIBLE, 0, valueText);
+        build(p);
+        PaintRegions painted;
+        view.viewport()->installEventFilter(&painted);
+        report(0, -2000);
+        ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
+        const int from = slider->knobPosition();
+        painted.regions.clear();
+        report(0, -1000);
+        ASSERT_TRUE(processUntil([&] { return !painted.regions.empty(); }));
+        const int to = slider->knobPosition();
+        QRegion repainted;
+        for (const QRegion& region : painted.regions)
+            repainted += region;
+        // Knob centres on the track of the fader at (50, 50), 60 x 300.
+        const auto onTrack = [&](int position) { return view.mapFromScene(QPointF(80, 50 + 300 - position)); };
+        EXPECT_TRUE(repainted.contains(onTrack(from))) << "where the knob was";
+        EXPECT_TRUE(repainted.contains(onTrack(to))) << "where the knob is";
+        EXPECT_TRUE(repainted.contains(onTrack((from + to) / 2))) << "the lit part between";
+        EXPECT_FALSE(repainted.contains(onTrack(slider->trackLength()))) << "the far end of the track stays";
+        if (!valueText)
+            EXPECT_FALSE(repainted.contains(view.mapFromScene(QPointF(51, 50 + 300 - (from + to) / 2))))
+                << "the fader's edge beside the stretch stays";
+        view.viewport()->removeEventFilter(&painted);
+    }
 }

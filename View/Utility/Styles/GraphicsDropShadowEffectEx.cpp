@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 
 #include <map>
 
@@ -13,6 +14,47 @@ extern Q_WIDGETS_EXPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal 
 QT_END_NAMESPACE
 
 namespace Common {
+
+namespace {
+
+// The band through the centre of a premultiplied picture where every pixel
+// is opaque: along the centre row (or column) its opaque run, grown across
+// over the rows (columns) that are opaque all along it.
+QRect opaqueBand(const QImage& image, Qt::Orientation orientation)
+{
+    const bool rows = orientation == Qt::Horizontal;
+    const int length = rows ? image.width() : image.height();
+    const int breadth = rows ? image.height() : image.width();
+    const auto opaque = [&](int along, int across) {
+        const QPoint at = rows ? QPoint(along, across) : QPoint(across, along);
+        return qAlpha(reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()]) == 255;
+    };
+    const auto opaqueRun = [&](int across, int first, int last) {
+        for (int along = first; along <= last; ++along) {
+            if (!opaque(along, across))
+                return false;
+        }
+        return true;
+    };
+    const int middle = breadth / 2;
+    int first = length / 2;
+    int last = first;
+    if (length == 0 || breadth == 0 || !opaque(first, middle))
+        return {};
+    while (first > 0 && opaque(first - 1, middle))
+        --first;
+    while (last + 1 < length && opaque(last + 1, middle))
+        ++last;
+    int low = middle;
+    int high = middle;
+    while (low > 0 && opaqueRun(low - 1, first, last))
+        --low;
+    while (high + 1 < breadth && opaqueRun(high + 1, first, last))
+        ++high;
+    return rows ? QRect(QPoint(first, low), QPoint(last, high)) : QRect(QPoint(low, first), QPoint(high, last));
+}
+
+} // namespace
 
 GraphicsDropShadowEffectEx::GraphicsDropShadowEffectEx(const std::string& effectId, QObject* parent)
     : QGraphicsDropShadowEffect(parent)
@@ -107,12 +149,30 @@ void GraphicsDropShadowEffectEx::draw(QPainter* painter)
         }
         m_shadow = std::move(blurred);
         m_shadowKey = key;
+        m_shadowParts = visibleShadowParts(source);
     }
     const QTransform restore = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(position, m_shadow);
+    const qreal ratio = m_shadow.devicePixelRatioF();
+    for (const QRect& part : m_shadowParts)
+        painter->drawImage(QPointF(position) + QPointF(part.topLeft()) / ratio, m_shadow, part);
     painter->drawPixmap(position, source);
     painter->setWorldTransform(restore);
+}
+
+// Where the picture is opaque it hides the shadow under it wholly: only the
+// rest of the shadow is drawn (for a filled frame, its edges and corners
+// instead of its whole area), which looks the same for half the blending.
+QVector<QRect> GraphicsDropShadowEffectEx::visibleShadowParts(const QPixmap& source) const
+{
+    QImage picture = source.toImage();
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32 &&
+        picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRegion visible(m_shadow.rect());
+    visible -= opaqueBand(picture, Qt::Horizontal);
+    visible -= opaqueBand(picture, Qt::Vertical);
+    return QVector<QRect>(visible.begin(), visible.end());
 }
 
 } // namespace Common

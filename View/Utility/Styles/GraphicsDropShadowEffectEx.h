@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QVector>
 
 #include <string>
 
@@ -17,8 +20,9 @@ namespace Common {
 // The blurred shadow is kept between paints: it is blurred anew only when
 // the item's own picture changed (the item was updated, resized or moved to
 // another scale) or the shadow's colour, offset or blur radius changed, not
-// when the item is merely repainted because something near it changed. The
-// pixels are those of QGraphicsDropShadowEffect.
+// when the item is merely repainted because something near it changed; and
+// it is drawn only where the item's picture does not hide it. The pixels are
+// those of QGraphicsDropShadowEffect.
 class GraphicsDropShadowEffectEx : public QGraphicsDropShadowEffect
 {
 public:
@@ -56,8 +60,12 @@ private:
         }
     };
 
+    // The parts of the shadow the item's picture does not hide.
+    QVector<QRect> visibleShadowParts(const QPixmap& source) const;
+
     ShadowKey m_shadowKey;
     QImage m_shadow;
+    QVector<QRect> m_shadowParts;
     int m_shadowBuilds = 0;
     QRectF m_extraRect;
     int m_marginSteps = 0;
