@@ -8,10 +8,14 @@
 
 #include <algorithm>
 
+// Never destroyed. When the program ends through exit() from inside the
+// event loop (Qt does so when the connection to the window system breaks),
+// static objects are destroyed while the controller's worker still runs and
+// hands values to the frame; a destroyed frame would then be written to.
 DisplayFrame& DisplayFrame::instance()
 {
-    static DisplayFrame frame;
-    return frame;
+    static DisplayFrame* const frame = new DisplayFrame;
+    return *frame;
 }
 
 DisplayFrame::DisplayFrame()
