@@ -182,15 +182,15 @@ void attachPage(const ContainerSource& source, const FileInfo& fileInfo, std::si
 {
     auto page = std::make_unique<PageInfo>();
     // A page over the limit is refused from its parsed text, before its
-    // widget records take memory (about ten times the text's size).
+    // widget records take memory (about ten times the text's size). Every
+    // record comes from one of the elements counted, so no count of the
+    // records is needed afterwards.
     const auto refuseOversizedPage = [](const XmlNode& root) {
         if (widgetElementCount(root) > maximumPageWidgets)
             throw SectionRefused {PageTooManyWidgets};
     };
     if (!readSection(source, fileInfo.PageStart[index], fileInfo.PageSize[index], true, *page, refuseOversizedPage))
         throw EmptySection();
-    if (page->Widgets && page->Widgets->count() > maximumPageWidgets)
-        throw SectionRefused {PageTooManyWidgets};
     panel.Pages->PageOrder.push_back(page->PageId);
     panel.Pages->pages.emplace_back(std::move(page));
 }

@@ -26,7 +26,6 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
 
 namespace {

@@ -116,7 +116,7 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
         return;
     } else if (key == WIDGET_RAWVALUETEXT && m_behavior != "Text") {
         // Comes with every device value; only a text parameter shows it
-        // (the others show their table's text): stored, nothing to redraw.
+        // (the others show their table's text): nothing to do.
         return;
     } else if (key == WIDGET_RAWVALUETEXT) {
         std::string text = anyCastStringOrEmpty(value);

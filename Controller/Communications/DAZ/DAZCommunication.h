@@ -3,8 +3,8 @@
 #include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/TCPCommunication.h"
 
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
