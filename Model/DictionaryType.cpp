@@ -60,10 +60,22 @@ int DictionaryType::tableIndex(const Key& key) const
     return it == keys.end() || *it != key ? -1 : static_cast<int>(it - keys.begin());
 }
 
+std::vector<DictionaryType::Entry>::iterator DictionaryType::place(const Key& key)
+{
+    return std::lower_bound(m_values.begin(), m_values.end(), key,
+                            [](const Entry& entry, Key wanted) { return entry.first < wanted; });
+}
+
+std::vector<DictionaryType::Entry>::const_iterator DictionaryType::place(const Key& key) const
+{
+    return std::lower_bound(m_values.begin(), m_values.end(), key,
+                            [](const Entry& entry, Key wanted) { return entry.first < wanted; });
+}
+
 const DictionaryType::ValueList* DictionaryType::list(const Key& key) const
 {
-    const auto it = m_values.find(key);
-    if (it != m_values.end())
+    const auto it = place(key);
+    if (it != m_values.end() && it->first == key)
         return &it->second;
     const int index = tableIndex(key);
     return index >= 0 && m_fromTable[static_cast<std::size_t>(index)] ? &m_table->lists[static_cast<std::size_t>(index)]
@@ -86,8 +98,8 @@ const boost::any& DictionaryType::get(const Key& key, unsigned index) const
 
 void DictionaryType::set(const Key& key, unsigned index, const boost::any& value)
 {
-    auto own = m_values.find(key);
-    if (own == m_values.end()) {
+    auto own = place(key);
+    if (own == m_values.end() || own->first != key) {
         const int entry = tableIndex(key);
         if (entry >= 0) {
             const auto at = static_cast<std::size_t>(entry);
@@ -96,14 +108,18 @@ void DictionaryType::set(const Key& key, unsigned index, const boost::any& value
                 if (index < shared.size() && sameValue(shared[index], value))
                     return;
                 m_fromTable[at] = false;
-                own = m_values.emplace(key, shared).first;
+                own = m_values.emplace(own, key, shared);
             } else if (index == 0 && shared.size() == 1 && sameValue(shared.front(), value)) {
                 m_fromTable[at] = true;
                 return;
+            } else {
+                own = m_values.emplace(own, key, ValueList());
             }
+        } else {
+            own = m_values.emplace(own, key, ValueList());
         }
     }
-    ValueList& slots = own == m_values.end() ? m_values[key] : own->second;
+    ValueList& slots = own->second;
     if (index >= slots.size())
         slots.resize(static_cast<std::size_t>(index) + 1);
     slots[index] = value;
@@ -132,24 +148,28 @@ bool DictionaryType::forEachValue(const std::function<bool(Key, const boost::any
 
 bool DictionaryType::forEachList(const std::function<bool(Key, const ValueList&)>& callback) const
 {
-    auto own = m_values.begin();
+    std::size_t own = 0;
     std::size_t shared = 0;
     const std::size_t sharedCount = m_table ? m_table->keys.size() : 0;
-    while (own != m_values.end() || shared < sharedCount) {
+    while (own < m_values.size() || shared < sharedCount) {
         if (shared < sharedCount && !m_fromTable[shared]) {
             ++shared;
             continue;
         }
         const bool takeShared =
-            shared < sharedCount && (own == m_values.end() || m_table->keys[shared] < own->first);
+            shared < sharedCount && (own == m_values.size() || m_table->keys[shared] < m_values[own].first);
         if (takeShared) {
             if (callback(m_table->keys[shared], m_table->lists[shared]))
                 return true;
             ++shared;
         } else {
-            if (callback(own->first, own->second))
+            const Key key = m_values[own].first;
+            const std::size_t count = m_values.size();
+            if (callback(key, m_values[own].second))
                 return true;
-            ++own;
+            // A callback that added keys moved the entries: go on after the
+            // key just visited, as a walk through a tree would.
+            own = count == m_values.size() ? own + 1 : std::size_t(place(key) - m_values.begin()) + 1;
         }
     }
     return false;
@@ -186,7 +206,7 @@ void DictionaryType::shareTableOf(const DictionaryType& other)
         if (entry >= 0 && sameList(slots, rebuilt.m_table->lists[static_cast<std::size_t>(entry)]))
             rebuilt.m_fromTable[static_cast<std::size_t>(entry)] = true;
         else
-            rebuilt.m_values.emplace(key, slots);
+            rebuilt.m_values.emplace_back(key, slots);
         return false;
     });
     *this = std::move(rebuilt);

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,10 +100,18 @@ private:
     bool forEachList(const std::function<bool(Key, const ValueList&)>& callback) const;
 
     std::shared_ptr<const Table> m_table;
+    // The key's place in m_values: its entry, or where it would go.
+    using Entry = std::pair<Key, ValueList>;
+    std::vector<Entry>::iterator place(const Key& key);
+    std::vector<Entry>::const_iterator place(const Key& key) const;
+
     // Entry i of the table is part of this dictionary; a key is never both
     // marked here and held in m_values.
     std::vector<bool> m_fromTable;
-    std::map<Key, ValueList> m_values;
+    // The keys held apart from the table, in ascending order: a dictionary
+    // holds a few dozen at most, and a sorted vector finds one in a couple
+    // of cache lines where a tree follows a pointer per level.
+    std::vector<Entry> m_values;
 };
 
 // Typed reads with a default: each returns the held value when the value holds

@@ -7,9 +7,11 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QPainter;
+class QTextLayout;
 
 // What a label painter keeps between update and paint, and the placement
 // shared by the caption and the value label: the text's block is put above,
@@ -47,14 +49,29 @@ public:
     const QString& text() const { return m_text; }
     const QFont& font() const { return m_font; }
 
+    CachedLabel();
+    ~CachedLabel();
+    CachedLabel(const CachedLabel&) = delete;
+    CachedLabel& operator=(const CachedLabel&) = delete;
+
     // Nothing when not visible; else the text in the rectangle, left aligned,
-    // new-lines honoured.
+    // new-lines honoured. A single-line text is laid out once and drawn from
+    // that layout on every later paint until it is placed again: a page
+    // repainted around a label that did not change does not shape its text
+    // again. The pixels are those of QPainter::drawText with the rectangle.
     void paint(QPainter* painter) const;
 
 private:
+    // The layout of a single-line text as drawText() lays it out in the
+    // rectangle, and whether it reaches past the rectangle (drawText then
+    // clips it there).
+    struct Layout;
+    const Layout* layoutFor(const QPainter& painter) const;
+
     bool m_visible = false;
     QColor m_color;
     QFont m_font;
     QRectF m_rect;
     QString m_text;
+    mutable std::unique_ptr<Layout> m_layout;
 };

@@ -215,7 +215,7 @@ void Dial::propertyChanged(Key key, int index, const boost::any& value)
             m_currentIndex = *nearest;
             m_lastSendTime.reset();
             if (m_initialised) {
-                m_valueLabel->update();
+                m_valueLabel->updateText();
                 update(boundingRect());
             }
         }

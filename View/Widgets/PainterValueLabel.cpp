@@ -17,7 +17,7 @@ void PainterValueLabel::update()
     m_label.setVisible(m_delegate->isValueLabelVisible(this));
     if (!m_label.isVisible())
         return;
-    CachedLabel::Inputs in;
+    CachedLabel::Inputs& in = m_inputs;
     in.fontDescription = m_delegate->valueLabelFont(this);
     in.text = m_delegate->valueLabelText(this);
     in.color = m_delegate->valueLabelColor(this);
@@ -25,12 +25,29 @@ void PainterValueLabel::update()
     in.alignment = m_delegate->valueLabelAlignment(this);
     in.anchor = m_delegate->valueLabelRect(this);
     in.margin = m_delegate->valueLabelMargin(this);
-    // The text changes with every value, the font only with the properties:
-    // it is read from its description only when that changed.
+    // The font only changes with the properties: it is read from its
+    // description only when that changed.
     if (in.fontDescription != m_fontDescription || !m_metrics) {
         m_fontDescription = in.fontDescription;
         m_font = Common::fontFromString(in.fontDescription);
         m_metrics.emplace(m_font);
     }
-    m_label.place(in, m_font, QSize(m_metrics->horizontalAdvance(in.text), m_metrics->height()));
+    place();
+}
+
+void PainterValueLabel::updateText()
+{
+    if (!m_metrics) {
+        update();
+        return;
+    }
+    if (!m_label.isVisible())
+        return;
+    m_inputs.text = m_delegate->valueLabelText(this);
+    place();
+}
+
+void PainterValueLabel::place()
+{
+    m_label.place(m_inputs, m_font, QSize(m_metrics->horizontalAdvance(m_inputs.text), m_metrics->height()));
 }

@@ -16,6 +16,7 @@
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -52,28 +53,6 @@ int directionOf(const std::string& id, int fallback)
 bool isAppliedApart(DictionaryType::Key key)
 {
     return key == WIDGET_CONTROL_UPPERBOUNDVALUE_2 || key == WIDGET_CONTROL_LOWERBOUNDVALUE_2;
-}
-
-int indexOf(const std::vector<int>& values, int value)
-{
-    const auto found = std::find(values.begin(), values.end(), value);
-    return found == values.end() ? -1 : static_cast<int>(found - values.begin());
-}
-
-// Each value's first index in the table.
-std::unordered_map<int, int> firstIndexes(const std::vector<int>& values)
-{
-    std::unordered_map<int, int> indexes;
-    indexes.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        indexes.emplace(values[i], static_cast<int>(i));
-    return indexes;
-}
-
-int indexOf(const std::unordered_map<int, int>& indexes, int value)
-{
-    const auto found = indexes.find(value);
-    return found == indexes.end() ? -1 : found->second;
 }
 
 // The position of a bound text in the display texts, the unit cut off.
@@ -133,9 +112,9 @@ void Slider::applyInitialProperties(const DictionaryType& properties)
 
 void Slider::rebuildValueTable()
 {
-    m_allValues.clear();
+    m_table.reset();
     m_rangeValues.clear();
-    m_valueTexts.clear();
+    m_rangeFirst = 0;
     m_unit.clear();
     m_majorMarks.clear();
     m_middleMarks.clear();
@@ -157,16 +136,16 @@ void Slider::rebuildValueTable()
     }
     if (m_modelName.empty() || m_parameterKey.empty())
         return;
-    for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
-        m_allValues.push_back(value);
-    m_rangeValues = m_allValues;
-    m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+    const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
+    m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
+                                 link.physicalValues(m_modelName, m_parameterKey));
+    m_rangeValues = m_table->values();
     m_unit = link.inputUnit(m_modelName, m_parameterKey);
     // Marks of table positions the table lacks are left out.
     const auto marks = [&](const std::string& level) {
         std::map<int, std::string> kept;
         for (const auto& [position, text] : link.scaleMap(m_modelName, m_parameterKey, level)) {
-            if (position >= 0 && static_cast<std::size_t>(position) < m_allValues.size())
+            if (position >= 0 && static_cast<std::size_t>(position) < m_table->size())
                 kept.emplace(position, text);
         }
         return kept;
@@ -176,32 +155,37 @@ void Slider::rebuildValueTable()
     m_minorMarks = marks("c");
 }
 
-// Every value shown is looked up in both tables: they are indexed once, here
-// (the value table is only ever rebuilt right before).
+// Whether the range runs one way is found once, here (the value table is
+// only ever rebuilt right before), for the look-up of every device value.
 void Slider::applyBounds()
 {
     selectRange();
-    m_rangeIndexes = firstIndexes(m_rangeValues);
-    m_allIndexes = firstIndexes(m_allValues);
+    const bool descending = !m_rangeValues.empty() && m_rangeValues.back() < m_rangeValues.front();
+    m_rangeMonotonic = descending ? std::is_sorted(m_rangeValues.rbegin(), m_rangeValues.rend())
+                                  : std::is_sorted(m_rangeValues.begin(), m_rangeValues.end());
 }
 
 void Slider::selectRange()
 {
     m_rangeValues.clear();
-    if (m_allValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
+    m_rangeFirst = 0;
+    if (!m_table || m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
         return;
     const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
-    const int lower = boundIndex(m_valueTexts, textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), unit, 0);
+    const std::vector<std::string>& texts = m_table->texts();
+    const int lower = boundIndex(texts, textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), unit, 0);
     if (lower < 0)
         return;
-    const int upper = boundIndex(m_valueTexts, textValue(WIDGET_CONTROL_UPPERBOUNDVALUE), unit, lower);
+    const int upper = boundIndex(texts, textValue(WIDGET_CONTROL_UPPERBOUNDVALUE), unit, lower);
     if (upper < 0)
         return;
     const auto first = static_cast<std::size_t>(std::min(lower, upper));
-    const auto last = std::min(static_cast<std::size_t>(std::max(lower, upper)), m_allValues.size() - 1);
-    if (first <= last)
-        m_rangeValues.assign(m_allValues.begin() + first, m_allValues.begin() + last + 1);
+    const auto last = std::min(static_cast<std::size_t>(std::max(lower, upper)), m_table->size() - 1);
+    if (first <= last) {
+        m_rangeValues.assign(m_table->values().begin() + first, m_table->values().begin() + last + 1);
+        m_rangeFirst = first;
+    }
 }
 
 void Slider::resetKnobPosition()
@@ -267,7 +251,7 @@ int Slider::valueToPosition(int value) const
     const int length = trackLength();
     if (m_rangeValues.empty())
         return length - value;
-    const int index = indexOf(m_rangeIndexes, value);
+    const int index = rangeIndexOf(value);
     if (index < 0)
         return -1;
     const auto count = static_cast<int>(m_rangeValues.size());
@@ -275,6 +259,15 @@ int Slider::valueToPosition(int value) const
         return 0;
     const double exact = double(length) / (count - 1) * (count - 1 - index) + 0.5;
     return static_cast<int>(std::floor(static_cast<float>(exact)));
+}
+
+// The first position of a value in the range, or -1.
+int Slider::rangeIndexOf(int value) const
+{
+    if (!m_table || m_rangeValues.empty())
+        return -1;
+    const int at = m_table->indexOf(value, m_rangeFirst, m_rangeFirst + m_rangeValues.size() - 1);
+    return at < 0 ? -1 : at - static_cast<int>(m_rangeFirst);
 }
 
 int Slider::valueToIndex(int value) const
@@ -289,9 +282,24 @@ int Slider::valueToIndex(int value) const
         return count - 1;
     if (v <= at(0))
         return 0;
+    // The first entry after the first one that reaches the value (the last
+    // one when none does), or the one before it when that is nearer.
     int j = 1;
-    while (j < count - 1 && at(j) < v)
-        ++j;
+    if (m_rangeMonotonic) {
+        int below = 1;
+        int above = count - 1;
+        while (below < above) {
+            const int middle = below + (above - below) / 2;
+            if (at(middle) < v)
+                below = middle + 1;
+            else
+                above = middle;
+        }
+        j = below;
+    } else {
+        while (j < count - 1 && at(j) < v)
+            ++j;
+    }
     return v - at(j - 1) < at(j) - v ? j - 1 : j;
 }
 
@@ -308,7 +316,7 @@ int Slider::positionToValue(int distance) const
     const int radius = static_cast<int>(std::floor(static_cast<float>(count - 1) / static_cast<float>(length)));
     for (const auto* marks : {&m_majorMarks, &m_middleMarks, &m_minorMarks}) {
         for (const auto& mark : *marks) {
-            const int step = indexOf(m_rangeValues, m_allValues[std::size_t(mark.first)]);
+            const int step = rangeIndexOf(m_table->values()[std::size_t(mark.first)]);
             if (step >= 0 && f - radius <= step && step <= f + radius)
                 return m_rangeValues[std::size_t(step)];
         }
@@ -350,7 +358,6 @@ void Slider::refresh()
     m_label->update();
     m_valueLabel->update();
     updateStatusIndicatorPosition();
-    updateKnobPath();
     m_scaleFont = Common::fontFromString(Common::toQString(textValue(WIDGET_SCALE_VALUEFONTDESCRIPTION)));
     updatePaintedRect();
     update();
@@ -365,10 +372,9 @@ void Slider::showValue()
     if (!m_initialised)
         return;
     QRectF changed = m_valueLabel->label().isVisible() ? m_valueLabel->label().rect() : QRectF();
-    m_valueLabel->update();
+    m_valueLabel->updateText();
     if (m_valueLabel->label().isVisible())
         changed |= m_valueLabel->label().rect();
-    updateKnobPath();
     if (!m_paintedKnob) {
         update();
         return;
@@ -392,19 +398,20 @@ QRectF Slider::knobWay(int from, int to) const
 }
 
 // The press area of the knob where it now stands: the drawn disc, or the
-// picture's square.
-void Slider::updateKnobPath()
+// picture's square. Made when a press asks, not for every value.
+QPainterPath Slider::knobPath() const
 {
     const QPointF centre = knobCentre(knobPosition());
     const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2;
     const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
-    m_knobPath = QPainterPath();
+    QPainterPath path;
     if (style == knobNone)
-        return;
+        return path;
     if (style.find("ID_RESSTR_LISTS_KNOBSTYLE_TYPE") == 0 || hasKnobImage())
-        m_knobPath.addRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+        path.addRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
     else
-        m_knobPath.addEllipse(centre, radius, radius);
+        path.addEllipse(centre, radius, radius);
+    return path;
 }
 
 bool Slider::boundList(std::vector<std::string>& texts, std::string& unit) const
@@ -651,7 +658,7 @@ void Slider::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     const bool slitIsKnob = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE) == knobNone;
     const QPointF point = event->pos();
-    if (!(slitIsKnob ? slitRect().contains(point) : m_knobPath.contains(point)))
+    if (!(slitIsKnob ? slitRect().contains(point) : knobPath().contains(point)))
         return;
     const Track t = track();
     const int fromStart = m_rangeValues.empty() ? m_currentIndex : knobPosition() - t.start;
@@ -894,7 +901,7 @@ void Slider::paintScale(QPainter* painter) const
     const auto placed = [&](const std::map<int, std::string>& marks) {
         ScalePainter::Marks shown;
         for (const auto& [key, text] : marks) {
-            const int d = valueToPosition(m_allValues[std::size_t(key)]);
+            const int d = valueToPosition(m_table->values()[std::size_t(key)]);
             if (d != -1)
                 shown.push_back({double(m_direction == 0 ? std::abs(t.end - d) : t.start + d), text});
         }
@@ -999,8 +1006,7 @@ QString Slider::valueLabelText(PainterValueLabel*)
                           ? trackLength() - m_currentIndex
                           : m_rangeValues[std::size_t(std::clamp<int>(m_currentIndex, 0,
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
-    const int at = indexOf(m_allIndexes, shown);
-    const std::string text = at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : "";
+    const std::string& text = m_table ? m_table->textAt(m_table->indexOf(shown)) : std::string();
     return Common::toQString(text + m_unit);
 }
 

@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class PainterBackground;
@@ -27,6 +26,7 @@ class PainterBorder;
 class PainterLabel;
 class PainterValueLabel;
 class QPixmap;
+class ValueTable;
 
 // The fader of a page: a slit with an optional scale beside it and a knob
 // the operator drags along it. The knob's positions are the entries of the
@@ -69,6 +69,7 @@ public:
     // range lacks.
     int valueToPosition(int value) const;
     // The range entry nearest to a device value.
+    int rangeIndexOf(int value) const;
     int valueToIndex(int value) const;
     int trackLength() const;
 
@@ -174,7 +175,7 @@ private:
     void showValue();
     void updatePaintedRect();
     double scaleTextExtent() const;
-    void updateKnobPath();
+    QPainterPath knobPath() const;
     bool hasKnobImage() const;
     void step(int by);
     void send(int value);
@@ -207,7 +208,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_margin = 0;
-    QPainterPath m_knobPath;
     // Where the knob was last painted (none before the first paint).
     std::optional<int> m_paintedKnob;
     QRectF m_paintedRect;
@@ -216,12 +216,14 @@ private:
     int m_direction = 2;
     std::string m_modelName;
     std::string m_parameterKey;
-    std::vector<int> m_allValues;
+    // The parameter's whole table, shared with the other widgets showing it.
+    std::shared_ptr<const ValueTable> m_table;
+    // The part of the table between the bounds, and where it starts there.
     std::vector<int> m_rangeValues;
-    // Each value's first index in m_allValues and m_rangeValues.
-    std::unordered_map<int, int> m_allIndexes;
-    std::unordered_map<int, int> m_rangeIndexes;
-    std::vector<std::string> m_valueTexts;
+    std::size_t m_rangeFirst = 0;
+    // The range runs one way (up or down, repeats allowed): a device value's
+    // nearest entry is found by halving.
+    bool m_rangeMonotonic = false;
     // The parameter's unit, read with the value table, not per value.
     std::string m_unit;
     std::map<int, std::string> m_majorMarks;

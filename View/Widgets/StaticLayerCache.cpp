@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,54 @@ namespace {
 bool copiesPixels(const QTransform& world)
 {
     return world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0;
+}
+
+// The bounds of the pixels a drawing covered (premultiplied: a pixel left
+// untouched is zero); empty when it covered none.
+QRect drawnBounds(const QImage& image)
+{
+    int top = image.height();
+    int bottom = -1;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && line[first] == 0)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (line[last] == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The part of `rect` (device pixels) that the paint in progress can change:
+// its bounds inside the paint engine's system clip, which is the region the
+// window system repaints (a page view's changed rectangles). The whole
+// rectangle when the engine has no system clip (an image, an effect's
+// offscreen drawing). The clip's rectangles are sorted in bands from top to
+// bottom, so only those of the bands crossing `rect` are read.
+QRect exposedPart(const QPainter& painter, const QRect& rect)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine)
+        return rect;
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty())
+        return rect;
+    const QRect* first = std::lower_bound(clip.begin(), clip.end(), rect.top(),
+                                          [](const QRect& band, int top) { return band.bottom() < top; });
+    QRect part;
+    for (const QRect* r = first; r != clip.end() && r->top() <= rect.bottom(); ++r)
+        part |= *r & rect;
+    return part;
 }
 
 } // namespace
@@ -79,7 +129,8 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     }
     // Kept premultiplied even when opaque: the format is fixed, never
     // converted at paint.
-    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection)};
+    const QRect bounds = drawnBounds(image);
+    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds};
     drawn.pixmap.setDevicePixelRatio(ratio);
     m_rect = rect;
     m_scale = scale;
@@ -105,9 +156,20 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         // pixel being drawn into the layer.
         const qreal ratio = layer->pixmap.devicePixelRatioF();
         const QPointF corner = world.map(rect.topLeft()) * ratio - layer->phase;
+        const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
         painter->save();
         painter->resetTransform();
-        painter->drawPixmap(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, layer->pixmap);
+        const QTransform device = painter->deviceTransform();
+        if (ratio == 1.0 && device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+            device.dy() == std::floor(device.dy())) {
+            // Only the drawn pixels the paint exposes, at the same places.
+            const QPoint shift(int(device.dx()), int(device.dy()));
+            const QRect part = exposedPart(*painter, layer->drawn.translated(at + shift)).translated(-shift);
+            if (!part.isEmpty())
+                painter->drawPixmap(part.topLeft(), layer->pixmap, part.translated(-at));
+        } else {
+            painter->drawPixmap(QPointF(at) / ratio, layer->pixmap);
+        }
         painter->restore();
     } else {
         painter->drawPixmap(rect, layer->pixmap, QRectF(layer->pixmap.rect()));

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 
@@ -38,6 +39,10 @@ class QPainter;
 //     m_staticLayer.invalidate();
 //     update();
 //
+// A copy covers only the layer's drawn pixels inside what the paint exposes
+// (the region the view repaints): a value that moves a knob recopies the
+// rows around the knob, not the whole layer under it.
+//
 // Repainting only the widget's own rectangle: when a device value arrives
 // (ControlParameter hands it over at most once per display frame), call the
 // item's update() — or update(rect) with just the part that moved. The page
@@ -72,11 +77,14 @@ public:
     int draws() const { return m_draws; }
 
 private:
-    // One drawing of the layer, with its corner's offset inside a pixel.
+    // One drawing of the layer, with its corner's offset inside a pixel and
+    // the bounds of the pixels it drew (a layer padded for texts that may
+    // stand around it is mostly transparent).
     struct Layer
     {
         QPointF phase;
         QPixmap pixmap;
+        QRect drawn;
     };
 
     // The drawing fitting the painter, drawn when none is kept; nullptr when

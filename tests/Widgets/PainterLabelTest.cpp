@@ -5,12 +5,16 @@
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterValueLabel.h"
 
 #include <QFontMetrics>
 #include <QGraphicsRectItem>
+#include <QTextOption>
+
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +170,95 @@ TEST(PainterValueLabel, MeasuresItsTextAsOneLine)
     painter.update();
     EXPECT_EQ(painter.label().rect().height(), metrics().height());
     EXPECT_EQ(painter.label().rect().topLeft(), QPointF(10, 64));
+}
+
+// A value read-out follows each new value (updateText) but keeps what the
+// last full update read: the same block as a full update of that text.
+TEST(PainterValueLabel, ANewTextKeepsTheOtherInputsUntilTheNextUpdate)
+{
+    ValueInputs inputs;
+    inputs.in.text = QStringLiteral("-10.0 dB");
+    PainterValueLabel painter(&inputs);
+    painter.update();
+    inputs.in.text = QStringLiteral("-100.0 dB");
+    inputs.in.margin = 30;
+    painter.updateText();
+    ValueInputs expected;
+    expected.in.text = QStringLiteral("-100.0 dB");
+    PainterValueLabel fresh(&expected);
+    fresh.update();
+    EXPECT_EQ(painter.label().text(), QStringLiteral("-100.0 dB"));
+    EXPECT_EQ(painter.label().rect(), fresh.label().rect()) << "the margin waits for a full update";
+    painter.update();
+    EXPECT_NE(painter.label().rect(), fresh.label().rect());
+}
+
+// A label keeps its text's layout between paints: what it draws, from the
+// first paint and from the kept layout, is what QPainter::drawText draws
+// for the same text, font and rectangle, on plain and transformed painters,
+// for texts that fit, wrap, reach past the rectangle or run right to left.
+TEST(CachedLabel, DrawsWhatDrawTextDraws)
+{
+    struct Case
+    {
+        const char* name;
+        QString font;
+        QString text;
+        QSize size; // the measure handed to place(); the rectangle is one "@" wider
+    };
+    const QString small = QStringLiteral("DejaVu Serif,9,-1,5,75,1,0,0,0,0");
+    const QString large = QStringLiteral("Noto Sans,20,-1,5,50,0,0,0,0,0");
+    const Case cases[] = {
+        {"value", fontText, QStringLiteral("-12.34 dB"), {}},
+        {"accents", small, QStringLiteral("\u00c5ngstr\u00f6m \u2153 caf\u00e9"), {}},
+        {"right to left", fontText, QStringLiteral("\u05e9\u05dc\u05d5\u05dd 42"), {}},
+        {"wraps", large, QStringLiteral("two words"), {10, 60}},
+        {"cut at the bottom", large, QStringLiteral("tall"), {60, 8}},
+        {"lines", fontText, QStringLiteral("A\nBBB"), {40, 40}},
+    };
+    const std::function<void(QPainter&)> painters[] = {
+        [](QPainter&) {},
+        [](QPainter& p) { p.translate(0.5, 0.25); },
+        [](QPainter& p) { p.scale(1.5, 1.5); },
+    };
+    for (const Case& c : cases) {
+        const QFont font = Common::fontFromString(c.font);
+        const QSize size = c.size.isEmpty() ? QSize(QFontMetrics(font).horizontalAdvance(c.text),
+                                                     QFontMetrics(font).height())
+                                            : c.size;
+        CachedLabel::Inputs in;
+        in.text = c.text;
+        in.color = Qt::darkBlue;
+        in.position = "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM";
+        in.alignment = "ID_RESSTR_LISTS_HALIGNMENT_LEFT";
+        in.anchor = QRect(7, 3, 40, 10);
+        CachedLabel label;
+        label.setVisible(true);
+        label.place(in, font, size);
+        for (std::size_t p = 0; p < std::size(painters); ++p) {
+            const auto expected = render(QSize(220, 120), [&](QPainter& painter) {
+                painters[p](painter);
+                painter.setPen(Qt::darkBlue);
+                painter.setFont(font);
+                painter.drawText(label.rect(), c.text, QTextOption());
+            });
+            for (const char* paint : {"first", "kept"}) {
+                const auto shown = render(QSize(220, 120), [&](QPainter& painter) {
+                    painters[p](painter);
+                    label.paint(&painter);
+                });
+                EXPECT_EQ(shown, expected) << c.name << ", painter " << p << ", " << paint << " paint";
+            }
+        }
+        // Placed again with another text: the kept layout is not used.
+        in.text = c.text + QStringLiteral("7");
+        label.place(in, font, size);
+        const auto expected = render(QSize(220, 120), [&](QPainter& painter) {
+            painter.setPen(Qt::darkBlue);
+            painter.setFont(font);
+            painter.drawText(label.rect(), in.text, QTextOption());
+        });
+        EXPECT_EQ(render(QSize(220, 120), [&](QPainter& painter) { label.paint(&painter); }), expected)
+            << c.name << ", placed again";
+    }
 }

@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,49 @@ TEST_F(SliderFixture, TheRangeRunsBetweenTheBoundsAndDeviceValuesShowTheNearestE
                            Row {-32768, 0}}) {
         report(0, row.reported);
         EXPECT_EQ(slider->currentIndex(), row.index) << row.reported;
+    }
+}
+
+// A device value goes to the nearest entry of the range however the table
+// runs: up, down, or neither way (the first entry after the first one that
+// reaches the value, or the one before it when nearer).
+TEST_F(SliderFixture, DeviceValuesShowTheNearestEntryWhicheverWayTheTableRuns)
+{
+    struct Row
+    {
+        int reported;
+        int index;
+    };
+    struct Table
+    {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<std::int32_t> contacts;
+        std::string lower;
+        std::string upper;
+        std::vector<Row> rows;
+    };
+    const Table tables[] = {
+        {"down", {"10", "5", "0", "-10", "-20", "-30", "-inf"}, {1000, 500, 0, -1000, -2000, -3000, -32768}, "5dB",
+         "-30", {{600, 0}, {-1500, 3}, {-1400, 2}, {0, 1}, {-99999, 4}}},
+        {"neither way", {"a", "b", "c", "d", "e"}, {0, 300, 100, 200, 400}, "a", "e",
+         {{150, 1}, {250, 1}, {350, 4}, {100, 0}, {-5, 0}}},
+    };
+    for (const Table& table : tables) {
+        RecordingControllerLink::Parameter fader;
+        fader.values = table.texts;
+        fader.contactValues = table.contacts;
+        fader.unit = "dB";
+        link.parameters[{"DZM", "InCh/Fader"}] = fader;
+        DictionaryType p = properties();
+        p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, table.lower);
+        p.set(WIDGET_CONTROL_UPPERBOUNDVALUE, 0, table.upper);
+        build(p);
+        ASSERT_FALSE(slider->rangeValues().empty()) << table.name;
+        for (const Row& row : table.rows) {
+            report(0, row.reported);
+            EXPECT_EQ(slider->currentIndex(), row.index) << table.name << ", " << row.reported;
+        }
     }
 }
 
@@ -343,6 +387,12 @@ TEST_F(SliderFixture, AValueRepaintsOnlyTheKnobsStretch)
         if (!valueText)
             EXPECT_FALSE(repainted.contains(view.mapFromScene(QPointF(51, 50 + 300 - (from + to) / 2))))
                 << "the fader's edge beside the stretch stays";
+        // What the window shows after the partial repaint is what a whole
+        // repaint shows.
+        const auto shown = [&] { return view.screen()->grabWindow(view.winId()).toImage(); };
+        const QImage partial = shown();
+        view.viewport()->repaint();
+        EXPECT_EQ(partial, shown()) << (valueText ? "with" : "without") << " the value text";
         view.viewport()->removeEventFilter(&painted);
     }
 }
