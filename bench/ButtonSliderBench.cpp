@@ -15,6 +15,14 @@
 // the same per-frame, latest-wins hand-over (DisplayFrame). Also reports the
 // process's CPU share during the traffic (the simulated device runs in the
 // same process) and the ratio of the two p99 figures.
+//
+// The frame benchmarks time the GUI thread's share alone, without the
+// device: every parameter gets a new value, then one frame hands them over
+// and repaints what changed, timed from the hand-over to the end of the
+// repaint, frame after frame as fast as the page takes them. The same for
+// the bare scene; the ratio of the medians is printed at the end. The
+// fastest frame is reported too: the machine's other work only ever makes
+// a frame slower.
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
@@ -30,6 +38,7 @@
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IDisplayFrameClient.h"
+#include "View/Widgets/IFrameClock.h"
 #include "View/Widgets/Slider.h"
 #include "tools/devsim/DeviceSimulator.h"
 
@@ -42,6 +51,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +63,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -501,20 +512,14 @@ void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paint
     g_tracker = nullptr;
 }
 
-// The page as the kiosk shows it: faders and buttons on a page view.
-void BM_NotificationToWidgetRepaint(benchmark::State& state)
+// The page as the kiosk shows it: 250 faders and 250 on/off buttons on a
+// page view, bound through the link installed when it is made.
+struct WidgetPage
 {
-    Rig rig;
-    FacadeControllerLink link(*rig.facade);
-    ControllerLink::install(&link);
+    explicit WidgetPage(const Rig& rig) : view(&scene)
     {
-        QGraphicsScene scene(0, 0, 1024, 768);
-        PageView view(&scene);
         view.resize(1024, 768);
         view.show();
-        std::vector<std::unique_ptr<Timed<Slider>>> faders;
-        std::vector<std::unique_ptr<Timed<Button>>> buttons;
-        std::array<int, kSlots> paintersPerSlot {};
         for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
             const int channel = (i / 2) % kChannels;
             const int x = (i % 25) * 40;
@@ -541,15 +546,66 @@ void BM_NotificationToWidgetRepaint(benchmark::State& state)
                 ++paintersPerSlot[std::size_t(kChannels + channel)];
             }
         }
+    }
+    void restart()
+    {
+        for (auto& f : faders)
+            f->restart();
+        for (auto& b : buttons)
+            b->restart();
+    }
+
+    QGraphicsScene scene {0, 0, 1024, 768};
+    PageView view;
+    std::vector<std::unique_ptr<Timed<Slider>>> faders;
+    std::vector<std::unique_ptr<Timed<Button>>> buttons;
+    std::array<int, kSlots> paintersPerSlot {};
+};
+
+// The baseline's page: 500 bare rectangles on a plain view, each shown by
+// its parameter's bare observer.
+struct BarePage
+{
+    BarePage() : view(&scene)
+    {
+        view.resize(1024, 768);
+        view.show();
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const std::string address = slot < kChannels ? levelAddress(slot) : onAddress(slot - kChannels);
+            parameters.push_back(std::make_unique<BareParameter>(slot, address));
+        }
+        for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
+            const int channel = (i / 2) % kChannels;
+            const int slot = i % 2 == 0 ? channel : kChannels + channel;
+            items.push_back(std::make_unique<BareItem>(QRectF((i % 25) * 40, (i / 25) * 38, 36, 36), slot));
+            scene.addItem(items.back().get());
+            parameters[std::size_t(slot)]->items.push_back(items.back().get());
+            ++paintersPerSlot[std::size_t(slot)];
+        }
+    }
+    void restart()
+    {
+        for (auto& item : items)
+            item->restart();
+    }
+
+    QGraphicsScene scene {0, 0, 1024, 768};
+    QGraphicsView view;
+    std::vector<std::unique_ptr<BareParameter>> parameters;
+    std::vector<std::unique_ptr<BareItem>> items;
+    std::array<int, kSlots> paintersPerSlot {};
+};
+
+// The page as the kiosk shows it: faders and buttons on a page view.
+void BM_NotificationToWidgetRepaint(benchmark::State& state)
+{
+    Rig rig;
+    FacadeControllerLink link(*rig.facade);
+    ControllerLink::install(&link);
+    {
+        WidgetPage page(rig);
         rig.start();
-        run(state, rig, paintersPerSlot, [&] {
-            for (auto& f : faders)
-                f->restart();
-            for (auto& b : buttons)
-                b->restart();
-        }, g_widgetP99);
-        faders.clear();
-        buttons.clear();
+        run(state, rig, page.paintersPerSlot, [&] { page.restart(); }, g_widgetP99);
     }
     ControllerLink::install(nullptr);
 }
@@ -558,47 +614,153 @@ void BM_NotificationToWidgetRepaint(benchmark::State& state)
 void BM_BareSceneBaseline(benchmark::State& state)
 {
     Rig rig;
-    QGraphicsScene scene(0, 0, 1024, 768);
-    QGraphicsView view(&scene);
-    view.resize(1024, 768);
-    view.show();
-    std::vector<std::unique_ptr<BareParameter>> parameters;
+    BarePage page;
     for (int slot = 0; slot < kSlots; ++slot) {
-        const std::string address = slot < kChannels ? levelAddress(slot) : onAddress(slot - kChannels);
-        parameters.push_back(std::make_unique<BareParameter>(slot, address));
-    }
-    std::vector<std::unique_ptr<BareItem>> items;
-    std::array<int, kSlots> paintersPerSlot {};
-    for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
-        const int channel = (i / 2) % kChannels;
-        const int slot = i % 2 == 0 ? channel : kChannels + channel;
-        items.push_back(std::make_unique<BareItem>(QRectF((i % 25) * 40, (i / 25) * 38, 36, 36), slot));
-        scene.addItem(items.back().get());
-        parameters[std::size_t(slot)]->items.push_back(items.back().get());
-        ++paintersPerSlot[std::size_t(slot)];
-    }
-    for (int slot = 0; slot < kSlots; ++slot) {
-        BareParameter& parameter = *parameters[std::size_t(slot)];
+        BareParameter& parameter = *page.parameters[std::size_t(slot)];
         rig.facade->registerParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
                                       &parameter);
     }
     rig.start();
-    run(state, rig, paintersPerSlot, [&] {
-        for (auto& item : items)
-            item->restart();
-    }, g_bareP99);
+    run(state, rig, page.paintersPerSlot, [&] { page.restart(); }, g_bareP99);
     for (int slot = 0; slot < kSlots; ++slot) {
-        BareParameter& parameter = *parameters[std::size_t(slot)];
+        BareParameter& parameter = *page.parameters[std::size_t(slot)];
         rig.facade->unregisterParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
                                         &parameter);
     }
-    items.clear();
+}
+
+// ---- The GUI thread's work per frame ----
+
+// The link of the page, which also keeps every observer the widgets
+// register, so that the frame benchmark hands them values itself.
+class ObservedLink : public FacadeControllerLink
+{
+public:
+    using FacadeControllerLink::FacadeControllerLink;
+    void registerParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                           IParamObserver* observer) override
+    {
+        FacadeControllerLink::registerParameter(deviceId, address, behavior, observer);
+        observers[address].push_back(observer);
+    }
+    void unregisterParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                             IParamObserver* observer) override
+    {
+        auto& list = observers[address];
+        list.erase(std::remove(list.begin(), list.end(), observer), list.end());
+        FacadeControllerLink::unregisterParameter(deviceId, address, behavior, observer);
+    }
+
+    std::map<std::string, std::vector<IParamObserver*>> observers;
+};
+
+// Frames only when the benchmark hands them over.
+class HandClock : public IFrameClock
+{
+public:
+    void requestFrame() override {}
+};
+
+// Counts the repaints of a view.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+double g_widgetFrame = 0;
+double g_bareFrame = 0;
+
+// Frame after frame: a new value for every parameter (from `notify`), the
+// hand-over and the repaint, timed from the hand-over to the end of the
+// repaint.
+void frames(benchmark::State& state, QWidget& viewport, const std::function<void(int, int, const std::string&)>& notify,
+            double& medianOut)
+{
+    HandClock clock;
+    DisplayFrame::instance().setClock(&clock);
+    PaintCounter counter;
+    viewport.installEventFilter(&counter);
+    QApplication::processEvents();
+    int frame = 0;
+    // One frame: new values, the hand-over and the repaint; its time, or a
+    // negative one when nothing was repainted.
+    const auto next = [&] {
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const bool level = slot < kChannels;
+            const int step = 1 + (frame * 7 + slot) % (kLevelSteps - 1);
+            const int value = level ? levelContact(step) : (frame + slot) % 2;
+            notify(slot, value, level ? levelText(step) : std::to_string(value));
+        }
+        ++frame;
+        const int paintsBefore = counter.paints;
+        const auto start = Clock::now();
+        DisplayFrame::instance().deliver();
+        // The scene's update of the changed items, then the view's repaint.
+        while (counter.paints == paintsBefore && Clock::now() - start < 1s)
+            QCoreApplication::sendPostedEvents();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return counter.paints == paintsBefore ? -1.0 : seconds;
+    };
+    // The first frame draws every static layer; the rest show values.
+    next();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double seconds = next();
+        if (seconds < 0) {
+            state.SkipWithError("a frame did not repaint");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
+    }
+    viewport.removeEventFilter(&counter);
+    DisplayFrame::instance().setClock(nullptr);
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    medianOut = times[times.size() / 2];
+    state.counters["frame_ms_p50"] = medianOut;
+    state.counters["frame_ms_min"] = times.front();
+    state.counters["frame_ms_p90"] = times[std::size_t(0.9 * double(times.size() - 1))];
+}
+
+void BM_FrameOfWidgets(benchmark::State& state)
+{
+    Rig rig;
+    ObservedLink link(*rig.facade);
+    ControllerLink::install(&link);
+    {
+        WidgetPage page(rig);
+        frames(state, *page.view.viewport(), [&](int slot, int value, const std::string& text) {
+            const std::string address = slot < kChannels ? levelAddress(slot) : onAddress(slot - kChannels);
+            for (IParamObserver* observer : link.observers[address])
+                observer->notifyRawValue(0, value, text);
+        }, g_widgetFrame);
+    }
+    ControllerLink::install(nullptr);
+}
+
+void BM_FrameOfBareScene(benchmark::State& state)
+{
+    BarePage page;
+    frames(state, *page.view.viewport(), [&](int slot, int value, const std::string& text) {
+        page.parameters[std::size_t(slot)]->notifyRawValue(0, value, text);
+    }, g_bareFrame);
 }
 
 } // namespace
 
 BENCHMARK(BM_BareSceneBaseline)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NotificationToWidgetRepaint)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfBareScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameOfWidgets)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -610,5 +772,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (g_bareP99 > 0)
         std::printf("p99 widgets / p99 bare scene (last round of each): %.2f\n", g_widgetP99 / g_bareP99);
+    if (g_bareFrame > 0)
+        std::printf("frame work, median: widgets / bare scene: %.2f\n", g_widgetFrame / g_bareFrame);
     return 0;
 }

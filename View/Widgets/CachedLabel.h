@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class QFontMetrics;
 class QPainter;
 class QTextLayout;
 
@@ -42,6 +43,10 @@ public:
 
     // Caches the inputs; the block measures `textSize` and is one "@" wider.
     void place(const Inputs& inputs, const QFont& font, const QSize& textSize);
+    // The width of one line of text in the font, as `metrics` (of that font)
+    // measure it. A single-line text is shaped once for both: the layout
+    // made to measure it is the one painted after place() with that text.
+    int lineWidth(const QString& text, const QFont& font, const QFontMetrics& metrics);
     void setVisible(bool visible) { m_visible = visible; }
 
     bool isVisible() const { return m_visible; }
@@ -66,6 +71,9 @@ private:
     // rectangle, and whether it reaches past the rectangle (drawText then
     // clips it there).
     struct Layout;
+    static std::unique_ptr<Layout> shaped(const QString& text, const QFont& font, int dpi,
+                                          Qt::LayoutDirection direction);
+    void layOut(Layout& layout) const;
     const Layout* layoutFor(const QPainter& painter) const;
 
     bool m_visible = false;
@@ -74,4 +82,6 @@ private:
     QRectF m_rect;
     QString m_text;
     mutable std::unique_ptr<Layout> m_layout;
+    // Made by lineWidth() for the next place().
+    std::unique_ptr<Layout> m_measured;
 };

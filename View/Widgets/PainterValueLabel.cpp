@@ -49,5 +49,6 @@ void PainterValueLabel::updateText()
 
 void PainterValueLabel::place()
 {
-    m_label.place(m_inputs, m_font, QSize(m_metrics->horizontalAdvance(m_inputs.text), m_metrics->height()));
+    const int width = m_label.lineWidth(m_inputs.text, m_font, *m_metrics);
+    m_label.place(m_inputs, m_font, QSize(width, m_metrics->height()));
 }

@@ -210,6 +210,9 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
     const QString large = QStringLiteral("Noto Sans,20,-1,5,50,0,0,0,0,0");
     const Case cases[] = {
         {"value", fontText, QStringLiteral("-12.34 dB"), {}},
+        {"kerning and ligatures", large, QStringLiteral("AV To ffi"), {}},
+        {"trailing space", fontText, QStringLiteral("10 "), {}},
+        {"underlined", QStringLiteral("Noto Sans,14,-1,5,50,0,1,1,0,0"), QStringLiteral("-3.5 dB"), {}},
         {"accents", small, QStringLiteral("\u00c5ngstr\u00f6m \u2153 caf\u00e9"), {}},
         {"right to left", fontText, QStringLiteral("\u05e9\u05dc\u05d5\u05dd 42"), {}},
         {"wraps", large, QStringLiteral("two words"), {10, 60}},
@@ -223,7 +226,10 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
     };
     for (const Case& c : cases) {
         const QFont font = Common::fontFromString(c.font);
-        const QSize size = c.size.isEmpty() ? QSize(QFontMetrics(font).horizontalAdvance(c.text),
+        CachedLabel label;
+        // Measured as a value label measures its text: the layout made for
+        // the measure is the one painted.
+        const QSize size = c.size.isEmpty() ? QSize(label.lineWidth(c.text, font, QFontMetrics(font)),
                                                      QFontMetrics(font).height())
                                             : c.size;
         CachedLabel::Inputs in;
@@ -232,7 +238,6 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
         in.position = "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM";
         in.alignment = "ID_RESSTR_LISTS_HALIGNMENT_LEFT";
         in.anchor = QRect(7, 3, 40, 10);
-        CachedLabel label;
         label.setVisible(true);
         label.place(in, font, size);
         for (std::size_t p = 0; p < std::size(painters); ++p) {
@@ -260,5 +265,28 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
         });
         EXPECT_EQ(render(QSize(220, 120), [&](QPainter& painter) { label.paint(&painter); }), expected)
             << c.name << ", placed again";
+    }
+}
+
+// A line is measured as the font's metrics measure it, whether the label
+// shapes it for its layout or leaves it to the metrics.
+TEST(CachedLabel, MeasuresALineAsTheFontMetricsDo)
+{
+    const QString texts[] = {
+        QStringLiteral("-12.34 dB"), QStringLiteral("-inf"), QStringLiteral("1,000.5 kHz"), QStringLiteral("W"),
+        QStringLiteral("AV To ffi Wa"), QStringLiteral("\u00c5\u00c4\u00d6 \u00e9"), QStringLiteral("\u05e9\u05dc\u05d5\u05dd 42"),
+        QStringLiteral("abc \u05e9\u05dc\u05d5\u05dd def"), QStringLiteral(" lead"), QStringLiteral("trail  "),
+        QStringLiteral("a\tb"), QStringLiteral("x\ny"), QString(),
+    };
+    const QString fonts[] = {fontText, QStringLiteral("DejaVu Serif,9,-1,5,75,1,0,0,0,0"),
+                             QStringLiteral("Noto Sans,-1,13,5,50,0,0,0,0,0")};
+    for (const QString& description : fonts) {
+        const QFont font = Common::fontFromString(description);
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            CachedLabel label;
+            EXPECT_EQ(label.lineWidth(text, font, metrics), metrics.horizontalAdvance(text))
+                << description.toStdString() << ": \"" << text.toStdString() << "\"";
+        }
     }
 }
