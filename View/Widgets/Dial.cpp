@@ -62,12 +62,6 @@ QColor colorOf(const boost::any& value)
     return Common::colorFromDictionary(anyCastDictionaryOrEmpty(value));
 }
 
-int indexOf(const std::vector<int>& values, int value)
-{
-    const auto found = std::find(values.begin(), values.end(), value);
-    return found == values.end() ? -1 : static_cast<int>(found - values.begin());
-}
-
 // floor(x + 0.5) with the products rounded to float before and after, as the
 // positions of the steps are defined.
 int roundedFloat(double x)
@@ -229,7 +223,7 @@ void Dial::applyBoundChange(Key key)
 {
     const Key other = key == WIDGET_CONTROL_UPPERBOUNDVALUE ? WIDGET_CONTROL_LOWERBOUNDVALUE
                                                             : WIDGET_CONTROL_UPPERBOUNDVALUE;
-    if (hasProperty(other) && !m_valueTexts.empty()) {
+    if (hasProperty(other) && !m_table->texts().empty()) {
         const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
         const int changed = indexOfValueText(textValue(key), unit, 0);
         const int kept = indexOfValueText(textValue(other), unit, 0);
@@ -334,9 +328,8 @@ void Dial::fitToWidth()
 
 void Dial::loadValueTables()
 {
-    m_deviceValues.clear();
-    m_steps.clear();
-    m_valueTexts.clear();
+    m_table = ValueTable::none();
+    setSteps(0, 0);
     const ControllerLink& link = ControllerLink::current();
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
@@ -357,10 +350,20 @@ void Dial::loadValueTables()
     }
     if (m_modelName.empty() || m_parameterKey.empty())
         return;
-    for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
-        m_deviceValues.push_back(value);
-    m_steps = m_deviceValues;
-    m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+    const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
+    m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
+                                 link.physicalValues(m_modelName, m_parameterKey));
+    setSteps(0, m_table->size());
+}
+
+// The steps are the table's entries [first, first + count); whether they
+// run one way is found once, here, for the look-up of every device value.
+void Dial::setSteps(std::size_t first, std::size_t count)
+{
+    const std::vector<int>& values = m_table->values();
+    m_stepsFirst = first;
+    m_steps.assign(values.begin() + std::ptrdiff_t(first), values.begin() + std::ptrdiff_t(first + count));
+    m_stepsOneWay = runsOneWay(m_steps);
 }
 
 int Dial::indexOfValueText(std::string text, const std::string& unit, int from) const
@@ -370,15 +373,16 @@ int Dial::indexOfValueText(std::string text, const std::string& unit, int from) 
         if (at != std::string::npos)
             text.erase(at);
     }
-    const auto begin = m_valueTexts.begin() + std::min<std::size_t>(std::size_t(std::max(from, 0)), m_valueTexts.size());
-    const auto found = std::find(begin, m_valueTexts.end(), text);
-    return found == m_valueTexts.end() ? -1 : static_cast<int>(found - m_valueTexts.begin());
+    const std::vector<std::string>& texts = m_table->texts();
+    const auto begin = texts.begin() + std::min<std::size_t>(std::size_t(std::max(from, 0)), texts.size());
+    const auto found = std::find(begin, texts.end(), text);
+    return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
 }
 
 void Dial::applyBounds()
 {
-    m_steps.clear();
-    if (m_deviceValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
+    setSteps(0, 0);
+    if (m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
         return;
     const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
@@ -386,23 +390,24 @@ void Dial::applyBounds()
     if (lower < 0)
         return;
     const int upper = indexOfValueText(textValue(WIDGET_CONTROL_UPPERBOUNDVALUE), unit, lower);
-    if (upper < 0 || std::size_t(upper) >= m_deviceValues.size())
+    if (upper < 0 || std::size_t(upper) >= m_table->size())
         return;
-    m_steps.assign(m_deviceValues.begin() + lower, m_deviceValues.begin() + upper + 1);
+    setSteps(std::size_t(lower), std::size_t(upper - lower + 1));
 }
 
 void Dial::updateBasePosition()
 {
     m_basePosition = 0;
-    if (m_deviceValues.empty() || m_valueTexts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
+    const std::vector<std::string>& texts = m_table->texts();
+    if (m_table->empty() || texts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_BASEVALUE))
         return;
     const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
     const std::string base = textValue(WIDGET_CONTROL_BASEVALUE);
-    for (std::size_t i = 0; i < m_valueTexts.size(); ++i) {
-        if (m_valueTexts[i] + unit == base) {
-            if (i < m_deviceValues.size())
-                m_basePosition = positionOfValue(m_deviceValues[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] + unit == base) {
+            if (i < m_table->size())
+                m_basePosition = positionOfValue(m_table->values()[i]);
             return;
         }
     }
@@ -412,9 +417,10 @@ int Dial::positionOfValue(int value) const
 {
     if (m_steps.empty())
         return value;
-    const int i = indexOf(m_steps, value);
-    if (i < 0)
+    const int at = m_table->indexOf(value, m_stepsFirst, m_stepsFirst + m_steps.size() - 1);
+    if (at < 0)
         return -1;
+    const int i = at - static_cast<int>(m_stepsFirst);
     const auto n = static_cast<int>(m_steps.size());
     if (n == 1)
         return 0;
@@ -441,15 +447,14 @@ int Dial::valueAtPosition(int position) const
 
 std::optional<int> Dial::nearestStepIndex(int value) const
 {
-    return nearestValueIndex(value, m_steps);
+    return nearestValueIndex(value, m_steps, m_stepsOneWay);
 }
 
 std::string Dial::valueText(int index) const
 {
     const int v = m_steps.empty() ? m_sweep - index
                                   : m_steps[std::size_t(std::clamp(index, 0, static_cast<int>(m_steps.size()) - 1))];
-    const int at = indexOf(m_deviceValues, v);
-    return at >= 0 && std::size_t(at) < m_valueTexts.size() ? m_valueTexts[std::size_t(at)] : std::string();
+    return m_table->textAt(m_table->indexOf(v));
 }
 
 double Dial::angleOfPoint(const QPointF& point) const

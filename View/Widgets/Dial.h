@@ -3,6 +3,7 @@
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QColor>
@@ -102,6 +103,7 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
+    void setSteps(std::size_t first, std::size_t count);
     void applyInitialProperties(const DictionaryType& properties);
     bool applyLook(Key key, const boost::any& value);
     void applyBoundChange(Key key);
@@ -134,9 +136,13 @@ private:
     Clock m_clock;
     std::optional<std::chrono::steady_clock::time_point> m_lastSendTime;
     int m_currentIndex = 0;
-    std::vector<int> m_deviceValues;
+    // The parameter's whole table, shared with the other widgets showing it.
+    std::shared_ptr<const ValueTable> m_table = ValueTable::none();
+    // The steps between the bounds: a stretch of the table from m_stepsFirst
+    // (empty without bounds found in the table).
     std::vector<int> m_steps;
-    std::vector<std::string> m_valueTexts;
+    std::size_t m_stepsFirst = 0;
+    bool m_stepsOneWay = false;
     WidgetControlPtr m_control;
     std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterLabel> m_label;

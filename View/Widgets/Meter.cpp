@@ -13,6 +13,7 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -98,8 +99,7 @@ void Meter::applyInitialProperties(const DictionaryType& properties)
 
 void Meter::loadValueTables()
 {
-    m_deviceValues.clear();
-    m_valueTexts.clear();
+    m_table = ValueTable::none();
     m_majorMarks.clear();
     m_middleMarks.clear();
     m_minorMarks.clear();
@@ -119,14 +119,14 @@ void Meter::loadValueTables()
         m_parameterKey.clear();
     }
     if (!m_modelName.empty() && !m_parameterKey.empty()) {
-        for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
-            m_deviceValues.push_back(value);
-        m_valueTexts = link.physicalValues(m_modelName, m_parameterKey);
+        const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
+        m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
+                                     link.physicalValues(m_modelName, m_parameterKey));
         // Marks of table positions the table lacks are left out.
         const auto marks = [&](const std::string& level) {
             std::map<int, std::string> kept;
             for (const auto& [position, text] : link.scaleMap(m_modelName, m_parameterKey, level)) {
-                if (position >= 0 && static_cast<std::size_t>(position) < m_deviceValues.size())
+                if (position >= 0 && static_cast<std::size_t>(position) < m_table->size())
                     kept.emplace(position, text);
             }
             return kept;
@@ -135,7 +135,7 @@ void Meter::loadValueTables()
         m_middleMarks = marks("b");
         m_minorMarks = marks("c");
     }
-    if (m_valueTexts.empty()) {
+    if (m_table->texts().empty()) {
         setPixelThresholds();
     } else {
         m_threshold1 = indexOfThresholdText(textValue(WIDGET_CONTROL_COLORTHRESHOLD1));
@@ -160,14 +160,15 @@ int Meter::indexOfThresholdText(std::string text) const
         if (at != std::string::npos)
             text.erase(at);
     }
-    const auto found = std::find(m_valueTexts.begin(), m_valueTexts.end(), text);
-    const auto index = static_cast<std::size_t>(found - m_valueTexts.begin());
-    return found == m_valueTexts.end() || index >= m_deviceValues.size() ? -1 : static_cast<int>(index);
+    const std::vector<std::string>& texts = m_table->texts();
+    const auto found = std::find(texts.begin(), texts.end(), text);
+    const auto index = static_cast<std::size_t>(found - texts.begin());
+    return found == texts.end() || index >= m_table->size() ? -1 : static_cast<int>(index);
 }
 
 void Meter::setPixelThresholds()
 {
-    if (!m_valueTexts.empty())
+    if (!m_table->texts().empty())
         return;
     const float length = static_cast<float>(alongExtent() - 2 * m_margin);
     m_threshold1 = static_cast<int>(length * 0.05f);
@@ -222,19 +223,19 @@ QPainterPath Meter::barPath(bool inset) const
 int Meter::levelOffsetOfValue(int value) const
 {
     const int length = meterLength();
-    const auto count = static_cast<int>(m_deviceValues.size());
+    const auto count = static_cast<int>(m_table->size());
     if (count == 0) {
         // A distance in pixels from the minimum end, kept on the bar.
         const double offset = double(length) - double(value);
         return static_cast<int>(std::clamp(offset, 0.0, double(length)));
     }
-    const auto found = std::find(m_deviceValues.begin(), m_deviceValues.end(), value);
-    if (found == m_deviceValues.end())
+    const int found = m_table->indexOf(value);
+    if (found < 0)
         return length;
     // A table of one entry has its only value at full scale.
     if (count == 1)
         return 0;
-    const int fromEnd = count - 1 - static_cast<int>(found - m_deviceValues.begin());
+    const int fromEnd = count - 1 - found;
     return static_cast<int>(double(length) / (count - 1) * fromEnd);
 }
 
@@ -315,7 +316,7 @@ void Meter::propertyChanged(Key key, int index, const boost::any& value)
     if (!m_operating) {
         const std::string text = anyCastStringOrEmpty(value);
         if ((key == WIDGET_CONTROL_COLORTHRESHOLD1 || key == WIDGET_CONTROL_COLORTHRESHOLD2) && !text.empty() &&
-            !m_valueTexts.empty()) {
+            !m_table->texts().empty()) {
             (key == WIDGET_CONTROL_COLORTHRESHOLD1 ? m_threshold1 : m_threshold2) = indexOfThresholdText(text);
         } else if (key == WIDGET_CONTROL_METERTYPE) {
             m_meterType = enumerationOf(text, meterTypeFromString, meterTypeToString, m_meterType);
@@ -379,7 +380,7 @@ void Meter::setGeometry(const QRect& rect)
     setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
     setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
     setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
-    if (m_valueTexts.empty())
+    if (m_table->texts().empty())
         setPixelThresholds();
     if (sizeChanged)
         refresh();
@@ -504,12 +505,13 @@ void Meter::drawLitBar(QPainter& painter) const
         int z1 = m_threshold1;
         int z2 = m_threshold2 + 1;
         int z3 = levelOffsetOfValue(0);
-        if (!m_valueTexts.empty()) {
-            z0 = levelOffsetOfValue(m_deviceValues.empty() ? 0 : m_deviceValues.back());
-            z3 = m_deviceValues.empty() ? length : levelOffsetOfValue(m_deviceValues.front());
+        if (!m_table->texts().empty()) {
+            const std::vector<int>& values = m_table->values();
+            z0 = levelOffsetOfValue(values.empty() ? 0 : values.back());
+            z3 = values.empty() ? length : levelOffsetOfValue(values.front());
             // An unresolved threshold leaves its zone empty.
-            z1 = m_threshold1 < 0 ? z0 : levelOffsetOfValue(m_deviceValues[std::size_t(m_threshold1)]);
-            z2 = m_threshold2 < 0 ? z1 : levelOffsetOfValue(m_deviceValues[std::size_t(m_threshold2)]);
+            z1 = m_threshold1 < 0 ? z0 : levelOffsetOfValue(values[std::size_t(m_threshold1)]);
+            z2 = m_threshold2 < 0 ? z1 : levelOffsetOfValue(values[std::size_t(m_threshold2)]);
         }
         painter.fillRect(zoneRect(z0, z1), QColor(255, 0, 0, 255));
         painter.fillRect(zoneRect(z1, z2), QColor(255, 255, 0, 255));
@@ -577,7 +579,7 @@ void Meter::drawScale(QPainter& painter) const
     const auto placed = [&](const std::map<int, std::string>& marks) {
         ScalePainter::Marks shown;
         for (const auto& [position, text] : marks)
-            shown.push_back({positionOf(length - levelOffsetOfValue(m_deviceValues[std::size_t(position)])), text});
+            shown.push_back({positionOf(length - levelOffsetOfValue(m_table->values()[std::size_t(position)])), text});
         return shown;
     };
     ScalePainter(*this, m_scaleFont)

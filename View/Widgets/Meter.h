@@ -6,6 +6,7 @@
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QFont>
@@ -64,7 +65,7 @@ public:
     // threshold gives -1.
     int threshold1() const { return m_threshold1; }
     int threshold2() const { return m_threshold2; }
-    const std::vector<int>& deviceValues() const { return m_deviceValues; }
+    const std::vector<int>& deviceValues() const { return m_table->values(); }
     // How often the cached layers were drawn (for tests of the caching).
     int layerBuilds() const { return m_layerBuilds; }
 
@@ -170,8 +171,8 @@ private:
     int m_threshold2 = -1;
     std::string m_modelName;
     std::string m_parameterKey;
-    std::vector<int> m_deviceValues;
-    std::vector<std::string> m_valueTexts;
+    // The parameter's table, shared with the other widgets showing it.
+    std::shared_ptr<const ValueTable> m_table = ValueTable::none();
     std::map<int, std::string> m_majorMarks;
     std::map<int, std::string> m_middleMarks;
     std::map<int, std::string> m_minorMarks;

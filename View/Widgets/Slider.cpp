@@ -13,6 +13,7 @@
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
+#include "View/Widgets/NearestValueIndex.h"
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
@@ -160,9 +161,7 @@ void Slider::rebuildValueTable()
 void Slider::applyBounds()
 {
     selectRange();
-    const bool descending = !m_rangeValues.empty() && m_rangeValues.back() < m_rangeValues.front();
-    m_rangeMonotonic = descending ? std::is_sorted(m_rangeValues.rbegin(), m_rangeValues.rend())
-                                  : std::is_sorted(m_rangeValues.begin(), m_rangeValues.end());
+    m_rangeMonotonic = runsOneWay(m_rangeValues);
 }
 
 void Slider::selectRange()
@@ -272,35 +271,7 @@ int Slider::rangeIndexOf(int value) const
 
 int Slider::valueToIndex(int value) const
 {
-    const auto count = static_cast<int>(m_rangeValues.size());
-    if (count == 0)
-        return 0;
-    const bool descending = m_rangeValues.back() < m_rangeValues.front();
-    const auto at = [&](int i) { return descending ? -m_rangeValues[std::size_t(i)] : m_rangeValues[std::size_t(i)]; };
-    const int v = descending ? -value : value;
-    if (v >= at(count - 1))
-        return count - 1;
-    if (v <= at(0))
-        return 0;
-    // The first entry after the first one that reaches the value (the last
-    // one when none does), or the one before it when that is nearer.
-    int j = 1;
-    if (m_rangeMonotonic) {
-        int below = 1;
-        int above = count - 1;
-        while (below < above) {
-            const int middle = below + (above - below) / 2;
-            if (at(middle) < v)
-                below = middle + 1;
-            else
-                above = middle;
-        }
-        j = below;
-    } else {
-        while (j < count - 1 && at(j) < v)
-            ++j;
-    }
-    return v - at(j - 1) < at(j) - v ? j - 1 : j;
+    return nearestValueIndex(value, m_rangeValues, m_rangeMonotonic).value_or(0);
 }
 
 int Slider::positionToValue(int distance) const

@@ -6,6 +6,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/NearestValueIndex.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
@@ -58,8 +59,8 @@ void ValueBox::applyInitialProperties(const DictionaryType& properties)
 
 void ValueBox::reloadParameterInfo()
 {
-    m_contactValues.clear();
-    m_physicalValues.clear();
+    m_table = ValueTable::none();
+    m_tableOneWay = false;
     m_unit.clear();
     m_currentIndex = 0;
     m_hasValue = false;
@@ -78,9 +79,10 @@ void ValueBox::reloadParameterInfo()
         return;
     m_behavior = link.behavior(m_modelName, m_parameterKey);
     if (m_behavior == "Standard") {
-        for (const std::int32_t value : link.contactValues(m_modelName, m_parameterKey))
-            m_contactValues.push_back(value);
-        m_physicalValues = link.physicalValues(m_modelName, m_parameterKey);
+        const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
+        m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
+                                     link.physicalValues(m_modelName, m_parameterKey));
+        m_tableOneWay = runsOneWay(m_table->values());
         m_unit = link.inputUnit(m_modelName, m_parameterKey);
     } else if (m_behavior == "Text") {
         m_valueText = parameterDisplayName(0);
@@ -104,7 +106,7 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
         setVisible(anyCastBoolOrFalse(value));
     } else if (key == WidgetKey::Value && m_behavior == "Standard") {
         // A table without entries cannot place the value: nothing is shown.
-        if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_contactValues)) {
+        if (const auto nearest = nearestValueIndex(anyCastIntOrZero(value), m_table->values(), m_tableOneWay)) {
             // The text already shown is not laid out and painted again.
             if (!m_hasValue || *nearest != m_currentIndex) {
                 m_currentIndex = *nearest;
@@ -134,8 +136,8 @@ QString ValueBox::displayedText() const
 {
     std::string shown;
     if (hasParameter()) {
-        if (m_behavior == "Standard" && m_hasValue && std::size_t(m_currentIndex) < m_physicalValues.size())
-            shown = m_physicalValues[std::size_t(m_currentIndex)] + m_unit;
+        if (m_behavior == "Standard" && m_hasValue && std::size_t(m_currentIndex) < m_table->texts().size())
+            shown = m_table->texts()[std::size_t(m_currentIndex)] + m_unit;
         else if (m_behavior == "Text")
             shown = m_valueText;
     }

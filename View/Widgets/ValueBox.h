@@ -6,6 +6,7 @@
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QGraphicsItem>
@@ -106,8 +107,8 @@ protected:
     bool operating() const { return m_operating; }
     const std::string& modelName() const { return m_modelName; }
     const std::string& parameterKey() const { return m_parameterKey; }
-    const std::vector<int>& contactValues() const { return m_contactValues; }
-    const std::vector<std::string>& physicalValues() const { return m_physicalValues; }
+    const std::vector<int>& contactValues() const { return m_table->values(); }
+    const std::vector<std::string>& physicalValues() const { return m_table->texts(); }
     bool hasParameter() const { return !m_modelName.empty() && !m_parameterKey.empty(); }
 
 private:
@@ -128,8 +129,10 @@ private:
     std::string m_parameterKey;
     std::string m_behavior;
     std::string m_valueText;
-    std::vector<int> m_contactValues;
-    std::vector<std::string> m_physicalValues;
+    // The parameter's table, shared with the other widgets showing it, and
+    // whether it runs one way (device values are then placed by halving).
+    std::shared_ptr<const ValueTable> m_table = ValueTable::none();
+    bool m_tableOneWay = false;
     // The unit after each of the table's texts, read with the table.
     std::string m_unit;
     std::unique_ptr<PainterBackground> m_background;

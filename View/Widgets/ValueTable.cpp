@@ -55,6 +55,13 @@ std::shared_ptr<const ValueTable> ValueTable::shared(std::vector<int> values, st
     return registry.find(values, texts);
 }
 
+const std::shared_ptr<const ValueTable>& ValueTable::none()
+{
+    static const std::shared_ptr<const ValueTable> empty =
+        std::make_shared<const ValueTable>(std::vector<int>(), std::vector<std::string>());
+    return empty;
+}
+
 ValueTable::ValueTable(std::vector<int> values, std::vector<std::string> texts)
     : m_values(std::move(values)), m_texts(std::move(texts))
 {

@@ -25,6 +25,8 @@ public:
     // there is one with the same content, else a new one. GUI thread (any
     // thread is safe).
     static std::shared_ptr<const ValueTable> shared(std::vector<int> values, std::vector<std::string> texts);
+    // The one table without entries, for a widget bound to no table.
+    static const std::shared_ptr<const ValueTable>& none();
 
     ValueTable(std::vector<int> values, std::vector<std::string> texts);
 

@@ -48,9 +48,32 @@ TEST(NearestValueIndex, PicksTheNearerEntryTheLaterOnATieAndTheEndsBeyond)
                            Row {{INT32_MIN, 0}, INT32_MIN, 0}}) {
         const std::vector<int> before = row.values;
         EXPECT_EQ(nearestValueIndex(row.value, row.values), row.index) << row.value;
+        EXPECT_EQ(nearestValueIndex(row.value, row.values, true), row.index) << row.value << ", by halving";
         EXPECT_EQ(row.values, before);
     }
     EXPECT_FALSE(nearestValueIndex(5, {})) << "an empty table places nothing";
+    EXPECT_FALSE(nearestValueIndex(5, {}, true));
+}
+
+// Halving finds what the walk finds on every table that runs one way, for
+// every value around its entries; a table that does not is walked.
+TEST(NearestValueIndex, HalvingFindsWhatTheWalkFinds)
+{
+    const std::vector<int> neitherWay {0, 300, 100, 200, 400};
+    const std::vector<std::vector<int>> tables = {
+        {-32768, -3000, -2000, -1000, 0, 500, 1000}, {1000, 500, 0, -1000, -2000}, {0, 0, 10, 10, 10, 20},
+        {5, 5, 5},                                   {-7, 3},                      neitherWay,
+    };
+    for (const std::vector<int>& table : tables) {
+        const bool oneWay = runsOneWay(table);
+        EXPECT_EQ(oneWay, table != neitherWay);
+        for (const int entry : table) {
+            for (int value = entry - 600; value <= entry + 600; value += 25) {
+                EXPECT_EQ(nearestValueIndex(value, table, oneWay), nearestValueIndex(value, table))
+                    << value << " in a table of " << table.size();
+            }
+        }
+    }
 }
 
 class ValueBoxFixture : public ::testing::Test
