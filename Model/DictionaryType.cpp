@@ -22,6 +22,19 @@ bool sameHeld(const boost::any& a, const boost::any& b, bool& same)
     return true;
 }
 
+// Writes `value` into `slot` when both hold a T.
+template <typename T>
+bool assignInPlace(boost::any& slot, const boost::any& value)
+{
+    T* held = boost::any_cast<T>(&slot);
+    const T* given = boost::any_cast<T>(&value);
+    if (!held || !given)
+        return false;
+    if (held != given)
+        *held = *given;
+    return true;
+}
+
 bool sameList(const DictionaryType::ValueList& a, const DictionaryType::ValueList& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), DictionaryType::sameValue);
@@ -122,6 +135,11 @@ void DictionaryType::set(const Key& key, unsigned index, const boost::any& value
     ValueList& slots = own->second;
     if (index >= slots.size())
         slots.resize(static_cast<std::size_t>(index) + 1);
+    // A new number or text over one of its kind (a device value over the
+    // last) is written in place, without a new holder for it.
+    if (assignInPlace<int>(slots[index], value) || assignInPlace<bool>(slots[index], value) ||
+        assignInPlace<std::string>(slots[index], value))
+        return;
     slots[index] = value;
 }
 

@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QScreen>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -218,11 +219,16 @@ void CachedLabel::paint(QPainter* painter) const
         painter->restore();
         return;
     }
-    painter->save();
-    painter->setPen(m_color);
-    if (layout->clipped)
+    if (layout->clipped) {
+        painter->save();
         painter->setClipRect(m_rect, Qt::IntersectClip);
+    }
+    // The layout draws with the painter's pen; the painter's own is put back.
+    const QPen pen = painter->pen();
+    painter->setPen(m_color);
     for (int i = 0; i < layout->text.lineCount(); ++i)
         layout->text.lineAt(i).draw(painter, m_rect.topLeft());
-    painter->restore();
+    painter->setPen(pen);
+    if (layout->clipped)
+        painter->restore();
 }

@@ -130,7 +130,7 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     // Kept premultiplied even when opaque: the format is fixed, never
     // converted at paint.
     const QRect bounds = drawnBounds(image);
-    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds};
+    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds, ratio};
     drawn.pixmap.setDevicePixelRatio(ratio);
     m_rect = rect;
     m_scale = scale;
@@ -145,35 +145,47 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     return &m_layers[m_last];
 }
 
+namespace {
+
+bool isWholePixelShift(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+} // namespace
+
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
 {
     const Layer* layer = prepare(painter, rect, draw);
     if (!layer)
         return;
-    const QTransform world = painter->worldTransform();
-    if (copiesPixels(world)) {
-        // Copied at whole device pixels, the corner's offset inside its
-        // pixel being drawn into the layer.
-        const qreal ratio = layer->pixmap.devicePixelRatioF();
-        const QPointF corner = world.map(rect.topLeft()) * ratio - layer->phase;
-        const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
-        painter->save();
-        painter->resetTransform();
-        const QTransform device = painter->deviceTransform();
-        if (ratio == 1.0 && device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
-            device.dy() == std::floor(device.dy())) {
-            // Only the drawn pixels the paint exposes, at the same places.
-            const QPoint shift(int(device.dx()), int(device.dy()));
-            const QRect part = exposedPart(*painter, layer->drawn.translated(at + shift)).translated(-shift);
-            if (!part.isEmpty())
-                painter->drawPixmap(part.topLeft(), layer->pixmap, part.translated(-at));
-        } else {
-            painter->drawPixmap(QPointF(at) / ratio, layer->pixmap);
-        }
-        painter->restore();
-    } else {
+    const QTransform& world = painter->worldTransform();
+    if (!copiesPixels(world)) {
         painter->drawPixmap(rect, layer->pixmap, QRectF(layer->pixmap.rect()));
+        return;
     }
+    // Copied at whole device pixels, the corner's offset inside its pixel
+    // being drawn into the layer.
+    const qreal ratio = layer->ratio;
+    const QPointF corner = world.map(rect.topLeft()) * ratio - layer->phase;
+    const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
+    const QTransform& device = painter->deviceTransform();
+    if (ratio == 1.0 && isWholePixelShift(world) && isWholePixelShift(device)) {
+        // The usual page: items moved by whole pixels. Only the drawn pixels
+        // the paint exposes are copied, at the same places, through the
+        // painter's own transform (`at` is a whole pixel of the world).
+        const QPoint worldShift(int(world.dx()), int(world.dy()));
+        const QPoint deviceShift = QPoint(int(device.dx()), int(device.dy())) - worldShift;
+        const QRect part = exposedPart(*painter, layer->drawn.translated(at + deviceShift)).translated(-deviceShift);
+        if (!part.isEmpty())
+            painter->drawPixmap(part.topLeft() - worldShift, layer->pixmap, part.translated(-at));
+        return;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawPixmap(QPointF(at) / ratio, layer->pixmap);
+    painter->restore();
 }
 
 void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,

@@ -85,6 +85,8 @@ private:
         QPointF phase;
         QPixmap pixmap;
         QRect drawn;
+        // The pixmap's device pixel ratio (asked once, not per paint).
+        qreal ratio = 1.0;
     };
 
     // The drawing fitting the painter, drawn when none is kept; nullptr when
