@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QScreen>
 #include <QPainter>
@@ -13,7 +14,7 @@
 
 #include <cmath>
 
-struct CachedLabel::Layout
+struct CachedLabel::Line
 {
     // What the layout was made for: the text, the font as the painter
     // resolves it, the device resolution and the text direction.
@@ -22,7 +23,12 @@ struct CachedLabel::Layout
     int dpi = 0;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QTextLayout text;
-    bool clipped = false;
+    // Laid out as one line of unlimited width (shared), or wrapped at one
+    // label's rectangle (that label's own).
+    bool single = true;
+    // The laid-out text's widest line and height.
+    qreal width = 0;
+    qreal height = 0;
 };
 
 CachedLabel::CachedLabel() = default;
@@ -107,28 +113,20 @@ int defaultDpi()
 void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& textSize)
 {
     const int atWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('@'));
+    if (!(font == m_font))
+        m_resolved.reset();
     m_font = font;
     m_text = inputs.text;
     m_color = inputs.color;
     m_rect = QRectF(topLeft(inputs, textSize), QSizeF(textSize.width() + atWidth, textSize.height()));
-    if (m_measured && m_measured->source == m_text && sameFont(m_measured->font, font)) {
-        // The measured line, at the top: drawText lays out that same line
-        // when it fits the rectangle's width.
-        m_layout = std::move(m_measured);
-        const QTextLine line = m_layout->text.lineAt(0);
-        if (line.naturalTextWidth() <= m_rect.width())
-            m_layout->clipped = !m_rect.contains(
-                QRectF(m_rect.x(), m_rect.y(), line.naturalTextWidth(), line.ascent() + line.descent()));
-        else
-            layOut(*m_layout);
-    } else if (m_layout && (m_layout->source != m_text || !sameFont(m_layout->font, font))) {
+    if (m_measured && m_measured->source == m_text && sameFont(m_measured->font, font))
+        adopt(m_measured);
+    else if (m_layout && (m_layout->source != m_text || !sameFont(m_layout->font, font)))
         m_layout.reset();
-    } else if (m_layout) {
-        layOut(*m_layout);
-    }
+    else if (m_layout)
+        adopt(m_layout);
     m_measured.reset();
 }
-
 
 int CachedLabel::lineWidth(const QString& text, const QFont& font, const QFontMetrics& metrics)
 {
@@ -136,45 +134,80 @@ int CachedLabel::lineWidth(const QString& text, const QFont& font, const QFontMe
     // One character and trailing spaces are measured apart by the metrics.
     if (!isPlainLine(text) || text.size() < 2 || text.back().isSpace())
         return metrics.horizontalAdvance(text);
-    m_measured = shaped(text, font, defaultDpi(), Qt::LeftToRight);
+    m_measured = shapedLine(text, font, defaultDpi(), Qt::LeftToRight);
     return qRound(m_measured->text.lineAt(0).horizontalAdvance());
 }
 
-// The text shaped on one line of unlimited width.
-std::unique_ptr<CachedLabel::Layout> CachedLabel::shaped(const QString& text, const QFont& font, int dpi,
-                                                         Qt::LayoutDirection direction)
+namespace {
+
+void shape(QTextLayout& layout, const QString& text, const QFont& font, Qt::LayoutDirection direction)
 {
-    auto layout = std::make_unique<Layout>();
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+}
+
+} // namespace
+
+std::shared_ptr<const CachedLabel::Line> CachedLabel::shapedLine(const QString& text, const QFont& font, int dpi,
+                                                                 Qt::LayoutDirection direction)
+{
+    // The lines labels made recently, by text (each with its font,
+    // resolution and direction); emptied when it grows past what a page
+    // shows at once. Never destroyed: fonts and layouts must not outlive the
+    // application object, which ends before static objects do.
+    static auto& recent = *new QHash<QString, std::vector<std::shared_ptr<const Line>>>;
+    constexpr int kept = 1024;
+    std::vector<std::shared_ptr<const Line>>& lines = recent[text];
+    for (const auto& line : lines) {
+        if (line->dpi == dpi && line->direction == direction && line->font == font)
+            return line;
+    }
+    auto line = std::make_shared<Line>();
+    line->source = text;
+    line->font = font;
+    line->dpi = dpi;
+    line->direction = direction;
+    shape(line->text, text, font, direction);
+    line->text.beginLayout();
+    QTextLine first = line->text.createLine();
+    first.setLineWidth(unlimitedWidth);
+    first.setPosition(QPointF(0, 0));
+    line->text.endLayout();
+    line->width = first.naturalTextWidth();
+    line->height = first.ascent() + first.descent();
+    if (recent.size() >= kept) {
+        recent.clear();
+        recent[text].push_back(line);
+    } else {
+        lines.push_back(line);
+    }
+    return line;
+}
+
+// Lays the text out as QPainter::drawText(rect, text, QTextOption()) does:
+// wrapped at the rectangle's width, the first line at the top, further
+// lines only while the text's height is inside the rectangle.
+std::shared_ptr<const CachedLabel::Line> CachedLabel::laidOut(const QString& text, const QFont& font, int dpi,
+                                                              Qt::LayoutDirection direction) const
+{
+    auto layout = std::make_shared<Line>();
     layout->source = text;
     layout->font = font;
     layout->dpi = dpi;
     layout->direction = direction;
-    layout->text.setText(text);
-    layout->text.setFont(font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft);
-    layout->text.setTextOption(option);
-    layout->text.setCacheEnabled(true);
-    layout->text.beginLayout();
-    QTextLine line = layout->text.createLine();
-    line.setLineWidth(unlimitedWidth);
-    line.setPosition(QPointF(0, 0));
-    layout->text.endLayout();
-    return layout;
-}
-
-// Lays the shaped text out as QPainter::drawText(rect, text, QTextOption())
-// does: wrapped at the rectangle's width, the first line at the top, further
-// lines only while the text's height is inside the rectangle.
-void CachedLabel::layOut(Layout& layout) const
-{
-    const qreal leading = QFontMetricsF(layout.font).leading();
+    layout->single = false;
+    shape(layout->text, text, font, direction);
+    const qreal leading = QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;
-    layout.text.beginLayout();
+    layout->text.beginLayout();
     for (;;) {
-        QTextLine line = layout.text.createLine();
+        QTextLine line = layout->text.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(std::max<qreal>(0, m_rect.width()));
@@ -186,32 +219,27 @@ void CachedLabel::layOut(Layout& layout) const
         if (height >= m_rect.height())
             break;
     }
-    layout.text.endLayout();
-    layout.clipped = !m_rect.contains(QRectF(m_rect.x(), m_rect.y(), width, height));
+    layout->text.endLayout();
+    layout->width = width;
+    layout->height = height;
+    return layout;
 }
 
-// The layout for the painter: the one kept when the painter resolves the
-// font to the same one at the same resolution, else a new one.
-const CachedLabel::Layout* CachedLabel::layoutFor(const QPainter& painter) const
+// drawText lays a text that fits the rectangle's width out as that one
+// line, at the top.
+void CachedLabel::adopt(const std::shared_ptr<const Line>& line) const
 {
-    if (!isPlainLine(m_text) || !painter.device())
-        return nullptr;
-    const QFont font(m_font.resolve(painter.font()), painter.device());
-    const int dpi = painter.device()->logicalDpiY();
-    const Qt::LayoutDirection direction = painter.layoutDirection();
-    if (m_layout && m_layout->dpi == dpi && m_layout->direction == direction && sameFont(m_layout->font, font))
-        return m_layout.get();
-    m_layout = shaped(m_text, font, dpi, direction);
-    layOut(*m_layout);
-    return m_layout.get();
+    m_layout = line->single && line->width <= m_rect.width()
+                   ? line
+                   : laidOut(line->source, line->font, line->dpi, line->direction);
+    m_clipped = !m_rect.contains(QRectF(m_rect.x(), m_rect.y(), m_layout->width, m_layout->height));
 }
 
 void CachedLabel::paint(QPainter* painter) const
 {
     if (!m_visible)
         return;
-    const Layout* layout = layoutFor(*painter);
-    if (!layout) {
+    if (!isPlainLine(m_text) || !painter->device()) {
         painter->save();
         painter->setPen(m_color);
         painter->setFont(m_font);
@@ -219,16 +247,29 @@ void CachedLabel::paint(QPainter* painter) const
         painter->restore();
         return;
     }
-    if (layout->clipped) {
+    // The layout for the painter: the one kept when the painter resolves
+    // the font to the same one at the same resolution, else a new one. How
+    // the painter resolves the label's font is worked out again only when
+    // the painter's font changes.
+    const int dpi = painter->device()->logicalDpiY();
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    if (!m_resolved || m_resolved->dpi != dpi || !(m_resolved->painterFont == painter->font())) {
+        const QFont resolved(m_font.resolve(painter->font()), painter->device());
+        m_resolved.emplace(Resolved {painter->font(), dpi, sameFont(resolved, m_font) ? m_font : resolved});
+    }
+    const QFont& font = m_resolved->font;
+    if (!m_layout || m_layout->dpi != dpi || m_layout->direction != direction || !(m_layout->font == font))
+        adopt(shapedLine(m_text, font, dpi, direction));
+    if (m_clipped) {
         painter->save();
         painter->setClipRect(m_rect, Qt::IntersectClip);
     }
     // The layout draws with the painter's pen; the painter's own is put back.
     const QPen pen = painter->pen();
     painter->setPen(m_color);
-    for (int i = 0; i < layout->text.lineCount(); ++i)
-        layout->text.lineAt(i).draw(painter, m_rect.topLeft());
+    for (int i = 0; i < m_layout->text.lineCount(); ++i)
+        m_layout->text.lineAt(i).draw(painter, m_rect.topLeft());
     painter->setPen(pen);
-    if (layout->clipped)
+    if (m_clipped)
         painter->restore();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QFontMetrics;
@@ -61,27 +62,45 @@ public:
 
     // Nothing when not visible; else the text in the rectangle, left aligned,
     // new-lines honoured. A single-line text is laid out once and drawn from
-    // that layout on every later paint until it is placed again: a page
+    // that layout on every later paint until it is placed again (a page
     // repainted around a label that did not change does not shape its text
-    // again. The pixels are those of QPainter::drawText with the rectangle.
+    // again), and labels showing the same text in the same font share the
+    // layout. The pixels are those of QPainter::drawText with the rectangle.
     void paint(QPainter* painter) const;
 
 private:
-    // The layout of a single-line text as drawText() lays it out in the
-    // rectangle, and whether it reaches past the rectangle (drawText then
-    // clips it there).
-    struct Layout;
-    static std::unique_ptr<Layout> shaped(const QString& text, const QFont& font, int dpi,
-                                          Qt::LayoutDirection direction);
-    void layOut(Layout& layout) const;
-    const Layout* layoutFor(const QPainter& painter) const;
+    // A text shaped and laid out as drawText() lays it out; never changed
+    // once made, so that labels showing the same text in the same font share
+    // one (shapedLine()).
+    struct Line;
+    // The text shaped on one line of unlimited width: a shared one when a
+    // label made it recently.
+    static std::shared_ptr<const Line> shapedLine(const QString& text, const QFont& font, int dpi,
+                                                  Qt::LayoutDirection direction);
+    // A layout of this label's own, wrapped at its rectangle's width.
+    std::shared_ptr<const Line> laidOut(const QString& text, const QFont& font, int dpi,
+                                        Qt::LayoutDirection direction) const;
+    // Takes the line for this label's rectangle: the single line when it
+    // fits the width, else a layout of its own.
+    void adopt(const std::shared_ptr<const Line>& line) const;
 
     bool m_visible = false;
     QColor m_color;
     QFont m_font;
     QRectF m_rect;
     QString m_text;
-    mutable std::unique_ptr<Layout> m_layout;
+    mutable std::shared_ptr<const Line> m_layout;
+    // The label's font as the painter last painting it resolves it (the
+    // label's own when that asks for the same font).
+    struct Resolved
+    {
+        QFont painterFont;
+        int dpi = 0;
+        QFont font;
+    };
+    mutable std::optional<Resolved> m_resolved;
+    // The layout reaches past the rectangle: drawText clips it there.
+    mutable bool m_clipped = false;
     // Made by lineWidth() for the next place().
-    std::unique_ptr<Layout> m_measured;
+    std::shared_ptr<const Line> m_measured;
 };

@@ -215,6 +215,9 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
         {"underlined", QStringLiteral("Noto Sans,14,-1,5,50,0,1,1,0,0"), QStringLiteral("-3.5 dB"), {}},
         {"accents", small, QStringLiteral("\u00c5ngstr\u00f6m \u2153 caf\u00e9"), {}},
         {"right to left", fontText, QStringLiteral("\u05e9\u05dc\u05d5\u05dd 42"), {}},
+        // The same text and font as one line, then in a rectangle too narrow
+        // for it: the line another label shaped is not drawn unwrapped.
+        {"whole", large, QStringLiteral("two words"), {}},
         {"wraps", large, QStringLiteral("two words"), {10, 60}},
         {"cut at the bottom", large, QStringLiteral("tall"), {60, 8}},
         {"lines", fontText, QStringLiteral("A\nBBB"), {40, 40}},
