@@ -138,20 +138,24 @@ int CachedLabel::lineWidth(const QString& text, const QFont& font, const QFontMe
     return qRound(m_measured->text.lineAt(0).horizontalAdvance());
 }
 
-namespace {
-
-void shape(QTextLayout& layout, const QString& text, const QFont& font, Qt::LayoutDirection direction)
+// The text set up for shaping in the font and direction, not laid out yet.
+std::shared_ptr<CachedLabel::Line> CachedLabel::unlaid(const QString& text, const QFont& font, int dpi,
+                                                       Qt::LayoutDirection direction)
 {
-    layout.setText(text);
-    layout.setFont(font);
+    auto line = std::make_shared<Line>();
+    line->source = text;
+    line->font = font;
+    line->dpi = dpi;
+    line->direction = direction;
+    line->text.setText(text);
+    line->text.setFont(font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignLeft);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    line->text.setTextOption(option);
+    line->text.setCacheEnabled(true);
+    return line;
 }
-
-} // namespace
 
 std::shared_ptr<const CachedLabel::Line> CachedLabel::shapedLine(const QString& text, const QFont& font, int dpi,
                                                                  Qt::LayoutDirection direction)
@@ -167,12 +171,7 @@ std::shared_ptr<const CachedLabel::Line> CachedLabel::shapedLine(const QString& 
         if (line->dpi == dpi && line->direction == direction && line->font == font)
             return line;
     }
-    auto line = std::make_shared<Line>();
-    line->source = text;
-    line->font = font;
-    line->dpi = dpi;
-    line->direction = direction;
-    shape(line->text, text, font, direction);
+    const std::shared_ptr<Line> line = unlaid(text, font, dpi, direction);
     line->text.beginLayout();
     QTextLine first = line->text.createLine();
     first.setLineWidth(unlimitedWidth);
@@ -195,13 +194,8 @@ std::shared_ptr<const CachedLabel::Line> CachedLabel::shapedLine(const QString& 
 std::shared_ptr<const CachedLabel::Line> CachedLabel::laidOut(const QString& text, const QFont& font, int dpi,
                                                               Qt::LayoutDirection direction) const
 {
-    auto layout = std::make_shared<Line>();
-    layout->source = text;
-    layout->font = font;
-    layout->dpi = dpi;
-    layout->direction = direction;
+    const std::shared_ptr<Line> layout = unlaid(text, font, dpi, direction);
     layout->single = false;
-    shape(layout->text, text, font, direction);
     const qreal leading = QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;

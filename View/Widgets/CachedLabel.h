@@ -75,6 +75,8 @@ private:
     struct Line;
     // The text shaped on one line of unlimited width: a shared one when a
     // label made it recently.
+    static std::shared_ptr<Line> unlaid(const QString& text, const QFont& font, int dpi,
+                                        Qt::LayoutDirection direction);
     static std::shared_ptr<const Line> shapedLine(const QString& text, const QFont& font, int dpi,
                                                   Qt::LayoutDirection direction);
     // A layout of this label's own, wrapped at its rectangle's width.
