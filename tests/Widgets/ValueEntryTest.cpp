@@ -45,7 +45,8 @@ TEST(NearestValueIndex, PicksTheNearerEntryTheLaterOnATieAndTheEndsBeyond)
     for (const Row& row : {Row {{0, 50, 100}, 25, 1}, Row {{0, 50, 100}, 26, 1}, Row {{0, 50, 100}, 24, 0},
                            Row {{0, 50, 100}, 500, 2}, Row {{0, 50, 100}, -500, 0}, Row {{100, 50, 0}, 60, 1},
                            Row {{100, 50, 0}, 75, 1}, Row {{100, 50, 0}, 80, 0}, Row {{7}, 3, 0},
-                           Row {{INT32_MIN, 0}, INT32_MIN, 0}}) {
+                           Row {{INT32_MIN, 0}, INT32_MIN, 0}, Row {{0, INT32_MIN}, INT32_MIN, 1},
+                           Row {{0, -100, INT32_MIN}, -60, 1}}) {
         const std::vector<int> before = row.values;
         EXPECT_EQ(nearestValueIndex(row.value, row.values), row.index) << row.value;
         EXPECT_EQ(nearestValueIndex(row.value, row.values, true), row.index) << row.value << ", by halving";
