@@ -89,6 +89,8 @@ bool isPlainLine(const QString& text)
 // both look up that one family first.
 bool sameFont(QFont a, QFont b)
 {
+    if (a == b)
+        return true;
     if (a.families().isEmpty())
         a.setFamilies({a.family()});
     if (b.families().isEmpty())
@@ -112,9 +114,11 @@ int defaultDpi()
 
 void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& textSize)
 {
-    const int atWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('@'));
-    if (!(font == m_font))
+    if (!(font == m_font) || m_atWidth < 0) {
         m_resolved.reset();
+        m_atWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('@'));
+    }
+    const int atWidth = m_atWidth;
     m_font = font;
     m_text = inputs.text;
     m_color = inputs.color;

@@ -89,6 +89,8 @@ private:
     bool m_visible = false;
     QColor m_color;
     QFont m_font;
+    // The width of "@" in m_font (none measured yet).
+    int m_atWidth = -1;
     QRectF m_rect;
     QString m_text;
     mutable std::shared_ptr<const Line> m_layout;
