@@ -253,7 +253,10 @@ void CachedLabel::paint(QPainter* painter) const
     const Qt::LayoutDirection direction = painter->layoutDirection();
     if (!m_resolved || m_resolved->dpi != dpi || !(m_resolved->painterFont == painter->font())) {
         const QFont resolved(m_font.resolve(painter->font()), painter->device());
-        m_resolved.emplace(Resolved {painter->font(), dpi, sameFont(resolved, m_font) ? m_font : resolved});
+        // The label's own font serves when the painter asks for the same one
+        // at the resolution fonts without a device have.
+        const bool own = dpi == defaultDpi() && sameFont(resolved, m_font);
+        m_resolved.emplace(Resolved {painter->font(), dpi, own ? m_font : resolved});
     }
     const QFont& font = m_resolved->font;
     if (!m_layout || m_layout->dpi != dpi || m_layout->direction != direction || !(m_layout->font == font))

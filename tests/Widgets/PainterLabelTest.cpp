@@ -193,6 +193,20 @@ TEST(PainterValueLabel, ANewTextKeepsTheOtherInputsUntilTheNextUpdate)
     EXPECT_NE(painter.label().rect(), fresh.label().rect());
 }
 
+// Renders on an image of 144 dots per inch, where a font's points are more
+// pixels than on the screen.
+QImage onDenserImage(const std::function<void(QPainter&)>& draw)
+{
+    QImage image(QSize(220, 120), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(5669);
+    image.setDotsPerMeterY(5669);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
 // A label keeps its text's layout between paints: what it draws, from the
 // first paint and from the kept layout, is what QPainter::drawText draws
 // for the same text, font and rectangle, on plain and transformed painters,
@@ -258,6 +272,14 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
                 EXPECT_EQ(shown, expected) << c.name << ", painter " << p << ", " << paint << " paint";
             }
         }
+        // On a device of another resolution.
+        EXPECT_EQ(onDenserImage([&](QPainter& painter) { label.paint(&painter); }),
+                  onDenserImage([&](QPainter& painter) {
+                      painter.setPen(Qt::darkBlue);
+                      painter.setFont(font);
+                      painter.drawText(label.rect(), c.text, QTextOption());
+                  }))
+            << c.name << ", at 144 dpi";
         // Placed again with another text: the kept layout is not used.
         in.text = c.text + QStringLiteral("7");
         label.place(in, font, size);
@@ -292,4 +314,29 @@ TEST(CachedLabel, MeasuresALineAsTheFontMetricsDo)
                 << description.toStdString() << ": \"" << text.toStdString() << "\"";
         }
     }
+}
+
+// A font given in points is as many pixels as the device's resolution
+// makes it: a label measured for the screen draws on a denser device what
+// drawText draws there.
+TEST(CachedLabel, AFontInPointsIsLaidOutForTheDevice)
+{
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPointSize(11);
+    const QString text = QStringLiteral("-12.34 dB");
+    CachedLabel label;
+    CachedLabel::Inputs in;
+    in.text = text;
+    in.color = Qt::darkBlue;
+    in.position = "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM";
+    in.alignment = "ID_RESSTR_LISTS_HALIGNMENT_LEFT";
+    in.anchor = QRect(7, 3, 40, 10);
+    label.setVisible(true);
+    label.place(in, font, QSize(label.lineWidth(text, font, QFontMetrics(font)), QFontMetrics(font).height()));
+    const QImage expected = onDenserImage([&](QPainter& painter) {
+        painter.setPen(Qt::darkBlue);
+        painter.setFont(font);
+        painter.drawText(label.rect(), text, QTextOption());
+    });
+    EXPECT_EQ(onDenserImage([&](QPainter& painter) { label.paint(&painter); }), expected);
 }
