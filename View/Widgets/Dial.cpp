@@ -350,9 +350,7 @@ void Dial::loadValueTables()
     }
     if (m_modelName.empty() || m_parameterKey.empty())
         return;
-    const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
-    m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
-                                 link.physicalValues(m_modelName, m_parameterKey));
+    m_table = ValueTable::ofParameter(link, m_modelName, m_parameterKey);
     setSteps(0, m_table->size());
 }
 
@@ -417,10 +415,9 @@ int Dial::positionOfValue(int value) const
 {
     if (m_steps.empty())
         return value;
-    const int at = m_table->indexOf(value, m_stepsFirst, m_stepsFirst + m_steps.size() - 1);
-    if (at < 0)
+    const int i = m_table->indexWithin(value, m_stepsFirst, m_steps.size());
+    if (i < 0)
         return -1;
-    const int i = at - static_cast<int>(m_stepsFirst);
     const auto n = static_cast<int>(m_steps.size());
     if (n == 1)
         return 0;

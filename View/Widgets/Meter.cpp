@@ -119,9 +119,7 @@ void Meter::loadValueTables()
         m_parameterKey.clear();
     }
     if (!m_modelName.empty() && !m_parameterKey.empty()) {
-        const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
-        m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
-                                     link.physicalValues(m_modelName, m_parameterKey));
+        m_table = ValueTable::ofParameter(link, m_modelName, m_parameterKey);
         // Marks of table positions the table lacks are left out.
         const auto marks = [&](const std::string& level) {
             std::map<int, std::string> kept;

@@ -17,7 +17,6 @@
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -113,7 +112,7 @@ void Slider::applyInitialProperties(const DictionaryType& properties)
 
 void Slider::rebuildValueTable()
 {
-    m_table.reset();
+    m_table = ValueTable::none();
     m_rangeValues.clear();
     m_rangeFirst = 0;
     m_unit.clear();
@@ -137,9 +136,7 @@ void Slider::rebuildValueTable()
     }
     if (m_modelName.empty() || m_parameterKey.empty())
         return;
-    const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
-    m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
-                                 link.physicalValues(m_modelName, m_parameterKey));
+    m_table = ValueTable::ofParameter(link, m_modelName, m_parameterKey);
     m_rangeValues = m_table->values();
     m_unit = link.inputUnit(m_modelName, m_parameterKey);
     // Marks of table positions the table lacks are left out.
@@ -168,7 +165,7 @@ void Slider::selectRange()
 {
     m_rangeValues.clear();
     m_rangeFirst = 0;
-    if (!m_table || m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
+    if (m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
         return;
     const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
@@ -263,10 +260,7 @@ int Slider::valueToPosition(int value) const
 // The first position of a value in the range, or -1.
 int Slider::rangeIndexOf(int value) const
 {
-    if (!m_table || m_rangeValues.empty())
-        return -1;
-    const int at = m_table->indexOf(value, m_rangeFirst, m_rangeFirst + m_rangeValues.size() - 1);
-    return at < 0 ? -1 : at - static_cast<int>(m_rangeFirst);
+    return m_table->indexWithin(value, m_rangeFirst, m_rangeValues.size());
 }
 
 int Slider::valueToIndex(int value) const
@@ -977,7 +971,7 @@ QString Slider::valueLabelText(PainterValueLabel*)
                           ? trackLength() - m_currentIndex
                           : m_rangeValues[std::size_t(std::clamp<int>(m_currentIndex, 0,
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
-    const std::string& text = m_table ? m_table->textAt(m_table->indexOf(shown)) : std::string();
+    const std::string& text = m_table->textAt(m_table->indexOf(shown));
     return Common::toQString(text + m_unit);
 }
 

@@ -7,6 +7,7 @@
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
 
 #include <QFont>
@@ -26,7 +27,6 @@ class PainterBorder;
 class PainterLabel;
 class PainterValueLabel;
 class QPixmap;
-class ValueTable;
 
 // The fader of a page: a slit with an optional scale beside it and a knob
 // the operator drags along it. The knob's positions are the entries of the
@@ -162,7 +162,7 @@ private:
 
     void applyInitialProperties(const DictionaryType& properties);
     void rebuildValueTable();
-    // The range between the bounds, then both tables indexed.
+    // The range between the bounds, and whether it runs one way.
     void applyBounds();
     void selectRange();
     void resetKnobPosition();
@@ -217,7 +217,7 @@ private:
     std::string m_modelName;
     std::string m_parameterKey;
     // The parameter's whole table, shared with the other widgets showing it.
-    std::shared_ptr<const ValueTable> m_table;
+    std::shared_ptr<const ValueTable> m_table = ValueTable::none();
     // The part of the table between the bounds, and where it starts there.
     std::vector<int> m_rangeValues;
     std::size_t m_rangeFirst = 0;

@@ -36,6 +36,13 @@ bool copiesPixels(const QTransform& world)
     return world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0;
 }
 
+// Whether the transform moves by whole pixels only.
+bool isWholePixelShift(const QTransform& transform)
+{
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
 // The bounds of the pixels a drawing covered (premultiplied: a pixel left
 // untouched is zero); empty when it covered none.
 QRect drawnBounds(const QImage& image)
@@ -144,16 +151,6 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     }
     return &m_layers[m_last];
 }
-
-namespace {
-
-bool isWholePixelShift(const QTransform& transform)
-{
-    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
-           transform.dy() == std::floor(transform.dy());
-}
-
-} // namespace
 
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
 {

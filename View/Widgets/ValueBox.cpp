@@ -79,9 +79,7 @@ void ValueBox::reloadParameterInfo()
         return;
     m_behavior = link.behavior(m_modelName, m_parameterKey);
     if (m_behavior == "Standard") {
-        const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
-        m_table = ValueTable::shared(std::vector<int>(contacts.begin(), contacts.end()),
-                                     link.physicalValues(m_modelName, m_parameterKey));
+        m_table = ValueTable::ofParameter(link, m_modelName, m_parameterKey);
         m_tableOneWay = runsOneWay(m_table->values());
         m_unit = link.inputUnit(m_modelName, m_parameterKey);
     } else if (m_behavior == "Text") {

@@ -1,5 +1,7 @@
 #include "View/Widgets/ValueTable.h"
 
+#include "View/Utility/Link/ControllerLink.h"
+
 #include <boost/container_hash/hash.hpp>
 
 #include <algorithm>
@@ -55,6 +57,13 @@ std::shared_ptr<const ValueTable> ValueTable::shared(std::vector<int> values, st
     return registry.find(values, texts);
 }
 
+std::shared_ptr<const ValueTable> ValueTable::ofParameter(const ControllerLink& link, const std::string& model,
+                                                           const std::string& parameter)
+{
+    const std::vector<std::int32_t> contacts = link.contactValues(model, parameter);
+    return shared(std::vector<int>(contacts.begin(), contacts.end()), link.physicalValues(model, parameter));
+}
+
 const std::shared_ptr<const ValueTable>& ValueTable::none()
 {
     static const std::shared_ptr<const ValueTable> empty =
@@ -80,6 +89,14 @@ int ValueTable::indexOf(int value, std::size_t from, std::size_t to) const
     if (found == m_positions.end() || found->first != value || std::size_t(found->second) > to)
         return -1;
     return found->second;
+}
+
+int ValueTable::indexWithin(int value, std::size_t first, std::size_t count) const
+{
+    if (count == 0)
+        return -1;
+    const int at = indexOf(value, first, first + count - 1);
+    return at < 0 ? -1 : at - static_cast<int>(first);
 }
 
 const std::string& ValueTable::textAt(int position) const

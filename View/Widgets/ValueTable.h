@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+class ControllerLink;
+
 // A parameter's value table as the widgets show it: the contact values in
 // table order, the display text of each, and an index that answers "where
 // does this value first stand" in logarithmic time for any table (sorted or
@@ -25,6 +27,9 @@ public:
     // there is one with the same content, else a new one. GUI thread (any
     // thread is safe).
     static std::shared_ptr<const ValueTable> shared(std::vector<int> values, std::vector<std::string> texts);
+    // The table of a parameter, as the link gives it.
+    static std::shared_ptr<const ValueTable> ofParameter(const ControllerLink& link, const std::string& model,
+                                                         const std::string& parameter);
     // The one table without entries, for a widget bound to no table.
     static const std::shared_ptr<const ValueTable>& none();
 
@@ -38,6 +43,9 @@ public:
     // The first position in [from, to] (`to` included, clamped to the table)
     // that holds `value`; -1 when none does.
     int indexOf(int value, std::size_t from = 0, std::size_t to = npos) const;
+    // The same within the stretch of `count` entries from `first`, counted
+    // from `first`.
+    int indexWithin(int value, std::size_t first, std::size_t count) const;
     // The display text at a position; empty beyond the texts.
     const std::string& textAt(int position) const;
 
