@@ -11,6 +11,8 @@
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
 #include "Controller/Communications/ZGN/ZGNDevice.h"
 #include "tests/Support/CardPlayerHarness.h"
+#include "tests/Support/DazPeer.h"
+#include "tests/Support/GatedRecordLog.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -77,10 +79,8 @@ protected:
         m_device->start();
         ASSERT_TRUE(m_log.waitForKind(ReceiveData::Connected));
         // The last path reply has filled the list, and the current song is known.
-        ASSERT_TRUE(m_log.waitFor([](const std::vector<ReceiverRecordLog::Entry>& entries) {
-            return std::count_if(entries.begin(), entries.end(), [](const ReceiverRecordLog::Entry& e) {
-                       return e.record->kind == ReceiveData::ListInfo;
-                   }) == 101;
+        ASSERT_TRUE(m_log.waitForRecord<ListInfoReceiveData>(listKey, [](const ListInfoReceiveData& list) {
+            return fieldsOf(list) == std::string("status 0 layer 0 total 5 start 0 playing -1 ") + sampleRows;
         }));
         ASSERT_TRUE(waitForTitle("001 Intro.wav"));
     }
@@ -127,11 +127,15 @@ TEST_F(ZgnAgainstSimulator, TheOpeningExchangeReadsThePlayListWhole)
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
 
     // The list is first reported once every slot has arrived, and again after
-    // every later reply of the read; the records of the read say status 0.
+    // later replies of the read, at most once per reply; the records of the
+    // read say status 0, and the last holds every path.
     const auto lists = m_log.all<ListInfoReceiveData>(listKey);
-    ASSERT_EQ(lists.size(), 101u);
-    EXPECT_EQ(lists.front()->items.size(), 5u) << "the types are in, the paths not yet";
-    EXPECT_EQ(lists.front()->items.front().text, "001 ");
+    ASSERT_GE(lists.size(), 1u);
+    EXPECT_LE(lists.size(), 101u);
+    for (const auto& list : lists) {
+        EXPECT_EQ(list->listStatus, 0);
+        EXPECT_EQ(list->items.size(), 5u) << "every slot's type is in";
+    }
     EXPECT_EQ(fieldsOf(*lists.back()), std::string("status 0 layer 0 total 5 start 0 playing -1 ") + sampleRows);
 
     m_log.clear();
@@ -473,6 +477,98 @@ TEST_F(ZgnPlayList, MalformedLinesReportNothing)
         EXPECT_EQ(state(), before) << line.substr(0, 80);
     }
 }
+
+// ---------------------------------------------------------------------------
+// A run of play-list lines
+
+struct SlotRun
+{
+    const char* form; // what each line begins with, before the parameter
+    std::int32_t listStatus;
+};
+
+class ZgnSlotRun : public ::testing::TestWithParam<SlotRun>
+{
+};
+
+// The engine sends a run of play-list lines that the device reads in one
+// go: every slot's type, then every slot's path three times over. Each line
+// still reaches the controller as its plain record, but the list, which
+// holds every slot, goes out once, after the last line: the slots
+// serialised are those of one list, not of one list per line.
+TEST_P(ZgnSlotRun, ARunOfSlotLinesReportsTheListOnceAfterItsLastLine)
+{
+    const SlotRun& run = GetParam();
+    DazPeer peer;
+    GatedRecordLog log("MIXER:Gate");
+    auto device = CardPlayerHarness::make(DeviceFactory::ZGN, &log, peer.hostAddress(), false, false);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->initialize());
+    ASSERT_TRUE(peer.accept());
+    device->start();
+    peer.answerOpening(-1, CardPlayerHarness::productOf(DeviceFactory::ZGN));
+    ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
+    // The receive thread waits at the gate's record while the run is sent.
+    peer.send("NOTIFY set MIXER:Gate 0 0 1\n");
+    ASSERT_TRUE(log.waitUntilHeld());
+
+    constexpr int slots = 100;
+    constexpr int rounds = 3;
+    std::string lines;
+    for (int slot = 0; slot < slots; ++slot)
+        lines += std::string(run.form) + " PROC:Setup/0/SDPlay/Type " + std::to_string(slot) + " 0 1\n";
+    std::vector<std::string> lastPath(slots);
+    for (int n = 0; n < slots * rounds; ++n) {
+        const int slot = n % slots;
+        lastPath[slot] = "s" + std::to_string(n) + ".wav";
+        lines += std::string(run.form) + " PROC:Setup/0/SDPlay/Path " + std::to_string(slot) + " 0 \""
+                 + lastPath[slot] + "\"\n";
+    }
+    const int lineCount = slots * (rounds + 1);
+    peer.send(lines);
+    ASSERT_TRUE(peer.waitUntilAcknowledged());
+    log.open();
+
+    std::vector<std::string> expected;
+    for (int slot = 0; slot < slots; ++slot) {
+        std::string number = std::to_string(slot + 1);
+        number.insert(0, 3 - number.size(), '0');
+        expected.push_back(number + " " + lastPath[slot]);
+    }
+    const auto textsOf = [](const ListInfoReceiveData& list) {
+        std::vector<std::string> texts;
+        for (const auto& item : list.items)
+            texts.push_back(item.text);
+        return texts;
+    };
+    ASSERT_TRUE(log.waitForRecord<ListInfoReceiveData>(
+        listKey, [&](const ListInfoReceiveData& list) { return textsOf(list) == expected; }));
+    ASSERT_TRUE(log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
+        return std::count_if(entries.begin(), entries.end(), [](const ReceiverRecordLog::Entry& e) {
+                   return e.record->address.rfind("PROC:Setup/0/SDPlay/", 0) == 0;
+               }) == lineCount;
+    })) << "every line's plain record";
+
+    const auto lists = log.all<ListInfoReceiveData>(listKey);
+    std::size_t slotsSerialised = 0;
+    for (const auto& list : lists)
+        slotsSerialised += list->items.size();
+    EXPECT_EQ(lists.size(), 1u);
+    EXPECT_EQ(slotsSerialised, static_cast<std::size_t>(slots)) << lineCount << " lines";
+    EXPECT_EQ(lists.back()->listStatus, run.listStatus);
+    EXPECT_EQ(lists.back()->items.back().index, slots);
+    // The play information follows the list, ahead of the last line's
+    // plain record.
+    const auto addresses = log.addresses();
+    const auto list = std::find(addresses.begin(), addresses.end(), listKey);
+    ASSERT_NE(list, addresses.end());
+    EXPECT_EQ(std::vector<std::string>(list + 1, addresses.end()),
+              (std::vector<std::string>{playInfoKey, "PROC:Setup/0/SDPlay/Path 99 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ZgnSlotRun,
+                         ::testing::Values(SlotRun{"NOTIFY set", 1}, SlotRun{"NOTIFY setn", 1},
+                                           SlotRun{"OK gett", 0}));
 
 TEST(ZgnFactory, CardPlayersAreBuiltAtTheirFamilyCodesAndNameTheirInput)
 {

@@ -9,6 +9,7 @@
 #include "Controller/Communications/ZK/ZKDevice.h"
 #include "Controller/Communications/ZK/ZKStateTables.h"
 #include "tests/Support/DazPeer.h"
+#include "tests/Support/GatedRecordLog.h"
 #include "tests/Support/ReceiverRecordLog.h"
 
 #include <gtest/gtest.h>
@@ -500,6 +501,84 @@ TEST_F(ZkOnTheWire, TheLatestRecentNumberAsksForAtMostTheLastHundredCalls)
     EXPECT_EQ(peer.receiveAll(), "event zk:getcallrecents \"1\"\nevent zk:getcallrecents \"2\"\n");
     peer.send("OK event zk:getlatestcallrecentindex \"-4\"\n");
     EXPECT_EQ(peer.receiveAll(), "");
+}
+
+// Runs of latest-call notifications that the device reads in one go: each
+// run costs one round of requests, for the calls its last number names
+// beyond those asked for already.
+TEST(ZkLatestCallRuns, ARunOfNotificationsAsksOnceForWhatItChanged)
+{
+    // The numbers of the run, and after it the calls asked for.
+    const auto repeated = [](int count, int number) { return std::vector<int>(static_cast<std::size_t>(count), number); };
+    std::vector<int> alternating;
+    std::vector<int> rising;
+    for (int i = 0; i < 500; ++i) {
+        alternating.push_back(i % 2 ? 150 : 149);
+        rising.push_back(i + 1);
+    }
+    const auto calls = [](int first, int last) {
+        std::vector<int> numbers;
+        for (int call = first; call <= last; ++call)
+            numbers.push_back(call);
+        return numbers;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<int> before; // a run answered before, on its own
+        std::vector<int> run;
+        std::vector<int> asked;
+    } cases[] = {
+        {"the same number", {}, repeated(500, 150), calls(51, 150)},
+        {"two numbers in turn", {}, alternating, calls(51, 150)},
+        {"a number counting up", {}, rising, calls(401, 500)},
+        {"the same number again", {150}, repeated(500, 150), {}},
+        {"a larger number", {150}, repeated(500, 153), calls(151, 153)},
+        {"a number gone back", {150}, repeated(500, 3), calls(1, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DazPeer peer;
+        GatedRecordLog log("zk:bluetoothstatus");
+        ZKDevice device(&log, peer.hostAddress(), 0x10002u, kModel, kModel, false);
+        ASSERT_TRUE(device.initialize());
+        ASSERT_TRUE(peer.accept());
+        device.start();
+        peer.answerOpening(-1, kModel);
+        ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
+        const auto notification = [](int number) {
+            return "NOTIFY event zk:getlatestcallrecentindex \"" + std::to_string(number) + "\"\n";
+        };
+        // Each part ends with a line whose record shows it was handled.
+        const auto marker = [](int n) { return "NOTIFY event zk:changedcallconfig \"vol=" + std::to_string(n) + "\"\n"; };
+        const auto handled = [&](int n) {
+            return log.waitForRecord<NormalReceiveData>(
+                "zk:setcallconfig vol", [n](const NormalReceiveData& value) { return value.value == n; }) != nullptr;
+        };
+        std::string before;
+        for (int number : c.before)
+            before += notification(number);
+        peer.send(before + marker(1));
+        ASSERT_TRUE(handled(1));
+        peer.receiveAll();
+
+        peer.send("NOTIFY event zk:bluetoothstatus \"connected\"\n");
+        ASSERT_TRUE(log.waitUntilHeld());
+        std::string run;
+        for (int number : c.run)
+            run += notification(number);
+        peer.send(run + marker(2));
+        ASSERT_TRUE(peer.waitUntilAcknowledged());
+        log.open();
+        ASSERT_TRUE(handled(2));
+
+        std::vector<int> asked;
+        const std::string sent = peer.receiveAll();
+        const std::string request = "event zk:getcallrecents \"";
+        for (std::size_t at = sent.find(request); at != std::string::npos; at = sent.find(request, at + 1))
+            asked.push_back(std::stoi(sent.substr(at + request.size())));
+        EXPECT_EQ(asked, c.asked) << c.run.size() << " notifications";
+    }
 }
 
 // The row tables change on the receive thread while other threads ask for

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,6 +96,24 @@ public:
     void send(const std::string& data)
     {
         ASSERT_EQ(::send(m_connection, data.data(), data.size(), MSG_NOSIGNAL), static_cast<ssize_t>(data.size()));
+    }
+
+    // Waits (at most ten seconds) until the device's side has acknowledged
+    // every byte sent: what was sent is then in the device's socket, for it
+    // to read in one go.
+    bool waitUntilAcknowledged() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            int unacknowledged = 0;
+            if (::ioctl(m_connection, SIOCOUTQ, &unacknowledged) != 0)
+                return false;
+            if (unacknowledged == 0)
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     // Everything the device sent, read until it closed the connection or

@@ -132,13 +132,22 @@ void DAZDevice::analyseMessage(const char* line)
 
 void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 {
-    if (!line || !parser.analyse(line))
-        return;
-    if (connected) {
-        receiveValue(parser);
-        return;
+    if (line && parser.analyse(line)) {
+        if (connected)
+            receiveValue(parser);
+        else
+            receiveOpeningReply(parser);
     }
-    receiveOpeningReply(parser);
+    if (!moreLinesWaiting())
+        linesCaughtUp();
+}
+
+// Without commLock, as Device::resumeAfterMessage: the lines come on the
+// transport's own receive thread, which alone moves its buffer.
+bool DAZDevice::moreLinesWaiting() const
+{
+    const auto* transport = static_cast<const DAZCommunication*>(communication.get());
+    return transport && transport->messageWaiting();
 }
 
 void DAZDevice::receiveOpeningReply(const DAZParser& parser)

@@ -98,8 +98,18 @@ protected:
     // requests here.
     virtual void openingExchangeComplete() {}
     // Parses one line with the family's parser and hands it on: to the
-    // opening exchange while it runs, afterwards to receiveValue.
+    // opening exchange while it runs, afterwards to receiveValue; then,
+    // when no further whole line waits in the transport, linesCaughtUp.
     void analyseWith(DAZParser& parser, const char* line);
+    // Whether the transport holds a further whole line, which the device
+    // analyses next without waiting for the socket. On the receive thread.
+    bool moreLinesWaiting() const;
+    // Called after the last line the transport had buffered: everything the
+    // peer sent in one go has been analysed. A family that gathers the
+    // effect of many lines (a whole list rebuilt for each changed row, a
+    // round of requests for each repeated notification) acts on it here,
+    // once. On the receive thread, under the receive lock.
+    virtual void linesCaughtUp() {}
     // Keeps the scene the device last reported, for the scene query that is
     // answered without sending.
     void storeCurrentScene(std::string key, std::string text);

@@ -40,6 +40,16 @@ void ZGNDevice::openingExchangeComplete()
     deliver(outcome);
 }
 
+void ZGNDevice::linesCaughtUp()
+{
+    DeviceOutcome outcome;
+    {
+        std::lock_guard<std::mutex> player(m_playerLock);
+        m_player.reportChangedList(outcome);
+    }
+    deliver(outcome);
+}
+
 bool ZGNDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                             std::string& command)
 {
@@ -101,6 +111,9 @@ bool ZGNDevice::receiveValue(const DAZParser& parser)
     {
         std::lock_guard<std::mutex> player(m_playerLock);
         taken = m_player.receive(*zgn, outcome, passOn);
+        // The last line of a run reports the list ahead of its plain record.
+        if (!moreLinesWaiting())
+            m_player.reportChangedList(outcome);
     }
     deliver(outcome);
     if (taken && !passOn)

@@ -15,6 +15,10 @@ namespace TRLN_Communications {
 //
 // The player state is read and written under one lock of its own; records
 // and own requests are collected under it and leave after it is released.
+// A play-list line reports the list at once only when it is the last line
+// the transport holds; in a run of them the list goes out once, after the
+// last, so that a storm of slot notifications costs one list per run
+// instead of one per line.
 // A state request (a get of a player key) is answered under the receive
 // lock, so its record never overtakes one the receive thread delivers.
 class ZGNDevice : public DAZDevice
@@ -34,6 +38,8 @@ public:
 protected:
     // Switches on direct notifications and reads the whole player.
     void openingExchangeComplete() override;
+    // Reports the list that play-list lines have made due.
+    void linesCaughtUp() override;
 
 private:
     // The scene lines: none when the line is not one.

@@ -269,9 +269,9 @@ void ZGNPlayer::receiveSynchronisation(std::string_view text, DeviceOutcome& out
 }
 
 // A play-list slot: exactly the type or path parameter, slot 0 to 99, second
-// index 0. A notification reports the list at once; the replies of the read
-// report it once every slot has arrived.
-bool ZGNPlayer::receiveSlot(const ZGNParser& parser, DeviceOutcome& outcome)
+// index 0. A notification makes the list due; the replies of the read make
+// it due once every slot has arrived.
+bool ZGNPlayer::receiveSlot(const ZGNParser& parser, DeviceOutcome&)
 {
     const bool notification = parser.isNotifySetCmd() || parser.isNotifySetNCmd();
     if (!notification && !parser.isResGetTCmd())
@@ -294,14 +294,20 @@ bool ZGNPlayer::receiveSlot(const ZGNParser& parser, DeviceOutcome& outcome)
         entry.type = *type;
     else
         entry.path = value;
-    if (notification) {
-        outcome.report(list(1));
-        outcome.report(playInfo());
-    } else if (m_playList.size() >= kSlotCount) {
-        outcome.report(list(0));
-        outcome.report(playInfo());
-    }
+    if (notification)
+        m_dueListStatus = 1;
+    else if (m_playList.size() >= kSlotCount)
+        m_dueListStatus = 0;
     return true;
+}
+
+void ZGNPlayer::reportChangedList(DeviceOutcome& outcome)
+{
+    if (!m_dueListStatus)
+        return;
+    outcome.report(list(*m_dueListStatus));
+    outcome.report(playInfo());
+    m_dueListStatus.reset();
 }
 
 std::unique_ptr<ReceiveData> ZGNPlayer::stateRecord(std::string_view key) const

@@ -58,7 +58,15 @@ public:
     // Takes a player reply or notification: updates the state and collects
     // the records and requests it causes. False for any other line. A
     // play-list line sets passOn: the plain DAZ handling sees it too.
+    //
+    // A play-list line changes its slot only; the list and the play
+    // information it makes due are collected by reportChangedList, so that
+    // a run of such lines costs one list, not one per line.
     bool receive(const ZGNParser& parser, DeviceOutcome& outcome, bool& passOn);
+    // The list (with the list status of the last play-list line that made
+    // it due) and the play information, when a play-list line has made them
+    // due since the last call; nothing otherwise.
+    void reportChangedList(DeviceOutcome& outcome);
 
     // The record a get of a state key asks for; null for another address.
     std::unique_ptr<ReceiveData> stateRecord(std::string_view key) const;
@@ -93,6 +101,9 @@ private:
     int m_playbackStatus = 0; // 0 stopped, 1 paused, 2 playing
     int m_currentSlot = -1;
     bool m_cardInserted = true;
+    // The list status of the list a play-list line has made due; none when
+    // no list is due.
+    std::optional<std::int32_t> m_dueListStatus;
 };
 
 } // namespace TRLN_Communications

@@ -206,12 +206,29 @@ void ZKDevice::requestLists()
         sendLine("event zk:getcallcontacts " + std::to_string(slot) + "\n");
 }
 
-// At most the last 100 calls up to the latest, oldest first.
-void ZKDevice::requestRecents(std::int32_t latest)
+// At most the last 100 calls up to the latest, oldest first: those after
+// the last ask when the number grew, all of them when it went back (the
+// device's list was cleared or begun anew), none when it is unchanged.
+void ZKDevice::requestChangedRecents()
 {
-    const std::int64_t last = latest;
-    for (std::int64_t call = std::max<std::int64_t>(last - 99, 1); call <= last; ++call)
+    if (!m_recentsNotified)
+        return;
+    m_recentsNotified = false;
+    const std::int64_t latest = m_lists.latestRecentIndex();
+    if (latest == m_recentsAskedUpTo)
+        return;
+    std::int64_t first = std::max<std::int64_t>(latest - 99, 1);
+    if (latest > m_recentsAskedUpTo)
+        first = std::max(first, m_recentsAskedUpTo + 1);
+    m_recentsAskedUpTo = latest;
+    for (std::int64_t call = first; call <= latest; ++call)
         sendLine(eventCommand("zk:getcallrecents", std::to_string(call)));
+}
+
+void ZKDevice::linesCaughtUp()
+{
+    std::lock_guard<std::recursive_mutex> lock(commLock);
+    requestChangedRecents();
 }
 
 void ZKDevice::sendKeepAlive()
@@ -246,6 +263,8 @@ bool ZKDevice::receiveValue(const DAZParser& parser)
     if (parser.isResEventCmd() || parser.isNotifyEventCmd()) {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         handleEvent(parser, records);
+        if (!moreLinesWaiting())
+            requestChangedRecents();
     } else if (parser.isNotifyMeter() && parser.meter.address
                && std::strcmp(parser.meter.address.get(), inputPortMeter) == 0) {
         reportInputActivity(parser, records);
@@ -305,7 +324,7 @@ void ZKDevice::handleEvent(const DAZParser& parser, Records& records)
         return;
     case ZKCommandParser::LatestRecentIndex:
         m_lists.setLatestRecentIndex(decimal(event.value));
-        requestRecents(m_lists.latestRecentIndex());
+        m_recentsNotified = true;
         return;
     case ZKCommandParser::GetCallRecents:
     case ZKCommandParser::ChangedCallRecents:
@@ -317,6 +336,7 @@ void ZKDevice::handleEvent(const DAZParser& parser, Records& records)
         return;
     case ZKCommandParser::ClearCallRecents:
         m_lists.clearRecents();
+        m_recentsAskedUpTo = 0;
         addList(records, RecentList, recentsAddress);
         return;
     case ZKCommandParser::BluetoothStatus:

@@ -30,6 +30,11 @@ class ZKCommandParser;
 // row tables are read and changed only under the communication lock; the
 // records a call produces are collected under it and handed to the delegate
 // after it is released.
+//
+// The latest recent-call number asks only for the calls it adds since the
+// last ask, and a run of such notifications asks once, after the last of
+// them, so that a notification repeated many times costs one round of
+// requests, not one per line.
 class ZKDevice : public DAZDevice
 {
 public:
@@ -81,7 +86,10 @@ private:
     void handleCallStatusPair(const std::string& key, const std::string& value, Records& records);
     void handleCallConfig(const std::string& key, const std::string& value, Records& records);
     void handleBluetoothStatus(const std::string& state, Records& records);
-    void requestRecents(std::int32_t latest);
+    // Asks for the calls the latest call number has added since the last
+    // ask, when a notification changed it. Under commLock.
+    void requestChangedRecents();
+    void linesCaughtUp() override;
     void reportInputActivity(const DAZParser& parser, Records& records);
     std::string registrationText() const;
 
@@ -94,6 +102,10 @@ private:
     std::int32_t m_callVolume = 0;
     int m_doNotDisturb = 0;
     ZKCallLists m_lists;
+    // A latest-call notification came since the last ask.
+    bool m_recentsNotified = false;
+    // The latest call number the last ask went up to.
+    std::int64_t m_recentsAskedUpTo = 0;
 };
 
 } // namespace TRLN_Communications
