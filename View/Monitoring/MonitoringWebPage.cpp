@@ -1,7 +1,11 @@
 #include "View/Monitoring/MonitoringWebPage.h"
 
+#include "View/Monitoring/MonitoringRequestGuard.h"
+
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace {
@@ -27,7 +31,10 @@ MonitoringWebPage::MonitoringWebPage(QObject* parent)
 
 MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
+    , m_guard(new MonitoringRequestGuard(profile))
 {
+    // Every request of the profile, and so of this page, passes the guard.
+    profile->setUrlRequestInterceptor(m_guard);
     // The profile is this page's own, so every download it is asked for
     // comes from this page.
     connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadItem* download) {
@@ -42,6 +49,29 @@ MonitoringWebPage::~MonitoringWebPage()
     // The page must be gone before its profile.
     QWebEngineProfile* ownProfile = profile();
     ownProfile->deleteLater();
+}
+
+void MonitoringWebPage::setAllowedOrigin(const QUrl& url)
+{
+    m_allowed = url;
+    m_guard->setOrigin(url);
+    // The engine shows WebSocket handshakes to no request interceptor: each
+    // frame refuses other WebSockets in its own script world instead.
+    const QString name = QStringLiteral("monitoring-socket-guard");
+    for (const QWebEngineScript& old : scripts().findScripts(name))
+        scripts().remove(old);
+    QWebEngineScript guard;
+    guard.setName(name);
+    guard.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    guard.setWorldId(QWebEngineScript::MainWorld);
+    guard.setRunsOnSubFrames(true);
+    guard.setSourceCode(MonitoringRequestGuard::socketGuardScript(url));
+    scripts().insert(guard);
+}
+
+int MonitoringWebPage::blockedRequests() const
+{
+    return m_guard->blockedRequests();
 }
 
 bool MonitoringWebPage::isAllowed(const QUrl& url) const

@@ -3,12 +3,15 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+class MonitoringRequestGuard;
 class QWebEngineProfile;
 
 // The page of the monitoring web view: it stays on the origin (scheme, host
 // and port) of the monitoring service's web page. Navigation elsewhere, new
-// windows and downloads are refused; the profile keeps nothing on disk and
-// local content reaches neither local files nor remote addresses.
+// windows and downloads are refused, and no request of any kind (a
+// sub-resource, a fetch, a WebSocket, a worker) goes to another origin; the
+// profile keeps nothing on disk and local content reaches neither local
+// files nor remote addresses.
 class MonitoringWebPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -18,13 +21,16 @@ public:
     explicit MonitoringWebPage(QObject* parent = nullptr);
     ~MonitoringWebPage() override;
 
-    // The origin navigation may go to; nothing before it is set.
-    void setAllowedOrigin(const QUrl& url) { m_allowed = url; }
+    // The origin navigation and requests may go to; nothing before it is
+    // set.
+    void setAllowedOrigin(const QUrl& url);
     bool isAllowed(const QUrl& url) const;
 
     // The navigations refused so far (for the log and for tests).
     int refusedNavigations() const { return m_refused; }
     int refusedDownloads() const { return m_refusedDownloads; }
+    // The requests for other origins blocked so far.
+    int blockedRequests() const;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -34,6 +40,8 @@ private:
     MonitoringWebPage(QWebEngineProfile* profile, QObject* parent);
 
     QUrl m_allowed;
+    // Owned by the profile, which outlives the page.
+    MonitoringRequestGuard* m_guard;
     int m_refused = 0;
     int m_refusedDownloads = 0;
 };

@@ -1,10 +1,13 @@
 #include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/MonitoringRequestGuard.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClient.h"
 #include "View/Monitoring/QZMSClientFacade.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MonitoringSupport.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTcpServer>
@@ -13,25 +16,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace {
 
 using namespace DialogTest;
 
 // A small HTTP responder on a random loopback address: it serves the
-// monitoring web page at "/app/index.html" (with a link to `linkTarget`)
-// and a file to download at "/app/export.csv", and records every request
-// path.
+// monitoring web page at "/app/index.html" (with a link to `linkTarget`),
+// a file to download at "/app/export.csv" and the further `files`, and
+// records every connection and request path.
 class LoopbackWebServer
 {
 public:
+    struct File
+    {
+        QByteArray contentType;
+        QByteArray body;
+    };
+
     LoopbackWebServer()
     {
         m_server.listen(QHostAddress(QString::fromStdString(randomLoopbackAddress())), 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++connections;
                 QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { answer(socket); });
+            }
         });
     }
+
+    // Whether any connection came, counting one still waiting to be
+    // accepted.
+    bool wasReached()
+    {
+        m_server.waitForNewConnection(0);
+        return connections > 0;
+    }
+
+    bool requested(const QString& path) const { return std::find(paths.begin(), paths.end(), path) != paths.end(); }
 
     QUrl url(const QString& path = QStringLiteral("/app/index.html")) const
     {
@@ -39,7 +64,9 @@ public:
     }
 
     QString linkTarget;
+    std::map<QString, File> files;
     std::vector<QString> paths;
+    int connections = 0;
 
 private:
     void answer(QTcpSocket* socket)
@@ -57,6 +84,14 @@ private:
                           "Content-Disposition: attachment; filename=\"export.csv\"\r\nConnection: close\r\n"
                           "Content-Length: "
                           + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            return;
+        }
+        const auto file = files.find(path.section(QLatin1Char('?'), 0, 0));
+        if (file != files.end()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + file->second.contentType
+                          + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(file->second.body.size())
+                          + "\r\n\r\n" + file->second.body);
             socket->disconnectFromHost();
             return;
         }
@@ -123,6 +158,108 @@ TEST_F(WebViewFixture, LoadsTheMonitoringPageAndRefusesForeignNavigation)
     EXPECT_EQ(dialog.webView()->url(), web.url());
 }
 
+// A page of the service tries every kind of request it can make to a server
+// on another loopback address: elements, fetch, XMLHttpRequest, an event
+// stream, WebSockets (also through the constructor its instances name) and
+// a fetch from a worker; then it asks its own origin for a "done" marker
+// carrying how each try ended. Every try fails and nothing reaches the
+// other address, while the page's own requests, its worker and its
+// WebSocket to the service's host and port go through.
+TEST_F(WebViewFixture, RequestsForAnotherOriginNeverLeaveTheView)
+{
+    LoopbackWebServer foreign;
+    const QString other = foreign.url(QString()).toString();
+    const QString otherSocket = QString(other).replace(QLatin1String("http:"), QLatin1String("ws:"));
+    const QString ownSocket = web.url(QStringLiteral("/app/socket")).toString().replace(QLatin1String("http:"),
+                                                                                      QLatin1String("ws:"));
+    const QString probe = QStringLiteral(R"(<html><head><title>Probe</title></head><body><script>
+const other = '%1';
+const results = {};
+const tries = [];
+function attempt(name, start) {
+  tries.push(new Promise(resolve => start(outcome => { results[name] = outcome; resolve(); })));
+}
+function element(name, tag, property, url, extra) {
+  attempt(name, done => {
+    const node = document.createElement(tag);
+    Object.assign(node, extra || {});
+    node.onload = () => done('loaded');
+    node.onerror = () => done('error');
+    node[property] = url;
+    document.head.appendChild(node);
+  });
+}
+function socket(name, url, scope) {
+  attempt(name, done => {
+    try {
+      const ws = new (scope || window).WebSocket(url);
+      ws.onopen = () => { done('open'); ws.close(); };
+      ws.onerror = () => done('error');
+    } catch (error) {
+      done('error');
+    }
+  });
+}
+element('image', 'img', 'src', other + '/image.png');
+element('script', 'script', 'src', other + '/script.js');
+element('style', 'link', 'href', other + '/style.css', {rel: 'stylesheet'});
+attempt('fetch', done => fetch(other + '/fetch', {mode: 'no-cors'}).then(() => done('loaded'), () => done('error')));
+attempt('xhr', done => {
+  const request = new XMLHttpRequest();
+  request.onload = () => done('loaded');
+  request.onerror = () => done('error');
+  request.open('GET', other + '/xhr');
+  request.send();
+});
+attempt('eventsource', done => {
+  const source = new EventSource(other + '/events');
+  source.onopen = () => { done('open'); source.close(); };
+  source.onerror = () => { done('error'); source.close(); };
+});
+socket('websocket', '%2/socket');
+socket('constructor socket', '%2/constructor-socket', {WebSocket: WebSocket.prototype.constructor});
+attempt('worker', done => {
+  const worker = new Worker('/app/worker.js');
+  worker.onmessage = message => done(message.data);
+  worker.onerror = () => done('no worker');
+  worker.postMessage(other + '/worker');
+});
+attempt('own', done => fetch('/app/own.txt').then(response => response.text()).then(done, () => done('error')));
+socket('own socket', '%3');
+Promise.all(tries).then(() => fetch('/app/done?' + encodeURIComponent(JSON.stringify(results))));
+</script></body></html>)")
+                              .arg(other, otherSocket, ownSocket);
+    web.files[QStringLiteral("/app/probe.html")] = {"text/html", probe.toUtf8()};
+    web.files[QStringLiteral("/app/worker.js")] = {
+        "text/javascript", "onmessage = message => fetch(message.data, {mode: 'no-cors'})"
+                           ".then(() => postMessage('loaded'), () => postMessage('error'));"};
+    web.files[QStringLiteral("/app/own.txt")] = {"text/plain", "own"};
+    web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
+
+    DialogWebView dialog(nullptr, monitoring, *rig.facade);
+    dialog.prepareUrl(web.url(QStringLiteral("/app/probe.html")));
+    const auto done = [&] {
+        return std::find_if(web.paths.begin(), web.paths.end(),
+                            [](const QString& path) { return path.startsWith(QLatin1String("/app/done?")); });
+    };
+    ASSERT_TRUE(waitFor([&] { return done() != web.paths.end(); }, 30000)) << "the page's own marker";
+
+    const QJsonObject results = QJsonDocument::fromJson(
+        QUrl::fromPercentEncoding(done()->section(QLatin1Char('?'), 1).toLatin1()).toUtf8()).object();
+    for (const char* name :
+         {"image", "script", "style", "fetch", "xhr", "eventsource", "websocket", "constructor socket", "worker"})
+        EXPECT_EQ(results.value(QLatin1String(name)).toString(), QStringLiteral("error")) << name;
+    EXPECT_EQ(results.value(QStringLiteral("own")).toString(), QStringLiteral("own"));
+    EXPECT_TRUE(web.requested(QStringLiteral("/app/worker.js")));
+    EXPECT_TRUE(web.requested(QStringLiteral("/app/socket"))) << "the service's own WebSocket";
+    EXPECT_FALSE(foreign.wasReached()) << foreign.connections << " connections to the other address";
+    EXPECT_TRUE(foreign.paths.empty()) << foreign.paths.size() << " requests, the first for "
+                                       << (foreign.paths.empty() ? std::string() : foreign.paths.front().toStdString());
+    // The HTTP tries were stopped by the request guard; the WebSockets,
+    // which the engine shows no request guard, by the page's own script.
+    EXPECT_GE(dialog.webPage()->blockedRequests(), 7);
+}
+
 TEST_F(WebViewFixture, ShowsLoadingUntilTheServiceIsConnected)
 {
     service.stop();
@@ -142,6 +279,45 @@ TEST(WebView, ZoomFitsLandscapeScreensNarrowerThanTheContent)
     EXPECT_NEAR(DialogWebView::zoomFactorFor(QSize(1366, 768), 1.0), 1366 / 1800.0, 1e-9);
     EXPECT_DOUBLE_EQ(DialogWebView::zoomFactorFor(QSize(1920, 1080), 1.0), 1.0);
     EXPECT_DOUBLE_EQ(DialogWebView::zoomFactorFor(QSize(768, 1366), 1.0), 1.0);
+}
+
+TEST(WebView, RequestsStayOnTheServiceOrigin)
+{
+    const QUrl service(QStringLiteral("http://10.0.0.5:50081/app/index.html"));
+    const struct
+    {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"http://10.0.0.5:50081/app/detail?x=1#y", true},
+        {"ws://10.0.0.5:50081/", true},
+        {"wss://10.0.0.5:50081/", false},
+        {"https://10.0.0.5:50081/", false},
+        {"http://10.0.0.5:50082/", false},
+        {"http://10.0.0.5/", false},
+        {"http://10.0.0.6:50081/", false},
+        {"ws://10.0.0.6:50081/", false},
+        {"ftp://10.0.0.5:50081/", false},
+        {"file:///etc/passwd", false},
+        {"data:image/png;base64,AAAA", true},
+        {"about:blank", true},
+        {"about:config", false},
+        {"blob:http://10.0.0.5:50081/0e4b-11", true},
+        {"blob:http://10.0.0.6:50081/0e4b-11", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MonitoringRequestGuard::isSameOrigin(service, QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+    // Default ports count as written out.
+    EXPECT_TRUE(MonitoringRequestGuard::isSameOrigin(QUrl(QStringLiteral("http://monitor/")),
+                                                     QUrl(QStringLiteral("ws://monitor:80/"))));
+    EXPECT_TRUE(MonitoringRequestGuard::isSameOrigin(QUrl(QStringLiteral("https://monitor/")),
+                                                     QUrl(QStringLiteral("wss://monitor:443/"))));
+    // Before the origin is known nothing is allowed.
+    MonitoringRequestGuard guard;
+    EXPECT_FALSE(guard.allows(service));
+    EXPECT_FALSE(guard.allows(QUrl(QStringLiteral("data:text/plain,x"))));
+    guard.setOrigin(service);
+    EXPECT_TRUE(guard.allows(service));
 }
 
 TEST(WebView, PageAcceptsOnlyItsOrigin)
