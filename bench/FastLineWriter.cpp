@@ -7,15 +7,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
 
-const char* const openingReplies = "OK devstatus runmode normal\n"
-                                   "OK devinfo productname \"DZM-16\"\n"
-                                   "OK scpmode encoding utf8\n"
-                                   "OK scpmode keepalive 10000\n"
-                                   "OK scpmode valuetype raw\n";
+std::string openingReplies(const std::string& productName)
+{
+    return "OK devstatus runmode normal\n"
+           "OK devinfo productname \""
+           + productName
+           + "\"\n"
+             "OK scpmode encoding utf8\n"
+             "OK scpmode keepalive 10000\n"
+             "OK scpmode valuetype raw\n";
+}
 
 std::uint32_t randomLoopbackHostAddress()
 {
@@ -26,7 +32,8 @@ std::uint32_t randomLoopbackHostAddress()
 
 } // namespace
 
-FastLineWriter::FastLineWriter()
+FastLineWriter::FastLineWriter(std::string productName)
+    : m_productName(std::move(productName))
 {
     for (int attempt = 0; attempt < 20 && m_listener < 0; ++attempt) {
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -65,7 +72,7 @@ bool FastLineWriter::accept()
     const int noDelay = 1;
     ::setsockopt(m_connection, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     m_drainer = std::thread([this] { drain(); });
-    return write(openingReplies);
+    return write(openingReplies(m_productName));
 }
 
 bool FastLineWriter::write(const std::string& text)
@@ -83,6 +90,10 @@ bool FastLineWriter::write(const std::string& text)
 void FastLineWriter::drain()
 {
     char buffer[4096];
-    while (::recv(m_connection, buffer, sizeof buffer, 0) > 0) {
+    for (;;) {
+        const ssize_t got = ::recv(m_connection, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return;
+        m_receivedLines.fetch_add(std::count(buffer, buffer + got, '\n'), std::memory_order_release);
     }
 }
