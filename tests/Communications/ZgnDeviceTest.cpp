@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -485,6 +486,8 @@ struct SlotRun
 {
     const char* form; // what each line begins with, before the parameter
     std::int32_t listStatus;
+
+    friend void PrintTo(const SlotRun& run, std::ostream* out) { *out << run.form; }
 };
 
 class ZgnSlotRun : public ::testing::TestWithParam<SlotRun>

@@ -248,8 +248,8 @@ Promise.all(tries).then(() => fetch('/app/done?' + encodeURIComponent(JSON.strin
         QUrl::fromPercentEncoding(done()->section(QLatin1Char('?'), 1).toLatin1()).toUtf8()).object();
     for (const char* name :
          {"image", "script", "style", "fetch", "xhr", "eventsource", "websocket", "constructor socket", "worker"})
-        EXPECT_EQ(results.value(QLatin1String(name)).toString(), QStringLiteral("error")) << name;
-    EXPECT_EQ(results.value(QStringLiteral("own")).toString(), QStringLiteral("own"));
+        EXPECT_EQ(results.value(QLatin1String(name)).toString().toStdString(), "error") << name;
+    EXPECT_EQ(results.value(QStringLiteral("own")).toString().toStdString(), "own");
     EXPECT_TRUE(web.requested(QStringLiteral("/app/worker.js")));
     EXPECT_TRUE(web.requested(QStringLiteral("/app/socket"))) << "the service's own WebSocket";
     EXPECT_FALSE(foreign.wasReached()) << foreign.connections << " connections to the other address";
