@@ -6,11 +6,13 @@
 #include <atomic>
 #include <mutex>
 
-// Keeps every request of the monitoring view on the monitoring service's
-// origin: the page, its sub-resources (images, scripts, style sheets,
-// fonts, media), its fetches and XMLHttpRequests, its workers and what they
-// load. A request for another scheme, host or port is blocked before it
-// leaves the program. The service's own WebSocket (ws or wss on the same
+// Keeps every request of the monitoring view that the web engine passes to
+// an interceptor on the monitoring service's origin: the page, its
+// sub-resources (images, scripts, style sheets, fonts, media), its fetches,
+// XMLHttpRequests and event streams, its workers and what they load. A
+// request for another scheme, host or port is blocked before it leaves the
+// program. WebSocket handshakes never reach an interceptor; the page runs
+// socketGuardScript for them. The service's own WebSocket (ws or wss on the same
 // host and port, as the monitoring client uses) counts as the origin; data
 // URLs and the blank and srcdoc about URLs reach no host; a blob URL counts
 // by the origin it was made in. Nothing is allowed before the origin is set.

@@ -8,10 +8,12 @@ class QWebEngineProfile;
 
 // The page of the monitoring web view: it stays on the origin (scheme, host
 // and port) of the monitoring service's web page. Navigation elsewhere, new
-// windows and downloads are refused, and no request of any kind (a
-// sub-resource, a fetch, a WebSocket, a worker) goes to another origin; the
-// profile keeps nothing on disk and local content reaches neither local
-// files nor remote addresses.
+// windows and downloads are refused, and the request guard keeps every
+// request of the profile (sub-resources, fetches, workers and what they
+// load) on the origin. The engine passes WebSocket handshakes to no request
+// guard, so each frame it injects scripts into refuses WebSockets to other
+// origins in its own script world. The profile keeps nothing on disk and
+// local content reaches neither local files nor remote addresses.
 class MonitoringWebPage : public QWebEnginePage
 {
     Q_OBJECT
