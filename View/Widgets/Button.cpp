@@ -215,7 +215,11 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setRenderHint(QPainter::TextAntialiasing);
     // Each look (frame, body and text of a touch state) changes only with the
     // properties: drawn once per state, then copied.
-    m_looks[m_touchState].paint(painter, boundingRect(), [this](QPainter& look) {
+    // The look is the frame, the body and the inner text (cut to the body):
+    // its layer covers the frame, never the caption or the status icon.
+    const int frame = effectiveBorderWidth() + 1;
+    const QRectF lookRect = boundingRect() & buttonRect().adjusted(-frame, -frame, frame, frame);
+    m_looks[m_touchState].paint(painter, lookRect, [this](QPainter& look) {
         m_border->paint(&look);
         if (m_touchState == ButtonTouchState::OnReleased || m_touchState == ButtonTouchState::OnPressed) {
             m_onBackground->paint(&look);
@@ -230,6 +234,13 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     });
     paintStatusIndicator(painter);
     m_label->paint(painter);
+}
+
+const QPixmap& Button::lookPixmap() const
+{
+    static const QPixmap none;
+    const auto look = m_looks.find(m_touchState);
+    return look == m_looks.end() ? none : look->second.pixmap();
 }
 
 // The mixed look: the on background darkened inside the outline, no text.

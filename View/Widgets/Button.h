@@ -66,6 +66,8 @@ public:
 
     // QGraphicsItem
     QRectF boundingRect() const override { return m_paintedRect; }
+    // The look of the touch state shown last (for tests of its size).
+    const QPixmap& lookPixmap() const;
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

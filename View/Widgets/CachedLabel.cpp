@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 struct CachedLabel::Line
@@ -122,7 +123,11 @@ void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& te
     m_font = font;
     m_text = inputs.text;
     m_color = inputs.color;
-    m_rect = QRectF(topLeft(inputs, textSize), QSizeF(textSize.width() + atWidth, textSize.height()));
+    // A caption never reaches past what a page can show: its block is laid
+    // out and placed no wider and no higher than the largest page, and the
+    // text beyond is cut there (wrapped at that width, lines below dropped).
+    const QSize shown(std::min(textSize.width(), largestShown), std::min(textSize.height(), largestShown));
+    m_rect = QRectF(topLeft(inputs, shown), QSizeF(shown.width() + std::min(atWidth, largestShown), shown.height()));
     if (m_measured && m_measured->source == m_text && sameFont(m_measured->font, font))
         adopt(m_measured);
     else if (m_layout && (m_layout->source != m_text || !sameFont(m_layout->font, font)))

@@ -42,7 +42,12 @@ public:
     // The text block's top-left corner by position id; (0, 0) for an unknown id.
     static QPoint topLeft(const Inputs& inputs, const QSize& textSize);
 
-    // Caches the inputs; the block measures `textSize` and is one "@" wider.
+    // The widest and highest a label's block is, in page pixels: the largest
+    // page's side (4096 x 3072 or 3072 x 4096).
+    static constexpr int largestShown = 4096;
+
+    // Caches the inputs; the block measures `textSize` and is one "@" wider,
+    // each side at most largestShown (and one "@").
     void place(const Inputs& inputs, const QFont& font, const QSize& textSize);
     // The width of one line of text in the font, as `metrics` (of that font)
     // measure it. A single-line text is shaped once for both: the layout

@@ -420,6 +420,7 @@ void Meter::updatePaintedRect()
 {
     const double scale = scaleTextExtent() + borderExtent();
     QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    m_layerRect = painted.toAlignedRect();
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
     if (const StatusIndicator* indicator = statusIndicator())
@@ -445,7 +446,9 @@ int Meter::borderExtent() const
 void Meter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     // The scale, the border and the unlit bar: drawn once, copied per paint.
-    m_staticLayer.paint(painter, m_paintedRect.toAlignedRect(), [this](QPainter& layer) {
+    // The layer covers the bar with its scale, never the caption or the
+    // status icon, which are drawn apart.
+    m_staticLayer.paint(painter, m_layerRect, [this](QPainter& layer) {
         ++m_layerBuilds;
         layer.setRenderHint(QPainter::Antialiasing);
         drawScale(layer);

@@ -68,6 +68,8 @@ public:
     const std::vector<int>& deviceValues() const { return m_table->values(); }
     // How often the cached layers were drawn (for tests of the caching).
     int layerBuilds() const { return m_layerBuilds; }
+    // The bar's static layer (for tests of its size).
+    const StaticLayerCache& staticLayer() const { return m_staticLayer; }
 
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
@@ -178,6 +180,8 @@ private:
     std::map<int, std::string> m_minorMarks;
     QFont m_scaleFont;
     QRectF m_paintedRect;
+    // The bar with its scale band and border: what the static layer covers.
+    QRect m_layerRect;
 
     int m_layerBuilds = 0;
     // Scale, border and unlit bar; the fully lit bar. Both at the painter's

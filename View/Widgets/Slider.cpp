@@ -560,6 +560,7 @@ void Slider::updatePaintedRect()
 {
     const double scale = scaleTextExtent();
     QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    m_layerRect = painted;
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
     if (m_valueLabel->label().isVisible())
@@ -733,7 +734,9 @@ void Slider::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setRenderHint(QPainter::Antialiasing);
     // Scale, frame and track change only with the properties: one cached
     // layer under what the value moves.
-    m_staticLayer.paint(painter, boundingRect(), [this](QPainter& layer) {
+    // The layer covers the widget with its scale band, never the captions
+    // or the status icon, which are drawn apart.
+    m_staticLayer.paint(painter, m_layerRect, [this](QPainter& layer) {
         paintScale(&layer);
         m_border->paint(&layer);
         m_background->paint(&layer);

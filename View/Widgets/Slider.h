@@ -57,6 +57,8 @@ public:
     // gives its own.
     void setClock(std::function<Clock::time_point()> now) { m_now = std::move(now); }
 
+    // The static layer under the knob (for tests of its size).
+    const StaticLayerCache& staticLayer() const { return m_staticLayer; }
     // The value table's state, for tests and the painting.
     const std::vector<int>& rangeValues() const { return m_rangeValues; }
     int currentIndex() const { return m_currentIndex; }
@@ -211,6 +213,8 @@ private:
     // Where the knob was last painted (none before the first paint).
     std::optional<int> m_paintedKnob;
     QRectF m_paintedRect;
+    // The widget with its scale band: what the static layer covers.
+    QRectF m_layerRect;
     // The scale texts' font, read when the properties change, not per paint.
     QFont m_scaleFont;
     int m_direction = 2;

@@ -91,6 +91,28 @@ QRect exposedPart(const QPainter& painter, const QRect& rect)
     return part;
 }
 
+// The pixels of a layer of `size` (the whole rectangle at the layer's scale,
+// its corner at `phase` inside its first pixel) that the painter's device
+// can show: the device's rectangle taken back into the layer's pixels.
+QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform& scale, const QPointF& phase,
+                  const QSize& size)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QPaintDevice* device = painter.device();
+    const QTransform& world = painter.worldTransform();
+    if (!device || !world.isInvertible())
+        return whole;
+    // The device's rectangle in item coordinates (its bounds, when the view
+    // is rotated), then in the layer's pixels.
+    const QRectF deviceRect(0, 0, device->width(), device->height());
+    const QRectF item = world.inverted().mapRect(deviceRect);
+    const QRectF pixels = scale.mapRect(item.translated(-rect.topLeft())).translated(phase);
+    // Far outside int: nothing or everything of the layer shows.
+    constexpr qreal limit = 1 << 30;
+    const QRectF bounded = pixels & QRectF(-limit, -limit, 2 * limit, 2 * limit);
+    return bounded.toAlignedRect() & whole;
+}
+
 } // namespace
 
 const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
@@ -114,22 +136,29 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     }
     if (rect != m_rect || scale != m_scale)
         invalidate();
-    const auto kept = std::find_if(m_layers.begin(), m_layers.end(),
-                                   [phase](const Layer& layer) { return layer.phase == phase; });
+    // The whole layer's size in pixels, bounded so that a rectangle of any
+    // size has one, and the part of it the device shows.
+    const QRectF pixels = scale.mapRect(rect);
+    constexpr qreal largest = 1 << 30;
+    const QSize size(std::max(1, int(std::ceil(std::min(pixels.width() + phase.x(), largest)))),
+                     std::max(1, int(std::ceil(std::min(pixels.height() + phase.y(), largest)))));
+    const QRect shown = shownPixels(*painter, rect, scale, phase, size);
+    if (shown.isEmpty())
+        return nullptr;
+    const auto kept = std::find_if(m_layers.begin(), m_layers.end(), [phase, shown](const Layer& layer) {
+        return layer.phase == phase && layer.shown == shown;
+    });
     if (kept != m_layers.end()) {
         m_last = std::size_t(kept - m_layers.begin());
         return &*kept;
     }
     ++m_draws;
-    const QRectF pixels = scale.mapRect(rect);
-    const QSize size(std::max(1, int(std::ceil(pixels.width() + phase.x()))),
-                     std::max(1, int(std::ceil(pixels.height() + phase.y()))));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter layer(&image);
         layer.setRenderHints(painter->renderHints());
-        layer.translate(phase);
+        layer.translate(phase - QPointF(shown.topLeft()));
         layer.setTransform(scale, true);
         layer.translate(-rect.topLeft());
         draw(layer);
@@ -137,10 +166,11 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     // Kept premultiplied even when opaque: the format is fixed, never
     // converted at paint.
     const QRect bounds = drawnBounds(image);
-    Layer drawn {phase, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds, ratio};
+    Layer drawn {phase, shown, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds, ratio};
     drawn.pixmap.setDevicePixelRatio(ratio);
     m_rect = rect;
     m_scale = scale;
+    m_wholeSize = size;
     if (m_layers.size() < m_capacity) {
         m_layers.push_back(std::move(drawn));
         m_last = m_layers.size() - 1;
@@ -159,14 +189,22 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         return;
     const QTransform& world = painter->worldTransform();
     if (!copiesPixels(world)) {
-        painter->drawPixmap(rect, layer->pixmap, QRectF(layer->pixmap.rect()));
+        // The shown part's place in item coordinates (the whole rectangle
+        // when all of it shows).
+        QRectF target = rect;
+        if (layer->shown != QRect(QPoint(0, 0), m_wholeSize)) {
+            const QTransform back = m_scale.inverted();
+            target = back.mapRect(QRectF(layer->shown).translated(-layer->phase)).translated(rect.topLeft());
+        }
+        painter->drawPixmap(target, layer->pixmap, QRectF(layer->pixmap.rect()));
         return;
     }
     // Copied at whole device pixels, the corner's offset inside its pixel
-    // being drawn into the layer.
+    // being drawn into the layer; the pixmap starts at the shown part's
+    // corner.
     const qreal ratio = layer->ratio;
     const QPointF corner = world.map(rect.topLeft()) * ratio - layer->phase;
-    const QPoint at(int(std::round(corner.x())), int(std::round(corner.y())));
+    const QPoint at = QPoint(int(std::round(corner.x())), int(std::round(corner.y()))) + layer->shown.topLeft();
     const QTransform& device = painter->deviceTransform();
     if (ratio == 1.0 && isWholePixelShift(world) && isWholePixelShift(device)) {
         // The usual page: items moved by whole pixels. Only the drawn pixels
@@ -197,5 +235,6 @@ void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QR
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
     painter->drawPixmap(shown, layer->pixmap,
-                        m_scale.mapRect(shown.translated(-rect.topLeft())).translated(layer->phase));
+                        m_scale.mapRect(shown.translated(-rect.topLeft()))
+                            .translated(layer->phase - QPointF(layer->shown.topLeft())));
 }

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QTransform>
 
 #include <cstddef>
@@ -42,6 +43,12 @@ class QPainter;
 // A copy covers only the layer's drawn pixels inside what the paint exposes
 // (the region the view repaints): a value that moves a knob recopies the
 // rows around the knob, not the whole layer under it.
+//
+// A layer never holds more than the paint device shows of it: the part of
+// the rectangle outside the device (a caption or scale text reaching far
+// off the page, a widget larger than the screen) is clipped, so the pixmap
+// is at most the device's size whatever the rectangle, font or text. The
+// shown part is drawn anew when it changes (the item moved on the device).
 //
 // Repainting only the widget's own rectangle: when a device value arrives
 // (ControlParameter hands it over at most once per display frame), call the
@@ -83,6 +90,9 @@ private:
     struct Layer
     {
         QPointF phase;
+        // The part of the whole layer's pixels this drawing holds: the
+        // pixmap's pixel (0, 0) is the layer's pixel `shown.topLeft()`.
+        QRect shown;
         QPixmap pixmap;
         QRect drawn;
         // The pixmap's device pixel ratio (asked once, not per paint).
@@ -101,5 +111,7 @@ private:
     std::size_t m_oldest = 0;
     QRectF m_rect;
     QTransform m_scale;
+    // The whole layer's size in pixels at m_scale.
+    QSize m_wholeSize;
     int m_draws = 0;
 };
