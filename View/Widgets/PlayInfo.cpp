@@ -22,6 +22,11 @@
 #include <QGraphicsRectItem>
 #include <QPainter>
 
+#include <boost/iterator/counting_iterator.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 const char* const placeholderFontText = "Noto Sans CJK JP Regular,30,-1,5,50,0,0,0,0,0";
@@ -61,6 +66,22 @@ int fontHeightAt(QFont& font, int pixelSize)
 {
     font.setPixelSize(pixelSize);
     return QFontMetrics(font).height();
+}
+
+// The last size from `first` to `last` that passes `fits`, for a test that
+// every size passes up to some size and none above it; first - 1 when none
+// passes. The range is halved at each test: at most 32 tests for any range
+// of int sizes.
+int lastFitting(int first, int last, const std::function<bool(int)>& fits)
+{
+    if (last < first)
+        return first - 1;
+    using Size = boost::counting_iterator<std::int64_t>;
+    // One past the last size: counted in 64 bits, so a last size of the
+    // largest int has an end.
+    const Size end(std::int64_t(last) + 1);
+    const Size failing = std::partition_point(Size(first), end, [&](std::int64_t s) { return fits(int(s)); });
+    return int(*failing - 1);
 }
 
 } // namespace
@@ -239,45 +260,56 @@ QRect PlayInfo::box(Box which) const
     return {};
 }
 
+PlayInfo::FontMeasures PlayInfo::measuresOf(const QFont& font)
+{
+    return {[font](int pixelSize) {
+                QFont f = font;
+                return fontHeightAt(f, pixelSize);
+            },
+            [font](int pixelSize) {
+                QFont f = font;
+                f.setPixelSize(pixelSize);
+                return QFontMetrics(f).horizontalAdvance(QStringLiteral("-Shuffle-"));
+            }};
+}
+
 int PlayInfo::fitPixelSize(const QFont& font, const QSize& boxSize, const QString& reference, int widgetHeight)
+{
+    return fitPixelSize(font, boxSize, reference, widgetHeight, measuresOf(font));
+}
+
+int PlayInfo::fitPixelSize(const QFont& font, const QSize& boxSize, const QString& reference, int widgetHeight,
+                           const FontMeasures& measures)
 {
     if (reference.isEmpty())
         return 0;
-    QFont f = font;
     const bool marked = reference.contains(QLatin1String("00:00")) || reference.contains(QLatin1String("Shuffle"));
     const int H = boxSize.height();
     const int W = boxSize.width();
-    int c = int(0.16 * widgetHeight + QFontMetrics(f).height());
+    int c = int(0.16 * widgetHeight + QFontMetrics(font).height());
     if (c > H) {
+        // The largest size above 10 and below H whose font is lower than the
+        // box; 10 when none is.
         if (H - 1 <= 10) {
             c = H - 1;
         } else {
-            c = 10;
-            for (int size = H - 1; size > 10; --size) {
-                if (fontHeightAt(f, size) < H) {
-                    c = size;
-                    break;
-                }
-            }
+            const int size = lastFitting(11, H - 1, [&](int s) { return measures.height(s) < H; });
+            c = size >= 11 ? size : 10;
         }
     } else if (c < H) {
-        int size = c + 1;
-        for (; size < H; ++size) {
-            if (fontHeightAt(f, size) > H)
-                break;
-        }
-        c = size < H ? size - 1 : H;
+        // The largest size above c whose font is not higher than the box;
+        // H when every size below H is.
+        const int size = lastFitting(c + 1, H - 1, [&](int s) { return measures.height(s) <= H; });
+        c = size == H - 1 ? H : size;
     } else {
         // The font's own size, measured, also for a font given in points.
         c = QFontInfo(font).pixelSize();
     }
-    if (W > 0 && marked) {
-        while (c > 10) {
-            f.setPixelSize(c);
-            if (QFontMetrics(f).horizontalAdvance(QStringLiteral("-Shuffle-")) < W)
-                break;
-            --c;
-        }
+    if (W > 0 && marked && c > 10) {
+        // The largest size down from c whose yardstick is narrower than the
+        // box; 10 when none is.
+        const int size = lastFitting(11, c, [&](int s) { return measures.markWidth(s) < W; });
+        c = size >= 11 ? size : 10;
     }
     return c;
 }

@@ -10,6 +10,7 @@
 #include <QGraphicsItem>
 #include <QPixmap>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,10 +44,23 @@ public:
 
     // The box in item coordinates for the current size and template.
     QRect box(Box which) const;
+    // What fitting measures of a font at a pixel size: its height and the
+    // width of the time and shuffle texts' yardstick "-Shuffle-".
+    struct FontMeasures
+    {
+        std::function<int(int pixelSize)> height;
+        std::function<int(int pixelSize)> markWidth;
+    };
+    static FontMeasures measuresOf(const QFont& font);
+
     // The pixel size that makes the reference text fit a box of the size, for
     // a widget `widgetHeight` high; 0 for an empty text. A font given in
-    // points counts with its measured pixel size.
+    // points counts with its measured pixel size. The sizes are searched by
+    // halving, so a box of any height takes a few dozen measurements.
     static int fitPixelSize(const QFont& font, const QSize& box, const QString& reference, int widgetHeight);
+    // The same with the measurements taken through `measures`.
+    static int fitPixelSize(const QFont& font, const QSize& box, const QString& reference, int widgetHeight,
+                            const FontMeasures& measures);
 
     // The shown state, for tests and the painting.
     int playbackStatus() const { return m_playbackStatus; }
