@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QGraphicsTextItem>
 #include <QRectF>
 
 #include <memory>
+#include <vector>
 
 class QPropertyAnimation;
 
@@ -12,7 +14,13 @@ class QPropertyAnimation;
 // box's left edge, scrolls out to the left and scrolls in from the right,
 // over and over. Each phase starts when the previous one's animation ends,
 // so the line keeps moving without anything else repainting the page. The
-// animation follows the toolkit's animation clock. GUI thread.
+// animation follows the toolkit's animation clock.
+//
+// A moving line repaints at every frame. Its text is shaped once (by the
+// document, when the text, font or width changes) and cut into pieces of a
+// few dozen glyphs; a paint draws only the pieces inside the painter's clip
+// (the line's box), so a frame costs the same for a short title and a very
+// long one. GUI thread.
 class ScrollingTextItem : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -37,7 +45,22 @@ public:
     bool isScrolling() const { return m_scrolling; }
     QPropertyAnimation* animation() const { return m_animation.get(); }
 
+    // Draws the pieces of the shaped text inside the exposed part and the
+    // painter's clip, in the default text colour.
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The glyphs the last paint drew (for tests of the work per frame).
+    int glyphsLastPainted() const { return m_glyphsLastPainted; }
+
 private:
+    // A run of the shaped text's glyphs, in item coordinates.
+    struct Piece
+    {
+        QGlyphRun glyphs;
+        QRectF bounds;
+    };
+
+    // Cuts the document's shaped text into pieces, sorted by their left edge.
+    void shape();
     // Starts the phase `m_phase` names when the animation has stopped, then
     // names the one after it.
     void startNextPhase();
@@ -47,4 +70,9 @@ private:
     QRectF m_box;
     double m_textWidth = 0;
     std::unique_ptr<QPropertyAnimation> m_animation;
+    // The shaped text; shape() makes it again after the document changed.
+    std::vector<Piece> m_pieces;
+    qreal m_widestPiece = 0;
+    bool m_shaped = false;
+    int m_glyphsLastPainted = 0;
 };
