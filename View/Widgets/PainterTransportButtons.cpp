@@ -40,7 +40,7 @@ void PainterTransportButtons::renderButtonPixmaps()
 
 QPixmap PainterTransportButtons::renderTintedSvg(const std::string& path, const QSizeF& size, const QColor& color)
 {
-    const QSize pixels = size.toSize();
+    const QSize pixels = size.boundedTo(QSizeF(largestIconSide, largestIconSide)).toSize();
     if (pixels.isEmpty())
         return {};
     QPixmap pixmap(pixels);
@@ -64,9 +64,15 @@ void PainterTransportButtons::paint(QPainter* painter)
         const QPixmap& shown = button.pressed ? button.pressedPixmap : button.normalPixmap;
         if (shown.isNull())
             continue;
-        const int x = static_cast<int>(double(i) * m_cellWidth + (m_cellWidth - shown.width()) / 2);
-        const int y = static_cast<int>((m_rect.height() - shown.height()) / 2);
-        painter->drawPixmap(x, y, shown);
+        const QSize side = m_iconSize.toSize();
+        const int x = static_cast<int>(double(i) * m_cellWidth + (m_cellWidth - side.width()) / 2);
+        const int y = static_cast<int>((m_rect.height() - side.height()) / 2);
+        if (shown.size() == side) {
+            painter->drawPixmap(x, y, shown);
+        } else {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(QRect(QPoint(x, y), side), shown);
+        }
     }
     painter->restore();
 }

@@ -37,8 +37,12 @@ public:
     double iconSide() const { return m_iconSize.width(); }
 
     // The SVG file rendered over a transparent pixmap of the size, every
-    // painted pixel then taking the colour with its own alpha.
+    // painted pixel then taking the colour with its own alpha. The pixmap is
+    // at most largestIconSide pixels a side, more than a screen's height: a
+    // larger icon is drawn from it scaled, so a widget's size never decides
+    // how much memory its icons take.
     static QPixmap renderTintedSvg(const std::string& path, const QSizeF& size, const QColor& color);
+    static constexpr int largestIconSide = 1024;
 
 private:
     void renderButtonPixmaps();

@@ -8,6 +8,7 @@
 #include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Meter.h"
+#include "View/Widgets/PainterTransportButtons.h"
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/ScrollingTextItem.h"
 #include "View/Widgets/Slider.h"
@@ -226,6 +227,25 @@ TEST_F(HostileWidgetFixture, LayersAreBoundedByWhatTheWidgetShows)
                 EXPECT_LE(layer.height(), int(std::ceil(drawn.height())) + 1) << name;
             }
         }
+    }
+}
+
+// A transport or play-information icon is rendered at its own size up to a
+// bound larger than any screen's height, and never larger, however large the
+// widget that shows it.
+TEST(IconBounds, AnIconsPixmapNeverExceedsTheLargestSide)
+{
+    const int largest = PainterTransportButtons::largestIconSide;
+    struct Row
+    {
+        double side;
+        int pixels;
+    };
+    for (const Row& row : {Row {24, 24}, Row {double(largest), largest}, Row {largest + 1.0, largest},
+                           Row {20000, largest}, Row {double(INT_MAX), largest}, Row {1e12, largest}}) {
+        const QPixmap icon = PainterTransportButtons::renderTintedSvg(":/images/widgets/icon_call_made.svg",
+                                                                      QSizeF(row.side, row.side), Qt::red);
+        EXPECT_EQ(icon.size(), QSize(row.pixels, row.pixels)) << row.side;
     }
 }
 
