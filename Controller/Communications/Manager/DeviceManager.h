@@ -44,10 +44,11 @@ class SDPCommunication;
 // communication lock), so a device thread may always wait for the list
 // lock: the connected mark of a device is never lost.
 //
-// The lists share their devices with the senders: a request is sent with no
-// lock of the manager held, so a device that stalls on a send holds up
-// neither removals nor requests to other devices, and a device removed
-// meanwhile stays alive, terminated, until its last sender lets go.
+// The lists share their devices with the senders: a request is handed to
+// the device's own sending side with no lock of the manager held, so a
+// device that stalls on a send holds up neither the caller, nor removals,
+// nor requests to other devices, and a device removed meanwhile stays
+// alive, terminated, until its last sender lets go.
 class DeviceManager : public ISdpDelegate,
                       public IDeviceDelegate,
                       public IDetectManualIPDelegate,
