@@ -1,7 +1,9 @@
 // Devices count as online only once their opening exchange completes:
 // against simulated devices that accept the connection and never answer,
 // alone and among answering ones, the device-status list, the discovery
-// reports and the parameter observers show them offline throughout.
+// reports and the parameter observers show them offline throughout. A device
+// lost because it fell silent after its exchange shows offline after its
+// next exchange too, until it answers something after that.
 #include "Controller/Communications/Manager/DeviceManager.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
