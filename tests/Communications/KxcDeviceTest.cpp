@@ -120,6 +120,22 @@ TEST_F(OfflineReceiver, AReceiverWithoutPlayersNeedsOnlyItsZones)
     EXPECT_TRUE(device.isConnected()) << "no zones 2 to 4 and no players to wait for";
 }
 
+// A receiver lost because it fell silent counts as connected again only once
+// it answers something after its description: the first reply after it.
+TEST_F(OfflineReceiver, WhenAnAnswerIsRequiredTheFirstReplyAfterTheDescriptionConnects)
+{
+    device.setAnswerRequired(true);
+    describe();
+    ASSERT_TRUE(device.isConnected()) << "the description is complete";
+    EXPECT_EQ(log.count(ReceiveData::Connected), 0);
+    feed("@KXCMainStatus:", kMainStatus);
+    const auto entries = log.entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().record->kind, ReceiveData::Connected) << "before the records of that reply";
+    feed("@KXCMainStatus:", kMainStatus);
+    EXPECT_EQ(log.count(ReceiveData::Connected), 1);
+}
+
 TEST(KxcModelCheck, AcceptsTheExpectedModelTheGenericOneOrNone)
 {
     struct Case

@@ -1,10 +1,13 @@
 // Devices count as online only once their opening exchange completes:
 // against simulated devices that accept the connection and never answer,
 // alone and among answering ones, the device-status list, the discovery
-// reports and the parameter observers show them offline throughout.
+// reports and the parameter observers show them offline throughout. A device
+// lost because it fell silent after its exchange shows offline after its
+// next exchange too, until it answers something after that.
 #include "Controller/Communications/Manager/DeviceManager.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Controller/KioskFixture.h"
 #include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -23,60 +26,7 @@ namespace {
 using namespace ControllerTest;
 
 const char* const kModel = "DZM-16";
-const char* const kAddress = "DZM:InCh/Fader/Level 0 0";
 constexpr int kConnectedState = 3;
-
-// A kiosk controller on a project of the given devices, with shortened
-// protocol time-outs, that removes each lost device as the control area
-// does. Observers registered through it must outlive it.
-class Kiosk
-{
-public:
-    Kiosk(const std::vector<std::pair<std::uint32_t, std::string>>& devices,
-          const TRLN_Communications::ProtocolTimeouts& timeouts)
-        : controller(*rig.controller)
-    {
-        controller.setDeviceSpec(loadSpec());
-        controller.replaceProject(loopbackProject(devices), "/tmp/online.kqzc", 1);
-        controller.deviceManager()->setProtocolTimeouts(timeouts);
-        discovery.onLost = [this](std::uint32_t id) {
-            controller.removeLostDevice(id);
-            ++removed;
-        };
-        controller.addDiscoveryObserver(&discovery);
-        controller.setMode(3);
-    }
-    ~Kiosk()
-    {
-        controller.setMode(1);
-        controller.removeDiscoveryObserver(&discovery);
-        for (const auto& [id, observer] : m_observers)
-            controller.unregisterParameter(id, kAddress, "Level", observer);
-    }
-
-    void observe(std::uint32_t deviceId, ParamRecorder& observer)
-    {
-        controller.registerParameter(deviceId, kAddress, "Level", &observer);
-        m_observers.emplace_back(deviceId, &observer);
-    }
-    void start()
-    {
-        controller.startCommunication();
-        ASSERT_TRUE(controller.isCommunicating());
-    }
-    bool lost(std::uint32_t deviceId) const
-    {
-        return discovery.log.waitFor("lost " + std::to_string(deviceId) + " " + kModel);
-    }
-
-    Rig rig;
-    QZCController& controller;
-    DiscoveryRecorder discovery;
-    std::atomic<int> removed{0};
-
-private:
-    std::vector<std::pair<std::uint32_t, ParamRecorder*>> m_observers;
-};
 
 struct OnlineCase
 {
@@ -263,6 +213,85 @@ TEST(SilentDevicesTogether, AreEachLostAfterTheirOwnSilence)
     }
     for (const auto& peer : peers)
         EXPECT_FALSE(kiosk.controller.isDeviceConnected(peer->hostAddress()));
+}
+
+// Reads what the device sends on the peer's connection until its second
+// keep-alive (an empty line) after the opening lines: the send thread's first
+// one follows the opening lines at once, the second one only the completed
+// exchange. False when it does not come within a generous deadline.
+bool readUntilTheExchangeIsComplete(DazPeer& peer)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string received;
+    while (std::chrono::steady_clock::now() < deadline) {
+        received += peer.receiveAll(100ms);
+        std::size_t emptyLines = 0;
+        for (std::size_t at = received.find("\n\n"); at != std::string::npos; at = received.find("\n\n", at + 1))
+            ++emptyLines;
+        if (emptyLines >= 2)
+            return true;
+    }
+    return false;
+}
+
+// A device that answers its opening exchange and then nothing is lost once
+// the silence limit has passed. The detector connects it again at once, and
+// its next opening exchange completes; it still shows offline, in the
+// device-status list that the title bar sums up and to its widgets, until it
+// answers something after that exchange.
+TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
+{
+    DazPeer peer;
+    const std::uint32_t id = peer.hostAddress();
+    ParamRecorder observer;
+    TRLN_Communications::ProtocolTimeouts timeouts;
+    timeouts.silence = 300ms; // the protocol's 10 s, shortened
+    Kiosk kiosk({{id, kModel}}, timeouts);
+    QZCController& controller = kiosk.controller;
+    kiosk.observe(id, observer);
+    // The next connection may stay quiet for as long as the test looks at it.
+    TRLN_Communications::ProtocolTimeouts patient;
+    patient.silence = 10min;
+    kiosk.discovery.onLost = [&kiosk, patient](std::uint32_t lost) {
+        kiosk.controller.deviceManager()->setProtocolTimeouts(patient);
+        kiosk.controller.removeLostDevice(lost);
+        ++kiosk.removed;
+    };
+    const auto stateInList = [&controller, id] {
+        DictionaryTypeList status;
+        controller.getDeviceStatusList(status);
+        for (const DictionaryType& entry : status) {
+            if (boost::any_cast<std::uint32_t>(entry.get(DEVICE_ID)) == id)
+                return boost::any_cast<int>(entry.get(DEVICE_STATE));
+        }
+        return -1;
+    };
+    kiosk.start();
+
+    ASSERT_TRUE(peer.accept());
+    peer.answerOpening(-1, kModel);
+    ASSERT_TRUE(observer.log.waitFor("online"));
+    ASSERT_TRUE(kiosk.lost(id)) << "the silence after the opening exchange";
+
+    peer.closeConnection();
+    ASSERT_TRUE(peer.accept()) << "connected again after the loss";
+    peer.answerOpening(-1, kModel);
+    ASSERT_TRUE(readUntilTheExchangeIsComplete(peer));
+    EXPECT_FALSE(controller.isDeviceConnected(id));
+    EXPECT_NE(stateInList(), kConnectedState);
+    // The widgets' state, told on the worker after anything the device
+    // reported so far.
+    const std::size_t before = observer.log.calls().size();
+    controller.getDeviceState(id);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() > before; }));
+    EXPECT_EQ(observer.log.calls().back(), "offline");
+    EXPECT_EQ(observer.log.count("online"), 1u);
+
+    // The keep-alive's reply is an answer after the exchange.
+    peer.send("OK devstatus runmode normal\n");
+    EXPECT_TRUE(waitUntil([&] { return observer.log.count("online") == 2; }));
+    EXPECT_TRUE(controller.isDeviceConnected(id));
+    EXPECT_EQ(stateInList(), kConnectedState);
 }
 
 } // namespace

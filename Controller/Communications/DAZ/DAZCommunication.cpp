@@ -169,7 +169,10 @@ bool DAZCommunication::fill()
 bool DAZCommunication::waitForBytes()
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_lastByte + m_silenceLimit - m_now());
-    return left.count() > 0 && socket().waitReadable(left) == Socket::WaitResult::Ready;
+    const Socket::WaitResult ready = left.count() > 0 ? socket().waitReadable(left) : Socket::WaitResult::TimedOut;
+    if (ready == Socket::WaitResult::TimedOut)
+        noteSilence();
+    return ready == Socket::WaitResult::Ready;
 }
 
 } // namespace TRLN_Communications

@@ -78,6 +78,7 @@ bool DAZDevice::initialize()
     statusBits = 0;
     auto transport = std::make_unique<DAZCommunication>(this, this);
     transport->setSilenceLimit(protocolTimeouts().silence, protocolTimeouts().now);
+    transport->setSendLimit(protocolTimeouts().send);
     transport->initialize(ipAddress, DAZCommunication::kPort);
     const bool connectedSocket = transport->buildConnection() >= 0;
     communication = std::move(transport);
@@ -133,10 +134,16 @@ void DAZDevice::analyseMessage(const char* line)
 void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 {
     if (line && parser.analyse(line)) {
-        if (connected)
+        if (connected) {
+            // A reply to a mode line is still the opening exchange's: the
+            // text scene mode line is sent with it but its reply is not
+            // waited for.
+            if (parser.commandType != DAZParser::BasicScpMode)
+                answerReceived();
             receiveValue(parser);
-        else
+        } else {
             receiveOpeningReply(parser);
+        }
     }
     if (!moreLinesWaiting())
         linesCaughtUp();

@@ -8,7 +8,11 @@ namespace TRLN_Communications {
 Device::Device(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
                std::string checkModelName)
     : delegate(delegate), ipAddress(ipAddress), deviceId(deviceId), modelName(std::move(modelName)),
-      checkModelName(std::move(checkModelName))
+      checkModelName(std::move(checkModelName)),
+      m_requests([this](int requestType, std::string address, std::string value) {
+          if (!terminated)
+              sendRequest(requestType, std::move(address), std::move(value));
+      })
 {
 }
 
@@ -55,12 +59,26 @@ void Device::resumeAfterMessage()
         transport->resumeThread();
 }
 
+void Device::submitRequest(int requestType, std::string address, std::string value)
+{
+    if (!terminated)
+        m_requests.push(requestType, std::move(address), std::move(value));
+}
+
 void Device::failedToReceive()
 {
     // A transport being terminated fails its blocked receive on purpose;
     // that is not a lost device.
-    if (!terminated)
-        terminateAndNotify();
+    if (terminated)
+        return;
+    if (m_phase == Phase::Connected) {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        for (Communication* transport : transports()) {
+            if (transport->endedBySilence())
+                m_lostToSilence = true;
+        }
+    }
+    terminateAndNotify();
 }
 
 void Device::analyseMessage(const char*, const std::string&) {}
@@ -115,11 +133,19 @@ bool Device::markConnected()
         return false;
     connected = true;
     m_initializationTimer.cancel();
-    if (!disconnectNotified) {
+    if (!m_answerRequired && !disconnectNotified) {
         ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
         report(connectedRecord);
     }
     return true;
+}
+
+void Device::answerReceived()
+{
+    if (m_phase != Phase::Connected || !m_answerRequired.exchange(false) || disconnectNotified)
+        return;
+    ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
+    report(connectedRecord);
 }
 
 void Device::report(ReceiveData& data)
@@ -173,6 +199,8 @@ void Device::terminate()
     // call deletes the transports, so the pointers stay valid meanwhile.
     for (Communication* transport : owned)
         transport->shutdownAndJoin();
+    // A request being sent meanwhile fails at once on the shut-down socket.
+    m_requests.stop();
     {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         releaseTransports();

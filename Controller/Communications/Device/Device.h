@@ -2,6 +2,7 @@
 
 #include "Controller/Communications/Transport/Communication.h"
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
+#include "Controller/Communications/Device/DeviceRequestQueue.h"
 #include "Controller/Communications/Device/IDeviceDelegate.h"
 #include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/OneShotTimer.h"
@@ -48,6 +49,17 @@ public:
     void dataReceived(const char* data, std::size_t length) override;
     void failedToReceive() override;
 
+    // Whether the completed opening exchange is not yet enough: the device
+    // then counts as connected, and is reported so, only once it answers
+    // something after that exchange. For a device that was lost because it
+    // fell silent, so that one that answers its opening exchange and then
+    // nothing more never looks live. Before start only.
+    void setAnswerRequired(bool required) { m_answerRequired = required; }
+    // Whether the device was lost because it fell silent after its opening
+    // exchange: a transport had to wait beyond its limit for the device's
+    // answer. Set before the loss is reported.
+    bool lostToSilence() const { return m_lostToSilence; }
+
     // The time limits of the connection; before initialize only.
     void setProtocolTimeouts(const ProtocolTimeouts& timeouts) { m_timeouts = timeouts; }
     const ProtocolTimeouts& protocolTimeouts() const { return m_timeouts; }
@@ -58,15 +70,22 @@ public:
     // Arms the initialisation timer, starts the transport's threads and the
     // opening exchange. Nothing after terminate().
     virtual void start();
-    // Encodes and sends one request (type, address, value).
+    // Encodes and sends one request (type, address, value) on the calling
+    // thread; a send may wait for the device up to its limit.
     virtual void sendRequest(int requestType, std::string address, std::string value) = 0;
+    // Hands one request to the device's sending side and returns at once;
+    // the sending side passes the requests to sendRequest in the order they
+    // were handed over. For the threads that must never wait for a device
+    // (the GUI thread, the controller's worker). Nothing after terminate().
+    void submitRequest(int requestType, std::string address, std::string value);
     virtual bool hasModelOption() const { return false; }
     virtual void analyseMessage(const char* buffer, const std::string& sender);
     virtual void analyseMessage(const char* line);
     virtual void startHandshake() = 0;
 
-    // Stops everything once: timer, transport threads and sockets; the
-    // threads have ended when it returns. Idempotent. Never from a thread of
+    // Stops everything once: timer, transport threads and sockets, and the
+    // sending side (requests still waiting there are dropped); the threads
+    // have ended when it returns. Idempotent. Never from a thread of
     // the device itself.
     void terminate();
     // Tells the transports' threads to stop and reports the device lost, the
@@ -85,8 +104,13 @@ public:
 
 protected:
     // Marks the opening exchange complete: reports the device connected once,
-    // unless it was already reported lost. False when it was not opening.
+    // unless it was already reported lost or an answer after the exchange is
+    // required first. False when it was not opening.
     bool markConnected();
+    // The device sent something after its opening exchange: a device whose
+    // connected report waits for that is reported connected now. Never
+    // under commLock.
+    void answerReceived();
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
     // Sends the outcome's requests through sendRequest, then reports its
@@ -131,7 +155,12 @@ private:
     ProtocolTimeouts m_timeouts;
     OneShotTimer m_initializationTimer;
     std::atomic<Phase> m_phase{Phase::Opening};
+    std::atomic<bool> m_answerRequired{false};
+    std::atomic<bool> m_lostToSilence{false};
     std::recursive_mutex m_receiveLock;
+    // The sending side of submitRequest; stopped by terminate, while the
+    // concrete device is whole.
+    DeviceRequestQueue m_requests;
     // The message being analysed, NUL-terminated; kept to reuse its storage.
     std::string m_received;
     bool m_connectionClosed = false;

@@ -17,6 +17,9 @@ struct ProtocolTimeouts
     // How long a connection may stay silent, counted from the last byte
     // received, before the device counts as lost.
     std::chrono::milliseconds silence{10000};
+    // How long one send may wait for the device to take its bytes before
+    // the device counts as lost.
+    std::chrono::milliseconds send{1000};
     // The clock of the silence limit.
     std::function<Clock::time_point()> now = Clock::now;
 };

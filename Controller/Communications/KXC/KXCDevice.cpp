@@ -219,6 +219,7 @@ void KXCDevice::dataReceived(const char* data, std::size_t length, const std::st
         return;
     KxcNotifications batch;
     bool complete = false;
+    const bool answersAfterOpening = isConnected();
     {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         try {
@@ -230,6 +231,8 @@ void KXCDevice::dataReceived(const char* data, std::size_t length, const std::st
     }
     if (complete)
         markConnected();
+    else if (answersAfterOpening)
+        answerReceived();
     deliver(batch);
 }
 

@@ -326,6 +326,7 @@ bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> device)
         const bool listed = std::any_of(list.begin(), list.end(),
                                         [deviceId](const DeviceInfo& entry) { return hasId(entry, deviceId); });
         if (!listed && !m_terminating) {
+            device->setAnswerRequired(m_awaitingAnswer.count(deviceId) != 0);
             list.push_back(DeviceInfo{std::shared_ptr<Device>(std::move(device)), false});
             // Started under the list lock: its connected report waits for
             // the lock, so the device is always listed when it reports.
@@ -371,8 +372,24 @@ void DeviceManager::messageReceived(ReceiveData* data)
         return;
     if (data->kind == ReceiveData::Connected && !deviceConnected(data->deviceId))
         return;
+    if (data->kind == ReceiveData::Disconnected)
+        noteLoss(data->deviceId);
     if (m_managerDelegate)
         m_managerDelegate->onDeviceManagerEvent(data);
+}
+
+// Another kind of loss leaves the mark as it is: a device lost to silence
+// that then closes its connections has still not answered since.
+void DeviceManager::noteLoss(std::uint32_t deviceId)
+{
+    const std::optional<int> kind = discoveryKindOf(deviceId);
+    if (!kind)
+        return;
+    LockGuard guard(m_listLock);
+    for (const DeviceInfo& entry : *getDeviceInfoList(*kind)) {
+        if (hasId(entry, deviceId) && entry.device->isReportedLost() && entry.device->lostToSilence())
+            m_awaitingAnswer.insert(deviceId);
+    }
 }
 
 bool DeviceManager::deviceConnected(std::uint32_t deviceId)
@@ -384,7 +401,10 @@ bool DeviceManager::deviceConnected(std::uint32_t deviceId)
     if (!kind)
         return false;
     LockGuard guard(m_listLock);
-    return deviceConnectedWithDiscoveryType(*kind, deviceId);
+    if (!deviceConnectedWithDiscoveryType(*kind, deviceId))
+        return false;
+    m_awaitingAnswer.erase(deviceId);
+    return true;
 }
 
 bool DeviceManager::deviceConnectedWithDiscoveryType(int kind, std::uint32_t deviceId)
@@ -427,11 +447,12 @@ bool DeviceManager::sendMessage(std::uint32_t deviceId, int requestType, const s
                 targets.push_back(entry.device);
         }
     }
-    // Sent with no lock of the manager held: a send may stall for up to its
-    // limit, and nothing else waits for it. The shared device stays alive
-    // even if it is removed meanwhile; a removed device sends nothing.
+    // Handed to each device's sending side, so that the caller (the GUI
+    // thread of a touch, the controller's worker) never waits for a device
+    // that stopped reading; each device keeps the order of its requests. A
+    // removed device sends nothing.
     for (const std::shared_ptr<Device>& device : targets)
-        device->sendRequest(requestType, address, value);
+        device->submitRequest(requestType, address, value);
     return !targets.empty();
 }
 
@@ -555,6 +576,7 @@ void DeviceManager::removeDeviceData(std::uint32_t deviceId)
         // Unregistered first, so that no discovery report brings it back.
         LockGuard guard(m_listLock);
         m_registry.removeDeviceData(deviceId);
+        m_awaitingAnswer.erase(deviceId);
     }
     removeDevInfo(*kind, deviceId);
 }
@@ -635,6 +657,7 @@ void DeviceManager::terminate(bool clearManual)
     {
         LockGuard guard(m_listLock);
         m_registry.terminate(clearManual);
+        m_awaitingAnswer.clear();
     }
     std::lock_guard<std::mutex> guard(m_discoveryLock);
     m_localSubnets.clear();

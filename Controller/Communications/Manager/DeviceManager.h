@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,11 @@ class SDPCommunication;
 // communication lock), so a device thread may always wait for the list
 // lock: the connected mark of a device is never lost.
 //
-// The lists share their devices with the senders: a request is sent with no
-// lock of the manager held, so a device that stalls on a send holds up
-// neither removals nor requests to other devices, and a device removed
-// meanwhile stays alive, terminated, until its last sender lets go.
+// The lists share their devices with the senders: a request is handed to
+// the device's own sending side with no lock of the manager held, so a
+// device that stalls on a send holds up neither the caller, nor removals,
+// nor requests to other devices, and a device removed meanwhile stays
+// alive, terminated, until its last sender lets go.
 class DeviceManager : public ISdpDelegate,
                       public IDeviceDelegate,
                       public IDetectManualIPDelegate,
@@ -90,7 +92,10 @@ public:
     void startDetectManualIP() override;
     // A device event: a connected report marks the device first and is
     // passed on only when its device is listed; every other event is passed
-    // on as it is.
+    // on as it is. A device lost because it fell silent must answer
+    // something after its next opening exchange before it is reported
+    // connected again (see Device::setAnswerRequired); that holds for each
+    // new connection to it until it has answered.
     void messageReceived(ReceiveData* data) override;
 
     // The model table built from the device definitions; the KSDP clients
@@ -120,8 +125,9 @@ public:
     // The per-list step of deviceConnected, under the list lock.
     virtual bool deviceConnectedWithDiscoveryType(int kind, std::uint32_t deviceId);
 
-    // Sends one request to the connected device with that id. False when
-    // the id names no connected device.
+    // Hands one request to the sending side of the connected device with
+    // that id and returns without waiting for the send. False when the id
+    // names no connected device.
     bool sendMessage(std::uint32_t deviceId, int requestType, const std::string& address, const std::string& value);
     // The display name of an input of a connected device; empty when none
     // answers.
@@ -183,6 +189,9 @@ private:
     void setProbing(int kind, bool probing);
     void stopDiscovery();
     bool listAndStart(int kind, std::unique_ptr<Device> device);
+    // Notes whether the listed device of that id, just reported lost, fell
+    // silent.
+    void noteLoss(std::uint32_t deviceId);
     DeviceInfoList takeEntries(int kind, std::optional<std::uint32_t> deviceId);
     // Terminates the devices of the entries, then lets them go.
     static void discard(DeviceInfoList& entries);
@@ -197,6 +206,9 @@ private:
     DeviceInfoList m_sdpDevices;
     DeviceInfoList m_ksdpDevices;
     DeviceInfoList m_manualIpDevices;
+    // The ids of devices lost to silence that have not answered since;
+    // under the list lock.
+    std::set<std::uint32_t> m_awaitingAnswer;
     mutable std::mutex m_modelTableLock;
     std::vector<ModelData> m_modelTable;
     // Under m_modelTableLock.

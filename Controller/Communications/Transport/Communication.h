@@ -66,6 +66,10 @@ public:
     bool hasSocket() const;
     // The descriptor, or -1 when there is no socket.
     int socketHandle() const;
+    // Whether the connection failed because the peer sent nothing within
+    // the time it had to answer (rather than closing the connection, a
+    // socket error or a malformed message). Safe from any thread.
+    bool endedBySilence() const { return endedBySilence_.load(); }
 
 protected:
     ICommunicationDelegate* delegate() const;
@@ -75,12 +79,16 @@ protected:
     void createThreadManager(std::int32_t sendPeriodMs, std::int32_t receivePeriodMs, bool sendStartsSuspended);
     Platform::Socket& socket();
     const Platform::Socket& socket() const;
+    // Notes that the peer let its time to answer pass; before the failure
+    // is reported.
+    void noteSilence() { endedBySilence_ = true; }
 
 private:
     ICommunicationDelegate* delegate_;
     std::unique_ptr<ThreadManager> threadManager_;
     Platform::Socket socket_;
     std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> endedBySilence_{false};
 };
 
 } // namespace TRLN_Communications

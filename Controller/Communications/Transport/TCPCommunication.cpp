@@ -56,14 +56,19 @@ int TCPCommunication::receiveMessage(std::vector<char>& message, int timeoutSeco
     if (!socket().isValid())
         return -1;
     const int seconds = timeoutSeconds < 1 ? kDefaultReceiveTimeoutSeconds : timeoutSeconds;
-    if (!messageWaiting() && socket().waitReadable(std::chrono::seconds(seconds)) != Socket::WaitResult::Ready)
-        return -1;
+    if (!messageWaiting()) {
+        const Socket::WaitResult ready = socket().waitReadable(std::chrono::seconds(seconds));
+        if (ready == Socket::WaitResult::TimedOut)
+            noteSilence();
+        if (ready != Socket::WaitResult::Ready)
+            return -1;
+    }
     return receive(socket(), message);
 }
 
 std::size_t TCPCommunication::sendMessage(const char* text)
 {
-    return sendMessage(socket(), text);
+    return text == nullptr ? 0 : sendMessage(text, std::strlen(text));
 }
 
 std::size_t TCPCommunication::sendMessage(Socket& socket, const char* text)
@@ -80,7 +85,9 @@ std::size_t TCPCommunication::sendMessage(Socket& socket, const char* data, std:
 
 std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length)
 {
-    return sendMessage(socket(), data, length);
+    if (!socket().isValid() || data == nullptr)
+        return 0;
+    return socket().sendAll(data, length, sendLimit_, sendLimit_) ? length : 0;
 }
 
 std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length, int timeoutSeconds, bool& timedOut)

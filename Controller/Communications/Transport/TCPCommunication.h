@@ -53,10 +53,14 @@ public:
     int receiveMessage(std::vector<char>& message, int timeoutSeconds);
 
     // Whole-buffer sends: the length on success, 0 when there is no socket,
-    // no data, a socket error, or the buffer not sent within kSendTimeLimit.
+    // no data, a socket error, or the buffer not sent within kSendTimeLimit
+    // (for the own socket: within the send limit).
     static std::size_t sendMessage(Platform::Socket& socket, const char* text);
     static std::size_t sendMessage(Platform::Socket& socket, const char* data, std::size_t length);
     std::size_t sendMessage(const char* data, std::size_t length);
+    // How long a whole-buffer send on the own socket may take;
+    // kSendTimeLimit unless set. Before the threads run only.
+    void setSendLimit(std::chrono::milliseconds limit) { sendLimit_ = limit; }
 
     // Sends at most kGuardedSendChunk bytes once the socket takes data within
     // timeoutSeconds; the caller loops over the rest. Returns the count sent;
@@ -73,6 +77,7 @@ public:
 
 private:
     Platform::SocketAddress peerAddress_;
+    std::chrono::milliseconds sendLimit_ = kSendTimeLimit;
 };
 
 } // namespace TRLN_Communications

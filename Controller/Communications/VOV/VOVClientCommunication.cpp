@@ -87,7 +87,10 @@ void VOVClientCommunication::awaitReply(const std::string& prefix, const std::st
 {
     std::vector<char> line;
     for (;;) {
-        if (socket().waitReadable(replyTimeLeft()) != Platform::Socket::WaitResult::Ready) {
+        const Platform::Socket::WaitResult ready = socket().waitReadable(replyTimeLeft());
+        if (ready != Platform::Socket::WaitResult::Ready) {
+            if (ready == Platform::Socket::WaitResult::TimedOut)
+                noteSilence();
             fail();
             return;
         }
@@ -113,8 +116,12 @@ int VOVClientCommunication::receive(Platform::Socket& socket, std::vector<char>&
         if (seen == 0)
             return 0;
         if (seen < 0) {
-            if (!Platform::Socket::isWouldBlock(errno)
-                || socket.waitReadable(replyTimeLeft()) != Platform::Socket::WaitResult::Ready)
+            if (!Platform::Socket::isWouldBlock(errno))
+                return -1;
+            const Platform::Socket::WaitResult ready = socket.waitReadable(replyTimeLeft());
+            if (ready == Platform::Socket::WaitResult::TimedOut)
+                noteSilence();
+            if (ready != Platform::Socket::WaitResult::Ready)
                 return -1;
             continue;
         }

@@ -199,6 +199,7 @@ void VOVDevice::analyseMessage(const char* line, const std::string& key)
     if (!parser.analyse(line))
         return;
     if (connected) {
+        answerReceived();
         Values values;
         handleReply(parser, key, values);
         deliver(values);
