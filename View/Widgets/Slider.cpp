@@ -607,11 +607,12 @@ void Slider::send(int value)
 int Slider::pointerDistance(const QPointF& point) const
 {
     const Track t = track();
+    const int offset = m_grabOffset.value_or(0);
     if (m_direction == 0)
-        return (int(point.x()) - t.start) - m_grabOffset;
+        return (int(point.x()) - t.start) - offset;
     if (m_direction == 1)
-        return m_grabOffset + (t.end - int(point.x()));
-    return m_grabOffset + (t.end - int(point.y()));
+        return offset + (t.end - int(point.x()));
+    return offset + (t.end - int(point.y()));
 }
 
 void Slider::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -644,7 +645,7 @@ void Slider::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    if (m_grabOffset == -1)
+    if (!m_grabOffset)
         return;
     const Clock::time_point now = m_now();
     const Track t = track();
@@ -678,9 +679,9 @@ void Slider::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
-    if (m_grabOffset != -1 && m_pendingValue && m_pendingValue != m_lastSentValue)
+    if (m_grabOffset && m_pendingValue && m_pendingValue != m_lastSentValue)
         send(*m_pendingValue);
-    m_grabOffset = -1;
+    m_grabOffset.reset();
     m_pendingValue.reset();
 }
 

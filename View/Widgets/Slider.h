@@ -203,7 +203,9 @@ private:
     const bool m_operating;
     bool m_touchPanelController = false;
     bool m_initialised = false;
-    int m_grabOffset = -1;
+    // The pointer's offset from the knob centre along the track while the
+    // knob is held; any int is a real offset, so "not held" is its own state.
+    std::optional<int> m_grabOffset;
     std::function<Clock::time_point()> m_now = Clock::now;
     std::optional<Clock::time_point> m_lastSendTime;
     int m_currentIndex = 0;

@@ -34,6 +34,7 @@ protected:
         fader.values = {"-inf", "-30", "-20", "-10", "0", "5", "10"};
         fader.contactValues = {-32768, -3000, -2000, -1000, 0, 500, 1000};
         fader.unit = "dB";
+        fader.means = "Input";
         fader.scales["a"] = {{2, "-20"}, {4, "0"}, {99, "beyond the table"}};
         link.parameters[{"DZM", "InCh/Fader"}] = fader;
         view.setFixedSize(300, 400);
@@ -150,6 +151,7 @@ TEST_F(SliderFixture, DeviceValuesShowTheNearestEntryWhicheverWayTheTableRuns)
         fader.values = table.texts;
         fader.contactValues = table.contacts;
         fader.unit = "dB";
+        fader.means = "Input";
         link.parameters[{"DZM", "InCh/Fader"}] = fader;
         DictionaryType p = properties();
         p.set(WIDGET_CONTROL_LOWERBOUNDVALUE, 0, table.lower);
@@ -214,6 +216,56 @@ TEST_F(SliderFixture, APressBesideTheKnobNeitherGrabsNorSends)
     dragTo(view.viewport(), knobPoint(150));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, knobPoint(150));
     EXPECT_EQ(sent(), Events {});
+}
+
+// A press anywhere along the knob grabs it, one pixel before its centre as
+// well as on it, in every direction; the pointer's offset from the centre is
+// kept, so moving half the track away selects the middle of the range.
+TEST_F(SliderFixture, APressAtEveryOffsetAcrossTheKnobGrabsIt)
+{
+    struct Direction
+    {
+        const char* name;
+        int width;
+        int height;
+        // Scene point of the knob centre (knob position, across), and the
+        // unit step along the track towards the maximum.
+        QPointF (*centre)(int position, int width, int height, double across);
+        QPoint up;
+    };
+    const Direction directions[] = {
+        {"ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES", 200, 60,
+         [](int position, int, int, double across) { return QPointF(50 + position, 50 + across); }, {1, 0}},
+        {"ID_RESSTR_LISTS_DIRECTION_NEGATIVENINETYDEGREES", 200, 60,
+         [](int position, int width, int, double across) { return QPointF(50 + width - position, 50 + across); },
+         {-1, 0}},
+        {"ID_RESSTR_LISTS_DIRECTION_ZERODEGREES", 60, 300,
+         [](int position, int, int height, double across) { return QPointF(50 + across, 50 + height - position); },
+         {0, -1}},
+    };
+    const int halfKnob = 30 / 2;
+    for (const Direction& direction : directions) {
+        DictionaryType p = properties();
+        p.set(WIDGET_APPEARANCE_DIRECTION, 0, std::string(direction.name));
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, direction.width);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, direction.height);
+        build(p);
+        const int length = slider->trackLength();
+        ASSERT_GT(length, 8) << direction.name;
+        // The slit of width 8 lies in the middle of the 60 pixels across.
+        const double across = (60 - 8) / 2 + 8 / 2;
+        for (int offset = -(halfKnob - 1); offset <= halfKnob - 1; ++offset) {
+            report(0, -3000);
+            link.clearEvents();
+            const QPointF centre = direction.centre(slider->knobPosition(), direction.width, direction.height, across);
+            const QPointF press = centre + QPointF(direction.up) * offset;
+            const QPointF moved = press + QPointF(direction.up) * (length / 2);
+            QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(press));
+            dragTo(view.viewport(), view.mapFromScene(moved));
+            QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(moved));
+            EXPECT_EQ(sent(), (Events {"-1000 F0"})) << direction.name << ", offset " << offset;
+        }
+    }
 }
 
 TEST_F(SliderFixture, KeysAndWheelStepThroughTheRange)
