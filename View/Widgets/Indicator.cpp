@@ -91,6 +91,16 @@ const boost::any& emptyValue()
     return none;
 }
 
+// The first zone of the list with the id; a file may list its zones in any
+// order, so a zone is never taken by its position. Null when there is none.
+const DictionaryType* zoneWithId(const DictionaryTypeList& zones, int id)
+{
+    const auto found = std::find_if(zones.begin(), zones.end(), [id](const DictionaryType& zone) {
+        return zone.contains(WidgetKey::ZoneId) && anyCastIntOrZero(zone.get(WidgetKey::ZoneId)) == id;
+    });
+    return found == zones.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 Indicator::Indicator(const DictionaryType& properties, bool operate)
@@ -152,8 +162,7 @@ bool Indicator::isReady() const
     return true;
 }
 
-// The entries as stored (ready widgets only): list elements 0 and 1 are
-// zones 0 and 1.
+// The entries as stored (ready widgets only), zones 0 and 1 by their ids.
 void Indicator::refreshZoneTables()
 {
     if (!isReady())
@@ -161,8 +170,9 @@ void Indicator::refreshZoneTables()
     const DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
     if (zones.size() < 2)
         return;
-    m_zoneTable[0] = zones[0];
-    m_zoneTable[1] = zones[1];
+    for (const int id : {0, 1})
+        if (const DictionaryType* zone = zoneWithId(zones, id))
+            m_zoneTable[id] = *zone;
 }
 
 void Indicator::setZoneValue(int zone, Key key, int index, const boost::any& value)
@@ -305,12 +315,16 @@ void Indicator::propertyChanged(Key key, int index, const boost::any& value)
 {
     if (key == WIDGET_PARAMETERASSIGNMENT) {
         assignParameter(index, anyCastDictionaryOrEmpty(value));
+        // Threshold A is zone 1's lower threshold, wherever the list holds zone 1.
         const DictionaryTypeList zones = anyCastDictionaryListOrEmpty(storedValue(WidgetKey::IndicatorEntries));
-        if (zones.size() >= 2)
-            applyZoneDefaults(anyCastStringOrEmpty(zones[1].get(WidgetKey::ZoneLowerThreshold)));
-        if (!m_operating && zones.size() >= 2 && zones[1].contains(WidgetKey::ZoneLowerThreshold))
-            setThresholdPercent(index,
-                                valueTextToPercent(anyCastStringOrEmpty(zones[1].get(WidgetKey::ZoneLowerThreshold))));
+        const DictionaryType* on = zones.size() >= 2 ? zoneWithId(zones, 1) : nullptr;
+        if (on) {
+            const std::string thresholdA = anyCastStringOrEmpty(on->get(WidgetKey::ZoneLowerThreshold));
+            const bool held = on->contains(WidgetKey::ZoneLowerThreshold);
+            applyZoneDefaults(thresholdA);
+            if (!m_operating && held)
+                setThresholdPercent(index, valueTextToPercent(thresholdA));
+        }
     } else if (key == WidgetKey::IndicatorEntries) {
         setProperty(key, index, value);
     } else if (isSharedLookKey(key)) {

@@ -193,7 +193,14 @@ DictionaryType IndicatorFactory::completeProperties(const DictionaryType& given)
         return complete;
     for (std::size_t i = 0; i < zones.size(); ++i) {
         DictionaryType& zone = zones[i];
-        givenZones[i].forEachFirstValue([&](Key key, const boost::any& value) {
+        // A given zone completes the default zone of its own id (a file may
+        // list zone 1 first); a list without those ids is taken in order.
+        const int id = anyCastIntOrZero(zone.get(WidgetKey::ZoneId));
+        const auto sameId = std::find_if(givenZones.begin(), givenZones.end(), [id](const DictionaryType& given) {
+            return given.contains(WidgetKey::ZoneId) && anyCastIntOrZero(given.get(WidgetKey::ZoneId)) == id;
+        });
+        const DictionaryType& givenZone = sameId != givenZones.end() ? *sameId : givenZones[i];
+        givenZone.forEachFirstValue([&](Key key, const boost::any& value) {
             if (key == WidgetKey::ZoneLook) {
                 const boost::any& ownLook = zone.get(WidgetKey::ZoneLook);
                 if (value.type() != typeid(DictionaryType) || ownLook.type() != typeid(DictionaryType))

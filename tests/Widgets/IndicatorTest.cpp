@@ -245,6 +245,59 @@ TEST_F(IndicatorFixture, ItShowsTheOffLookUntilAValueLightsIt)
     EXPECT_EQ(widget->currentZone(), 0);
 }
 
+// A file may list zone 1 before zone 0 (the factory keeps the record's
+// order). Threshold A is zone 1's own lower threshold wherever the list
+// holds it: both orders light the lamp for the same values. The zones are
+// as a saved file holds them, zone 0 carrying the table's minimum.
+TEST_F(IndicatorFixture, EitherZoneOrderGivesTheSameLampForEveryValue)
+{
+    struct Table
+    {
+        const char* parameter;
+        Zone on, off;
+        // Per view step of the table: the zone shown.
+        std::vector<int> zones;
+    };
+    const Table tables[] = {
+        {"Lvl", {1, "-10", "10", EQ, EQ}, {0, "-inf", "-10", EQ, NE}, {0, 0, 0, 1, 1, 1, 1}},
+        {"Sw", {1, "On", "On", EQ, EQ}, {0, "Off", "Off", EQ, EQ}, {0, 1}},
+    };
+    const QColor offColour(62, 62, 62), onColour(53, 161, 107);
+    for (const Table& table : tables) {
+        for (const bool onFirst : {false, true}) {
+            DictionaryType p = IndicatorFactory::instance().defaultProperties(0);
+            DictionaryTypeList zones = anyCastDictionaryListOrEmpty(p.get(WidgetKey::IndicatorEntries));
+            for (const Zone& zone : {table.off, table.on}) {
+                DictionaryType& z = zones[std::size_t(zone.id)];
+                z.set(WidgetKey::ZoneLowerThreshold, 0, zone.lower);
+                z.set(WidgetKey::ZoneUpperThreshold, 0, zone.upper);
+                z.set(WidgetKey::ZoneLowerLogic, 0, zone.lowerLogic);
+                z.set(WidgetKey::ZoneUpperLogic, 0, zone.upperLogic);
+            }
+            if (onFirst)
+                std::swap(zones[0], zones[1]);
+            p.set(WidgetKey::IndicatorEntries, 0, zones);
+            p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 60);
+            p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 40);
+            std::unique_ptr<Indicator> widget(
+                static_cast<Indicator*>(createWidget(bound(p, table.parameter), true).release()));
+            ASSERT_TRUE(widget);
+            processQueuedCalls();
+            const std::string name = std::string(table.parameter) + (onFirst ? ", zone 1 first" : ", zone 0 first");
+            EXPECT_EQ(anyCastStringOrEmpty(widget->value(WidgetKey::ZoneLowerThreshold)), table.on.lower) << name;
+            for (std::size_t step = 0; step < table.zones.size(); ++step) {
+                reportStep(int(step));
+                const int expected = table.zones[step];
+                EXPECT_EQ(widget->currentZone(), expected) << name << ", step " << step;
+                const QImage image =
+                    render(QSize(60, 40), [&](QPainter& painter) { widget->paint(&painter, nullptr, nullptr); });
+                EXPECT_TRUE(near(image.pixelColor(30, 20), expected == 1 ? onColour : offColour))
+                    << name << ", step " << step << ": " << image.pixelColor(30, 20).name().toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(IndicatorFixture, ThresholdPercentagesFollowTheTable)
 {
     auto widget = indicator("Five", "c");
@@ -345,6 +398,22 @@ TEST_F(IndicatorFixture, TheTouchPanelFormMergesTwoZonesButNotTheirTexts)
     const DictionaryType merged = anyCastDictionaryOrEmpty(two[1].get(WidgetKey::ZoneLook));
     EXPECT_EQ(anyCastIntOrZero(merged.get(WIDGET_APPEARANCE_CORNERRADIUS)), 7);
     EXPECT_EQ(anyCastStringOrEmpty(merged.get(WIDGET_TEXT_ONTEXT)), "") << "inner texts keep their defaults";
+
+    // Zone 1 listed first completes the default zone 1, not the zone at its
+    // position: each zone keeps its own threshold and its own face.
+    DictionaryTypeList onFirst = zones;
+    std::swap(onFirst[0], onFirst[1]);
+    given.set(WidgetKey::IndicatorEntries, 0, onFirst);
+    const DictionaryTypeList swapped = completed(given);
+    ASSERT_EQ(swapped.size(), 2u);
+    for (const DictionaryType& zone : swapped) {
+        const int id = anyCastIntOrZero(zone.get(WidgetKey::ZoneId));
+        const DictionaryType face = anyCastDictionaryOrEmpty(zone.get(WidgetKey::ZoneLook));
+        EXPECT_EQ(anyCastStringOrEmpty(zone.get(WidgetKey::ZoneLowerThreshold)), id == 1 ? "-10" : "") << id;
+        EXPECT_EQ(anyCastIntOrZero(face.get(WIDGET_APPEARANCE_CORNERRADIUS)), id == 1 ? 7 : 0) << id;
+        const auto colour = id == 1 ? WIDGET_APPEARANCE_ONCOLOR : WIDGET_APPEARANCE_OFFCOLOR;
+        EXPECT_EQ(face.get(colour).type(), typeid(DictionaryType)) << "zone " << id << " keeps its colour";
+    }
 
     zones.push_back(zones[0]);
     given.set(WidgetKey::IndicatorEntries, 0, zones);
