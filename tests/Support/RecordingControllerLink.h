@@ -32,7 +32,7 @@ public:
         std::string address;
         bool readOnly = false;
         bool stateless = false;
-        std::string unit;
+        std::string unit;  // the table's unit; an input unit only with means "Input"
         std::string means; // "Input", "List", "Meter"
         // Scale marks by level ("a", "b", "c"): table position -> text.
         std::map<std::string, std::map<std::int32_t, std::string>> scales;
@@ -218,7 +218,13 @@ public:
     {
         return find(m, p).contactValues;
     }
-    std::string inputUnit(const std::string& m, const std::string& p) const override { return find(m, p).unit; }
+    // Like the controller: only an "Input" table has an input unit; the unit
+    // of any other table (a meter's, a list's) is not one.
+    std::string inputUnit(const std::string& m, const std::string& p) const override
+    {
+        const Parameter& parameter = find(m, p);
+        return parameter.means == "Input" ? parameter.unit : std::string();
+    }
     std::string tableMeans(const std::string& m, const std::string& p) const override { return find(m, p).means; }
     // A typed text selects the entry it names, with or without the unit.
     std::string translateValue(const std::string& m, const std::string& p, const std::string& text) const override

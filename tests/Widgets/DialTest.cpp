@@ -37,6 +37,7 @@ protected:
         gain.values = {"-12.0", "-6.0", "0.0", "6.0", "12.0", "18.0", "24.0"};
         gain.contactValues = {-1200, -600, 0, 600, 1200, 1800, 2400};
         gain.unit = "dB";
+        gain.means = "Input";
         link.parameters[{"DZM", "InCh/Gain"}] = gain;
         view.setFixedSize(300, 300);
         view.setSceneRect(0, 0, 300, 300);

@@ -47,8 +47,14 @@ protected:
             meter.contactValues.push_back(100 + i);
         }
         meter.unit = "dB";
+        meter.means = "Input";
         meter.scales["a"] = {{0, "0"}, {5, "5"}, {10, "10"}, {99, "beyond the table"}};
         link.parameters[{"DZM", "Mtr"}] = meter;
+        // A meter table proper: its unit is no input unit, so a threshold is
+        // one of its texts as they stand.
+        RecordingControllerLink::Parameter level = meter;
+        level.means = "Meter";
+        link.parameters[{"DZM", "Lvl"}] = level;
         RecordingControllerLink::Parameter single = meter;
         single.values = {"0"};
         single.contactValues = {100};
@@ -212,6 +218,11 @@ TEST_F(MeterFixture, TheLitPartTakesItsColourStyleAndThresholds)
         // The unit of a threshold text is cut off.
         {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Mtr", "9dB", "5", 110, green, yellow, red},
         {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Mtr", "9dB", "5", 107, green, yellow, off},
+        // A table without an input unit: its own texts resolve; a text with
+        // a unit is not one of them.
+        {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Lvl", "9", "5", 110, green, yellow, red},
+        {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Lvl", "9", "5", 107, green, yellow, off},
+        {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Lvl", "9dB", "5dB", 110, green, green, green},
         // Thresholds the table lacks leave their zones empty.
         {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Mtr", "", "5", 110, green, yellow, yellow},
         {"ID_RESSTR_LISTS_COLORSTYLE_TRI", "Mtr", "", "", 110, green, green, green},

@@ -117,8 +117,10 @@ void styleMeter(WidgetInfo& meter, int barWidth)
     design->SlitWidth = barWidth;
     design->RoundedCorners = false;
     design->ColorStyle = COLORSTYLE_TRI;
-    design->ColorThreshold1 = "-6.0dB";
-    design->ColorThreshold2 = "-18.0dB";
+    // Thresholds are texts of the meter table, which has no input unit, so
+    // they carry none: red from -6 dB, yellow from -18 dB.
+    design->ColorThreshold1 = "-6.0";
+    design->ColorThreshold2 = "-18.0";
     *design->Off = ColorInfo(20, 20, 20);
     design->Scale->Position = SCALEPOSITION_RIGHT;
     design->Scale->Width = 2;
