@@ -210,6 +210,7 @@ void Dial::propertyChanged(Key key, int index, const boost::any& value)
             m_lastSendTime.reset();
             if (m_initialised) {
                 m_valueLabel->updateText();
+                updatePaintedRect();
                 update(boundingRect());
             }
         }
@@ -500,9 +501,11 @@ QSize Dial::minimumSize() const
     return {side, side};
 }
 
-QRectF Dial::boundingRect() const
+QPainterPath Dial::shape() const
 {
-    return QRectF(0, 0, m_width, m_height);
+    QPainterPath path;
+    path.addRect(QRectF(0, 0, m_width, m_height));
+    return path;
 }
 
 void Dial::refresh()
@@ -512,7 +515,25 @@ void Dial::refresh()
     m_label->update();
     m_valueLabel->update();
     updateStatusIndicatorPosition();
+    updatePaintedRect();
     update(boundingRect());
+}
+
+// The scene repaints an item only within its bounding rectangle, so that
+// rectangle takes in the captions and the status icon beside the dial.
+void Dial::updatePaintedRect()
+{
+    QRectF painted(0, 0, m_width, m_height);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (m_valueLabel->label().isVisible())
+        painted |= m_valueLabel->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
 }
 
 QRect Dial::captionRect() const

@@ -84,8 +84,10 @@ public:
     bool hasStatefulIndicator() const override { return false; }
     bool isNonTouchParameterWidget() const override { return false; }
 
-    // QGraphicsItem
-    QRectF boundingRect() const override;
+    // QGraphicsItem: the dial with its captions and status icon; hits go to
+    // the dial's own rectangle.
+    QRectF boundingRect() const override { return m_paintedRect; }
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
@@ -117,6 +119,7 @@ private:
     std::string valueText(int index) const;
     void resetIndex();
     void refresh();
+    void updatePaintedRect();
     void step(int by);
     int dragPosition(const QPointF& point);
     void dragTo(const QPointF& point);
@@ -147,6 +150,9 @@ private:
     std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterLabel> m_label;
     std::unique_ptr<PainterValueLabel> m_valueLabel;
+    // Everything the dial paints: its rectangle, its captions and its
+    // status icon, which stands outside the rectangle.
+    QRectF m_paintedRect;
     int m_dialType = 2;
     int m_basePosition = 0;
     int m_startAngle = 120;

@@ -11,6 +11,7 @@
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
+#include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -365,7 +366,7 @@ void Indicator::setGeometry(const QRect& rect)
     setPos(rect.topLeft());
     m_width = rect.width();
     m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
+    const QRectF scene = mapRectToScene(lampRect());
     setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
     setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
     setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
@@ -395,9 +396,27 @@ void Indicator::updateAppearance()
     m_border->update();
     m_label->update();
     updateStatusIndicatorPosition();
+    updatePaintedRect();
     if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
         shadow->setMarginSteps(std::max(0, borderInset()));
     update(boundingRect());
+}
+
+// The scene repaints an item only within its bounding rectangle, so that
+// rectangle takes in the border, the caption and the status icon beside the
+// lamp.
+void Indicator::updatePaintedRect()
+{
+    const int frame = std::max(0, borderInset()) + 1;
+    QRectF painted = lampRect().adjusted(-frame, -frame, frame, frame);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
 }
 
 void Indicator::applyEffect(const std::string& effectId)
@@ -429,8 +448,8 @@ int Indicator::borderInset() const
 QPainterPath Indicator::zoneShapePath(bool inset) const
 {
     if (!isReady())
-        return Common::shapePath(std::string(), boundingRect(), -1, inset, QString());
-    return Common::shapePath(lookText(0, WIDGET_APPEARANCE_SHAPE), boundingRect(),
+        return Common::shapePath(std::string(), lampRect(), -1, inset, QString());
+    return Common::shapePath(lookText(0, WIDGET_APPEARANCE_SHAPE), lampRect(),
                              anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_CORNERRADIUS)), inset,
                              Common::toQString(lookText(0, WIDGET_APPEARANCE_SHAPEPOINTS)));
 }

@@ -65,14 +65,15 @@ public:
     bool hasStatefulIndicator() const override { return true; }
     bool isNonTouchParameterWidget() const override { return false; }
 
-    // QGraphicsItem
-    QRectF boundingRect() const override { return QRectF(0, 0, m_width, m_height); }
+    // QGraphicsItem: the lamp with its border, caption and status icon;
+    // hits go to the lamp's shape.
+    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override { return zoneShapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IPainterBackgroundDelegate: each zone has its own painter.
     QPainterPath backgroundPath(PainterBackground*) override { return zoneShapePath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
+    QRectF backgroundRect(PainterBackground*) override { return lampRect(); }
     QColor backgroundColor(PainterBackground* painter) override;
     std::string gradientStyle(PainterBackground*) override;
     std::string imageExpansionMode(PainterBackground* painter) override;
@@ -92,7 +93,7 @@ public:
 
     // IPainterTextDelegate: each zone has its own painter.
     QPainterPath textPath(PainterText*) override { return zoneShapePath(false); }
-    QRectF textRect(PainterText*) override { return boundingRect(); }
+    QRectF textRect(PainterText*) override { return lampRect(); }
     bool isTextVisible(PainterText* painter) override;
     QColor textColor(PainterText* painter) override;
     QString textFont(PainterText*) override;
@@ -134,6 +135,8 @@ private:
     void setThresholdPercent(int index, int percent);
     // Brings the painters up to date and repaints the lamp.
     void updateAppearance();
+    QRectF lampRect() const { return QRectF(0, 0, m_width, m_height); }
+    void updatePaintedRect();
     void applyEffect(const std::string& effectId);
     int borderInset() const;
     QPainterPath zoneShapePath(bool inset) const;
@@ -159,4 +162,7 @@ private:
     std::unique_ptr<PainterLabel> m_label;
     std::map<int, DictionaryType> m_zoneTable;
     std::map<int, DictionaryType> m_lookTable;
+    // Everything the lamp paints: the lamp, its border, its caption and its
+    // status icon, which stands outside the lamp.
+    QRectF m_paintedRect;
 };

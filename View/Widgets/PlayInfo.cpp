@@ -91,7 +91,7 @@ PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
     , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
     , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_operating(operate)
-    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
     , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
@@ -188,6 +188,7 @@ void PlayInfo::refresh()
     m_border->update();
     m_label->update();
     updateStatusIndicatorPosition();
+    updatePaintedRect();
     layoutLines();
     update(boundingRect());
 }
@@ -342,7 +343,7 @@ void PlayInfo::setGeometry(const QRect& rect)
     setPos(rect.topLeft());
     m_width = rect.width();
     m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
+    const QRectF scene = mapRectToScene(panelRect());
     setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
     setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
     setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
@@ -353,9 +354,27 @@ void PlayInfo::setGeometry(const QRect& rect)
         refresh();
 }
 
-QRectF PlayInfo::boundingRect() const
+QPainterPath PlayInfo::shape() const
 {
-    return QRectF(0, 0, m_width, m_height);
+    QPainterPath path;
+    path.addRect(panelRect());
+    return path;
+}
+
+// The scene repaints an item only within its bounding rectangle, so that
+// rectangle takes in the caption and the status icon beside the panel.
+void PlayInfo::updatePaintedRect()
+{
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
+    QRectF painted = panelRect().adjusted(-frame, -frame, frame, frame);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
 }
 
 void PlayInfo::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -369,7 +388,7 @@ void PlayInfo::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
         if (!m_deviceModel.empty() && statusIndicator() && m_line1Clip) {
             painter->setPen(color);
             painter->setFont(m_unavailableFont);
-            painter->drawText(boundingRect(), Qt::AlignCenter, QStringLiteral("Play information unavailable"));
+            painter->drawText(panelRect(), Qt::AlignCenter, QStringLiteral("Play information unavailable"));
         }
         paintStatusIndicator(painter);
         m_label->paint(painter);
@@ -452,7 +471,7 @@ void PlayInfo::drawIcon(QPainter* painter, const char* path, const QRect& iconBo
 
 QPainterPath PlayInfo::outline(bool inset) const
 {
-    return Common::shapePath(std::string(), boundingRect(), intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset, QString());
+    return Common::shapePath(std::string(), panelRect(), intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset, QString());
 }
 
 QPoint PlayInfo::statusIndicatorPosition(StatusIndicator*)

@@ -93,8 +93,10 @@ public:
     bool hasStatefulIndicator() const override { return false; }
     bool isNonTouchParameterWidget() const override { return false; }
 
-    // QGraphicsItem
-    QRectF boundingRect() const override;
+    // QGraphicsItem: the panel with its caption and status icon; hits go to
+    // the panel's own rectangle.
+    QRectF boundingRect() const override { return m_paintedRect; }
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
@@ -105,6 +107,8 @@ private:
     void applyInitialProperties(const DictionaryType& properties);
     void takePlayInfo(const DictionaryType& record);
     void refresh();
+    QRectF panelRect() const { return QRectF(0, 0, m_width, m_height); }
+    void updatePaintedRect();
     void fitFonts();
     // Places the two information lines' clipping boxes and texts and starts
     // or stops their scrolling.
@@ -137,6 +141,9 @@ private:
     std::unique_ptr<PainterBorder> m_border;
     FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterLabel> m_label;
+    // Everything the panel paints: the panel, its caption and its status
+    // icon, which stands outside the panel.
+    QRectF m_paintedRect;
     int m_iconSize = 0;
     QFont m_timeFont;
     QFont m_repeatFont;

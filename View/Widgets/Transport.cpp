@@ -12,6 +12,7 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/SDTransportWidget.h"
+#include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -28,7 +29,7 @@ Transport::Transport(const DictionaryType& properties, bool operate)
     , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
     , m_operating(operate)
-    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
     , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
@@ -96,6 +97,7 @@ void Transport::refresh()
     if (m_currentTemplate)
         m_currentTemplate->refresh();
     updateStatusIndicatorPosition();
+    updatePaintedRect();
     update(boundingRect());
 }
 
@@ -106,7 +108,7 @@ void Transport::setGeometry(const QRect& rect)
     setPos(rect.topLeft());
     m_width = rect.width();
     m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
+    const QRectF scene = mapRectToScene(panelRect());
     setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
     setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
     setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
@@ -125,9 +127,27 @@ void Transport::fitPlaceholderFont()
         m_placeholderFont.setPixelSize(size);
 }
 
-QRectF Transport::boundingRect() const
+QPainterPath Transport::shape() const
 {
-    return QRectF(0, 0, m_width, m_height);
+    QPainterPath path;
+    path.addRect(panelRect());
+    return path;
+}
+
+// The scene repaints an item only within its bounding rectangle, so that
+// rectangle takes in the caption and the status icon beside the panel.
+void Transport::updatePaintedRect()
+{
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
+    QRectF painted = panelRect().adjusted(-frame, -frame, frame, frame);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
 }
 
 void Transport::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -142,7 +162,7 @@ void Transport::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     } else {
         painter->setPen(QColor(213, 213, 213, 255));
         painter->setFont(m_placeholderFont);
-        painter->drawText(boundingRect(), Qt::AlignCenter, QStringLiteral("Transport"));
+        painter->drawText(panelRect(), Qt::AlignCenter, QStringLiteral("Transport"));
     }
     m_label->paint(painter);
     paintStatusIndicator(painter);
@@ -218,7 +238,7 @@ void Transport::setOffline(bool offline)
 
 QPainterPath Transport::outline(bool inset) const
 {
-    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boundingRect(),
+    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), panelRect(),
                              intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }

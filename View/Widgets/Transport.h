@@ -56,8 +56,10 @@ public:
     bool hasStatefulIndicator() const override { return false; }
     bool isNonTouchParameterWidget() const override { return false; }
 
-    // QGraphicsItem
-    QRectF boundingRect() const override;
+    // QGraphicsItem: the panel with its caption and status icon; hits go to
+    // the panel's own rectangle.
+    QRectF boundingRect() const override { return m_paintedRect; }
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
@@ -65,7 +67,7 @@ public:
     void statusIndicatorChanged() override { refresh(); }
 
     // ITransportDelegate
-    QRectF transportRect() override { return boundingRect(); }
+    QRectF transportRect() override { return panelRect(); }
     QColor buttonColor() override;
     QPainterPath transportPath(bool inset) override { return outline(inset); }
     void buttonPressed(int id) override;
@@ -86,6 +88,8 @@ protected:
 private:
     void applyInitialProperties(const DictionaryType& properties);
     void refresh();
+    QRectF panelRect() const { return QRectF(0, 0, m_width, m_height); }
+    void updatePaintedRect();
     void fitPlaceholderFont();
     QPainterPath outline(bool inset) const;
 
@@ -100,6 +104,9 @@ private:
     std::unique_ptr<PainterBorder> m_border;
     FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterLabel> m_label;
+    // Everything the panel paints: the panel, its caption and its status
+    // icon, which stands outside the panel.
+    QRectF m_paintedRect;
     QFont m_placeholderFont;
     ITransportTemplate* m_currentTemplate = nullptr;
     std::map<int, std::unique_ptr<ITransportTemplate>> m_templates;

@@ -154,7 +154,25 @@ void ValueBox::refresh()
     m_label->update();
     m_text->update();
     updateStatusIndicatorPosition();
+    updatePaintedRect();
     update(boundingRect());
+}
+
+// The scene repaints an item only within its bounding rectangle, so that
+// rectangle takes in the frame drawn around the box, the caption and the
+// status icon beside it.
+void ValueBox::updatePaintedRect()
+{
+    const int frame = effectiveBorderWidth() + 1;
+    QRectF painted = boxRect().adjusted(-frame, -frame, frame, frame);
+    if (m_label->label().isVisible())
+        painted |= m_label->label().rect();
+    if (const StatusIndicator* indicator = statusIndicator())
+        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (painted != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = painted;
+    }
 }
 
 // A device value changes only the text inside the box.
@@ -163,7 +181,7 @@ void ValueBox::showValue()
     if (!m_initialised)
         return;
     m_text->updateText();
-    update(boundingRect());
+    update(boxRect());
 }
 
 void ValueBox::setGeometry(const QRect& rect)
@@ -173,7 +191,7 @@ void ValueBox::setGeometry(const QRect& rect)
     setPos(rect.topLeft());
     m_width = rect.width();
     m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
+    const QRectF scene = mapRectToScene(boxRect());
     setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
     setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
     setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
@@ -187,11 +205,6 @@ float ValueBox::aspectRatio() const
     return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
 }
 
-QRectF ValueBox::boundingRect() const
-{
-    return QRectF(0, 0, m_width, m_height);
-}
-
 void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -199,7 +212,7 @@ void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     // The frame and the body change only with the properties: one cached
     // layer (with room for a frame drawn outside the box) under the text.
     const int frame = effectiveBorderWidth() + 1;
-    m_staticLayer.paint(painter, boundingRect().adjusted(-frame, -frame, frame, frame), [this](QPainter& layer) {
+    m_staticLayer.paint(painter, boxRect().adjusted(-frame, -frame, frame, frame), [this](QPainter& layer) {
         m_border->paint(&layer);
         m_background->paint(&layer);
     });
@@ -210,7 +223,7 @@ void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 
 QPainterPath ValueBox::shapePath(bool inset) const
 {
-    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boundingRect(),
+    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boxRect(),
                              intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }

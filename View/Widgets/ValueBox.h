@@ -58,14 +58,15 @@ public:
     bool hasStatefulIndicator() const override { return false; }
     bool isNonTouchParameterWidget() const override { return false; }
 
-    // QGraphicsItem
-    QRectF boundingRect() const override;
+    // QGraphicsItem: the box with its frame, caption and status icon; hits
+    // go to the box's shape.
+    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IPainterBackgroundDelegate
     QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boundingRect(); }
+    QRectF backgroundRect(PainterBackground*) override { return boxRect(); }
     QColor backgroundColor(PainterBackground*) override;
     std::string gradientStyle(PainterBackground*) override;
     std::string imageExpansionMode(PainterBackground*) override;
@@ -81,7 +82,7 @@ public:
 
     // IPainterTextDelegate
     QPainterPath textPath(PainterText*) override { return shapePath(false); }
-    QRectF textRect(PainterText*) override { return boundingRect(); }
+    QRectF textRect(PainterText*) override { return boxRect(); }
     bool isTextVisible(PainterText*) override;
     QColor textColor(PainterText*) override;
     QString textFont(PainterText*) override;
@@ -115,6 +116,8 @@ private:
     void reloadParameterInfo();
     void refresh();
     void showValue();
+    QRectF boxRect() const { return QRectF(0, 0, m_width, m_height); }
+    void updatePaintedRect();
     int effectiveBorderWidth() const;
     QRect captionRect() const;
     QPainterPath shapePath(bool inset) const;
@@ -138,6 +141,9 @@ private:
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     StaticLayerCache m_staticLayer;
+    // Everything the box paints: the box, its frame, its caption and its
+    // status icon, which stands outside the box.
+    QRectF m_paintedRect;
     std::unique_ptr<PainterText> m_text;
     WidgetControlPtr m_control;
     std::unique_ptr<WidgetCaptions> m_captions;

@@ -28,7 +28,9 @@ TEST_F(DemoPageOnDevsim, TurningTheDialSendsAtItsPaceAndTheRestingStepAtTheRelea
     // in its window.
     const auto frozen = std::chrono::steady_clock::now();
     dial.setClock([frozen] { return frozen; });
-    const QRectF box = dial.mapRectToScene(dial.boundingRect());
+    // The dial's own rectangle (its bounding rectangle also holds its captions
+    // and status icon).
+    const QRectF box = dial.mapRectToScene(dial.shape().boundingRect());
     const auto at = [&](double angle) {
         const double r = angle * 3.14159265358979323846 / 180;
         return view.mapFromScene(box.center() + QPointF(60 * std::cos(r), 60 * std::sin(r)));
@@ -61,7 +63,7 @@ TEST_F(DemoPageOnDevsim, ALevelTypedOnTheKeypadReachesTheDeviceAndTheDisplayShow
         for (const char* key : {"-", "1", "5", "OK"})
             press(QString::fromLatin1(key));
     });
-    const QPoint centre = view.mapFromScene(entry.mapToScene(entry.boundingRect().center()));
+    const QPoint centre = view.mapFromScene(entry.mapToScene(entry.shape().boundingRect().center()));
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     const std::string setLevel = std::string("set ") + DemoProject::ChannelLevelAddress + " -1500";

@@ -66,9 +66,12 @@ TEST_F(PlayerPageOnDevsim, TheSongShowsAndATapOnPlayReachesThePlayer)
     const auto& buttons = face->buttons()->buttons();
     const auto play = std::find_if(buttons.begin(), buttons.end(), [](const TransportButton& b) { return b.id == 0; });
     ASSERT_NE(play, buttons.end());
-    const double cell = transport->boundingRect().width() / double(buttons.size());
+    // The panel's own rectangle (its bounding rectangle also holds its
+    // caption and status icon).
+    const QRectF panel = transport->shape().boundingRect();
+    const double cell = panel.width() / double(buttons.size());
     const QPointF centre = transport->graphicsItem()->mapToScene(
-        QPointF(cell * double(play - buttons.begin()) + cell / 2, transport->boundingRect().height() / 2));
+        QPointF(cell * double(play - buttons.begin()) + cell / 2, panel.height() / 2));
 
     const std::size_t before = linesContaining("AudioPlayerTransport");
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(centre));

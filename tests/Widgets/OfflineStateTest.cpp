@@ -1,0 +1,188 @@
+// Every kind of bound widget shows its device going offline on the page:
+// the widget's status says offline and its offline icon is on screen after
+// the widget's own repaint, exactly as a whole repaint of the page shows it;
+// the player panels also show their offline faces.
+
+#include "Model/PropertyKeys.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/OfflineTransportWidget.h"
+#include "View/Widgets/PlayInfo.h"
+#include "View/Widgets/Transport.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Widgets/WidgetTestSupport.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace WidgetTest;
+
+namespace {
+
+constexpr std::uint32_t mixerId = 7;
+
+// Counts the repaints a widget gets.
+class PaintCount : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+struct Kind
+{
+    const char* name;
+    const char* type;
+    const char* parameter;
+    int width;
+    int height;
+};
+
+class OfflineStateFixture : public ::testing::Test
+{
+protected:
+    OfflineStateFixture()
+    {
+        link.deviceModels[mixerId] = "DZM";
+        link.offlineIndicator = true;
+        RecordingControllerLink::Parameter level;
+        level.behavior = "Level";
+        level.means = "Input";
+        level.unit = "dB";
+        level.values = {"-inf", "-30", "-20", "-10", "0", "5", "10"};
+        level.contactValues = {-32768, -3000, -2000, -1000, 0, 500, 1000};
+        link.parameters[{"DZM", "Lvl"}] = level;
+        RecordingControllerLink::Parameter source;
+        source.behavior = "Standard";
+        source.means = "List";
+        source.values = {"Mic", "Line", "USB"};
+        source.contactValues = {0, 1, 2};
+        link.parameters[{"DZM", "Src"}] = source;
+        RecordingControllerLink::Parameter on;
+        on.behavior = "OnOff";
+        on.means = "List";
+        on.values = {"Off", "On"};
+        on.contactValues = {0, 1};
+        link.parameters[{"DZM", "Sw"}] = on;
+        RecordingControllerLink::Parameter meter = level;
+        meter.behavior = "Meter";
+        meter.means = "Meter";
+        link.parameters[{"DZM", "Mtr"}] = meter;
+        view.setFixedSize(500, 500);
+        view.setSceneRect(0, 0, 500, 500);
+    }
+
+    // A widget of the kind at (100, 150), bound to the mixer's "A0", without
+    // a caption, so that nothing but its status icon shows above it.
+    std::unique_ptr<IWidget> build(const Kind& kind)
+    {
+        DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(kind.type);
+        p.set(WIDGET_APPEARANCE_POSITIONX, 0, 100);
+        p.set(WIDGET_APPEARANCE_POSITIONY, 0, 150);
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, kind.width);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, kind.height);
+        p.set(WIDGET_LABEL_VISIBLE, 0, false);
+        p.set(WIDGET_VALUELABEL_VISIBLE, 0, false);
+        p.set(WIDGET_CONTROL_DEVICEID, 0, int(mixerId));
+        p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, std::string("A0"));
+        p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string(kind.parameter));
+        p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+        std::unique_ptr<IWidget> widget = createWidget(p, true);
+        if (widget)
+            scene.addItem(widget->graphicsItem());
+        return widget;
+    }
+
+    void notify(const std::function<void(IParamObserver&)>& call)
+    {
+        link.registry.forEachObserver(mixerId, "A0", call);
+    }
+
+    QImage shown() const { return view.screen()->grabWindow(view.winId()).toImage(); }
+
+    RecordingControllerLink link;
+    QGraphicsScene scene;
+    QGraphicsView view {&scene};
+};
+
+} // namespace
+
+TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
+{
+    const Kind kinds[] = {
+        {"on/off button", "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", "Sw", 120, 80},
+        {"direct-set button", "ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON", "Src", 120, 80},
+        {"inc/dec button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", "Lvl", 120, 80},
+        {"recall button", "ID_RESSTR_WIDGETTYPE_RECALLBUTTON", "Src", 120, 80},
+        {"fader", "ID_RESSTR_WIDGETTYPE_SLIDER", "Lvl", 60, 250},
+        {"gain dial", "ID_RESSTR_WIDGETTYPE_DIAL", "Lvl", 120, 120},
+        {"level entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Lvl", 160, 50},
+        {"source entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Src", 160, 50},
+        {"level display", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Lvl", 160, 50},
+        {"meter", "ID_RESSTR_WIDGETTYPE_METER", "Mtr", 60, 250},
+        {"indicator", "ID_RESSTR_WIDGETTYPE_INDICATOR", "Sw", 100, 60},
+        {"play information", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", "SD/Player", 300, 100},
+        {"transport", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT", "SD/Player", 300, 100},
+    };
+    view.show();
+    for (const Kind& kind : kinds) {
+        std::unique_ptr<IWidget> widget = build(kind);
+        auto* bound = dynamic_cast<WidgetBase*>(widget.get());
+        ASSERT_TRUE(bound) << kind.name;
+        StatusIndicator* status = bound->statusIndicator();
+        ASSERT_TRUE(status) << kind.name;
+        QGraphicsItem* item = widget->graphicsItem();
+
+        // Online, and the whole page painted afresh: no icon.
+        notify([](IParamObserver& o) { o.notifyOnline(mixerId); });
+        ASSERT_TRUE(processUntil([&] { return status->deviceStatus() == StatusIndicator::Normal; })) << kind.name;
+        processQueuedCalls();
+        view.viewport()->repaint();
+        const QImage online = shown();
+
+        // Offline: the widget repaints what changed by itself.
+        PaintCount painted;
+        view.viewport()->installEventFilter(&painted);
+        notify([](IParamObserver& o) { o.notifyOffline(mixerId); });
+        ASSERT_TRUE(processUntil([&] { return status->deviceStatus() == StatusIndicator::Offline; })) << kind.name;
+        EXPECT_TRUE(processUntil([&] { return painted.paints > 0; })) << kind.name << ": repainted";
+        processQueuedCalls();
+        view.viewport()->removeEventFilter(&painted);
+        EXPECT_FALSE(status->isHidden()) << kind.name << ": the offline icon is to show";
+        const QImage offline = shown();
+
+        // Where the icon stands on the screen, it is drawn: the area
+        // changed from the online page, and what shows after the widget's
+        // own repaint is what a whole repaint shows.
+        const QRect icon = view.mapFromScene(item->mapToScene(QRectF(
+                                                  status->position(), QSizeF(StatusIndicator::iconSide,
+                                                                             StatusIndicator::iconSide))))
+                               .boundingRect()
+                               .intersected(QRect(QPoint(0, 0), online.size()));
+        ASSERT_FALSE(icon.isEmpty()) << kind.name;
+        int changed = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                changed += online.pixel(x, y) != offline.pixel(x, y);
+        EXPECT_GT(changed, icon.width() * icon.height() / 10) << kind.name << ": the icon is drawn";
+        view.viewport()->repaint();
+        EXPECT_TRUE(offline == shown()) << kind.name << ": the widget's repaint shows what a whole repaint shows";
+
+        if (auto* panel = dynamic_cast<PlayInfo*>(widget.get())) {
+            EXPECT_FALSE(panel->isContentAvailable()) << "\"Play information unavailable\"";
+        }
+        if (auto* panel = dynamic_cast<Transport*>(widget.get())) {
+            EXPECT_TRUE(dynamic_cast<OfflineTransportWidget*>(panel->currentTemplate())) << "the offline face";
+        }
+
+        scene.removeItem(item);
+    }
+}
