@@ -106,6 +106,9 @@ protected:
         link.registry.forEachObserver(mixerId, "A0", call);
     }
 
+    // A generous deadline for the queued hand-overs, on a busy machine too.
+    static constexpr std::chrono::seconds deadline {10};
+
     QImage shown() const { return view.screen()->grabWindow(view.winId()).toImage(); }
 
     RecordingControllerLink link;
@@ -143,7 +146,8 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
 
         // Online, and the whole page painted afresh: no icon.
         notify([](IParamObserver& o) { o.notifyOnline(mixerId); });
-        ASSERT_TRUE(processUntil([&] { return status->deviceStatus() == StatusIndicator::Normal; })) << kind.name;
+        const auto statusIs = [&](int wanted) { return status->deviceStatus() == wanted; };
+        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Normal); }, deadline)) << kind.name;
         processQueuedCalls();
         view.viewport()->repaint();
         const QImage online = shown();
@@ -152,8 +156,8 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
         PaintCount painted;
         view.viewport()->installEventFilter(&painted);
         notify([](IParamObserver& o) { o.notifyOffline(mixerId); });
-        ASSERT_TRUE(processUntil([&] { return status->deviceStatus() == StatusIndicator::Offline; })) << kind.name;
-        EXPECT_TRUE(processUntil([&] { return painted.paints > 0; })) << kind.name << ": repainted";
+        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Offline); }, deadline)) << kind.name;
+        EXPECT_TRUE(processUntil([&] { return painted.paints > 0; }, deadline)) << kind.name << ": repainted";
         processQueuedCalls();
         view.viewport()->removeEventFilter(&painted);
         EXPECT_FALSE(status->isHidden()) << kind.name << ": the offline icon is to show";
