@@ -108,10 +108,12 @@ protected:
             s_devices[options.productName] = std::move(device);
         }
         moveDevices(*config, moved);
-        // The access point's first microphone has a full battery before the
-        // kiosk first asks.
+        // The access point's first microphone has a full battery and its
+        // second a low one before the kiosk first asks.
         loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
                          "set ZK:Mic_Battery/Id/Level 0 0 80\n", 100);
+        loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
+                         "set ZK:Mic_Battery/Id/Level 1 0 15\n", 100);
 
         s_folder = std::make_unique<TemporaryFolder>("demo_families");
         const auto path = s_folder->path() / "demo.kqzc";
