@@ -14,6 +14,10 @@ public:
     // short of the row of page buttons.
     static constexpr std::int32_t CaptionRoom = 36;
     static constexpr std::int32_t PageButtonsTop = 660;
+    // A standing slider or meter paints its scale's texts beside itself,
+    // outside its own width, on the side its scale takes; the frame holds
+    // that band too.
+    static constexpr std::int32_t ScaleTextRoom = 40;
 
     static void frameControls(PageInfo& page);
 };
