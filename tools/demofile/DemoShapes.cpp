@@ -49,7 +49,9 @@ void DemoShapes::frameControls(PageInfo& page)
         left = std::min(left, widget->Left - before);
         top = std::min(top, widget->Top);
         right = std::max(right, widget->Left + widget->Width + after);
-        bottom = std::max(bottom, widget->Top + widget->Height);
+        // A caption set apart by a margin sits that much lower.
+        const std::int32_t captionMargin = widget->Label ? std::max(widget->Label->Margin, 0) : 0;
+        bottom = std::max(bottom, widget->Top + widget->Height + captionMargin);
     }
     if (left > right)
         return;
