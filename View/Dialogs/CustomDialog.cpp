@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor frameColour(51, 51, 51);
@@ -30,6 +32,15 @@ QWidget* dialogParent(QWidget* requested)
     if (application && application->mainWindowShown)
         return requested;
     return QApplication::desktop();
+}
+
+// The buttons of a dialog's button box (OK, Cancel, Yes, No...) are tapped
+// with a finger: at least 40 pixels high, more where the screen's font is
+// larger.
+QString fingerSizedButtonBoxButtons()
+{
+    const int height = std::max(40, Common::scaledSize(40));
+    return QStringLiteral("QDialogButtonBox QPushButton {min-height: %1px;}").arg(height);
 }
 
 bool isTextEdit(const QWidget* widget)
@@ -53,7 +64,8 @@ CustomDialog::CustomDialog(QWidget* parent, bool movable, bool resizable, bool a
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     if (applyStyleSheets)
-        setStyleSheet(styleSheet() + styleSheetDialog() + styleSheetScrollBar() + styleSheetTabBar());
+        setStyleSheet(styleSheet() + styleSheetDialog() + styleSheetScrollBar() + styleSheetTabBar()
+                      + fingerSizedButtonBoxButtons());
 }
 
 CustomDialog::~CustomDialog()
@@ -199,4 +211,30 @@ void CustomDialog::showEvent(QShowEvent* event)
 {
     adjustSizeToAspectRatio();
     QDialog::showEvent(event);
+    keepInsideParent();
+}
+
+// A pop-up opened from a page belongs over that page: one centred on a
+// window smaller than itself would cover the window's title bar or reach
+// past the window. The dialog shrinks to its parent's area where it is
+// larger (never below what its layout needs) and moves into it.
+void CustomDialog::keepInsideParent()
+{
+    const QWidget* parent = parentWidget();
+    if (!parent || parent == QApplication::desktop() || !parent->isVisible())
+        return;
+    const QRect area(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    if (area.isEmpty())
+        return;
+    const QSize fitted = size().boundedTo(area.size()).expandedTo(minimumSizeHint());
+    if (fitted != size()) {
+        setMinimumSize(minimumSize().boundedTo(fitted));
+        setMaximumSize(maximumSize().boundedTo(fitted).expandedTo(fitted));
+        resize(fitted);
+    }
+    QRect placed(pos(), fitted);
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
 }

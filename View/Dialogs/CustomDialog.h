@@ -56,6 +56,7 @@ protected:
 
 private:
     void createTitleBar();
+    void keepInsideParent();
     void buildPlainLayout(QLayout* content);
     void buildFramedLayout(QLayout* content);
 

@@ -1,9 +1,14 @@
 #include "View/Widgets/OfflineTransportWidget.h"
 
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/ITransportDelegate.h"
 #include "View/Widgets/PainterText.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
 
 OfflineTransportWidget::OfflineTransportWidget(ITransportDelegate* delegate)
     : m_delegate(delegate)
@@ -40,13 +45,44 @@ QColor OfflineTransportWidget::textColor(PainterText*)
 
 QString OfflineTransportWidget::textFont(PainterText*)
 {
-    const double width = m_delegate->transportRect().width();
+    const QRectF rect = m_delegate->transportRect();
+    const double width = rect.width();
     if (m_ratio <= 0 && width > 0) {
         const double reference = Common::centimetersToPixels(0.28, Common::currentDisplaySizeText(),
                                                              Common::currentAspectRatioText());
         m_ratio = static_cast<float>(reference / width);
     }
-    return QStringLiteral("Noto Sans CJK JP Regular,%1,-1,5,50,0,0,0,0,0").arg(int(width * m_ratio));
+    return fontText(fittedSize(int(width * m_ratio), rect));
+}
+
+QString OfflineTransportWidget::fontText(int size)
+{
+    return QStringLiteral("Noto Sans CJK JP Regular,%1,-1,5,50,0,0,0,0,0").arg(size);
+}
+
+// The size grows with the panel's width alone, so a row wider than the panel
+// the ratio was taken from, or a font wider than the one it was meant for,
+// would cut the message. The size shrinks until the message fits one line
+// inside the text margins: a first guess in proportion to the overflow,
+// then a few single steps for what rounding leaves.
+int OfflineTransportWidget::fittedSize(int size, const QRectF& rect)
+{
+    const QString message = text(nullptr);
+    const double room = rect.width() - 2 * PainterText::InnerMargin;
+    const double height = rect.height() - 2 * PainterText::InnerMargin;
+    if (size <= 1 || room <= 0 || height <= 0 || message.isEmpty())
+        return size;
+    const auto overflow = [&](int points) {
+        const QFontMetricsF metrics(Common::fontFromString(fontText(points)));
+        return std::max(metrics.horizontalAdvance(message) / room, metrics.height() / height);
+    };
+    double over = overflow(size);
+    if (over <= 1)
+        return size;
+    size = std::max(1, static_cast<int>(size / over));
+    for (int step = 0; step < 8 && size > 1 && overflow(size) > 1; ++step)
+        --size;
+    return size;
 }
 
 QString OfflineTransportWidget::text(PainterText*)

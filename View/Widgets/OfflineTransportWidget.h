@@ -9,10 +9,11 @@ class ITransportDelegate;
 class PainterText;
 
 // The offline face of a transport panel: "Device is offline" in the button
-// colour, centred, its font growing with the panel's width. The ratio of
-// font size to width is fixed by this face's first request with a width, so
-// that the text keeps its proportion when the panel is resized; a panel
-// without width keeps the ratio unset. It ignores the pointer and the
+// colour, centred, its font growing with the panel's width as far as the
+// message fits the panel on one line. The ratio of font size to width is
+// fixed by this face's first request with a width, so that the text keeps
+// its proportion when the panel is resized; a panel without width keeps the
+// ratio unset. It ignores the pointer and the
 // records. GUI thread.
 class OfflineTransportWidget : public ITransportTemplate, public IPainterTextDelegate
 {
@@ -38,6 +39,9 @@ public:
     std::string textDirection(PainterText*) override;
 
 private:
+    static QString fontText(int size);
+    int fittedSize(int size, const QRectF& rect);
+
     ITransportDelegate* const m_delegate;
     std::unique_ptr<PainterText> m_text;
     float m_ratio = 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The margin inside the text rectangle that the line count leaves free.
-constexpr double innerMargin = 5;
-
 PainterText::Direction directionOf(const std::string& id)
 {
     if (id == "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES")
@@ -63,7 +60,7 @@ QString PainterText::elidedText(const QString& text) const
 {
     const QFontMetrics metrics(m_font);
     const int lineHeight = std::max(metrics.height(), 1);
-    const QRectF inner = m_rect.adjusted(innerMargin, innerMargin, -innerMargin, -innerMargin);
+    const QRectF inner = m_rect.adjusted(InnerMargin, InnerMargin, -InnerMargin, -InnerMargin);
     const bool upright = m_direction == Direction::Upright;
     const int lineWidth = static_cast<int>(upright ? inner.width() : inner.height());
     const int lineCount = std::max(static_cast<int>((upright ? inner.height() : inner.width()) / lineHeight), 1);

@@ -19,6 +19,9 @@ class PainterText
 public:
     enum class Direction { Upright, Plus90, Minus90 };
 
+    // The margin inside the text rectangle that the cut leaves free.
+    static constexpr double InnerMargin = 5;
+
     explicit PainterText(IPainterTextDelegate* delegate);
     virtual ~PainterText();
 

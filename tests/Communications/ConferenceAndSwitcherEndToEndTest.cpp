@@ -11,6 +11,7 @@
 #include "Controller/Communications/ZK/ZKWAPDevice.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
+#include "tools/devsim/AccessPointBatteries.h"
 #include "tools/devsim/DeviceSimulator.h"
 #include "tools/devsim/VovSimulator.h"
 
@@ -199,13 +200,19 @@ TEST(AccessPointEndToEnd, BatteriesAndLinkQualityOfEveryMicrophone)
 {
     Rig<devsim::DeviceSimulator> rig(SimulatorProtocol::Daz, ZKWAPDevice::kEightMicrophoneModel);
     rig.open(DeviceFactory::ZKWAP);
-    EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 3 0", 0)); // the poll that follows the opening
-    rig.simulator.notify("NOTIFY set ZK:Mic_Battery/Id/Level 3 0 45");
-    rig.simulator.notify("NOTIFY set ZK:Mic_Battery/Id/Level 15 0 39");
-    rig.device->sendRequest(3, "", ""); // the keep-alive at once, with its poll
+    // The poll that follows the opening reads the simulator's starting
+    // levels: slot 3 full, slot 5 low.
+    EXPECT_GT(devsim::AccessPointBatteries::initialLevel(3), 39);
+    EXPECT_LE(devsim::AccessPointBatteries::initialLevel(5), 39);
     EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 3 0", 1));
+    EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 5 0", 0));
+    rig.simulator.notify("NOTIFY set ZK:Mic_Battery/Id/Level 3 0 39");
+    rig.simulator.notify("NOTIFY set ZK:Mic_Battery/Id/Level 5 0 40");
+    rig.simulator.notify("NOTIFY set ZK:Mic_Battery/Id/Level 15 0 0");
+    rig.device->sendRequest(3, "", ""); // the keep-alive at once, with its poll
+    EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 3 0", 0));
+    EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 5 0", 1));
     EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 15 0", 0));
-    EXPECT_TRUE(rig.value("ZK:Mic_Battery/Id/Level 0 0", 0));
     EXPECT_FALSE(rig.log.waitForRecord<NormalReceiveData>("ZK:Mic_Battery/Id/Level 16 0", nullptr,
                                                           std::chrono::milliseconds(100)));
     rig.simulator.notify("NOTIFY mtr ZK:MicLinkQualityRssi level 00 05 00");

@@ -6,9 +6,11 @@
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/SectionErrorCode.h"
 #include "Model/Designs/BaseButtonWidgetInfo.h"
+#include "Model/Designs/DirectSetButtonWidgetInfo.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
 #include "Model/Designs/RecallButtonWidgetInfo.h"
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
+#include "Model/Enumerations.h"
 #include "Model/ProjectRoot.h"
 #include "Platform/IPv4Address.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -199,8 +201,9 @@ TEST_F(DemoFileTest, EveryPageIsAtMostTwoPressesFromEveryOther)
 }
 
 // A button kind that shows one face whatever the device holds (step, page,
-// play, and recall in its press mode) shows its ON face at rest, so that
-// face must not be the green of a button whose state is on.
+// play, list and dialer buttons, and recall and direct set in their press
+// mode) shows its ON face at rest, so that face must not be the green of a
+// button whose state is on.
 TEST_F(DemoFileTest, OnlyAButtonWhoseStateIsOnShowsTheLitFace)
 {
     const auto faceOf = [](const WidgetInfo& widget, bool on) {
@@ -218,9 +221,14 @@ TEST_F(DemoFileTest, OnlyAButtonWhoseStateIsOnShowsTheLitFace)
     for (const std::int32_t id : controller().Pages->PageOrder) {
         for (const auto& widget : page(id).Widgets->widgets) {
             const auto* recall = widget->design<RecallButtonWidgetInfo>();
-            const bool showsOneFace = widget->WidgetType == WIDGETTYPE_INCDECBUTTON
-                || widget->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON || widget->WidgetType == WIDGETTYPE_DIRECTPLAYBUTTON
-                || (recall && recall->IndicatorMode == 0);
+            const auto* directSet = widget->design<DirectSetButtonWidgetInfo>();
+            static const std::set<int> oneFacedKinds = {
+                WIDGETTYPE_INCDECBUTTON,      WIDGETTYPE_PAGECONTROLBUTTON,  WIDGETTYPE_DIRECTPLAYBUTTON,
+                WIDGETTYPE_TRACKLISTBUTTON,   WIDGETTYPE_CONTACTLISTBUTTON, WIDGETTYPE_RECENTLISTBUTTON,
+                WIDGETTYPE_DIALER};
+            const bool showsOneFace = oneFacedKinds.count(widget->WidgetType) > 0
+                || (recall && recall->IndicatorMode == INDICATORMODE_PRESS)
+                || (directSet && directSet->IndicatorMode == INDICATORMODE_PRESS);
             if (!showsOneFace)
                 continue;
             ++oneFaced;

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A small dialog of the kind every dialog of the shell is.
@@ -274,6 +276,59 @@ TEST(CustomDialog, AspectRatioOnlyGrowsTheDialog)
     dialog.resize(410, 310);
     dialog.adjustSizeToAspectRatio();
     EXPECT_EQ(dialog.size(), QSize(410, 310));
+}
+
+// A pop-up opened from a page (its parent: the page's view below the
+// window's title bar) stays over that page: a taller one shrinks to it, a
+// smaller one keeps its size, and neither covers the title bar.
+TEST(CustomDialog, APopUpStaysInsideTheAreaOfItsParent)
+{
+    MainWindowShown shown;
+    QWidget window;
+    window.setGeometry(100, 80, 800, 500);
+    auto* titleBar = new QWidget(&window);
+    titleBar->setGeometry(0, 0, 800, 40);
+    auto* page = new QWidget(&window);
+    page->setGeometry(0, 40, 800, 460);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect area(page->mapToGlobal(QPoint(0, 0)), page->size());
+
+    const struct
+    {
+        QSize fixed;
+        bool kept;
+    } cases[] = {{{300, 700}, false}, {{900, 300}, false}, {{300, 200}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_pair(c.fixed.width(), c.fixed.height())));
+        SampleDialog dialog(page);
+        ASSERT_EQ(dialog.parentWidget(), page);
+        dialog.setFixedSize(c.fixed);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect placed = dialog.frameGeometry();
+        EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                           << placed.height() << " outside the page";
+        EXPECT_FALSE(placed.intersects(QRect(titleBar->mapToGlobal(QPoint(0, 0)), titleBar->size())));
+        EXPECT_EQ(dialog.size() == c.fixed, c.kept);
+        dialog.hide();
+    }
+}
+
+// Buttons of a dialog's button box are tapped with a finger.
+TEST(CustomDialog, ButtonBoxButtonsAreAtLeastFortyPixelsHigh)
+{
+    MainWindowShown shown;
+    CustomMessageBox box(nullptr, {1, 2, 6});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QList<QAbstractButton*> buttons = box.buttonBox()->buttons();
+    ASSERT_EQ(buttons.size(), 3);
+    for (const QAbstractButton* button : buttons) {
+        EXPECT_GE(button->height(), 40) << button->text().toStdString();
+        EXPECT_TRUE(box.rect().contains(QRect(button->mapTo(&box, QPoint(0, 0)), button->size())))
+            << button->text().toStdString();
+    }
 }
 
 TEST(CustomDialog, ResizableDialogsHaveARingOfHandles)

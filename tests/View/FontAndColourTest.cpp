@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -41,6 +42,30 @@ TEST(FontFunctions, UnknownFamiliesFallBack)
     EXPECT_EQ(Common::fontWithFamilyFallback(known, QStringLiteral("Arial")), known);
     const std::string fallen = Common::fontWithFallback("No Such Family Anywhere,12,-1,5,50,0,0,0,0,0");
     EXPECT_TRUE(fallen.rfind("Noto Sans", 0) == 0) << fallen;
+}
+
+// A widget without a font of its own (an empty description) gets the
+// kiosk's embedded font, whichever fallback a missing family would get:
+// the default font's family is a system alias the font database does not
+// list, and was taken for a missing one (scales turned monospaced).
+TEST(FontFunctions, AnEmptyDescriptionGetsTheEmbeddedFontNotAFallback)
+{
+    ASSERT_FALSE(Common::applicationFontFamily().isEmpty());
+    const struct
+    {
+        const char* name;
+        std::string (*convert)(const std::string&);
+    } cases[] = {{"mono", &Common::monoFontWithFallback}, {"plain", &Common::fontWithFallback}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont font = Common::fontFromString(QString::fromStdString(c.convert("")));
+        EXPECT_EQ(font.family(), Common::applicationFontFamily());
+        EXPECT_EQ(QFontInfo(font).family(), Common::applicationFontFamily());
+    }
+    // A named family the database knows stays; a missing one still falls back.
+    EXPECT_EQ(Common::monoFontWithFallback("Noto Sans,12,-1,5,50,0,0,0,0,0"), "Noto Sans,12,-1,5,50,0,0,0,0,0");
+    const std::string missing = Common::monoFontWithFallback("No Such Family Anywhere,12,-1,5,50,0,0,0,0,0");
+    EXPECT_EQ(missing.rfind("No Such Family", 0), std::string::npos) << missing;
 }
 
 TEST(FontFunctions, ApplicationFontIsTheEmbeddedNotoSans)

@@ -33,6 +33,8 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
@@ -108,10 +110,12 @@ protected:
             s_devices[options.productName] = std::move(device);
         }
         moveDevices(*config, moved);
-        // The access point's first microphone has a full battery before the
-        // kiosk first asks.
+        // The access point's first microphone has a full battery and its
+        // second a low one before the kiosk first asks.
         loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
                          "set ZK:Mic_Battery/Id/Level 0 0 80\n", 100);
+        loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
+                         "set ZK:Mic_Battery/Id/Level 1 0 15\n", 100);
 
         s_folder = std::make_unique<TemporaryFolder>("demo_families");
         const auto path = s_folder->path() / "demo.kqzc";
@@ -366,6 +370,55 @@ TEST_F(DemoFamiliesOnDevsim, ConferencePageMutesTheCallAndShowsAnIncomingCall)
     ASSERT_EQ(call.touchState(), "OffReleased");
     s_devices.at("ZKC-1").daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
     EXPECT_TRUE(eventually([&] { return call.touchState() == "OnReleased"; })) << call.touchState();
+}
+
+// A standing fader paints its scale's texts beside itself, outside its own
+// width: on every page they lie inside the page's frame, clear of its
+// border (they crossed it on the conference page).
+TEST_F(DemoFamiliesOnDevsim, FaderScaleTextsStayInsideThePageFrame)
+{
+    const struct
+    {
+        std::int32_t page;
+        const char* fader;
+    } cases[] = {{DemoProject::MixerPageId, "Ch 1 Level"},
+                 {DemoProject::PlayerPageId, "QRM-4 Level"},
+                 {DemoProject::ReceiverPageId, "Zone 2 Volume"},
+                 {DemoProject::ConferencePageId, "Call Volume"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fader);
+        widgets.clear();
+        showPage(c.page);
+        Slider& fader = widgetNamed<Slider>(c.fader);
+        ASSERT_TRUE(eventually([&] { return online(fader); }));
+        IWidget& frame = *std::find_if(widgets.begin(), widgets.end(), [](const auto& widget) {
+            return anyCastStringOrEmpty(widget->value(WIDGET_GENERAL_NAME)) == "Frame";
+        })->get();
+        const auto intOf = [&](DictionaryType::Key key) { return anyCastIntOrZero(frame.value(key)); };
+        const int border = intOf(WIDGET_APPEARANCE_BORDERWIDTH);
+        const QRect inside = QRect(intOf(WIDGET_APPEARANCE_POSITIONX), intOf(WIDGET_APPEARANCE_POSITIONY),
+                                   intOf(WIDGET_APPEARANCE_SIZEWIDTH), intOf(WIDGET_APPEARANCE_SIZEHEIGHT))
+                                 .adjusted(border, border, -border, -border);
+        // The fader alone on a clear page: every pixel it paints.
+        for (const auto& widget : widgets)
+            widget->graphicsItem()->setVisible(widget.get() == static_cast<IWidget*>(&fader));
+        QImage page(1024, 768, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::transparent);
+        {
+            QPainter painter(&page);
+            scene.render(&painter, QRectF(0, 0, 1024, 768), QRectF(0, 0, 1024, 768));
+        }
+        QRect painted;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qAlpha(page.pixel(x, y)) != 0)
+                    painted |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_TRUE(inside.contains(painted))
+            << "painted " << painted.left() << ".." << painted.right() << " x " << painted.top() << ".."
+            << painted.bottom() << ", inside the frame " << inside.left() << ".." << inside.right() << " x "
+            << inside.top() << ".." << inside.bottom();
+    }
 }
 
 // The access point's page only shows: its lamps follow the battery levels

@@ -4,8 +4,10 @@
 // a record offers, taps and the commands they send, and the offline face.
 
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/OfflineTransportWidget.h"
+#include "View/Widgets/PainterText.h"
 #include "View/Widgets/PainterTransportButtons.h"
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/SDTransportWidget.h"
@@ -17,6 +19,7 @@
 #include <QAbstractAnimation>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPropertyAnimation>
@@ -369,6 +372,48 @@ TEST_F(PlayerPanelFixture, TheOfflineTextGrowsWithItsOwnPanelAndAPanelWithoutWid
     EXPECT_EQ(sizeField(emptyFace->textFont(nullptr)), 0) << "no width, no size, and no ratio taken from it";
     empty->setGeometry(QRect(0, 0, 600, 100));
     EXPECT_EQ(sizeField(emptyFace->textFont(nullptr)), first) << "each panel fixes its own ratio";
+}
+
+// A panel whose message does not fit at the size its width gives gets the
+// largest size at which "Device is offline" fits one line inside the text
+// margins, instead of a cut message; a panel where it fits keeps the size.
+TEST_F(PlayerPanelFixture, TheOfflineTextShrinksToFitItsRow)
+{
+    const auto fits = [](OfflineTransportWidget& face, int size) {
+        const QFontMetricsF metrics(Common::fontFromString(
+            QStringLiteral("Noto Sans CJK JP Regular,%1,-1,5,50,0,0,0,0,0").arg(size)));
+        const QRectF inner = face.textRect(nullptr).adjusted(PainterText::InnerMargin, PainterText::InnerMargin,
+                                                             -PainterText::InnerMargin, -PainterText::InnerMargin);
+        return metrics.horizontalAdvance(face.text(nullptr)) <= inner.width() && metrics.height() <= inner.height();
+    };
+    const auto sizeOf = [&](int width, int height) {
+        DictionaryType p = properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT");
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, width);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, height);
+        auto panel = build<Transport>(p);
+        auto* face = dynamic_cast<OfflineTransportWidget*>(panel->currentTemplate());
+        EXPECT_TRUE(face);
+        if (!face)
+            return std::make_pair(-1, false);
+        const int size = sizeField(face->textFont(nullptr));
+        const bool largestThatFits = fits(*face, size) && !fits(*face, size + 1);
+        return std::make_pair(size, largestThatFits);
+    };
+    // Each panel takes its ratio from its own first width: the size its
+    // width gives is the same for all of them.
+    const int given = sizeOf(600, 100).first;
+    ASSERT_GT(given, 1);
+    const struct
+    {
+        int width;
+        int height;
+    } narrow[] = {{120, 40}, {160, 60}, {240, 50}, {600, 20}};
+    for (const auto& n : narrow) {
+        SCOPED_TRACE(std::to_string(n.width) + "x" + std::to_string(n.height));
+        const auto [size, largestThatFits] = sizeOf(n.width, n.height);
+        EXPECT_LT(size, given);
+        EXPECT_TRUE(largestThatFits) << "size " << size;
+    }
 }
 
 } // namespace

@@ -3,12 +3,31 @@
 #include "tools/demofile/DemoWidgets.h"
 
 #include "Model/ColorInfo.h"
+#include "Model/Designs/MeterWidgetInfo.h"
 #include "Model/Designs/ShapeWidgetInfo.h"
+#include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/Enumerations.h"
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// The scale of a standing slider or meter whose texts show, else none.
+const ScaleInfo* standingScaleWithTexts(const WidgetInfo& widget)
+{
+    if (widget.Height <= widget.Width)
+        return nullptr;
+    const ScaleInfo* scale = nullptr;
+    if (widget.WidgetType == WIDGETTYPE_SLIDER)
+        scale = widget.design<SliderWidgetInfo>()->Scale.get();
+    else if (widget.WidgetType == WIDGETTYPE_METER)
+        scale = widget.design<MeterWidgetInfo>()->Scale.get();
+    return scale && scale->ValueVisible ? scale : nullptr;
+}
+
+} // namespace
 
 void DemoShapes::frameControls(PageInfo& page)
 {
@@ -19,10 +38,20 @@ void DemoShapes::frameControls(PageInfo& page)
     for (const auto& widget : page.Widgets->widgets) {
         if (widget->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON)
             continue;
-        left = std::min(left, widget->Left);
+        std::int32_t before = 0;
+        std::int32_t after = 0;
+        if (const ScaleInfo* scale = standingScaleWithTexts(*widget)) {
+            if (scale->Position == SCALEPOSITION_LEFT)
+                before = ScaleTextRoom;
+            else if (scale->Position == SCALEPOSITION_RIGHT || scale->Position == SCALEPOSITION_BOTH)
+                after = ScaleTextRoom;
+        }
+        left = std::min(left, widget->Left - before);
         top = std::min(top, widget->Top);
-        right = std::max(right, widget->Left + widget->Width);
-        bottom = std::max(bottom, widget->Top + widget->Height);
+        right = std::max(right, widget->Left + widget->Width + after);
+        // A caption set apart by a margin sits that much lower.
+        const std::int32_t captionMargin = widget->Label ? std::max(widget->Label->Margin, 0) : 0;
+        bottom = std::max(bottom, widget->Top + widget->Height + captionMargin);
     }
     if (left > right)
         return;

@@ -9,6 +9,7 @@
 #include "Model/Designs/PageControlButtonWidgetInfo.h"
 #include "Model/Designs/SliderWidgetInfo.h"
 #include "Model/EQZCWidgetType.h"
+#include "Model/Enumerations.h"
 
 #include <algorithm>
 #include <utility>
@@ -67,11 +68,26 @@ std::unique_ptr<WidgetInfo> DemoWidgets::make(int type, const std::string& name,
         widget->Label->Text = name;
     if (auto* button = dynamic_cast<BaseButtonWidgetInfo*>(widget->design())) {
         giveButtonFaces(*button);
-        if (type == WIDGETTYPE_INCDECBUTTON || type == WIDGETTYPE_DIRECTPLAYBUTTON
-            || type == WIDGETTYPE_PAGECONTROLBUTTON)
+        if (showsOneFace(type))
             giveOneFace(*button);
     }
     return widget;
+}
+
+bool DemoWidgets::showsOneFace(int type)
+{
+    switch (type) {
+    case WIDGETTYPE_INCDECBUTTON:
+    case WIDGETTYPE_DIRECTPLAYBUTTON:
+    case WIDGETTYPE_PAGECONTROLBUTTON:
+    case WIDGETTYPE_TRACKLISTBUTTON:
+    case WIDGETTYPE_CONTACTLISTBUTTON:
+    case WIDGETTYPE_RECENTLISTBUTTON:
+    case WIDGETTYPE_DIALER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DemoWidgets::giveOneFace(BaseButtonWidgetInfo& button)
@@ -115,6 +131,9 @@ std::unique_ptr<WidgetInfo> DemoWidgets::pressButton(const std::string& name, co
     design->PressValue[0] = value;
     design->Text->OnText = text;
     design->Text->OffText = text;
+    // A momentary key in its press mode shows one face.
+    if (design->IndicatorMode == INDICATORMODE_PRESS)
+        giveOneFace(*design);
     return widget;
 }
 

@@ -41,11 +41,15 @@ public:
     // A visible widget of `type` captioned `name`.
     static std::unique_ptr<WidgetInfo> make(int type, const std::string& name, const Placement& place,
                                             std::int32_t zOrder);
-    // Buttons that show one face whatever the device holds (step, play and
-    // page buttons, recall in its press mode) show their ON face at rest;
-    // they get a calm blue one, so that only a button whose state is on
-    // shows green. `make` gives it to step, play and page buttons.
+    // Buttons that show one face whatever the device holds (step, play,
+    // page and list buttons, the dialer, recall and direct set in their
+    // press mode) show their ON face at rest; they get a calm blue one, so
+    // that only a button whose state is on shows green. `make` gives it to
+    // the kinds `showsOneFace` names, `pressButton` to a key in press mode.
     static void giveOneFace(BaseButtonWidgetInfo& button);
+    // Whether a button of widget type `type` shows one face whatever its
+    // settings.
+    static bool showsOneFace(int type);
     // Binds the widget's first parameter.
     static void bind(WidgetInfo& widget, const Binding& binding);
 
@@ -55,7 +59,8 @@ public:
                                                    std::int32_t zOrder, const Binding& binding,
                                                    const std::string& onText, const std::string& offText,
                                                    bool readOnly = false);
-    // A button that sets the table text `value` at each press.
+    // A button that sets the table text `value` at each press (a momentary
+    // key: one face).
     static std::unique_ptr<WidgetInfo> pressButton(const std::string& name, const Placement& place,
                                                    std::int32_t zOrder, const Binding& binding,
                                                    const std::string& value, const std::string& text);

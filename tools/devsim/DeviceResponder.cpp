@@ -1,5 +1,6 @@
 #include "tools/devsim/DeviceResponder.h"
 
+#include "tools/devsim/AccessPointBatteries.h"
 #include "tools/devsim/DazDialects.h"
 #include "tools/devsim/DazEventDialect.h"
 
@@ -29,6 +30,7 @@ DeviceResponder::DeviceResponder(Settings settings)
     : settings_(std::move(settings))
     , dialect_(DazDialects::make(settings_, state_))
 {
+    AccessPointBatteries::fill(settings_.productName, state_);
 }
 
 DeviceResponder::~DeviceResponder() = default;

@@ -99,6 +99,18 @@ std::string normalizeFontString(const std::string& description)
 std::string fontWithFamilyFallback(const std::string& description, const QString& fallback)
 {
     QFont font = fontFromDescription(description);
+    // An empty description names no family: it stands for the default font,
+    // whose family is often a system alias ("Sans Serif") that the font
+    // database does not list. Rather than the fallback for a missing family
+    // (a monospaced one for scales and values), such a widget gets the
+    // kiosk's own embedded font.
+    if (description.empty() && qGuiApp) {
+        const QString own = applicationFontFamily();
+        if (!own.isEmpty()) {
+            font.setFamily(own);
+            return fontToString(font);
+        }
+    }
     if (hasFamily(font.family()))
         return description;
     font.setFamily(fallback);

@@ -29,7 +29,9 @@ std::string fontWithFallback(const std::string& description);
 // The same with "Noto Sans Mono", else "Noto Sans".
 std::string monoFontWithFallback(const std::string& description);
 // The description with `fallback` as family when the font database does not
-// know its family; otherwise unchanged.
+// know its family; otherwise unchanged. An empty description (the default
+// font) gets the embedded application font's family instead, once an
+// application object exists.
 std::string fontWithFamilyFallback(const std::string& description, const QString& fallback);
 
 // The family of the embedded ":/fonts/NotoSans-Regular.ttf", registered at
