@@ -3,18 +3,37 @@
 // of two or more; the mode a mixed selection falls back to; and the
 // several-widget model rebuilt per selection where the kind asks for it.
 
+#include "Model/EQZCWidgetType.h"
 #include "Model/PropertyKeys.h"
+#include "Model/WidgetInfo.h"
 #include "View/Utility/Properties/ModelProperties.h"
 #include "View/Utility/Properties/PropertiesTreeItem.h"
+#include "View/Widgets/ButtonFactoryAlbumArt.h"
+#include "View/Widgets/ButtonFactoryContactList.h"
+#include "View/Widgets/ButtonFactoryDialer.h"
 #include "View/Widgets/ButtonFactoryDirectPlay.h"
 #include "View/Widgets/ButtonFactoryDirectSet.h"
 #include "View/Widgets/ButtonFactoryIncDec.h"
 #include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
+#include "View/Widgets/ButtonFactoryRecentList.h"
+#include "View/Widgets/ButtonFactorySourceAndPGM.h"
+#include "View/Widgets/ButtonFactoryTrackList.h"
+#include "View/Widgets/DialFactory.h"
 #include "View/Widgets/ImageFactory.h"
+#include "View/Widgets/IndicatorFactory.h"
+#include "View/Widgets/LineEditFactory.h"
 #include "View/Widgets/LineFactory.h"
+#include "View/Widgets/MeterFactory.h"
+#include "View/Widgets/PlayInfoFactory.h"
+#include "View/Widgets/ShapeFactory.h"
 #include "View/Widgets/SliderFactory.h"
+#include "View/Widgets/SystemMonitorFactory.h"
+#include "View/Widgets/TransportFactory.h"
+#include "View/Widgets/ValueFactory.h"
+#include "View/Widgets/VellmarFactory.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,50 +83,139 @@ IWidgetFactory& factoryOf()
     return Factory::instance();
 }
 
+// How a kind keeps its models across controller types: one pair for the
+// touch panel and one for the others, one pair for every type, or built
+// once without a word on the controller type (the kind's tree is the same
+// for every type, so either way shows the same items).
+enum class Pairs { PerControllerKind, OneForEveryType, Unspecified };
+
 struct KindCase
 {
     const char* name;
     IWidgetFactory& (*factory)();
-    bool samePairForEveryType;
+    int widgetType;
+    Pairs pairs;
 };
 
 class EveryKind : public ::testing::TestWithParam<KindCase>
 {
 };
 
-// Every kind answers a full model over its own tree, the same object each
-// time, and a different several-widget model without the name item.
+// All kinds of the registry, by widget type.
+const KindCase everyKind[] = {
+    KindCase{"OnOff", &factoryOf<ButtonFactoryOnOff>, WIDGETTYPE_ONOFFBUTTON, Pairs::PerControllerKind},
+    KindCase{"DirectSet", &factoryOf<ButtonFactoryDirectSet>, WIDGETTYPE_DIRECTSETBUTTON, Pairs::OneForEveryType},
+    KindCase{"PageControl", &factoryOf<ButtonFactoryPageControl>, WIDGETTYPE_PAGECONTROLBUTTON,
+             Pairs::PerControllerKind},
+    KindCase{"Recall", &factoryOf<ButtonFactoryRecall>, WIDGETTYPE_RECALLBUTTON, Pairs::PerControllerKind},
+    KindCase{"Slider", &factoryOf<SliderFactory>, WIDGETTYPE_SLIDER, Pairs::PerControllerKind},
+    KindCase{"Meter", &factoryOf<MeterFactory>, WIDGETTYPE_METER, Pairs::PerControllerKind},
+    KindCase{"Dial", &factoryOf<DialFactory>, WIDGETTYPE_DIAL, Pairs::Unspecified},
+    KindCase{"Shape", &factoryOf<ShapeFactory>, WIDGETTYPE_SHAPE, Pairs::PerControllerKind},
+    KindCase{"Line", &factoryOf<LineFactory>, WIDGETTYPE_LINE, Pairs::OneForEveryType},
+    KindCase{"Indicator", &factoryOf<IndicatorFactory>, WIDGETTYPE_INDICATOR, Pairs::PerControllerKind},
+    KindCase{"DirectPlay", &factoryOf<ButtonFactoryDirectPlay>, WIDGETTYPE_DIRECTPLAYBUTTON,
+             Pairs::PerControllerKind},
+    KindCase{"IncDec", &factoryOf<ButtonFactoryIncDec>, WIDGETTYPE_INCDECBUTTON, Pairs::PerControllerKind},
+    KindCase{"Image", &factoryOf<ImageFactory>, WIDGETTYPE_IMAGE, Pairs::PerControllerKind},
+    KindCase{"Value", &factoryOf<ValueFactory>, WIDGETTYPE_VALUE, Pairs::PerControllerKind},
+    KindCase{"PlayInfo", &factoryOf<PlayInfoFactory>, WIDGETTYPE_PLAYINFO, Pairs::PerControllerKind},
+    KindCase{"Transport", &factoryOf<TransportFactory>, WIDGETTYPE_TRANSPORT, Pairs::PerControllerKind},
+    KindCase{"TrackList", &factoryOf<ButtonFactoryTrackList>, WIDGETTYPE_TRACKLISTBUTTON, Pairs::PerControllerKind},
+    KindCase{"LineEdit", &factoryOf<LineEditFactory>, WIDGETTYPE_LINEEDIT, Pairs::Unspecified},
+    KindCase{"SystemMonitor", &factoryOf<SystemMonitorFactory>, WIDGETTYPE_SYSTEMMONITOR, Pairs::Unspecified},
+    KindCase{"ContactList", &factoryOf<ButtonFactoryContactList>, WIDGETTYPE_CONTACTLISTBUTTON,
+             Pairs::PerControllerKind},
+    KindCase{"RecentList", &factoryOf<ButtonFactoryRecentList>, WIDGETTYPE_RECENTLISTBUTTON,
+             Pairs::PerControllerKind},
+    KindCase{"Dialer", &factoryOf<ButtonFactoryDialer>, WIDGETTYPE_DIALER, Pairs::PerControllerKind},
+    KindCase{"SourceAndPGM", &factoryOf<ButtonFactorySourceAndPGM>, WIDGETTYPE_SOURCEANDPGMBUTTON,
+             Pairs::PerControllerKind},
+    KindCase{"AlbumArt", &factoryOf<ButtonFactoryAlbumArt>, WIDGETTYPE_ALBUMART, Pairs::PerControllerKind},
+    KindCase{"Vellmar", &factoryOf<VellmarFactory>, WIDGETTYPE_VELLMAR, Pairs::Unspecified},
+};
+
+// The keys of the kind's own tree for the controller type, built from the
+// dictionary the models are built from: the kind's mode key (if any) at the
+// mode the given dictionary has.
+std::set<Key> treeKeysOf(IWidgetFactory& factory, int controllerType, const DictionaryType& given)
+{
+    const PropertyModelModes modes = factory.propertyModelModes(controllerType);
+    DictionaryType treeDictionary;
+    if (modes.key)
+        treeDictionary.set(*modes.key, 0, PropertyModelCache::sharedMode(PropertySelection(), given, modes));
+    const PropertyTreeLayout layout = factory.createPropertyTree(controllerType, treeDictionary);
+    std::set<Key> keys;
+    for (const PropertyTreeLayout::Group& group : layout.groups()) {
+        keys.insert(group.groupKey);
+        for (const PropertyTreeLayout::Item& item : group.items)
+            keys.insert(item.key);
+    }
+    return keys;
+}
+
+// Every kind is registered under the type its default dictionary names,
+// answers a full model over its own tree, the same object each time, and a
+// different several-widget model without the name item; the touch panel's
+// model shows the kind's tree for the touch panel.
 TEST_P(EveryKind, KeepsItsModelsAndAnswersTheSeveralWidgetModelForTwoOrMore)
 {
     IWidgetFactory& factory = GetParam().factory();
     const DictionaryType properties = factory.defaultProperties(0);
+    EXPECT_EQ(widgetFactory(widgetTypeOf(properties)), &factory);
+    const std::unique_ptr<WidgetInfo> record = factory.toWidgetInfo(properties);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->WidgetType, GetParam().widgetType);
+
     ModelProperties* full = factory.createPropertyModels(0, properties, PropertySelection());
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(factory.createPropertyModels(0, properties, PropertySelection()), full) << "built once";
     EXPECT_TRUE(keysOf(full).count(GROUP_GENERAL));
     EXPECT_TRUE(keysOf(full).count(WIDGET_GENERAL_NAME));
+    EXPECT_EQ(keysOf(full), treeKeysOf(factory, 0, properties));
 
     ModelProperties* several = factory.createPropertyModels(0, properties, selectionOf({properties, properties}));
     ASSERT_NE(several, nullptr);
     EXPECT_NE(several, full);
     EXPECT_FALSE(keysOf(several).count(WIDGET_GENERAL_NAME));
 
-    ModelProperties* touch = factory.createPropertyModels(2, factory.defaultProperties(2), PropertySelection());
-    EXPECT_EQ(touch == full, GetParam().samePairForEveryType);
+    const DictionaryType touchProperties = factory.defaultProperties(2);
+    ModelProperties* touch = factory.createPropertyModels(2, touchProperties, PropertySelection());
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(factory.createPropertyModels(2, touchProperties, PropertySelection()), touch) << "built once";
+    switch (GetParam().pairs) {
+    case Pairs::OneForEveryType:
+        EXPECT_EQ(touch, full);
+        break;
+    case Pairs::PerControllerKind:
+        EXPECT_NE(touch, full);
+        EXPECT_EQ(keysOf(touch), treeKeysOf(factory, 2, touchProperties));
+        break;
+    case Pairs::Unspecified:
+        EXPECT_EQ(treeKeysOf(factory, 2, touchProperties), treeKeysOf(factory, 0, properties));
+        EXPECT_EQ(keysOf(touch), treeKeysOf(factory, 2, touchProperties));
+        break;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Factories, EveryKind,
-    ::testing::Values(KindCase{"OnOff", &factoryOf<ButtonFactoryOnOff>, false},
-                      KindCase{"DirectSet", &factoryOf<ButtonFactoryDirectSet>, true},
-                      KindCase{"Recall", &factoryOf<ButtonFactoryRecall>, false},
-                      KindCase{"PageControl", &factoryOf<ButtonFactoryPageControl>, false},
-                      KindCase{"IncDec", &factoryOf<ButtonFactoryIncDec>, false},
-                      KindCase{"DirectPlay", &factoryOf<ButtonFactoryDirectPlay>, false},
-                      KindCase{"Image", &factoryOf<ImageFactory>, false},
-                      KindCase{"Line", &factoryOf<LineFactory>, true},
-                      KindCase{"Slider", &factoryOf<SliderFactory>, false}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Factories, EveryKind, ::testing::ValuesIn(everyKind),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// The table holds every registered kind, each widget type once.
+TEST(PropertyModels, TheKindTableCoversEveryRegisteredKind)
+{
+    std::set<int> types;
+    std::set<const IWidgetFactory*> factories;
+    for (const KindCase& row : everyKind) {
+        types.insert(row.widgetType);
+        factories.insert(&row.factory());
+    }
+    EXPECT_EQ(types.size(), std::size_t(WIDGETTYPE_COUNT));
+    std::set<const IWidgetFactory*> registered;
+    for (const std::string& id : registeredWidgetTypes())
+        registered.insert(exactWidgetFactory(id));
+    EXPECT_EQ(factories, registered);
+}
 
 // The on/off tree shows the confirmation only in the alternate mode; a
 // selection that mixes modes gets the momentary models.
