@@ -73,6 +73,7 @@ public:
     const QString& repeatText() const { return m_repeatText; }
     const QString& shuffleText() const { return m_shuffleText; }
     const QFont& timeFont() const { return m_timeFont; }
+    const QFont& inputFont() const { return m_inputFont; }
     ScrollingTextItem* line1() const { return m_line1Text; }
     ScrollingTextItem* line2() const { return m_line2Text; }
     // The content (icons, texts, lines) shows: operating, a device known and

@@ -20,9 +20,11 @@
 #include "tests/Support/RandomLoopback.h"
 #include "tools/devsim/MonitoringService.h"
 
+#include <QGraphicsEffect>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWebEngineView>
@@ -73,9 +75,10 @@ protected:
         QZMSClientFacade::setCurrent(nullptr);
     }
 
-    void placeTile(bool operate = true)
+    void placeTile(bool operate = true, const std::string& effect = "ID_RESSTR_LISTS_EFFECT_NONE")
     {
         DictionaryType p = SystemMonitorFactory::instance().defaultProperties(0);
+        p.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, effect);
         p.set(WIDGET_APPEARANCE_POSITIONX, 0, 100);
         p.set(WIDGET_APPEARANCE_POSITIONY, 0, 100);
         p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 160);
@@ -144,6 +147,36 @@ TEST_F(SystemMonitorFixture, ATileOnACanvasNeverSubscribes)
     EXPECT_FALSE(tile->isSubscribed());
     EXPECT_EQ(monitoring.subscriberCount(), 0u);
     EXPECT_EQ(tile->widgetControl(), nullptr);
+}
+
+// A press hides the tile's shadow and shows the pressed look; the shadow
+// shows while the held pointer is outside the tile and again at the
+// release.
+TEST_F(SystemMonitorFixture, PressingTheTileHidesItsShadowUntilThePointerLeavesOrLetsGo)
+{
+    placeTile(true, "ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
+    QGraphicsEffect* shadow = tile->graphicsEffect();
+    ASSERT_NE(shadow, nullptr);
+    // A move with the left button held (QTest's own move carries no button).
+    const auto holdAt = [&](const QPointF& scenePoint) {
+        const QPoint point = view.mapFromScene(scenePoint);
+        QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &move);
+        return shadow->isEnabled();
+    };
+    const auto touchState = [&] { return anyCastStringOrEmpty(tile->value(WIDGET_BUTTONSTATE)); };
+    EXPECT_TRUE(shadow->isEnabled());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(180, 140)));
+    EXPECT_FALSE(shadow->isEnabled()) << "pressed";
+    EXPECT_EQ(touchState(), "OffPressed");
+    EXPECT_TRUE(holdAt({350, 250})) << "held outside";
+    EXPECT_FALSE(holdAt({200, 150})) << "held inside again";
+    EXPECT_TRUE(holdAt({350, 250})) << "held outside again";
+    // Released outside: no touch, so nothing opens.
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(350, 250)));
+    EXPECT_TRUE(shadow->isEnabled()) << "released";
+    EXPECT_EQ(touchState(), "OffReleased");
 }
 
 TEST_F(SystemMonitorFixture, ATouchOpensTheServicesPageInTheWebView)

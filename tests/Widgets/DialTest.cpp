@@ -302,6 +302,42 @@ TEST_F(DialFixture, ADragThatStartsInTheGapIsClampedToTheArc)
     EXPECT_EQ(sent(), Events {"1800"}) << "a position beyond the arc is the end, not past the steps";
 }
 
+// The arc of the fixture's dial runs from 120 to 420 degrees; its first
+// half ends at 270 (half the sweep), which belongs to the second half. A
+// drag from the first half into the gap holds the start, from the second
+// half the end; a jump over the gap from the last 60 degrees into the first
+// half holds the end, from the first 60 degrees into the second half the
+// start. The knob stands at 600 (270 degrees) and is pressed there.
+TEST_F(DialFixture, TheHalfOfTheArcADragLeftBySetsTheEndItHolds)
+{
+    const struct
+    {
+        const char* name;
+        double first;
+        double second;
+        Events sent;
+    } cases[] = {
+        {"first half, then the gap", 262, 90, {"-600"}},
+        {"the middle, then the gap", 270, 90, {"1800"}},
+        {"second half, then the gap", 278, 90, {"1800"}},
+        {"last 60 degrees, then the first half", 30, 200, {"1800", "1800"}},
+        {"short of the last 60 degrees, then the first half", 350, 200, {"1200", "0"}},
+        {"first 60 degrees, then the second half", 150, 340, {"-600", "-600"}},
+        {"past the first 60 degrees, then the second half", 190, 340, {"0", "1200"}},
+    };
+    for (const auto& row : cases) {
+        build(properties());
+        report(600);
+        press(270);
+        now += 60ms;
+        move(row.first);
+        now += 60ms;
+        move(row.second);
+        release(row.second);
+        EXPECT_EQ(sent(), row.sent) << row.name;
+    }
+}
+
 TEST_F(DialFixture, KeysAndWheelStepOneEntry)
 {
     build(properties());

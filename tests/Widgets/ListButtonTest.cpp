@@ -9,6 +9,7 @@
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/ButtonControlContactList.h"
 #include "View/Widgets/ButtonControlDialer.h"
@@ -16,6 +17,7 @@
 #include "View/Widgets/ButtonControlTrackList.h"
 #include "View/Widgets/ClickableLabel.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DelegateControlModeList.h"
 #include "View/Widgets/DelegateContactList.h"
 #include "View/Widgets/DelegateRecentList.h"
 #include "View/Widgets/DialogControlModeList.h"
@@ -32,6 +34,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +140,17 @@ protected:
                 observer.notifyOnline(7);
             else
                 observer.notifyOffline(7);
+        });
+        processQueuedCalls();
+    }
+
+    void setEmergency(bool emergency)
+    {
+        link.registry.forEachObserver(7, "A0", [&](IParamObserver& observer) {
+            if (emergency)
+                observer.notifyEmergency(7);
+            else
+                observer.notifyEmergencyCleared(7);
         });
         processQueuedCalls();
     }
@@ -273,6 +289,53 @@ TEST_F(ListButtonFixture, TrackListUnansweredFolderTouchIsEnabledAgainByTheWaitO
     EXPECT_TRUE(enabledOnReopen);
 }
 
+// An entry offers the request of its first flag in the order folder, file,
+// 3, 5, 6, 7, 4; an entry without a flag offers nothing.
+TEST_F(ListButtonFixture, TrackListEntrySendsTheRequestOfItsFirstFlag)
+{
+    using namespace WidgetKey;
+    const struct
+    {
+        const char* name;
+        std::vector<DictionaryType::Key> flags;
+        int request; // -1: none
+    } cases[] = {
+        {"folder before file", {ListEntryFile, ListEntryFolder}, 2},
+        {"file before 3", {ListEntryRequest3, ListEntryFile}, 1},
+        {"3 before 5 and 4", {ListEntryRequest4, ListEntryRequest5, ListEntryRequest3}, 3},
+        {"5 before 6 and 4", {ListEntryRequest4, ListEntryRequest6, ListEntryRequest5}, 5},
+        {"6 before 7 and 4", {ListEntryRequest4, ListEntryRequest7, ListEntryRequest6}, 6},
+        {"7 before 4", {ListEntryRequest4, ListEntryRequest7}, 7},
+        {"4 alone", {ListEntryRequest4}, 4},
+        {"no flag", {}, -1},
+    };
+    auto& control = build<ButtonControlTrackList>(trackList);
+    DictionaryTypeList rows;
+    for (const auto& row : cases) {
+        DictionaryType item;
+        item.set(ListEntryName, 0, std::string(row.name));
+        for (const DictionaryType::Key flag : {ListEntryFolder, ListEntryFile, ListEntryRequest3, ListEntryRequest4,
+                                               ListEntryRequest5, ListEntryRequest6, ListEntryRequest7})
+            item.set(flag, 0, std::find(row.flags.begin(), row.flags.end(), flag) != row.flags.end());
+        item.set(ListEntryIndex, 0, 40 + int(rows.size()));
+        rows.push_back(item);
+    }
+    control.dictionaryValueChanged(nullptr, 0, withRows(page(int(rows.size()), 0, 0), rows));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& row = cases[i];
+        link.clearEvents();
+        const int index = int(i);
+        EXPECT_EQ(control.selectItem(index), row.request >= 0) << row.name;
+        const Lines expected = row.request >= 0
+                                   ? Lines {"list " + std::to_string(row.request) + " " + std::to_string(40 + index) + " 7"}
+                                   : Lines {};
+        EXPECT_EQ(link.events(), expected) << row.name;
+        const bool offersMoreThanAFolder = std::any_of(row.flags.begin(), row.flags.end(),
+                                                       [](DictionaryType::Key flag) { return flag != ListEntryFolder; });
+        EXPECT_EQ(control.isPlayable(index), offersMoreThanAFolder) << row.name;
+    }
+}
+
 TEST_F(ListButtonFixture, GoingOfflineForgetsTheFolderAndShowsTheOfflinePage)
 {
     auto& control = build<ButtonControlTrackList>(trackList);
@@ -287,6 +350,29 @@ TEST_F(ListButtonFixture, GoingOfflineForgetsTheFolderAndShowsTheOfflinePage)
     EXPECT_EQ(control.itemCount(), 0);
     EXPECT_EQ(control.currentPath(), "");
     EXPECT_FALSE(control.canGoBack());
+}
+
+// An emergency shows the offline page of whatever pop-up is open, and its end
+// the pop-up's own page again.
+TEST_F(ListButtonFixture, AnEmergencyTurnsAnOpenPopupToTheOfflinePageUntilItEnds)
+{
+    for (const char* type : {trackList, contactList, recentList, dialer}) {
+        SCOPED_TRACE(type);
+        build<ItemListBase>(type);
+        setState(true);
+        int pageBefore = -1, pageInEmergency = -1, pageAfter = -1;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListPopupDialog&>(dialog);
+            pageBefore = popup.currentPage();
+            setEmergency(true);
+            pageInEmergency = popup.currentPage();
+            setEmergency(false);
+            pageAfter = popup.currentPage();
+        }));
+        EXPECT_EQ(pageBefore, 0);
+        EXPECT_EQ(pageInEmergency, 1);
+        EXPECT_EQ(pageAfter, 0);
+    }
 }
 
 // ---- Contact list and recent calls ----
@@ -331,6 +417,35 @@ TEST_F(ListButtonFixture, ChoosingAContactOrARecentCallDialsAndCloses)
     }
 }
 
+// A row whose number is empty is not dialled, but the pop-up still closes.
+TEST_F(ListButtonFixture, ARowWithoutANumberDialsNothingAndCloses)
+{
+    DictionaryType noWorkNumber = callRow("a", "work");
+    noWorkNumber.set(WidgetKey::ContactWork, 0, std::string());
+    DictionaryType noRecentNumber = callRow("a", "mobile");
+    noRecentNumber.set(WidgetKey::RecentNumber, 0, std::string());
+    const struct
+    {
+        const char* type;
+        DictionaryType row;
+        const char* ask;
+    } cases[] = {{contactList, noWorkNumber, "call  0 7 A0"}, {recentList, noRecentNumber, "call  1 7 A0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ItemListBase& control = build<ItemListBase>(c.type);
+        setState(true);
+        bool closed = false;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            control.dictionaryValueChanged(nullptr, 0, callList({c.row}));
+            chooseRow(*popup.listView(), 0);
+            closed = !popup.isVisible();
+        }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(link.events(), Lines {c.ask}) << "only the list was asked for";
+    }
+}
+
 TEST_F(ListButtonFixture, CallRowsPaintStripesNamesAndCallIcons)
 {
     DelegateRecentList delegate(nullptr);
@@ -367,6 +482,110 @@ TEST_F(ListButtonFixture, CallRowsPaintStripesNamesAndCallIcons)
     EXPECT_TRUE(drawnBounds(even.copy(iconArea)).isValid());
     EXPECT_FALSE(drawnBounds(odd.copy(iconArea), QColor(141, 141, 141)).isValid());
     EXPECT_EQ(DelegateContactList::layout(QRect(0, 0, 20, 60), 36).text.width(), 0) << "narrow rows";
+}
+
+// A touched (selected) or hovered row of every list pop-up is light cyan,
+// and the base delegate adds no selection colour of its own; untouched rows
+// keep their stripes.
+TEST(ListRows, EveryListPaintsATouchedOrHoveredRowLightCyan)
+{
+    QListView view;
+    ListPopupModel model;
+    model.setSource([] { return 2; }, [](int, int) { return QVariant(); });
+    DelegateContactList contacts(nullptr);
+    DelegateRecentList recent(nullptr);
+    DelegateControlModeList tracks(nullptr);
+    const std::pair<const char*, QStyledItemDelegate*> delegates[] = {
+        {"contact list", &contacts}, {"recent list", &recent}, {"track list", &tracks}};
+    const QColor cyan(203, 254, 255), grey(141, 141, 141);
+    const struct
+    {
+        const char* name;
+        QStyle::State state;
+        int row;
+        QColor fill;
+    } cases[] = {
+        {"selected in the active window", QStyle::State_Selected | QStyle::State_Active, 0, cyan},
+        {"selected in an inactive window", QStyle::State_Selected, 1, cyan},
+        {"hovered", QStyle::State_MouseOver, 0, cyan},
+        {"hovered and active", QStyle::State_MouseOver | QStyle::State_Active, 1, cyan},
+        {"plain even row", QStyle::State_Active, 0, Qt::white},
+        {"plain odd row", QStyle::State_Active, 1, grey},
+    };
+    const QRect rowRect(0, 0, 426, 60);
+    for (const auto& [kind, delegate] : delegates) {
+        for (const auto& row : cases) {
+            const QImage image = render(rowRect.size(), [&](QPainter& painter) {
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.rect = rowRect;
+                option.state = QStyle::State_Enabled | row.state;
+                delegate->paint(&painter, option, model.index(row.row));
+            });
+            EXPECT_TRUE(near(image.pixelColor(4, 4), row.fill)) << kind << ", " << row.name;
+            EXPECT_TRUE(near(image.pixelColor(200, 30), row.fill)) << kind << ", " << row.name;
+        }
+    }
+}
+
+// The track list's icon square shows the speaker on the current entry (a
+// current folder too), the arrow on any other folder, nothing on a file.
+TEST(ListRows, TheCurrentEntryShowsTheSpeakerAndAFolderTheArrow)
+{
+    const QRect rowRect(0, 0, 300, 40);
+    const int side = rowRect.height() / 2;
+    const QRect square(rowRect.right() - side, rowRect.top() + side / 2, side, side);
+    // The icon as the row would show it, alone on the row's background.
+    const auto iconAlone = [&](const char* path) {
+        const QPixmap* source = ResourceImagesCache::instance().pixmap(QString::fromLatin1(path));
+        EXPECT_TRUE(source && !source->isNull()) << path;
+        return render(rowRect.size(), [&](QPainter& painter) {
+                   if (source)
+                       painter.drawPixmap(square, source->scaled(side, side, Qt::KeepAspectRatio,
+                                                                 Qt::SmoothTransformation));
+               })
+            .copy(square);
+    };
+    const QImage speaker = iconAlone(":/images/widgets/icon_speaker.png");
+    const QImage arrow = iconAlone(":/images/widgets/icon_disclosure_indicator.png");
+    const QImage nothing = render(square.size(), [](QPainter&) {});
+    ASSERT_NE(speaker, arrow);
+    ASSERT_NE(speaker, nothing);
+    ASSERT_NE(arrow, nothing);
+
+    const struct
+    {
+        const char* name;
+        bool folder;
+        bool current;
+        const QImage& icon;
+    } cases[] = {
+        {"file", false, false, nothing},
+        {"folder", true, false, arrow},
+        {"current file", false, true, speaker},
+        {"current folder", true, true, speaker},
+    };
+    QListView view;
+    for (const auto& row : cases) {
+        ListPopupModel model;
+        model.setSource([] { return 1; },
+                        [&](int, int role) -> QVariant {
+                            if (role == DialogControlModeList::FolderRole)
+                                return row.folder;
+                            if (role == DialogControlModeList::CurrentRole)
+                                return row.current;
+                            return {};
+                        });
+        DelegateControlModeList delegate(nullptr);
+        const QImage image = render(rowRect.size(), [&](QPainter& painter) {
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            option.rect = rowRect;
+            option.state = QStyle::State_Enabled;
+            delegate.paint(&painter, option, model.index(0));
+        });
+        EXPECT_EQ(image.copy(square), row.icon) << row.name;
+    }
 }
 
 // ---- Dialer ----
@@ -412,6 +631,34 @@ TEST_F(ListButtonFixture, DialerBuildsANumberOrSendsTonesDuringACall)
     EXPECT_EQ(inCall, "50");
     EXPECT_EQ(afterHangUp, "");
     EXPECT_EQ(link.events(), (Lines {"call 5 3 7 A0", "call 0 3 7 A0"}));
+}
+
+// The title bar's close button empties the display, so a pop-up opened
+// again during the same call starts empty.
+TEST_F(ListButtonFixture, ClosingTheDialerEmptiesItsDisplay)
+{
+    auto& control = build<ButtonControlDialer>(dialer);
+    setState(true);
+    control.rawValueChanged(nullptr, 0, 1, std::string()); // in a call: a refresh keeps the display
+    std::string typed, afterClose, onReopen = "unset";
+    bool closed = false;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogDialer&>(dialog);
+        popup.numberKey(0)->click();
+        popup.numberKey(1)->click();
+        typed = popup.display()->text().toStdString();
+        Q_EMIT popup.clickedTitleBarClose();
+        closed = !popup.isVisible();
+        afterClose = popup.display()->text().toStdString();
+    }));
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        onReopen = static_cast<DialogDialer&>(dialog).display()->text().toStdString();
+    }));
+    EXPECT_EQ(typed, "12");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(afterClose, "");
+    EXPECT_EQ(onReopen, "");
+    EXPECT_EQ(link.events(), (Lines {"call 1 3 7 A0", "call 2 3 7 A0"})) << "the digits went out as tones";
 }
 
 TEST_F(ListButtonFixture, UnassignedOrOfflineButtonsSendNothing)

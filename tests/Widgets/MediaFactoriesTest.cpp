@@ -11,7 +11,9 @@
 #include "Model/EQZCWidgetType.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Text/MeasurementUnits.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/PlayInfoFactory.h"
 #include "View/Widgets/ShapeFactory.h"
@@ -23,6 +25,8 @@
 #include "tests/Widgets/DictionaryText.h"
 #include "tests/Widgets/RecordXml.h"
 #include "tests/Widgets/WidgetTestSupport.h"
+
+#include <QGraphicsItem>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,36 @@ TEST(MediaFactories, DefaultsHoldNoPlayerRecordAndTheShapeIsAGreenRectangle)
     EXPECT_EQ(DefaultWidgetProperties::defaultWidgetProperties("ID_RESSTR_LISTS_SHAPE_POLYGON").get(WIDGET_GENERAL_TYPE)
                   .type(),
               typeid(std::string));
+}
+
+// Both tiles start 2 cm wide and 1 cm high, stored as pixels of the
+// current screen; the system monitor carries no device, the device-line
+// tile an empty assignment.
+TEST(MediaFactories, TheTilesStartTwoCentimetresByOne)
+{
+    const QString screen = Common::currentDisplaySizeText();
+    const QString ratio = Common::currentAspectRatioText();
+    const int twoCentimetres = Common::centimetersToPixels(2, screen, ratio);
+    const int oneCentimetre = Common::centimetersToPixels(1, screen, ratio);
+    ASSERT_NE(twoCentimetres, oneCentimetre);
+    const struct
+    {
+        const char* name;
+        IWidgetFactory& factory;
+        bool device;
+    } cases[] = {{"system monitor", SystemMonitorFactory::instance(), false},
+                 {"device-line tile", VellmarFactory::instance(), true}};
+    for (const auto& row : cases) {
+        for (const int controllerType : {0, 2}) {
+            const DictionaryType defaults = row.factory.defaultProperties(controllerType);
+            EXPECT_EQ(anyCastIntOrZero(defaults.get(WIDGET_APPEARANCE_SIZEWIDTH)), twoCentimetres) << row.name;
+            EXPECT_EQ(anyCastIntOrZero(defaults.get(WIDGET_APPEARANCE_SIZEHEIGHT)), oneCentimetre) << row.name;
+            EXPECT_EQ(defaults.contains(WIDGET_CONTROL_DEVICEID), row.device) << row.name;
+            const auto tile = createWidget(defaults, false);
+            ASSERT_TRUE(tile) << row.name;
+            EXPECT_EQ(tile->graphicsItem()->boundingRect(), QRectF(0, 0, twoCentimetres, oneCentimetre)) << row.name;
+        }
+    }
 }
 
 TEST(MediaFactories, EachKindAnswersItsOwnQuestions)

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace WidgetTest;
 
 namespace {
@@ -167,6 +170,86 @@ TEST_F(PlayerPanelFixture, PlayInfoTakesTheRecordAndTheSecondLineTemplateMovesTh
     EXPECT_FALSE(panel->line2()->parentItem()->isVisible());
     const QImage image = render(QSize(600, 100), [&](QPainter& p) { panel->paint(&p, nullptr, nullptr); });
     EXPECT_TRUE(drawnBounds(image, QColor(36, 37, 41)).isValid()) << "\"Play information unavailable\" is drawn";
+}
+
+// The boxes of a 610 x 107 panel: the left fifth holds status and time over
+// the repeat and shuffle indicators, the rest the two lines over the input
+// line; every coordinate truncated.
+TEST_F(PlayerPanelFixture, PlayInfoLaysOutItsBoxesByFractionsOfItsSize)
+{
+    DictionaryType p = properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO");
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 610);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 107);
+    auto panel = build<PlayInfo>(p);
+    online();
+    using Box = PlayInfo::Box;
+    const struct
+    {
+        Box box;
+        const char* name;
+        QRect expected;
+    } boxes[] = {
+        {Box::StatusIcon, "status icon", {0, 0, 122, 37}},   {Box::Time, "time", {0, 37, 122, 37}},
+        {Box::RepeatIcon, "repeat icon", {0, 74, 61, 16}},   {Box::RepeatText, "repeat text", {0, 90, 61, 16}},
+        {Box::ShuffleIcon, "shuffle icon", {61, 74, 61, 16}}, {Box::ShuffleText, "shuffle text", {61, 90, 61, 16}},
+        {Box::Line1, "line 1", {132, 0, 468, 37}},           {Box::Line2, "line 2", {132, 37, 468, 37}},
+        {Box::Input, "input", {132, 74, 468, 32}},           {Box::Unavailable, "unavailable", {0, 0, 488, 32}},
+        {Box::Placeholder, "placeholder", {0, 0, 610, 37}},
+    };
+    for (const auto& row : boxes)
+        EXPECT_EQ(panel->box(row.box), row.expected) << row.name;
+    playInfo(PlayInfo::secondLineTemplate, 2, "a", "b");
+    EXPECT_EQ(panel->box(Box::StatusIcon), QRect(0, 37, 122, 37)) << "the second-line template";
+    EXPECT_EQ(panel->box(Box::Input), QRect(132, 74, 468, 32));
+}
+
+// The input line: the note icon centred in the input box narrowed by the
+// text's width, the text from 1.5 icon sides and 5 pixels right of the
+// icon's left edge, at the top of the input box.
+TEST_F(PlayerPanelFixture, PlayInfoDrawsTheInputBehindItsNote)
+{
+    auto panel = build<PlayInfo>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO"));
+    online();
+    playInfo(0, 2, "Title", "Artist");
+    ASSERT_EQ(panel->inputText(), QStringLiteral("SD card"));
+    const QRect input = panel->box(PlayInfo::Box::Input);
+    const int side = QFontInfo(panel->inputFont()).pixelSize();
+    const int textWidth = QFontMetrics(panel->inputFont()).boundingRect(panel->inputText()).width();
+    ASSERT_GT(side, 4);
+    ASSERT_GT(input.width(), textWidth);
+    const int narrowed = input.width() - textWidth;
+    const int iconLeft = int(input.x() + (narrowed - side) / 2.0);
+    const int textLeft = int(input.x() + (narrowed - side) / 2.0 + 1.5 * side + 5);
+
+    const QImage image = render(QSize(600, 100), [&](QPainter& painter) { panel->paint(&painter, nullptr, nullptr); });
+    const QColor background = image.pixelColor(input.right() - 2, input.top() + 2);
+    // The columns of the input box with ink, and the rows.
+    std::vector<int> columns;
+    int top = image.height(), bottom = -1;
+    for (int x = input.left(); x < input.right() - 4; ++x) {
+        bool inked = false;
+        for (int y = input.top(); y < std::min(input.bottom(), 95); ++y) {
+            if (!near(image.pixelColor(x, y), background, 24)) {
+                inked = true;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (inked)
+            columns.push_back(x);
+    }
+    ASSERT_FALSE(columns.empty());
+    const auto inkBetween = [&](int from, int to) {
+        return std::any_of(columns.begin(), columns.end(), [&](int x) { return x >= from && x < to; });
+    };
+    EXPECT_FALSE(inkBetween(input.left(), iconLeft - 1)) << "nothing left of the note";
+    EXPECT_TRUE(inkBetween(iconLeft, iconLeft + side)) << "the note";
+    EXPECT_FALSE(inkBetween(iconLeft + side + 1, textLeft - 1)) << "the gap between note and text";
+    const auto firstTextColumn = std::find_if(columns.begin(), columns.end(), [&](int x) { return x >= textLeft - 1; });
+    ASSERT_NE(firstTextColumn, columns.end());
+    EXPECT_LE(*firstTextColumn, textLeft + 3) << "the text starts where its box starts";
+    EXPECT_GE(columns.back(), textLeft + textWidth / 2) << "the whole text is drawn";
+    EXPECT_LE(top, input.top() + side / 2) << "the text stands at the top of the input box";
 }
 
 TEST_F(PlayerPanelFixture, PlayInfoWithoutDeviceShowsNoContentAndOnACanvasOnlyItsPlaceholder)
