@@ -661,6 +661,28 @@ TEST_F(ListButtonFixture, ClosingTheDialerEmptiesItsDisplay)
     EXPECT_EQ(link.events(), (Lines {"call 1 3 7 A0", "call 2 3 7 A0"})) << "the digits went out as tones";
 }
 
+// The call key on an empty display (nothing typed, or all of it cleared)
+// sends nothing and closes the pop-up.
+TEST_F(ListButtonFixture, TheDialersCallKeyOnAnEmptyDisplaySendsNothingAndCloses)
+{
+    build<ButtonControlDialer>(dialer);
+    setState(true);
+    for (const bool typedAndCleared : {false, true}) {
+        bool closed = false;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<DialogDialer&>(dialog);
+            if (typedAndCleared) {
+                popup.numberKey(4)->click();
+                popup.clearKey()->click();
+            }
+            popup.callKey()->click();
+            closed = !popup.isVisible();
+        }));
+        EXPECT_TRUE(closed) << typedAndCleared;
+    }
+    EXPECT_EQ(link.events(), Lines {});
+}
+
 TEST_F(ListButtonFixture, UnassignedOrOfflineButtonsSendNothing)
 {
     build<ButtonControlContactList>(contactList, false);

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 namespace {
@@ -96,6 +97,11 @@ struct KindCase
     int widgetType;
     Pairs pairs;
 };
+
+void PrintTo(const KindCase& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 class EveryKind : public ::testing::TestWithParam<KindCase>
 {

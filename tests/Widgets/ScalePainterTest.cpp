@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace WidgetTest;
 
 namespace {
@@ -30,6 +32,11 @@ struct ScaleCase
     int marks; // the bands holding marks, Low | High
     int texts; // the outsides holding texts
 };
+
+void PrintTo(const ScaleCase& scale, std::ostream* out)
+{
+    *out << scale.name;
+}
 
 class ScaleSides : public ::testing::TestWithParam<ScaleCase>
 {
