@@ -1,10 +1,12 @@
 // Every kind of bound widget shows its device going offline on the page:
 // the widget's status says offline and its offline icon is on screen after
 // the widget's own repaint, exactly as a whole repaint of the page shows it;
-// the player panels also show their offline faces.
+// the player panels also show their offline faces and the list buttons'
+// pop-ups their offline page.
 
 #include "Model/PropertyKeys.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/ItemListBase.h"
 #include "View/Widgets/OfflineTransportWidget.h"
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/Transport.h"
@@ -125,6 +127,13 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
         {"direct-set button", "ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON", "Src", 120, 80},
         {"inc/dec button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", "Lvl", 120, 80},
         {"recall button", "ID_RESSTR_WIDGETTYPE_RECALLBUTTON", "Src", 120, 80},
+        {"direct-play button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", "SD/Play", 120, 80},
+        {"track list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON", "SD/List", 150, 70},
+        {"source and program button", "ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", "SD/List", 150, 70},
+        {"album art", "ID_RESSTR_WIDGETTYPE_ALBUMART", "SD/List", 150, 150},
+        {"contact list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON", "Call/Contacts", 150, 70},
+        {"recent list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON", "Call/Recents", 150, 70},
+        {"dialer", "ID_RESSTR_WIDGETTYPE_DIALER", "Call/Dialer", 150, 70},
         {"fader", "ID_RESSTR_WIDGETTYPE_SLIDER", "Lvl", 60, 250},
         {"gain dial", "ID_RESSTR_WIDGETTYPE_DIAL", "Lvl", 120, 120},
         {"level entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Lvl", 160, 50},
@@ -185,6 +194,9 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
         }
         if (auto* panel = dynamic_cast<Transport*>(widget.get())) {
             EXPECT_TRUE(dynamic_cast<OfflineTransportWidget*>(panel->currentTemplate())) << "the offline face";
+        }
+        if (auto* list = dynamic_cast<ItemListBase*>(widget->widgetControl())) {
+            EXPECT_FALSE(list->isOnline()) << kind.name << ": its pop-up shows \"Device is offline\"";
         }
 
         scene.removeItem(item);
