@@ -1,6 +1,36 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 
+#include <QFont>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// The warnings Qt logs while an instance lives.
+class LoggedWarnings
+{
+public:
+    LoggedWarnings()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&record);
+    }
+    ~LoggedWarnings() { qInstallMessageHandler(s_previous); }
+    const QStringList& lines() const { return s_lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_lines.append(message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+} // namespace
 
 TEST(ScreenScaling, ScaledLengthIsTruncatedTowardZero)
 {
@@ -57,5 +87,26 @@ TEST(ScreenScaling, FontFromStringSetsThePixelSizeOfTheSecondField)
         const QFont font = Common::fontFromString(QString::fromLatin1(c.description));
         EXPECT_EQ(font.family(), QStringLiteral("Noto Sans"));
         EXPECT_EQ(font.pixelSize(), c.pixelSize);
+    }
+}
+
+// An item without a font of its own has an empty description: it gets the
+// default font at the pixel size of 10 points, read without a warning (the
+// kiosk's log repeated one for every such item).
+TEST(ScreenScaling, FontFromStringReadsEveryDescriptionWithoutAWarning)
+{
+    struct Case { const char* description; QString family; int pixelSize; };
+    const Case cases[] = {
+        {"", QFont().family(), 13},
+        {"Noto Sans,12,-1,5,50,0,0,0,0,0", QStringLiteral("Noto Sans"), 16},
+        {"Noto Sans", QStringLiteral("Noto Sans"), 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        LoggedWarnings warnings;
+        const QFont font = Common::fontFromString(QString::fromLatin1(c.description));
+        EXPECT_EQ(font.family(), c.family);
+        EXPECT_EQ(font.pixelSize(), c.pixelSize);
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('\n')).toStdString();
     }
 }

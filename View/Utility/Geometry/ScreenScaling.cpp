@@ -76,8 +76,11 @@ QFont fontFromString(const QString& description)
 {
     const QStringList fields = description.split(QLatin1Char(','));
     const int points = fields.size() < 2 ? 10 : fields.at(1).toInt();
+    // An empty description (an item without a font of its own) is the
+    // default font; Qt would warn on every such item before giving it.
     QFont font;
-    font.fromString(description);
+    if (!description.isEmpty())
+        font.fromString(description);
     const int pixels = pointsToPagePixels(points);
     if (pixels > 0)
         font.setPixelSize(pixels);
