@@ -39,7 +39,8 @@ namespace {
 
 using Registry = std::map<std::string, IWidgetFactory*>;
 
-// The widget kinds built so far; each further kind adds its line here.
+// Every widget kind a page can hold, by its widget-type resource id; a new
+// kind adds its line here.
 Registry filledRegistry()
 {
     return {

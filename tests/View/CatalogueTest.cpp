@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-// The catalogue source is one file that later work extends: its ids must
-// stay sorted and unique, and each must come through lrelease.
+// The catalogue source is one file that every part of the program adds to:
+// its ids must stay sorted and unique, and each must come through lrelease.
 TEST(Catalogue, SourceIdsAreSortedUniqueAndCompiled)
 {
     QFile source(QStringLiteral(KIOSK_CATALOGUE_SOURCE));
