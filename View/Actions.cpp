@@ -3,7 +3,6 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Text/StringConversions.h"
 
-#include <QAction>
 #include <QKeySequence>
 
 #include <array>
@@ -185,8 +184,3 @@ QAction* Actions::action(int id)
     return built;
 }
 
-void Actions::connectTriggered(int id, QObject* receiver, const char* slot)
-{
-    if (QAction* target = action(id))
-        QObject::connect(target, SIGNAL(triggered()), receiver, slot);
-}

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
+#include <QAction>
 
-class QAction;
-class QObject;
+#include <map>
 
 // The registry of the start page's commands: each action is created the
 // first time its id is asked for and kept until the registry goes. Ids run
@@ -28,9 +27,15 @@ public:
     // without an action (asked again, null again).
     QAction* action(int id);
 
-    // Connects the action's "triggered()" to the receiver's slot, given as an
-    // old-style signature ("1triggeredExit()", as SLOT() makes it).
-    void connectTriggered(int id, QObject* receiver, const char* slot);
+    // Connects the action's triggered signal to the receiver's member
+    // function (or a callable run in the receiver's context); nothing for an
+    // id without an action.
+    template <class Receiver, class Slot>
+    void connectTriggered(int id, Receiver* receiver, Slot slot)
+    {
+        if (QAction* target = action(id))
+            QObject::connect(target, &QAction::triggered, receiver, slot);
+    }
 
 private:
     static QAction* build(int id);

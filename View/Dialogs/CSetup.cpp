@@ -94,7 +94,7 @@ CSetup::CSetup(QWidget* parent, bool networkOnly, bool applyToProject, Controlle
     }
     loadSettings();
 
-    QDialogButtonBox* buttons = Common::okCancelButtonBox(this, SLOT(clickedOk()), SLOT(clickedClose()));
+    QDialogButtonBox* buttons = Common::okCancelButtonBox(this, &CSetup::clickedOk, &CSetup::clickedClose);
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout;
     const int margin = Common::scaledSize(10);
@@ -181,7 +181,7 @@ QWidget* CSetup::buildSecurityTab()
     m_swatch = new ClickableLabel(page);
     m_swatch->setFixedSize(side, side);
     m_swatch->setAutoFillBackground(true);
-    connect(m_swatch, SIGNAL(clicked()), this, SLOT(clickedScreenlockColorSelect()));
+    connect(m_swatch, &ClickableLabel::clicked, this, &CSetup::clickedScreenlockColorSelect);
     labelled("ID_RESSTR_SETUP_LABELSCREENLOCKBACKGROUNDCOLOR", m_swatch);
     ++row;
 
@@ -189,7 +189,7 @@ QWidget* CSetup::buildSecurityTab()
     m_thumbnail->setFixedSize(side, side);
     m_thumbnail->setAlignment(Qt::AlignCenter);
     m_thumbnail->setStyleSheet(styleSheetLabel());
-    connect(m_thumbnail, SIGNAL(clicked()), this, SLOT(clickedScreenlockImageSelect()));
+    connect(m_thumbnail, &ClickableLabel::clicked, this, &CSetup::clickedScreenlockImageSelect);
     m_clearImage = new QPushButton(page);
     m_clearImage->setIcon(Common::resourceIcon(QStringLiteral(":/images/widget_device_icon/Dustbox.svg")));
     m_clearImage->setIconSize(QSize(Common::scaledSize(24), Common::scaledSize(24)));

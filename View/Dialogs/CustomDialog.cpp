@@ -78,10 +78,10 @@ CustomDialog::~CustomDialog()
 void CustomDialog::createTitleBar()
 {
     m_titleBar = new CustomDialogTitleBar(hasBackButton(), this);
-    connect(m_titleBar, SIGNAL(clickedClose()), this, SLOT(clickedClose()));
+    connect(m_titleBar, &CustomDialogTitleBar::clickedClose, this, &CustomDialog::clickedClose);
     if (m_movable) {
-        connect(m_titleBar, SIGNAL(startToMoveDialog(int, int)), this, SLOT(startToMoveDialog(int, int)));
-        connect(m_titleBar, SIGNAL(moveDialog(int, int)), this, SLOT(moveDialog(int, int)));
+        connect(m_titleBar, &CustomDialogTitleBar::startToMoveDialog, this, &CustomDialog::startToMoveDialog);
+        connect(m_titleBar, &CustomDialogTitleBar::moveDialog, this, &CustomDialog::moveDialog);
     }
 }
 

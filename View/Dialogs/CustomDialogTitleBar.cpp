@@ -44,7 +44,7 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
     if (const QIcon* icon = ResourceImagesCache::instance().icon(QStringLiteral(":/images/side_window_icon/Close_S.svg")))
         m_closeAction->setIcon(*icon);
     m_closeAction->setToolTip(Common::tr(QStringLiteral("ID_RESSTR_DOCKWIDGETTITLEBAR_TOOLTIPCLOSEWINDOW")));
-    connect(m_closeAction, SIGNAL(triggered()), this, SLOT(clickedClose_()));
+    connect(m_closeAction, &QAction::triggered, this, &CustomDialogTitleBar::clickedClose_);
     m_toolBar->addAction(m_closeAction);
 
     auto* layout = new QHBoxLayout(this);

@@ -17,21 +17,21 @@ struct ButtonRow
     QDialogButtonBox::StandardButton standard;
     const char* textId; // null for the fixed English texts
     const char* fixedText;
-    const char* slot;
+    void (CustomMessageBox::*slot)();
 };
 
 // Rows for the codes 1..8.
 const ButtonRow& buttonRow(int code)
 {
     static const ButtonRow rows[] = {
-        {QDialogButtonBox::Yes, "ID_RESSTR_DIALOGMESSAGEBOX_YESBTN", nullptr, SLOT(clickedYes())},
-        {QDialogButtonBox::No, "ID_RESSTR_DIALOGMESSAGEBOX_NOBTN", nullptr, SLOT(clickedNo())},
-        {QDialogButtonBox::Save, "ID_RESSTR_DIALOGMESSAGEBOX_SAVEBTN", nullptr, SLOT(clickedSave())},
-        {QDialogButtonBox::Discard, "ID_RESSTR_DIALOGMESSAGEBOX_NOSAVEBTN", nullptr, SLOT(clickedNoSave())},
-        {QDialogButtonBox::Discard, "ID_RESSTR_DIALOGMESSAGEBOX_DISCARDBTN", nullptr, SLOT(clickedDiscard())},
-        {QDialogButtonBox::Cancel, "ID_RESSTR_DIALOGMESSAGEBOX_CANCELBTN", nullptr, SLOT(clickedCancel())},
-        {QDialogButtonBox::Yes, nullptr, "Replace", SLOT(clickedReplace())},
-        {QDialogButtonBox::No, nullptr, "Add", SLOT(clickedAdd())},
+        {QDialogButtonBox::Yes, "ID_RESSTR_DIALOGMESSAGEBOX_YESBTN", nullptr, &CustomMessageBox::clickedYes},
+        {QDialogButtonBox::No, "ID_RESSTR_DIALOGMESSAGEBOX_NOBTN", nullptr, &CustomMessageBox::clickedNo},
+        {QDialogButtonBox::Save, "ID_RESSTR_DIALOGMESSAGEBOX_SAVEBTN", nullptr, &CustomMessageBox::clickedSave},
+        {QDialogButtonBox::Discard, "ID_RESSTR_DIALOGMESSAGEBOX_NOSAVEBTN", nullptr, &CustomMessageBox::clickedNoSave},
+        {QDialogButtonBox::Discard, "ID_RESSTR_DIALOGMESSAGEBOX_DISCARDBTN", nullptr, &CustomMessageBox::clickedDiscard},
+        {QDialogButtonBox::Cancel, "ID_RESSTR_DIALOGMESSAGEBOX_CANCELBTN", nullptr, &CustomMessageBox::clickedCancel},
+        {QDialogButtonBox::Yes, nullptr, "Replace", &CustomMessageBox::clickedReplace},
+        {QDialogButtonBox::No, nullptr, "Add", &CustomMessageBox::clickedAdd},
     };
     return rows[code - 1];
 }
@@ -61,11 +61,11 @@ CustomMessageBox::CustomMessageBox(QWidget* parent, const std::vector<int>& code
             continue;
         QPushButton* button = m_buttonBox->addButton(entry.standard);
         button->setText(buttonText(entry));
-        connect(button, SIGNAL(clicked()), this, entry.slot);
+        connect(button, &QPushButton::clicked, this, entry.slot);
     }
     if (m_buttonBox->buttons().isEmpty()) {
         QPushButton* ok = m_buttonBox->addButton(QDialogButtonBox::Ok);
-        connect(ok, SIGNAL(clicked()), this, SLOT(close()));
+        connect(ok, &QPushButton::clicked, this, &CustomMessageBox::close);
     }
 
     auto* layout = new QVBoxLayout;

@@ -62,7 +62,7 @@ DialogEditPassCode::DialogEditPassCode(QWidget* parent, int kind, int controller
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addLayout(grid);
     layout->addSpacing(Common::scaledSize(20));
-    layout->addWidget(Common::okCancelButtonBox(this, SLOT(clickedOk()), SLOT(clickedClose())));
+    layout->addWidget(Common::okCancelButtonBox(this, &DialogEditPassCode::clickedOk, &DialogEditPassCode::clickedClose));
     setContentLayout(layout);
     setTitle(Common::tr("ID_RESSTR_DIALOGEDITPASSCODE_TITLE"));
     m_currentEdit->setFocus();

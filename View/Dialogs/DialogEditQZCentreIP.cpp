@@ -46,7 +46,8 @@ DialogEditQZCentreIP::DialogEditQZCentreIP(QWidget* parent, int controllerId, Co
     layout->addSpacing(Common::scaledSize(10));
     layout->addLayout(portRow);
     layout->addSpacing(Common::scaledSize(10));
-    layout->addWidget(Common::okCancelButtonBox(this, SLOT(clickedOk()), SLOT(clickedCancel()),
+    layout->addWidget(Common::okCancelButtonBox(this, &DialogEditQZCentreIP::clickedOk,
+                                                &DialogEditQZCentreIP::clickedCancel,
                                                 Common::tr("ID_RESSTR_DIALOGEDITQZCENTREIP_BUTTONOK"),
                                                 Common::tr("ID_RESSTR_DIALOGEDITQZCENTREIP_BUTTONCANCEL")));
     setContentLayout(layout);

@@ -197,7 +197,8 @@ std::uint32_t DialogSelectController::setUp(QWidget*)
     grid->addWidget(m_devicesTree, 1, 1, Qt::AlignTop);
 
     QDialogButtonBox* buttons = Common::okCancelButtonBox(
-        this, SLOT(clickedOk()), SLOT(clickedCancel()), Common::tr(QStringLiteral("ID_RESSTR_DIALOGEDITTEXT_BUTTONOK")),
+        this, &DialogSelectController::clickedOk, &DialogSelectController::clickedCancel,
+        Common::tr(QStringLiteral("ID_RESSTR_DIALOGEDITTEXT_BUTTONOK")),
         Common::tr(QStringLiteral("ID_RESSTR_DIALOGEDITTEXT_BUTTONCANCEL")));
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     buttons->setContentsMargins(Common::scaledSize(10), Common::scaledSize(10), Common::scaledSize(10),

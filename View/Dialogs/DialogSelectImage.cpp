@@ -70,7 +70,7 @@ DialogSelectImage::DialogSelectImage(QWidget* parent, ControllerFacade& controll
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(m_tabs);
     layout->addSpacing(Common::scaledSize(10));
-    layout->addWidget(Common::okCancelButtonBox(this, SLOT(clickedOk()), SLOT(reject())));
+    layout->addWidget(Common::okCancelButtonBox(this, &DialogSelectImage::clickedOk, &DialogSelectImage::reject));
     setContentLayout(layout);
     setTitle(Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_TITLE"));
     setMinimumSize(Common::scaledSize(530), Common::scaledSize(420));

@@ -54,17 +54,18 @@ QZMSClientFacade::~QZMSClientFacade()
         m_observed->removeGlobalObserver(this);
 }
 
-void QZMSClientFacade::subscribe(QObject* object)
+void QZMSClientFacade::subscribe(QObject* object, Listener listener)
 {
     if (!object)
         return;
-    if (std::find(m_subscribers.begin(), m_subscribers.end(), object) == m_subscribers.end()) {
-        m_subscribers.push_back(object);
+    if (std::none_of(m_subscribers.begin(), m_subscribers.end(),
+                     [object](const Subscription& subscription) { return subscription.object == object; })) {
+        m_subscribers.push_back({object, listener});
         // A subscriber that goes away without leaving is never called again.
         QObject::connect(object, &QObject::destroyed, [this, object] { unsubscribe(object); });
     }
     ensureClient();
-    connectSignals(object);
+    connectSignals({object, std::move(listener)});
 }
 
 void QZMSClientFacade::unsubscribe(QObject* object)
@@ -72,7 +73,8 @@ void QZMSClientFacade::unsubscribe(QObject* object)
     if (!object || !m_client)
         return;
     disconnectSignals(object);
-    const auto found = std::find(m_subscribers.begin(), m_subscribers.end(), object);
+    const auto found = std::find_if(m_subscribers.begin(), m_subscribers.end(),
+                                    [object](const Subscription& subscription) { return subscription.object == object; });
     if (found != m_subscribers.end())
         m_subscribers.erase(found);
     if (!m_subscribers.empty())
@@ -100,19 +102,23 @@ void QZMSClientFacade::ensureClient()
 
 void QZMSClientFacade::networkSettingsChanged()
 {
-    const std::vector<QObject*> subscribers = m_subscribers;
-    for (QObject* object : subscribers)
-        unsubscribe(object);
-    for (QObject* object : subscribers)
-        subscribe(object);
+    const std::vector<Subscription> subscribers = m_subscribers;
+    for (const Subscription& subscription : subscribers)
+        unsubscribe(subscription.object);
+    for (const Subscription& subscription : subscribers)
+        subscribe(subscription.object, subscription.listener);
 }
 
-void QZMSClientFacade::connectSignals(QObject* object)
+// Each call runs in the subscriber's context: the connection ends with the
+// subscriber, and disconnectSignals finds it by the subscriber.
+void QZMSClientFacade::connectSignals(const Subscription& subscription)
 {
-    QObject::connect(m_client.get(), SIGNAL(becameOnline()), object, SLOT(becameOnline()));
-    QObject::connect(m_client.get(), SIGNAL(becameOffline()), object, SLOT(becameOffline()));
-    QObject::connect(m_client.get(), SIGNAL(systemOverallStatusChanged(QZCentre::EFaultSeverity)), object,
-                     SLOT(systemOverallStatusChanged(QZCentre::EFaultSeverity)));
+    QObject::connect(m_client.get(), &QZMSClient::becameOnline, subscription.object,
+                     subscription.listener.becameOnline);
+    QObject::connect(m_client.get(), &QZMSClient::becameOffline, subscription.object,
+                     subscription.listener.becameOffline);
+    QObject::connect(m_client.get(), &QZMSClient::systemOverallStatusChanged, subscription.object,
+                     subscription.listener.systemOverallStatusChanged);
 }
 
 void QZMSClientFacade::disconnectSignals(QObject* object)

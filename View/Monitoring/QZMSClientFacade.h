@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controller/IGlobalObserver.h"
+#include "View/Monitoring/QZCentre.h"
 
 #include <QUrl>
 
@@ -15,9 +16,10 @@ class QZMSClient;
 // The process-wide owner of the monitoring-service client. Objects that want
 // its signals subscribe; the first subscriber makes the client exist, the last
 // one to leave destroys it, and a change of the monitoring settings rebuilds
-// it with the new address. Every subscriber offers the slots becameOnline(),
-// becameOffline() and systemOverallStatusChanged(QZCentre::EFaultSeverity),
-// which are connected by name. GUI thread only.
+// it with the new address. Every subscriber offers the member functions
+// becameOnline(), becameOffline() and
+// systemOverallStatusChanged(QZCentre::EFaultSeverity), which the client's
+// signals of the same names call. GUI thread only.
 class QZMSClientFacade : public IGlobalObserver
 {
 public:
@@ -37,7 +39,16 @@ public:
     QZMSClientFacade(const QZMSClientFacade&) = delete;
     QZMSClientFacade& operator=(const QZMSClientFacade&) = delete;
 
-    void subscribe(QObject* object);
+    // Subscribing the same object again connects it again.
+    template <class Subscriber>
+    void subscribe(Subscriber* subscriber)
+    {
+        subscribe(subscriber, Listener{[subscriber] { subscriber->becameOnline(); },
+                                       [subscriber] { subscriber->becameOffline(); },
+                                       [subscriber](QZCentre::EFaultSeverity status) {
+                                           subscriber->systemOverallStatusChanged(status);
+                                       }});
+    }
     void unsubscribe(QObject* object);
     bool isConnected() const;
     void ensureClient();
@@ -51,7 +62,21 @@ public:
     void networkSettingsChanged() override;
 
 private:
-    void connectSignals(QObject* object);
+    // What the client's signals call in a subscriber.
+    struct Listener
+    {
+        std::function<void()> becameOnline;
+        std::function<void()> becameOffline;
+        std::function<void(QZCentre::EFaultSeverity)> systemOverallStatusChanged;
+    };
+    struct Subscription
+    {
+        QObject* object;
+        Listener listener;
+    };
+
+    void subscribe(QObject* object, Listener listener);
+    void connectSignals(const Subscription& subscription);
     void disconnectSignals(QObject* object);
 
     QZMSClientFacade(ControllerFacade* controller, UrlSource urlSource, int pollInterval);
@@ -62,6 +87,6 @@ private:
     ControllerFacade* m_observed = nullptr;
     UrlSource m_urlSource;
     int m_pollInterval;
-    std::vector<QObject*> m_subscribers;
+    std::vector<Subscription> m_subscribers;
     std::unique_ptr<QZMSClient> m_client;
 };

@@ -79,20 +79,21 @@ void CScreenLockArea::buildKeypad()
     struct Key
     {
         const char* text;
-        const char* slot;
+        void (CScreenLockArea::*slot)();
     };
-    static const Key digits[] = {{"1", SLOT(insert1())}, {"2", SLOT(insert2())}, {"3", SLOT(insert3())},
-                                 {"4", SLOT(insert4())}, {"5", SLOT(insert5())}, {"6", SLOT(insert6())},
-                                 {"7", SLOT(insert7())}, {"8", SLOT(insert8())}, {"9", SLOT(insert9())}};
+    static const Key digits[] = {
+        {"1", &CScreenLockArea::insert1}, {"2", &CScreenLockArea::insert2}, {"3", &CScreenLockArea::insert3},
+        {"4", &CScreenLockArea::insert4}, {"5", &CScreenLockArea::insert5}, {"6", &CScreenLockArea::insert6},
+        {"7", &CScreenLockArea::insert7}, {"8", &CScreenLockArea::insert8}, {"9", &CScreenLockArea::insert9}};
     auto* keys = new QGridLayout;
     keys->setContentsMargins(Common::scaledSize(44), Common::scaledSize(20), Common::scaledSize(44),
                              Common::scaledSize(38));
     keys->setSpacing(Common::scaledSize(24));
     for (int i = 0; i < 9; ++i)
         keys->addWidget(createKeyButton(QString::fromLatin1(digits[i].text), digits[i].slot), i / 3, i % 3);
-    keys->addWidget(createKeyButton(QStringLiteral("0"), SLOT(insert0())), 3, 1);
-    keys->addWidget(createCommandButton(QStringLiteral("BACK"), SLOT(keepLockScreen())), 3, 0);
-    keys->addWidget(createCommandButton(QStringLiteral("DEL"), SLOT(backspacePassword())), 3, 2);
+    keys->addWidget(createKeyButton(QStringLiteral("0"), &CScreenLockArea::insert0), 3, 1);
+    keys->addWidget(createCommandButton(QStringLiteral("BACK"), &CScreenLockArea::keepLockScreen), 3, 0);
+    keys->addWidget(createCommandButton(QStringLiteral("DEL"), &CScreenLockArea::backspacePassword), 3, 2);
 
     auto* layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +101,7 @@ void CScreenLockArea::buildKeypad()
     layout->addWidget(createTitleLabel());
     layout->addWidget(m_field);
     layout->addLayout(keys);
-    connect(m_field, SIGNAL(textChanged(QString)), this, SLOT(unlock(QString)));
+    connect(m_field, &QLineEdit::textChanged, this, &CScreenLockArea::unlock);
 }
 
 void CScreenLockArea::createPasswordEdit()
@@ -118,7 +119,7 @@ void CScreenLockArea::createPasswordEdit()
     m_field->setText(QString());
 }
 
-QWidget* CScreenLockArea::createKeyButton(const QString& text, const char* slot)
+QWidget* CScreenLockArea::createKeyButton(const QString& text, void (CScreenLockArea::*slot)())
 {
     auto* key = new QPushButton(text, m_panel);
     const int diameter = Common::scaledSize(56);
@@ -127,11 +128,11 @@ QWidget* CScreenLockArea::createKeyButton(const QString& text, const char* slot)
     Common::setApplicationFont(key, 20);
     key->setStyleSheet(styleSheetRoundButton(56));
     key->setFocusPolicy(Qt::TabFocus);
-    connect(key, SIGNAL(clicked()), this, slot);
+    connect(key, &QPushButton::clicked, this, slot);
     return key;
 }
 
-QWidget* CScreenLockArea::createCommandButton(const QString& text, const char* slot)
+QWidget* CScreenLockArea::createCommandButton(const QString& text, void (CScreenLockArea::*slot)())
 {
     QWidget* key = createKeyButton(text, slot);
     Common::setApplicationFont(key, 12);

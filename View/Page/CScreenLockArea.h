@@ -46,8 +46,8 @@ private:
     void insertDigit(int digit);
     void buildKeypad();
     void createPasswordEdit();
-    QWidget* createKeyButton(const QString& text, const char* slot);
-    QWidget* createCommandButton(const QString& text, const char* slot);
+    QWidget* createKeyButton(const QString& text, void (CScreenLockArea::*slot)());
+    QWidget* createCommandButton(const QString& text, void (CScreenLockArea::*slot)());
     QWidget* createTitleLabel();
     // The length of the project's unlock code; 0 when it has none.
     static int storedCodeLength();

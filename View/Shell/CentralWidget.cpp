@@ -44,11 +44,11 @@ CentralWidget::CentralWidget(QWidget* parent) : CentralWidgetBase(parent), m_con
     pageStack()->addWidget(m_controlArea);
     for (ResizeHandle* handle : resizeHandles())
         handle->setColour(handle->type() == ResizeHandle::Top ? QColor(0, 0, 0, 255) : QColor(153, 153, 153, 255));
-    actions().connectTriggered(2, this, SLOT(triggeredOpenControllerFile()));
-    actions().connectTriggered(8, this, SLOT(triggeredTransferControllerFile()));
-    actions().connectTriggered(9, this, SLOT(triggeredExit()));
-    actions().connectTriggered(54, this, SLOT(triggeredAbout()));
-    actions().connectTriggered(55, this, SLOT(triggeredLegal()));
+    actions().connectTriggered(2, this, &CentralWidget::triggeredOpenControllerFile);
+    actions().connectTriggered(8, this, &CentralWidget::triggeredTransferControllerFile);
+    actions().connectTriggered(9, this, &CentralWidget::triggeredExit);
+    actions().connectTriggered(54, this, &CentralWidget::triggeredAbout);
+    actions().connectTriggered(55, this, &CentralWidget::triggeredLegal);
 }
 
 CentralWidget::~CentralWidget() = default;

@@ -62,7 +62,7 @@ TitleBar::TitleBar(int kind) : m_kind(kind)
         bar->addWidget(buildFileGroup());
         bar->addStretch();
         m_pageListBar = toolBarWith(makeAction(m_pageList, QStringLiteral(":/images/top_bar_icon/kiosk/List.svg"),
-                                               "ID_RESSTR_TITLEBAR_TOOLTIPPAGELIST", SLOT(clickedPageList())));
+                                               "ID_RESSTR_TITLEBAR_TOOLTIPPAGELIST", &TitleBar::clickedPageList));
         m_pageMenu.setStyleSheet(m_pageMenu.styleSheet() + styleSheetMenu(false));
         bar->addWidget(m_pageListBar);
         bar->addLayout(buildDeviceStatusGroup());
@@ -81,11 +81,12 @@ TitleBar::~TitleBar()
         delete action;
 }
 
-QAction* TitleBar::makeAction(QAction*& slot, const QString& iconPath, const char* toolTipId, const char* method)
+QAction* TitleBar::makeAction(QAction*& slot, const QString& iconPath, const char* toolTipId,
+                              void (TitleBar::*method)())
 {
     slot = new QAction(resourceIcon(iconPath), QString());
     slot->setToolTip(Common::tr(QString::fromLatin1(toolTipId)));
-    connect(slot, SIGNAL(triggered()), this, method);
+    connect(slot, &QAction::triggered, this, method);
     return slot;
 }
 
@@ -124,7 +125,7 @@ QLayout* TitleBar::buildLogoGroup()
 QWidget* TitleBar::buildFileGroup()
 {
     CustomToolBar* closeBar = toolBarWith(makeAction(m_closeFile, QStringLiteral(":/images/top_bar_icon/FileClose.svg"),
-                                                     "ID_RESSTR_TITLEBAR_TOOLTIPCLOSEFILE", SLOT(clickedCloseFile())));
+                                                     "ID_RESSTR_TITLEBAR_TOOLTIPCLOSEFILE", &TitleBar::clickedCloseFile));
     m_fileName = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_DEFAULTPROJECTFILENAME")));
     m_fileName->setTextFormat(Qt::PlainText);
     m_fileName->setStyleSheet(styleSheetLightLabel());
@@ -150,7 +151,7 @@ QLayout* TitleBar::buildDeviceStatusGroup()
 {
     m_deviceStatusBar =
         toolBarWith(makeAction(m_deviceStatus, QStringLiteral(":/images/top_bar_icon/kiosk/PulldownArrow.svg"),
-                               "ID_RESSTR_TITLEBAR_TOOLTIPDEVICEINFO", SLOT(clickedDeviceStatus_())));
+                               "ID_RESSTR_TITLEBAR_TOOLTIPDEVICEINFO", &TitleBar::clickedDeviceStatus_));
     m_statusIcon = new QSvgWidget(this);
     m_statusIcon->setFixedWidth(Common::scaledSize(30));
     m_statusText = new QLabel(this);
@@ -173,16 +174,16 @@ QLayout* TitleBar::buildWindowButtons()
     CustomToolBar* buttons = toolBarWith(nullptr);
     if (m_kind == ControlArea) {
         buttons->addAction(makeAction(m_setup, QStringLiteral(":/images/top_bar_icon/Setup.svg"),
-                                      "ID_RESSTR_TITLEBAR_TOOLTIPSETUP", SLOT(clickedSetup_())));
+                                      "ID_RESSTR_TITLEBAR_TOOLTIPSETUP", &TitleBar::clickedSetup_));
         buttons->addAction(makeAction(m_fullScreen, QStringLiteral(":/images/top_bar_icon/kiosk/FullScreen.svg"),
-                                      "ID_RESSTR_TITLEBAR_TOOLTIPFULLSCREEN", SLOT(clickedFullScreen())));
+                                      "ID_RESSTR_TITLEBAR_TOOLTIPFULLSCREEN", &TitleBar::clickedFullScreen));
     }
     buttons->addAction(makeAction(m_minimize, QStringLiteral(":/images/top_bar_icon/Min.svg"),
-                                  "ID_RESSTR_TITLEBAR_TOOLTIPMINIMIZE", SLOT(clickedMinimize())));
+                                  "ID_RESSTR_TITLEBAR_TOOLTIPMINIMIZE", &TitleBar::clickedMinimize));
     buttons->addAction(makeAction(m_maximize, QStringLiteral(":/images/top_bar_icon/Max.svg"),
-                                  "ID_RESSTR_TITLEBAR_TOOLTIPMAXIMIZE", SLOT(clickedMaximize())));
+                                  "ID_RESSTR_TITLEBAR_TOOLTIPMAXIMIZE", &TitleBar::clickedMaximize));
     buttons->addAction(makeAction(m_close, QStringLiteral(":/images/top_bar_icon/Close.svg"),
-                                  "ID_RESSTR_TITLEBAR_TOOLTIPCLOSE", SLOT(clickedClose())));
+                                  "ID_RESSTR_TITLEBAR_TOOLTIPCLOSE", &TitleBar::clickedClose));
     QHBoxLayout* row = tightRow();
     row->setAlignment(Qt::AlignRight);
     row->addWidget(buttons);

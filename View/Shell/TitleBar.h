@@ -58,7 +58,7 @@ public Q_SLOTS:
     void clickedClose();
 
 private:
-    QAction* makeAction(QAction*& slot, const QString& iconPath, const char* toolTipId, const char* method);
+    QAction* makeAction(QAction*& slot, const QString& iconPath, const char* toolTipId, void (TitleBar::*method)());
     CustomToolBar* toolBarWith(QAction* action);
     QLayout* buildLogoGroup();
     QWidget* buildFileGroup();

@@ -66,12 +66,12 @@ public Q_SLOTS:
 
 } // namespace
 
-TEST(Actions, ConnectTriggeredBySlotSignature)
+TEST(Actions, ConnectTriggeredToAMemberFunction)
 {
     Actions actions;
     ExitReceiver receiver;
-    actions.connectTriggered(Actions::FileExit, &receiver, SLOT(triggeredExit()));
-    actions.connectTriggered(27, &receiver, SLOT(triggeredExit()));
+    actions.connectTriggered(Actions::FileExit, &receiver, &ExitReceiver::triggeredExit);
+    actions.connectTriggered(27, &receiver, &ExitReceiver::triggeredExit);
     actions.action(Actions::FileExit)->trigger();
     EXPECT_EQ(receiver.exits, 1);
 }

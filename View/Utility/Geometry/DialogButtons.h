@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QString>
 
-class QDialogButtonBox;
 class QWidget;
 
 namespace Common {
 
-// An OK and Cancel button box whose accepted and rejected signals go to the
-// given slots of the dialog (SLOT(...) texts). Empty texts keep the standard
+// An OK and Cancel button box of the dialog. Empty texts keep the standard
 // button texts.
-QDialogButtonBox* okCancelButtonBox(QWidget* dialog, const char* acceptedSlot, const char* rejectedSlot,
-                                    const QString& okText = QString(), const QString& cancelText = QString());
+QDialogButtonBox* okCancelButtons(QWidget* dialog, const QString& okText = QString(),
+                                  const QString& cancelText = QString());
+
+// The same box, its accepted and rejected signals connected to the given
+// member functions (or callables) of the dialog.
+template <class Dialog, class Accepted, class Rejected>
+QDialogButtonBox* okCancelButtonBox(Dialog* dialog, Accepted accepted, Rejected rejected,
+                                    const QString& okText = QString(), const QString& cancelText = QString())
+{
+    QDialogButtonBox* box = okCancelButtons(dialog, okText, cancelText);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, accepted);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, rejected);
+    return box;
+}
 
 } // namespace Common
