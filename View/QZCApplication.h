@@ -13,6 +13,7 @@ class QZCApplication : public QApplication
 {
 public:
     QZCApplication(int& argc, char** argv);
+    // Leaves the hooks it installed.
     ~QZCApplication() override;
 
     // Mouse press, release, double-click and move, key press and release,

@@ -1,7 +1,7 @@
 #include "View/ToolBarArea.h"
 
 #include "View/Actions.h"
-#include "View/Widgets/CustomToolBar.h"
+#include "View/Utility/Controls/CustomToolBar.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

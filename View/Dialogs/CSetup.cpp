@@ -7,7 +7,7 @@
 #include "View/Dialogs/QZIPAddressParts.h"
 #include "View/Utility/System/ApplicationSettings.h"
 #include "View/Utility/Geometry/DialogButtons.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/System/MonitoringAddress.h"
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
@@ -15,7 +15,7 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Styles/StyleSheets.h"
-#include "View/Widgets/ClickableLabel.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,15 +1,16 @@
 #include "View/Dialogs/CustomDialog.h"
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
-#include "View/QZCApplication.h"
 #include "View/Utility/System/ApplicationSettings.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Styles/StyleSheets.h"
+#include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopWidget>
 #include <QDialogButtonBox>
@@ -28,8 +29,8 @@ const QColor frameColour(51, 51, 51);
 // Until the main window is shown, dialogs belong to the desktop.
 QWidget* dialogParent(QWidget* requested)
 {
-    const QZCApplication* application = QZCApplication::instance();
-    if (application && application->mainWindowShown)
+    const ShellHooks& hooks = ShellHooks::instance();
+    if (hooks.mainWindowShown && hooks.mainWindowShown())
         return requested;
     return QApplication::desktop();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Utility/Access/IScreenLockListener.h"
+#include "View/Utility/Link/IScreenLockListener.h"
 
 #include <QDialog>
 #include <QPoint>

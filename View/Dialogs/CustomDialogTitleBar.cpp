@@ -5,8 +5,8 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
-#include "View/Widgets/ClickableLabel.h"
-#include "View/Widgets/CustomToolBar.h"
+#include "View/Utility/Controls/ClickableLabel.h"
+#include "View/Utility/Controls/CustomToolBar.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogAuthenticate.h"
 #include "View/Dialogs/DialogSelectController.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"

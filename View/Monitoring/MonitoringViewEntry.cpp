@@ -1,5 +1,5 @@
 // The entry point of the loadable monitoring-view module.
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/DialogWebView.h"
 #include "View/Monitoring/MonitoringViewLoader.h"
 
 extern "C" __attribute__((visibility("default"))) void dodazevuvShowMonitoringPage(QWidget* parent, const QUrl& url)

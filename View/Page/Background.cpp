@@ -2,7 +2,7 @@
 
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Page/CScreenLockArea.h"
 #include "View/Page/Page.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Page/PageView.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"

@@ -14,7 +14,7 @@
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

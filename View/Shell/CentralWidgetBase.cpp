@@ -5,7 +5,7 @@
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/MainWindowBase.h"
 #include "View/Utility/System/ApplicationSettings.h"
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>

@@ -4,7 +4,7 @@
 #include "View/Page/ControllerArea.h"
 #include "View/Shell/CDeviceStatus.h"
 #include "View/Shell/TitleBar.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"

@@ -5,7 +5,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Documents/DocumentsManager.h"
 #include "View/Shell/CentralWidget.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Access/KeyboardGrab.h"
 #include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Link/ShellFacade.h"

@@ -4,7 +4,7 @@
 #include "Controller/ControllerMode.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Shell/AppIcon.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -12,7 +12,7 @@
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/TextBuilders.h"
-#include "View/Widgets/CustomToolBar.h"
+#include "View/Utility/Controls/CustomToolBar.h"
 
 #include <QAction>
 #include <QApplication>

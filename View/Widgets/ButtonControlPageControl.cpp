@@ -1,7 +1,7 @@
 #include "View/Widgets/ButtonControlPageControl.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"

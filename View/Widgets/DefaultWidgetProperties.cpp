@@ -3,7 +3,7 @@
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 

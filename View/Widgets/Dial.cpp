@@ -2,7 +2,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/KeyStep.h"

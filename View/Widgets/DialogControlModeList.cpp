@@ -1,7 +1,7 @@
 #include "View/Widgets/DialogControlModeList.h"
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
-#include "View/Widgets/ClickableLabel.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 #include "View/Widgets/DelegateControlModeList.h"
 #include "View/Widgets/IControlModeListDelegate.h"
 #include "View/Widgets/ListPopupModel.h"

@@ -1,7 +1,7 @@
 #include "View/Widgets/Image.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"

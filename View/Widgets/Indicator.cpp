@@ -4,7 +4,7 @@
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/ControllerLink.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterBackground.h"

@@ -1,7 +1,7 @@
 #include "View/Widgets/Line.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/WidgetKeys.h"

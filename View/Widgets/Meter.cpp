@@ -6,7 +6,7 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/ControllerLink.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"

@@ -1,7 +1,7 @@
 #include "View/Widgets/OfflineTransportWidget.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/ITransportDelegate.h"
 #include "View/Widgets/PainterText.h"

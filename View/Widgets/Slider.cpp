@@ -3,7 +3,7 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"

@@ -1,7 +1,7 @@
 #include "View/Widgets/WidgetBase.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/StatusIndicator.h"

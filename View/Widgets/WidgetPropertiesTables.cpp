@@ -1,6 +1,6 @@
 #include "View/Widgets/WidgetPropertiesTables.h"
 
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 

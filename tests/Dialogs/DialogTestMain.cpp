@@ -2,7 +2,7 @@
 // with the settings and data folders redirected into a private temporary
 // folder. The web engine runs without its sandbox (the tests may run as
 // root) and without a GPU.
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/DialogWebView.h"
 #include "View/Monitoring/MonitoringViewLoader.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "tests/Support/KioskTestMain.h"

@@ -1,6 +1,6 @@
 #include "Model/PropertyKeyTable.h"
 #include "View/Utility/Images/ImageReference.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Properties/ModelProperties.h"
 #include "View/Utility/Properties/ModelPropertiesForMixedWidget.h"
 #include "View/Utility/Properties/ModelPropertiesFunc.h"

@@ -2,9 +2,9 @@
 #include "View/Dialogs/DialogEditPassCode.h"
 #include "View/Dialogs/QZIPAddressParts.h"
 #include "View/Utility/System/ApplicationSettings.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "View/Widgets/ClickableLabel.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 
 #include <QCheckBox>

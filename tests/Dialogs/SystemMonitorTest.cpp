@@ -5,7 +5,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/DialogWebView.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClientFacade.h"
 #include "View/Utility/System/MonitoringAddress.h"

@@ -1,4 +1,4 @@
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/DialogWebView.h"
 #include "View/Monitoring/MonitoringRequestGuard.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClient.h"

@@ -2,11 +2,11 @@
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/QZCApplication.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
-#include "View/Widgets/ClickableLabel.h"
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ClickableLabel.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"

@@ -1,6 +1,6 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/System/ApplicationSettings.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

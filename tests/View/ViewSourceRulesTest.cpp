@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,6 +37,69 @@ std::vector<std::string> linesOf(const fs::path& relative)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// The view's folders from the top down. A source may include a header of its
+// own folder or of a folder below it, never one above: the shell builds on
+// pages and documents, those on page widgets, widgets on the monitoring view
+// and the dialogs, and all of them on the helpers under Utility, which are
+// ordered among themselves the same way. "View" stands for the sources
+// directly in View/.
+const std::vector<std::string>& folderOrder()
+{
+    static const std::vector<std::string> order{
+        "View/Shell",
+        "View",
+        "View/Page",
+        "View/Documents",
+        "View/Widgets",
+        "View/Monitoring",
+        "View/Dialogs",
+        "View/Utility/Controls",
+        "View/Utility/Styles",
+        "View/Utility/Properties",
+        "View/Utility/Images",
+        "View/Utility/Geometry",
+        "View/Utility/System",
+        "View/Utility/Text",
+        "View/Utility/Access",
+        "View/Utility/Link",
+    };
+    return order;
+}
+
+// The place of the file's folder in folderOrder(); nothing for a folder the
+// order does not name.
+std::optional<std::size_t> levelOf(const fs::path& file)
+{
+    const std::string folder = file.parent_path().generic_string();
+    const std::vector<std::string>& order = folderOrder();
+    const auto found = std::find(order.begin(), order.end(), folder);
+    if (found == order.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - order.begin());
+}
+
+// The view headers a line includes ("View/Dialogs/CustomDialog.h"); a line
+// that includes nothing of the view gives nothing.
+std::optional<fs::path> includedViewHeader(const std::string& line)
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"(View/[^"]+)")re");
+    std::smatch match;
+    if (!std::regex_search(line, match, include))
+        return std::nullopt;
+    return fs::path(match[1].str());
+}
+
+// A line that includes a header of a folder above the source's own.
+bool includesUpward(const fs::path& source, const std::string& line)
+{
+    const std::optional<fs::path> header = includedViewHeader(line);
+    if (!header)
+        return false;
+    const std::optional<std::size_t> from = levelOf(source);
+    const std::optional<std::size_t> to = levelOf(*header);
+    return from && to && *to < *from;
 }
 
 // A connection made by the names of a signal or slot, which the compiler
@@ -84,5 +148,58 @@ TEST(ViewSources, NoConnectionNamesASignalOrSlotByText)
         const std::vector<std::string> lines = linesOf(source);
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_FALSE(namesASignalOrSlot(lines[i])) << source.string() << ":" << i + 1 << ": " << lines[i];
+    }
+}
+
+TEST(ViewSources, AnIncludeOfAFolderAboveIsRecognised)
+{
+    struct Case
+    {
+        const char* source;
+        const char* line;
+        bool upward;
+    };
+    const Case cases[] = {
+        {"View/Utility/Styles/MasterStyle.cpp", "#include \"View/Widgets/WidgetFactoryRegistry.h\"", true},
+        {"View/Dialogs/CustomDialog.cpp", "#include \"View/QZCApplication.h\"", true},
+        {"View/Dialogs/CSetup.cpp", "  #  include \"View/Widgets/Slider.h\"", true},
+        {"View/Utility/Link/ControllerLink.h", "#include \"View/Utility/Text/TextBuilders.h\"", true},
+        {"View/Widgets/Slider.cpp", "#include \"View/Dialogs/CustomDialog.h\"", false},
+        {"View/Shell/MainWindow.cpp", "#include \"View/QZCApplication.h\"", false},
+        {"View/Dialogs/CSetup.cpp", "#include \"View/Dialogs/CSetup.h\"", false},
+        {"View/Utility/Text/TextBuilders.cpp", "#include \"View/Utility/Link/ControllerLink.h\"", false},
+        {"View/Utility/Styles/MasterStyle.cpp", "#include \"Model/DictionaryType.h\"", false},
+        {"View/Utility/Styles/MasterStyle.cpp", "// #include of View/Widgets/WidgetFactoryRegistry.h", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(includesUpward(c.source, c.line), c.upward) << c.source << ": " << c.line;
+}
+
+// Every folder of the view has its place in the order, so that the order
+// holds for a folder added later too.
+TEST(ViewSources, EveryFolderHasItsPlaceInTheOrder)
+{
+    for (const fs::path& source : viewSources())
+        EXPECT_TRUE(levelOf(source).has_value()) << source.parent_path().generic_string() << " (of "
+                                                 << source.string() << ") is missing from the folder order";
+}
+
+TEST(ViewSources, NoSourceIncludesAFolderAboveItsOwn)
+{
+    for (const fs::path& source : viewSources()) {
+        const std::vector<std::string> lines = linesOf(source);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_FALSE(includesUpward(source, lines[i])) << source.string() << ":" << i + 1 << ": " << lines[i];
+    }
+}
+
+// What a source includes never depends on which headers happen to exist.
+TEST(ViewSources, NoIncludeDependsOnAHeadersPresence)
+{
+    for (const fs::path& source : viewSources()) {
+        const std::vector<std::string> lines = linesOf(source);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].find("__has_include"), std::string::npos)
+                << source.string() << ":" << i + 1 << ": " << lines[i];
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "View/Utility/Link/ControllerLink.h"
-#include "View/Utility/Access/IScreenLockListener.h"
+#include "View/Utility/Link/IScreenLockListener.h"
 #include "tests/Support/NextModalDialog.h"
 
 #include <QApplication>

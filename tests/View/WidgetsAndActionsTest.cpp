@@ -2,10 +2,10 @@
 #include "View/MenuBar.h"
 #include "View/QZCApplication.h"
 #include "View/ToolBarArea.h"
-#include "View/Widgets/ClickableLabel.h"
-#include "View/Widgets/CustomToolBar.h"
+#include "View/Utility/Controls/ClickableLabel.h"
+#include "View/Utility/Controls/CustomToolBar.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 #include "ViewTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
-#include "View/Utility/Access/IScreenLockListener.h"
+#include "View/Utility/Link/IScreenLockListener.h"
 #include "tests/Controller/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "View/Widgets/ButtonControlDialer.h"
 #include "View/Widgets/ButtonControlRecentList.h"
 #include "View/Widgets/ButtonControlTrackList.h"
-#include "View/Widgets/ClickableLabel.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/DelegateControlModeList.h"
 #include "View/Widgets/DelegateContactList.h"

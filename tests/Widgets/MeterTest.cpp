@@ -6,7 +6,7 @@
 #include "Model/Designs/MeterWidgetInfo.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Meter.h"
 #include "View/Widgets/MeterFactory.h"

@@ -3,7 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "Controller/IGlobalObserver.h"
 #include "Controller/QZCController.h"
-#include "View/Utility/Access/IScreenLockListener.h"
+#include "View/Utility/Link/IScreenLockListener.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 
 #include "Model/PropertyKeyTable.h"
 #include "View/Utility/Images/ImageReference.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Utility/Properties/PropertyItemData.h"
 #include "View/Utility/Properties/PropertyValueSource.h"

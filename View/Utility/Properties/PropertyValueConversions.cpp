@@ -1,7 +1,7 @@
 #include "View/Utility/Properties/PropertyValueConversions.h"
 
 #include "Model/PropertyKeyTable.h"
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Images/ImageReference.h"
 #include "View/Utility/Text/StringConversions.h"
 

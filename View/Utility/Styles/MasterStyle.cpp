@@ -3,7 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeyTable.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Properties/PropertyDictionaryFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"

@@ -60,9 +60,11 @@ public:
     // The object of the program (the shell's controller facade, as installed
     // at each use, and the widget layer of the program), created on first use.
     static MasterStyle& instance();
-    // The widget layer of the program: the widget factories when they are
-    // built into it, else a layer that knows no widget type.
+    // The widget layer of the program: the widget factories, as the
+    // application object installs them; until then a layer that knows no
+    // widget type.
     static WidgetLayer programWidgetLayer();
+    static void setProgramWidgetLayer(WidgetLayer layer);
 
     MasterStyle(ControllerFacade& controller, WidgetLayer widgetLayer);
     virtual ~MasterStyle();

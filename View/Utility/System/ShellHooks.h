@@ -51,4 +51,7 @@ public:
     // library of its own, so that the browser is loaded only when the view
     // first opens. Empty: nothing is shown.
     std::function<void(QWidget* parent, const QUrl& url)> showMonitoringPage;
+    // Whether the program's main window has been shown: dialogs before it
+    // belong to the desktop. Empty: not shown.
+    std::function<bool()> mainWindowShown;
 };

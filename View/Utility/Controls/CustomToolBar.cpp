@@ -1,4 +1,4 @@
-#include "View/Widgets/CustomToolBar.h"
+#include "View/Utility/Controls/CustomToolBar.h"
 
 #include "View/Utility/Styles/StyleSheets.h"
 

@@ -1,4 +1,4 @@
-#include "View/Dialogs/DialogWebView.h"
+#include "View/Monitoring/DialogWebView.h"
 
 #include "Controller/ControllerFacade.h"
 #include "View/Monitoring/MonitoringWebPage.h"

@@ -1,4 +1,4 @@
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"

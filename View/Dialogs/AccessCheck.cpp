@@ -1,4 +1,4 @@
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 
 #include "Controller/UnlockGuard.h"
 #include "View/Dialogs/CustomMessageBox.h"

@@ -1,4 +1,4 @@
-#include "View/Widgets/ClickableLabel.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 
 #include <QMouseEvent>
 

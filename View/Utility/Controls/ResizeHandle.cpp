@@ -1,4 +1,4 @@
-#include "View/Widgets/ResizeHandle.h"
+#include "View/Utility/Controls/ResizeHandle.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
 

@@ -1,4 +1,4 @@
-#include "View/Utility/Styles/ColourFunctions.h"
+#include "View/Utility/Properties/ColourFunctions.h"
 
 #include "Model/PropertyKeys.h"
 
