@@ -11,7 +11,7 @@
 #include "Model/EQZCWidgetType.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/Text/MeasurementUnits.h"
+#include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
