@@ -244,6 +244,11 @@ void InputValueDialog::buttonCancelClicked()
     hide();
 }
 
+void InputValueDialog::closeOnEscape()
+{
+    hide();
+}
+
 InputValueDialog::Choice InputValueDialog::choose(const std::string& modelName, const std::string& parameterKey,
                                                   const std::string& typed)
 {
@@ -328,8 +333,9 @@ void InputValueDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        hide();
-        break;
+        // Closes on the key's release (CustomDialog).
+        CustomDialog::keyPressEvent(event);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         acceptInput();

@@ -16,8 +16,8 @@ class QLineEdit;
 // "Input" table): an input line, the digits, the decimal point, the minus
 // sign, the unit letters "k" and "m", backspace, OK and Cancel. OK, Return
 // and Enter send the device value of the table entry the typed number
-// selects through the line edit's control and close; Escape and Cancel
-// close without sending. Only a plain decimal number (TypedNumber), with at
+// selects through the line edit's control and close; Escape (on its
+// release, see CustomDialog) and Cancel close without sending. Only a plain decimal number (TypedNumber), with at
 // most a "k" or "m" letter and the table's unit after it, that lies within
 // the table's numbers is sent; anything else sends nothing, and the keypad
 // stays open and says why under the input line. The point and the unit
@@ -76,6 +76,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeOnEscape() override;
 
 private:
     // Inserts a point or unit letter: once per text, never into a text that

@@ -6,7 +6,10 @@
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DialogControlModeList.h"
 #include "View/Widgets/InputValueDialog.h"
 #include "View/Widgets/KeyButton.h"
 #include "View/Widgets/LineEdit.h"
@@ -21,13 +24,20 @@
 #include "tools/demofile/DemoProject.h"
 
 #include <QGraphicsScene>
+#include <QAction>
+#include <QApplication>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace WidgetTest;
 
@@ -326,6 +336,163 @@ TEST_F(ValueBoxFixture, ARefusedTextKeepsTheKeypadOpenAndSaysWhy)
     }
     EXPECT_EQ(sent(), Events {"1000"}) << "only the number inside the table";
     EXPECT_FALSE(edit.inputDialog()->isVisible());
+}
+
+namespace {
+
+// What a held-down key sends to the window that has the focus: auto-repeated
+// presses and releases.
+void sendHeldEscape(QWidget* focus)
+{
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+}
+
+KeyButton* keyNamed(QDialog& dialog, const QString& text)
+{
+    for (KeyButton* button : dialog.findChildren<KeyButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+enum class Closing { Escape, TitleBarClose, Cancel, Ok, WindowSystem, ScreenLock };
+
+} // namespace
+
+// Every way the keypad closes leaves nothing behind: the next pop-up opens
+// and stays open. Escape is sent as a sender that routes each key event to
+// the window with the focus at that moment: when the keypad is gone before
+// the key's release, the release goes astray, the window system keeps the
+// key held down and its auto-repeat reaches the next pop-up.
+TEST_F(ValueBoxFixture, EveryWayOfClosingTheKeypadLetsTheNextPopUpOpen)
+{
+    LineEdit& edit = lineEdit("Level");
+    report(0);
+    struct Way
+    {
+        const char* name;
+        Closing closing;
+        Events sent;
+    };
+    const Way ways[] = {{"Escape to its window", Closing::Escape, {}},
+                        {"title bar close button", Closing::TitleBarClose, {}},
+                        {"Cancel", Closing::Cancel, {}},
+                        {"OK", Closing::Ok, {"1000"}},
+                        {"window system", Closing::WindowSystem, {}},
+                        {"screen lock", Closing::ScreenLock, {}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        link.clearEvents();
+        bool keyHeld = false;
+        bool firstShown = false;
+        bool firstClosed = false;
+        onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+            firstShown = true;
+            switch (way.closing) {
+            case Closing::Escape: {
+                QWidget* focus = dialog.input();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(focus, &press);
+                if (dialog.isVisible()) {
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(focus, &release);
+                } else {
+                    keyHeld = true;
+                }
+                break;
+            }
+            case Closing::TitleBarClose:
+                dialog.titleBar()->closeAction()->trigger();
+                break;
+            case Closing::Cancel:
+                keyNamed(dialog, QStringLiteral("Cancel"))->click();
+                break;
+            case Closing::Ok:
+                dialog.input()->setText(QStringLiteral("10.0"));
+                keyNamed(dialog, QStringLiteral("OK"))->click();
+                break;
+            case Closing::WindowSystem:
+                ASSERT_TRUE(dialog.windowHandle());
+                dialog.windowHandle()->close();
+                break;
+            case Closing::ScreenLock:
+                dialog.lockScreen();
+                break;
+            }
+            firstClosed = !dialog.isVisible();
+            dialog.hide(); // one that stayed open fails below instead of waiting here
+        });
+        doubleTap();
+        ASSERT_TRUE(firstShown);
+        EXPECT_TRUE(firstClosed);
+        EXPECT_EQ(sent(), way.sent);
+
+        bool secondStayedOpen = false;
+        onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+            if (keyHeld)
+                sendHeldEscape(dialog.input());
+            secondStayedOpen = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+            keyNamed(dialog, QStringLiteral("Cancel"))->click();
+        });
+        doubleTap();
+        EXPECT_TRUE(secondStayedOpen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A pop-up closes on an Escape pressed and released in it; the auto-repeat of
+// an Escape held down since before it showed, or the release of a press that
+// another window took, closes none of them.
+TEST(PopUpEscape, OnlyAnEscapePressedAndReleasedInThePopUpClosesIt)
+{
+    RecordingControllerLink link;
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<CustomDialog>()> make;
+    };
+    const Kind kinds[] = {
+        {"keypad", [] { return std::make_unique<InputValueDialog>(nullptr, nullptr, "DZM", "Level", nullptr); }},
+        {"value list", [] { return std::make_unique<ValueListPopup>(nullptr, "DZM", "Source", "Source", nullptr); }},
+        {"confirmation",
+         [] {
+             return std::make_unique<CustomMessageBox>(nullptr,
+                                                       std::vector<int> {CustomMessageBox::Yes, CustomMessageBox::No});
+         }},
+        {"track list", [] { return std::make_unique<DialogControlModeList>(nullptr); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<CustomDialog> popUp = kind.make();
+        popUp->show();
+        QWidget* focus = popUp->focusWidget() ? popUp->focusWidget() : popUp.get();
+        sendHeldEscape(focus);
+        EXPECT_TRUE(popUp->isVisible()) << "a key held since before it showed";
+        QKeyEvent strayRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &strayRelease);
+        EXPECT_TRUE(popUp->isVisible()) << "a release whose press another window took";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        EXPECT_TRUE(popUp->isVisible()) << "until the key is released";
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &release);
+        EXPECT_FALSE(popUp->isVisible()) << "pressed and released in it";
+
+        // What the press noted ends when the pop-up hides: shown again, it
+        // does not close on a release alone.
+        popUp->show();
+        QCoreApplication::sendEvent(focus, &press);
+        popUp->hide();
+        popUp->show();
+        QCoreApplication::sendEvent(focus, &release);
+        EXPECT_TRUE(popUp->isVisible()) << "a press from before it hid";
+        popUp->hide();
+    }
 }
 
 TEST_F(ValueBoxFixture, TheValueListSendsTheTappedEntrysDeviceValue)
