@@ -1051,6 +1051,11 @@ std::string ControllerFacade::getInputUnit(const std::string& model, const std::
     return m_controller->getInputUnit(model, paramKey);
 }
 
+char ControllerFacade::getInputSiPrefix(const std::string& model, const std::string& paramKey) const
+{
+    return m_controller->getInputSiPrefix(model, paramKey);
+}
+
 std::string ControllerFacade::getTableMeans(const std::string& model, const std::string& paramKey) const
 {
     return m_controller->getTableMeans(model, paramKey);

@@ -293,6 +293,7 @@ public:
     std::string getParameterName(const std::string& model, const std::string& paramKey) const;
     const Device::TextList& getPhysicalValues(const std::string& model, const std::string& paramKey) const;
     std::string getInputUnit(const std::string& model, const std::string& paramKey) const;
+    char getInputSiPrefix(const std::string& model, const std::string& paramKey) const;
     std::string getTableMeans(const std::string& model, const std::string& paramKey) const;
     std::string getMaximumValue(const std::string& model, const std::string& paramKey) const;
     std::string getMinimumValue(const std::string& model, const std::string& paramKey) const;

@@ -597,6 +597,7 @@ public:
     int positionOfContactValue(const std::string& model, const std::string& paramKey, std::int32_t value) const;
     std::string translateValue(const std::string& model, const std::string& paramKey, const std::string& text) const;
     std::string getInputUnit(const std::string& model, const std::string& paramKey) const;
+    char getInputSiPrefix(const std::string& model, const std::string& paramKey) const;
     std::string getTableMeans(const std::string& model, const std::string& paramKey) const;
     std::string getTableMeansByNode(const std::string& model, const std::string& node) const;
     std::string getTableName(const std::string& model, const std::string& paramKey) const;

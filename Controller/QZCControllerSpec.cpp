@@ -138,6 +138,11 @@ std::string QZCController::getInputUnit(const std::string& model, const std::str
     return m_subController ? m_subController->getInputUnit(model, paramKey) : std::string();
 }
 
+char QZCController::getInputSiPrefix(const std::string& model, const std::string& paramKey) const
+{
+    return m_subController ? m_subController->getInputSiPrefix(model, paramKey) : '\0';
+}
+
 std::string QZCController::getTableMeans(const std::string& model, const std::string& paramKey) const
 {
     return m_subController ? m_subController->getTableMeans(model, paramKey) : std::string();

@@ -145,6 +145,15 @@ std::string CExtract::getInputUnit(const ParamQuery& query) const
     return spec->getTableMeans(key) == "Input" ? spec->getTableUnit(key) : std::string();
 }
 
+char CExtract::getInputSiPrefix(const ParamQuery& query) const
+{
+    const CSpec* spec = m_impl->findSpec(query);
+    if (!spec)
+        return '\0';
+    const InternalParamKey key = keyOf(*spec, query);
+    return spec->getTableMeans(key) == "Input" ? spec->getTableSiPrefix(key) : '\0';
+}
+
 bool CExtract::isReadOnly(const ParamQuery& query) const
 {
     return keyQuery<bool>(query, &CSpec::isReadOnly, false);

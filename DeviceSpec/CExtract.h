@@ -69,6 +69,8 @@ public:
     std::string getTableMeans(const ParamQuery& query) const; // key, else node
     // The value table's unit when its means is "Input"; empty otherwise.
     std::string getInputUnit(const ParamQuery& query) const;
+    // The value table's "si_prefix" when its means is "Input"; '\0' otherwise.
+    char getInputSiPrefix(const ParamQuery& query) const;
     bool isReadOnly(const ParamQuery& query) const;
     // The node of the parameter; empty for a key that is not well-formed.
     std::string getNodeOfParamKey(const ParamQuery& query) const;

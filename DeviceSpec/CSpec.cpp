@@ -419,6 +419,11 @@ std::string CSpec::getTableUnit(const InternalParamKey& key) const
     return m_valueTable ? m_valueTable->getUnit(getTableName(key)) : std::string();
 }
 
+char CSpec::getTableSiPrefix(const InternalParamKey& key) const
+{
+    return m_valueTable ? m_valueTable->getSiPrefix(getTableName(key)) : '\0';
+}
+
 int CSpec::getIndexSize(const InternalParamKey& key) const
 {
     return m_valueTable ? m_valueTable->getIndexSize(getTableName(key)) : 0;

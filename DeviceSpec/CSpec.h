@@ -105,6 +105,9 @@ public:
     std::string getTableMeans(const InternalParamKey& key) const;
     std::string getTableMeansByNode(const std::string& node) const;
     std::string getTableUnit(const InternalParamKey& key) const;
+    // The table's one-letter "si_prefix" ('k' or 'm' scale a number typed
+    // without a letter); '\0' when it has none.
+    char getTableSiPrefix(const InternalParamKey& key) const;
     int getIndexSize(const InternalParamKey& key) const;
     int getViewSize(const InternalParamKey& key) const;
     const IntegerList& getContactValues(const InternalParamKey& key) const;

@@ -153,6 +153,11 @@ std::string SubController::getInputUnit(const std::string& model, const std::str
     return m_extract->getInputUnit(keyQuery(model, paramKey));
 }
 
+char SubController::getInputSiPrefix(const std::string& model, const std::string& paramKey) const
+{
+    return m_extract->getInputSiPrefix(keyQuery(model, paramKey));
+}
+
 std::string SubController::translateValue(const std::string& model, const std::string& paramKey,
                                           const std::string& text) const
 {

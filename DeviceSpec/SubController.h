@@ -46,6 +46,8 @@ public:
     std::string getTableMeansByNode(const std::string& model, const std::string& node) const;
     // The table's unit when its means is "Input"; empty otherwise.
     std::string getInputUnit(const std::string& model, const std::string& paramKey) const;
+    // The table's "si_prefix" when its means is "Input"; '\0' otherwise.
+    char getInputSiPrefix(const std::string& model, const std::string& paramKey) const;
     // A typed or received value text as the table shows it; empty when the
     // table does not translate it.
     std::string translateValue(const std::string& model, const std::string& paramKey, const std::string& text) const;

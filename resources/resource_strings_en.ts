@@ -806,6 +806,18 @@ Please download and install the latest version to open this file.</translation>
         <translation>Transfer Controller File</translation>
     </message>
     <message>
+        <source>ID_RESSTR_INPUTVALUEDIALOG_MESSAGENOTANUMBER</source>
+        <translation>Not a number.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_INPUTVALUEDIALOG_MESSAGENOTTYPABLE</source>
+        <translation>No value of this parameter can be typed.</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_INPUTVALUEDIALOG_MESSAGEOUTOFRANGE</source>
+        <translation>Out of range: %1 to %2.</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_16X10</source>
         <translation>16:10</translation>
     </message>

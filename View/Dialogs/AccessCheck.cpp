@@ -48,6 +48,19 @@ bool showAccessWait(QWidget* parent)
     return true;
 }
 
+QString wrongCodeMessage()
+{
+    const std::chrono::seconds wait = ControllerLink::current().accessGuard().waitLeft();
+    if (wait.count() > 0)
+        return accessWaitMessage(wait);
+    return tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE"));
+}
+
+void showWrongCode(QWidget* parent)
+{
+    CustomMessageBox::error(parent, wrongCodeMessage(), tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+}
+
 std::optional<int> checkAccessCode(QWidget* parent)
 {
     const ShellHooks& hooks = ShellHooks::instance();
@@ -59,9 +72,7 @@ std::optional<int> checkAccessCode(QWidget* parent)
     const bool matches = codeMatches(request->level, request->code);
     wipe(request->code);
     if (!matches) {
-        if (!showAccessWait(parent))
-            CustomMessageBox::error(parent, tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
-                                    tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+        showWrongCode(parent);
         return std::nullopt;
     }
     return request->level;

@@ -32,6 +32,12 @@ inline bool checkPassCode(QWidget* parent)
 // While access-code attempts are refused: shows how long to wait and
 // answers true. Otherwise shows nothing and answers false.
 bool showAccessWait(QWidget* parent);
+// What every road says after a refused code: how long to wait when
+// attempts are now refused (that code may have started the back-off),
+// else "Failed to authenticate".
+QString wrongCodeMessage();
+// Shows wrongCodeMessage in an error box.
+void showWrongCode(QWidget* parent);
 // The text that says how long to wait.
 QString accessWaitMessage(std::chrono::seconds wait);
 

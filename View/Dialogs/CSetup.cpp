@@ -14,6 +14,7 @@
 #include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TypedNumber.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Controls/ClickableLabel.h"
 
@@ -594,10 +595,8 @@ void CSetup::applyMonitoring()
     const QString address = m_address->address();
     const std::string storedAddress =
         otherPc && Common::isValidUnicastIPv4(address) ? Common::toUtf8StdString(address) : std::string();
-    bool numeric = false;
-    const int port = m_port->text().toInt(&numeric, 10);
-    if (!m_port->text().isEmpty() && numeric)
-        m_controller.setMonitoringServicePortNo(port);
+    if (const auto port = TypedNumber::integer(Common::toStdString(m_port->text()), 1, 65535))
+        m_controller.setMonitoringServicePortNo(static_cast<int>(*port));
     m_controller.setMonitoringServiceDestinationText(destination);
     m_controller.setMonitoringServiceIPAddress(storedAddress);
     // Changed settings take effect whichever tab is current.

@@ -196,6 +196,12 @@ void CustomDialog::moveDialog(int x, int y)
 
 void CustomDialog::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            m_escapePressed = true;
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget* focus = focusWidget();
     if (!enter || !focus || isTextEdit(focus) || isInButtonBox(focus)) {
@@ -208,8 +214,27 @@ void CustomDialog::keyPressEvent(QKeyEvent* event)
         focusNextChild();
 }
 
+void CustomDialog::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || !m_escapePressed)
+        return;
+    m_escapePressed = false;
+    closeOnEscape();
+}
+
+void CustomDialog::closeOnEscape()
+{
+    reject();
+}
+
 void CustomDialog::showEvent(QShowEvent* event)
 {
+    m_escapePressed = false;
     adjustSizeToAspectRatio();
     QDialog::showEvent(event);
     keepInsideParent();
@@ -238,4 +263,10 @@ void CustomDialog::keepInsideParent()
     placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
     if (placed.topLeft() != pos())
         move(placed.topLeft());
+}
+
+void CustomDialog::hideEvent(QHideEvent* event)
+{
+    m_escapePressed = false;
+    QDialog::hideEvent(event);
 }

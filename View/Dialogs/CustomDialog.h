@@ -13,6 +13,15 @@ class QLayout;
 // resizing by a ring of resize handles. A dialog built while a controller is
 // operated (modes 3 and 4) listens for the screen lock and closes itself
 // when the screen locks.
+//
+// Escape closes a dialog when it is released after being pressed in that
+// dialog. So the key's press and release both reach the dialog that takes
+// them: a sender that routes each key event to the window that has the
+// focus then (an on-screen keyboard, a remote tool) never has its release
+// go astray, which would leave the key held down in the window system and
+// its auto-repeat closing every later pop-up at once. An auto-repeated
+// Escape (a key held down since before the dialog showed) closes nothing.
+// What a press has noted ends on every way the dialog hides.
 class CustomDialog : public QDialog, public IScreenLockListener
 {
     Q_OBJECT
@@ -52,7 +61,12 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Closes the dialog for an Escape released in it; rejects it unless a
+    // dialog closes its own way.
+    virtual void closeOnEscape();
 
 private:
     void createTitleBar();
@@ -65,4 +79,5 @@ private:
     bool m_movable;
     bool m_resizable;
     bool m_registered = false;
+    bool m_escapePressed = false; // a fresh Escape press waits for its release here
 };

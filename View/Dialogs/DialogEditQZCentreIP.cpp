@@ -7,6 +7,7 @@
 #include "View/Utility/System/MonitoringAddress.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TypedNumber.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -74,10 +75,9 @@ void DialogEditQZCentreIP::clickedOk()
     }
     if (address != m_loadedAddress)
         m_controller.setPanelMonitoringServiceIPAddress(m_controllerId, Common::toUtf8StdString(address));
-    bool numeric = false;
-    const int portNo = port.toInt(&numeric, 10);
-    if (port != m_loadedPort && numeric)
-        m_controller.setPanelMonitoringServicePortNo(m_controllerId, portNo);
+    const auto portNo = TypedNumber::integer(Common::toStdString(port), 1, 65535);
+    if (port != m_loadedPort && portNo)
+        m_controller.setPanelMonitoringServicePortNo(m_controllerId, static_cast<int>(*portNo));
     accept();
 }
 

@@ -117,8 +117,11 @@ void DialogProjectFileImages::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete)
         clickedRemove();
-    else if (event->key() == Qt::Key_Escape)
-        clickedClose();
     else
         CustomDialog::keyPressEvent(event);
+}
+
+void DialogProjectFileImages::closeOnEscape()
+{
+    clickedClose();
 }

@@ -36,6 +36,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeOnEscape() override;
 
 private:
     void resetModel();

@@ -2,6 +2,7 @@
 
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TypedNumber.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,11 +51,10 @@ QString QZIPAddressParts::address() const
 {
     QStringList parts;
     for (const QLineEdit* edit : m_octetEdits) {
-        bool ok = false;
-        const int value = edit->text().toInt(&ok, 10);
-        if (edit->text().isEmpty() || !ok)
+        const auto value = TypedNumber::integer(Common::toStdString(edit->text()), 0, 255);
+        if (!value)
             return QString();
-        parts << QString::number(value);
+        parts << QString::number(*value);
     }
     return parts.join(QLatin1Char('.'));
 }

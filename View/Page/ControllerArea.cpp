@@ -1,7 +1,6 @@
 #include "View/Page/ControllerArea.h"
 
 #include "Controller/ControllerFacade.h"
-#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Page/CScreenLockArea.h"
 #include "View/Page/Page.h"
 #include "View/Dialogs/AccessCheck.h"
@@ -117,10 +116,7 @@ void ControllerArea::incorrectPassCode()
 {
     // A wrong code that started the back-off (or any code during it) says
     // how long to wait instead.
-    if (Common::showAccessWait(this))
-        return;
-    CustomMessageBox::error(this, Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE")),
-                            Common::tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
+    Common::showWrongCode(this);
 }
 
 void ControllerArea::resetScreenLockTimer()

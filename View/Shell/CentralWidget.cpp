@@ -11,6 +11,7 @@
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/TitleBar.h"
+#include "View/Utility/Access/AccessCheck.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -97,8 +98,9 @@ void CentralWidget::projectPathChanged(int)
 
 QString CentralWidget::openFailureText(int code)
 {
+    // A refused code says what every other road says on the same try.
     if (code == 0 || code == 1)
-        return Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE"));
+        return Common::wrongCodeMessage();
     if (isOpenAllocationFailure(code))
         return Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILEBADALLOC")).arg(code);
     return Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_MESSAGEFAILEDTOOPENFILE")).arg(code);

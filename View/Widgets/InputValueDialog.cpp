@@ -4,6 +4,7 @@
 #include "View/Utility/Link/ControllerLink.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TypedNumber.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/KeyButton.h"
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -19,21 +21,74 @@
 
 namespace {
 
-// The finite numbers of the table's texts, lowest and highest; none when
-// the table has no numbers.
-std::optional<std::pair<double, double>> numericSpan(const std::vector<std::string>& texts, const std::string& unit)
+// The table's lowest and highest finite numbers with their display texts;
+// none when the table has no numbers. Texts are read as the device
+// specification reads them (the unit, "k" or "m", no default prefix).
+struct NumericSpan
 {
-    std::optional<std::pair<double, double>> span;
+    double lowest;
+    double highest;
+    std::string lowestText;
+    std::string highestText;
+};
+
+std::optional<NumericSpan> numericSpan(const std::vector<std::string>& texts, const std::string& unit)
+{
+    std::optional<NumericSpan> span;
     for (const std::string& text : texts) {
         if (text.empty() || !Device::isNumericText(text))
             continue;
         const double value = Device::parsePhysicalValue(text, unit, '\0');
         if (!std::isfinite(value))
             continue;
-        span = span ? std::make_pair(std::min(span->first, value), std::max(span->second, value))
-                    : std::make_pair(value, value);
+        if (!span)
+            span = NumericSpan {value, value, text, text};
+        if (value < span->lowest) {
+            span->lowest = value;
+            span->lowestText = text;
+        }
+        if (value > span->highest) {
+            span->highest = value;
+            span->highestText = text;
+        }
     }
     return span;
+}
+
+double applyPrefix(double value, char prefix)
+{
+    if (prefix == 'k')
+        return value * 1000.0;
+    if (prefix == 'm')
+        return value / 1000.0;
+    return value;
+}
+
+// The typed text's number as the device specification reads a value text
+// (so that it is compared with the table as the table will place it): a
+// text after the number that begins with the unit (an empty unit always
+// does) leaves the number as typed, a "k" or "m" scales it, and a bare
+// number takes the table's own prefix. None unless the text is a plain
+// decimal number followed by nothing, the unit, or "k" or "m" with or
+// without the unit.
+std::optional<double> typedValue(const std::string& typed, const std::string& unit, char defaultPrefix)
+{
+    const std::size_t length = TypedNumber::leadingLength(typed);
+    if (length == 0)
+        return std::nullopt;
+    const std::string rest = typed.substr(length);
+    const bool letter = !rest.empty() && (rest.front() == 'k' || rest.front() == 'm');
+    const bool lettered = letter && (rest.size() == 1 || rest.compare(1, std::string::npos, unit) == 0);
+    if (!rest.empty() && rest != unit && !lettered)
+        return std::nullopt;
+    const std::optional<double> number = TypedNumber::decimal(std::string_view(typed).substr(0, length));
+    if (!number)
+        return std::nullopt;
+    if (rest.empty())
+        return applyPrefix(*number, defaultPrefix);
+    if (rest.compare(0, unit.size(), unit) == 0)
+        return *number;
+    return applyPrefix(*number, rest.front());
 }
 
 } // namespace
@@ -46,6 +101,7 @@ InputValueDialog::InputValueDialog(IWidget* owner, IWidgetControl* control, cons
     , m_modelName(modelName)
     , m_parameterKey(parameterKey)
     , m_input(new QLineEdit(this))
+    , m_message(new QLabel(this))
 {
     KeyButton* digits[10];
     for (int d = 0; d < 10; ++d)
@@ -85,6 +141,7 @@ InputValueDialog::InputValueDialog(IWidget* owner, IWidgetControl* control, cons
     auto* content = new QVBoxLayout;
     content->setSpacing(4);
     content->addLayout(grid);
+    content->addWidget(m_message);
     content->addLayout(buttons);
     setContentLayout(content);
     if (m_owner)
@@ -104,6 +161,16 @@ InputValueDialog::InputValueDialog(IWidget* owner, IWidgetControl* control, cons
     font.setPointSize(24);
     m_input->setFont(font);
     m_input->setAlignment(Qt::AlignRight);
+
+    // Why the last OK sent nothing, until the text changes.
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->hide();
+    connect(m_input, &QLineEdit::textChanged, this, [this] {
+        m_message->clear();
+        m_message->hide();
+    });
 }
 
 void InputValueDialog::setInputText(const QString& text)
@@ -169,8 +236,7 @@ void InputValueDialog::buttonKeyBackspacePressed()
 
 void InputValueDialog::buttonOKClicked()
 {
-    applyInput();
-    hide();
+    acceptInput();
 }
 
 void InputValueDialog::buttonCancelClicked()
@@ -178,52 +244,101 @@ void InputValueDialog::buttonCancelClicked()
     hide();
 }
 
+void InputValueDialog::closeOnEscape()
+{
+    hide();
+}
+
+InputValueDialog::Choice InputValueDialog::choose(const std::string& modelName, const std::string& parameterKey,
+                                                  const std::string& typed)
+{
+    Choice choice;
+    const ControllerLink& link = ControllerLink::current();
+    const std::string unit = link.inputUnit(modelName, parameterKey);
+    const std::optional<double> value = typedValue(typed, unit, link.inputSiPrefix(modelName, parameterKey));
+    if (!value) {
+        choice.refusal = Refusal::NotANumber;
+        return choice;
+    }
+    const std::vector<std::string> texts = link.physicalValues(modelName, parameterKey);
+    const std::vector<std::int32_t> contacts = link.contactValues(modelName, parameterKey);
+    const std::optional<NumericSpan> span = numericSpan(texts, unit);
+    if (!span || texts.size() != contacts.size()) {
+        choice.refusal = Refusal::NotTypable;
+        return choice;
+    }
+    // The table would place a number beyond its ends (an infinite one
+    // included) at the end entry: a value the operator did not type.
+    if (!(*value >= span->lowest && *value <= span->highest)) {
+        choice.refusal = Refusal::OutOfRange;
+        choice.lowestText = span->lowestText + unit;
+        choice.highestText = span->highestText + unit;
+        return choice;
+    }
+    std::string entry = link.translateValue(modelName, parameterKey, typed);
+    if (!unit.empty() && entry.size() >= unit.size() && entry.compare(entry.size() - unit.size(), unit.size(), unit) == 0)
+        entry.erase(entry.size() - unit.size());
+    const auto found = std::find(texts.begin(), texts.end(), entry);
+    if (entry.empty() || found == texts.end()) {
+        choice.refusal = Refusal::NotTypable;
+        return choice;
+    }
+    choice.contactValue = contacts[std::size_t(found - texts.begin())];
+    return choice;
+}
+
 std::optional<int> InputValueDialog::contactValueFor(const std::string& modelName, const std::string& parameterKey,
                                                      const std::string& typed)
 {
-    if (typed.empty())
-        return std::nullopt;
-    const ControllerLink& link = ControllerLink::current();
-    std::string entry = link.translateValue(modelName, parameterKey, typed);
-    if (entry.empty())
-        return std::nullopt;
-    const std::string unit = link.inputUnit(modelName, parameterKey);
-    if (!unit.empty() && entry.size() >= unit.size() && entry.compare(entry.size() - unit.size(), unit.size(), unit) == 0)
-        entry.erase(entry.size() - unit.size());
-    const std::vector<std::string> texts = link.physicalValues(modelName, parameterKey);
-    const std::vector<std::int32_t> contacts = link.contactValues(modelName, parameterKey);
-    const auto found = std::find(texts.begin(), texts.end(), entry);
-    if (found == texts.end() || texts.size() != contacts.size())
-        return std::nullopt;
-    // The table places a number beyond its ends at the end entry; the
-    // operator typed a value the device does not have, so nothing is sent.
-    if (Device::isNumericText(typed)) {
-        const double number = Device::parsePhysicalValue(typed, unit, '\0');
-        const auto span = numericSpan(texts, unit);
-        if (std::isfinite(number) && span && (number < span->first || number > span->second))
-            return std::nullopt;
-    }
-    return contacts[std::size_t(found - texts.begin())];
+    return choose(modelName, parameterKey, typed).contactValue;
 }
 
-void InputValueDialog::applyInput()
+QString InputValueDialog::refusalText(const Choice& choice)
+{
+    switch (choice.refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NotANumber:
+        return Common::tr(QStringLiteral("ID_RESSTR_INPUTVALUEDIALOG_MESSAGENOTANUMBER"));
+    case Refusal::OutOfRange:
+        return Common::tr(QStringLiteral("ID_RESSTR_INPUTVALUEDIALOG_MESSAGEOUTOFRANGE"))
+            .arg(Common::toQString(choice.lowestText), Common::toQString(choice.highestText));
+    case Refusal::NotTypable:
+        return Common::tr(QStringLiteral("ID_RESSTR_INPUTVALUEDIALOG_MESSAGENOTTYPABLE"));
+    }
+    return QString();
+}
+
+bool InputValueDialog::applyInput()
 {
     if (!m_control)
-        return;
-    if (const auto value = contactValueFor(m_modelName, m_parameterKey, Common::toStdString(m_input->text())))
-        m_control->setValue(*value);
+        return true;
+    const Choice choice = choose(m_modelName, m_parameterKey, Common::toStdString(m_input->text()));
+    if (!choice.contactValue) {
+        m_message->setText(refusalText(choice));
+        m_message->show();
+        return false;
+    }
+    m_control->setValue(*choice.contactValue);
+    return true;
+}
+
+void InputValueDialog::acceptInput()
+{
+    if (applyInput())
+        hide();
 }
 
 void InputValueDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        hide();
-        break;
+        // Closes on the key's release (CustomDialog).
+        CustomDialog::keyPressEvent(event);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        applyInput();
-        hide();
+        acceptInput();
         break;
     default:
         break;

@@ -64,7 +64,15 @@ void ValueListPopup::listItemClicked(QListWidgetItem* item)
 
 void ValueListPopup::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-        hide();
+    // Escape closes on its release (CustomDialog).
+    if (event->key() == Qt::Key_Escape) {
+        CustomDialog::keyPressEvent(event);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void ValueListPopup::closeOnEscape()
+{
+    hide();
 }

@@ -13,7 +13,8 @@ class QListWidgetItem;
 // display text and carries its device value; a tap sends that value through
 // the line edit's control and closes the list, even for the current entry.
 // A table whose texts and values differ in number gives an empty list.
-// Escape closes it. GUI thread; exec() runs it modally.
+// Escape closes it (on its release, see CustomDialog). GUI thread; exec()
+// runs it modally.
 class ValueListPopup : public CustomDialog
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeOnEscape() override;
 
 private:
     void fillItems();

@@ -6,7 +6,10 @@
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
+#include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Dialogs/CustomMessageBox.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DialogControlModeList.h"
 #include "View/Widgets/InputValueDialog.h"
 #include "View/Widgets/KeyButton.h"
 #include "View/Widgets/LineEdit.h"
@@ -21,12 +24,20 @@
 #include "tools/demofile/DemoProject.h"
 
 #include <QGraphicsScene>
+#include <QAction>
+#include <QApplication>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QWindow>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace WidgetTest;
 
@@ -287,6 +298,203 @@ TEST_F(ValueBoxFixture, ADoubleTapOpensTheKeypadOnTheReleaseAndReturnSendsTheTyp
     EXPECT_EQ(sent(), Events {}) << "Escape closes without sending";
 }
 
+// A refused text sends nothing: the keypad stays open, says why under the
+// input line, and the next text that the table takes goes out as usual.
+TEST_F(ValueBoxFixture, ARefusedTextKeepsTheKeypadOpenAndSaysWhy)
+{
+    LineEdit& edit = lineEdit("Level");
+    report(0);
+    struct Step
+    {
+        const char* typed;
+        const char* said; // nullptr: sent, and the keypad closed
+    };
+    const Step steps[] = {{"1e999", "Not a number."},
+                          {"11", "Out of range: -10.0dB to 10.0dB."},
+                          {"0x5", "Not a number."},
+                          {"-", "Not a number."},
+                          {"10.0", nullptr}};
+    std::vector<QString> said;
+    std::vector<bool> stayedOpen;
+    onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+        for (const Step& step : steps) {
+            dialog.input()->setText(QString::fromLatin1(step.typed));
+            EXPECT_TRUE(dialog.message()->isHidden()) << "a new text clears the last refusal";
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            said.push_back(dialog.message()->isHidden() ? QString() : dialog.message()->text());
+            stayedOpen.push_back(dialog.isVisible());
+            if (!dialog.isVisible())
+                break;
+        }
+        dialog.hide(); // a keypad that stayed open fails below instead of waiting here
+    });
+    doubleTap();
+    ASSERT_EQ(said.size(), std::size(steps));
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        EXPECT_EQ(said[i], steps[i].said ? QString::fromLatin1(steps[i].said) : QString()) << steps[i].typed;
+        EXPECT_EQ(stayedOpen[i], steps[i].said != nullptr) << steps[i].typed;
+    }
+    EXPECT_EQ(sent(), Events {"1000"}) << "only the number inside the table";
+    EXPECT_FALSE(edit.inputDialog()->isVisible());
+}
+
+namespace {
+
+// What a held-down key sends to the window that has the focus: auto-repeated
+// presses and releases.
+void sendHeldEscape(QWidget* focus)
+{
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+}
+
+KeyButton* keyNamed(QDialog& dialog, const QString& text)
+{
+    for (KeyButton* button : dialog.findChildren<KeyButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+enum class Closing { Escape, TitleBarClose, Cancel, Ok, WindowSystem, ScreenLock };
+
+} // namespace
+
+// Every way the keypad closes leaves nothing behind: the next pop-up opens
+// and stays open. Escape is sent as a sender that routes each key event to
+// the window with the focus at that moment: when the keypad is gone before
+// the key's release, the release goes astray, the window system keeps the
+// key held down and its auto-repeat reaches the next pop-up.
+TEST_F(ValueBoxFixture, EveryWayOfClosingTheKeypadLetsTheNextPopUpOpen)
+{
+    LineEdit& edit = lineEdit("Level");
+    report(0);
+    struct Way
+    {
+        const char* name;
+        Closing closing;
+        Events sent;
+    };
+    const Way ways[] = {{"Escape to its window", Closing::Escape, {}},
+                        {"title bar close button", Closing::TitleBarClose, {}},
+                        {"Cancel", Closing::Cancel, {}},
+                        {"OK", Closing::Ok, {"1000"}},
+                        {"window system", Closing::WindowSystem, {}},
+                        {"screen lock", Closing::ScreenLock, {}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        link.clearEvents();
+        bool keyHeld = false;
+        bool firstShown = false;
+        bool firstClosed = false;
+        onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+            firstShown = true;
+            switch (way.closing) {
+            case Closing::Escape: {
+                QWidget* focus = dialog.input();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(focus, &press);
+                if (dialog.isVisible()) {
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(focus, &release);
+                } else {
+                    keyHeld = true;
+                }
+                break;
+            }
+            case Closing::TitleBarClose:
+                dialog.titleBar()->closeAction()->trigger();
+                break;
+            case Closing::Cancel:
+                keyNamed(dialog, QStringLiteral("Cancel"))->click();
+                break;
+            case Closing::Ok:
+                dialog.input()->setText(QStringLiteral("10.0"));
+                keyNamed(dialog, QStringLiteral("OK"))->click();
+                break;
+            case Closing::WindowSystem:
+                ASSERT_TRUE(dialog.windowHandle());
+                dialog.windowHandle()->close();
+                break;
+            case Closing::ScreenLock:
+                dialog.lockScreen();
+                break;
+            }
+            firstClosed = !dialog.isVisible();
+            dialog.hide(); // one that stayed open fails below instead of waiting here
+        });
+        doubleTap();
+        ASSERT_TRUE(firstShown);
+        EXPECT_TRUE(firstClosed);
+        EXPECT_EQ(sent(), way.sent);
+
+        bool secondStayedOpen = false;
+        onNextDialog<InputValueDialog>([&](InputValueDialog& dialog) {
+            if (keyHeld)
+                sendHeldEscape(dialog.input());
+            secondStayedOpen = dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+            keyNamed(dialog, QStringLiteral("Cancel"))->click();
+        });
+        doubleTap();
+        EXPECT_TRUE(secondStayedOpen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A pop-up closes on an Escape pressed and released in it; the auto-repeat of
+// an Escape held down since before it showed, or the release of a press that
+// another window took, closes none of them.
+TEST(PopUpEscape, OnlyAnEscapePressedAndReleasedInThePopUpClosesIt)
+{
+    RecordingControllerLink link;
+    struct Kind
+    {
+        const char* name;
+        std::function<std::unique_ptr<CustomDialog>()> make;
+    };
+    const Kind kinds[] = {
+        {"keypad", [] { return std::make_unique<InputValueDialog>(nullptr, nullptr, "DZM", "Level", nullptr); }},
+        {"value list", [] { return std::make_unique<ValueListPopup>(nullptr, "DZM", "Source", "Source", nullptr); }},
+        {"confirmation",
+         [] {
+             return std::make_unique<CustomMessageBox>(nullptr,
+                                                       std::vector<int> {CustomMessageBox::Yes, CustomMessageBox::No});
+         }},
+        {"track list", [] { return std::make_unique<DialogControlModeList>(nullptr); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<CustomDialog> popUp = kind.make();
+        popUp->show();
+        QWidget* focus = popUp->focusWidget() ? popUp->focusWidget() : popUp.get();
+        sendHeldEscape(focus);
+        EXPECT_TRUE(popUp->isVisible()) << "a key held since before it showed";
+        QKeyEvent strayRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &strayRelease);
+        EXPECT_TRUE(popUp->isVisible()) << "a release whose press another window took";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        EXPECT_TRUE(popUp->isVisible()) << "until the key is released";
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &release);
+        EXPECT_FALSE(popUp->isVisible()) << "pressed and released in it";
+
+        // What the press noted ends when the pop-up hides: shown again, it
+        // does not close on a release alone.
+        popUp->show();
+        QCoreApplication::sendEvent(focus, &press);
+        popUp->hide();
+        popUp->show();
+        QCoreApplication::sendEvent(focus, &release);
+        EXPECT_TRUE(popUp->isVisible()) << "a press from before it hid";
+        popUp->hide();
+    }
+}
+
 TEST_F(ValueBoxFixture, TheValueListSendsTheTappedEntrysDeviceValue)
 {
     LineEdit& edit = lineEdit("Source");
@@ -346,8 +554,11 @@ TEST(InputValueKeys, PointUnitLettersAndMinusGoWhereTheyMayOnly)
     }
 }
 
-// Typed texts through the demo specification: the entry each selects, and
-// nothing for a text it cannot place or a number beyond the table.
+// Typed texts through the demo specification: the entry each selects, or
+// why nothing is sent. Only a plain decimal number (with an optional "k" or
+// "m" and the table's unit) inside the table's numbers is sent: a number too
+// large to hold, an infinity, hexadecimal or trailing text is never placed
+// at an end of the table.
 TEST(InputValueConversion, TypedNumbersSelectTheirEntryAndOthersNothing)
 {
     ControllerTest::Rig rig;
@@ -357,22 +568,85 @@ TEST(InputValueConversion, TypedNumbersSelectTheirEntryAndOthersNothing)
     ControllerLink::install(&link);
     const std::string model = DemoProject::DeviceModel;
     const std::string level = DemoProject::channelOneKey(DemoProject::ChannelLevelId);
+    const std::string gain = DemoProject::channelOneKey("InCh.Gain");
     const std::string cutoff = DemoProject::channelOneKey("InCh.HPF");
+    const std::string processor = "DZR-8";
+    const std::string delay = DemoProject::channelOneKey("Out.Delay");
+    using Refusal = InputValueDialog::Refusal;
+    const std::string nines(320, '9');
     struct Row
     {
+        const std::string& model;
         const std::string& parameter;
-        const char* typed;
+        std::string typed;
         std::optional<int> sent;
+        Refusal refusal;
     };
-    for (const Row& row : {Row {level, "-10", -1000}, Row {level, "10", 1000}, Row {level, "-12", -1000},
-                           Row {level, "0.0dB", 0}, Row {level, "-70", std::nullopt}, Row {level, "11", std::nullopt},
-                           Row {level, "abc", std::nullopt}, Row {level, "", std::nullopt},
-                           Row {cutoff, "100", 100}, Row {cutoff, "2k", 2000}, Row {cutoff, "1.5k", 2000},
-                           Row {cutoff, "500m", std::nullopt}, Row {cutoff, "99k", std::nullopt},
-                           Row {cutoff, "-", std::nullopt}}) {
-        EXPECT_EQ(InputValueDialog::contactValueFor(model, row.parameter, row.typed), row.sent)
-            << row.parameter << " " << row.typed;
+    const Row rows[] = {
+        {model, level, "-10", -1000, Refusal::None},
+        {model, level, "10", 1000, Refusal::None},
+        {model, level, "-12", -1000, Refusal::None},
+        {model, level, "0.0dB", 0, Refusal::None},
+        {model, level, "-60.0dB", -6000, Refusal::None},
+        {model, level, "-70", std::nullopt, Refusal::OutOfRange},
+        {model, level, "11", std::nullopt, Refusal::OutOfRange},
+        {model, level, "1e999", std::nullopt, Refusal::NotANumber},
+        {model, level, "-1e999", std::nullopt, Refusal::NotANumber},
+        {model, level, nines, std::nullopt, Refusal::OutOfRange},
+        {model, level, "-" + nines, std::nullopt, Refusal::OutOfRange},
+        {model, level, nines + "dB", std::nullopt, Refusal::OutOfRange},
+        {model, level, "inf", std::nullopt, Refusal::NotANumber},
+        {model, level, "-inf", std::nullopt, Refusal::NotANumber},
+        {model, level, "-infdB", std::nullopt, Refusal::NotANumber},
+        {model, level, "nan", std::nullopt, Refusal::NotANumber},
+        {model, level, "0x5", std::nullopt, Refusal::NotANumber},
+        {model, level, "5abc", std::nullopt, Refusal::NotANumber},
+        {model, level, "5 ", std::nullopt, Refusal::NotANumber},
+        {model, level, "5dBx", std::nullopt, Refusal::NotANumber},
+        {model, level, "1e1", std::nullopt, Refusal::NotANumber},
+        {model, level, "abc", std::nullopt, Refusal::NotANumber},
+        {model, level, "", std::nullopt, Refusal::NotANumber},
+        {model, level, "-", std::nullopt, Refusal::NotANumber},
+        {model, level, ".", std::nullopt, Refusal::NotANumber},
+        {model, level, "-.", std::nullopt, Refusal::NotANumber},
+        {model, gain, "66", 6600, Refusal::None},
+        {model, gain, "-6", -600, Refusal::None},
+        {model, gain, "1e999", std::nullopt, Refusal::NotANumber},
+        {model, gain, nines, std::nullopt, Refusal::OutOfRange},
+        {model, gain, "-" + nines, std::nullopt, Refusal::OutOfRange},
+        {model, gain, "0x10", std::nullopt, Refusal::NotANumber},
+        {model, cutoff, "100", 100, Refusal::None},
+        {model, cutoff, "2k", 2000, Refusal::None},
+        {model, cutoff, "1.5k", 2000, Refusal::None},
+        {model, cutoff, "1.0kHz", 1000, Refusal::None},
+        {model, cutoff, "20Hz", 20, Refusal::None},
+        {model, cutoff, "500m", std::nullopt, Refusal::OutOfRange},
+        {model, cutoff, "99k", std::nullopt, Refusal::OutOfRange},
+        {model, cutoff, "1e999", std::nullopt, Refusal::NotANumber},
+        {model, cutoff, nines + "k", std::nullopt, Refusal::OutOfRange},
+        {model, cutoff, "0x14", std::nullopt, Refusal::NotANumber},
+        {model, cutoff, "2kk", std::nullopt, Refusal::NotANumber},
+        {model, cutoff, "2km", std::nullopt, Refusal::NotANumber},
+        {model, cutoff, "-", std::nullopt, Refusal::NotANumber},
+        // The delay table counts in milliseconds: a bare number is read in
+        // them, as the table reads it.
+        {processor, delay, "50", 50000, Refusal::None},
+        {processor, delay, "50m", 50000, Refusal::None},
+        {processor, delay, "0.05s", 50000, Refusal::None},
+        {processor, delay, "100", 100000, Refusal::None},
+        {processor, delay, "101", std::nullopt, Refusal::OutOfRange},
+        {processor, delay, "1e999", std::nullopt, Refusal::NotANumber},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.parameter + " '" + row.typed.substr(0, 24) + "'");
+        const InputValueDialog::Choice choice = InputValueDialog::choose(row.model, row.parameter, row.typed);
+        EXPECT_EQ(choice.contactValue, row.sent);
+        EXPECT_EQ(choice.refusal, row.refusal);
+        EXPECT_EQ(InputValueDialog::contactValueFor(row.model, row.parameter, row.typed), row.sent);
+        EXPECT_EQ(InputValueDialog::refusalText(choice).isEmpty(), row.refusal == Refusal::None);
     }
+    const InputValueDialog::Choice beyond = InputValueDialog::choose(model, level, "11");
+    EXPECT_EQ(InputValueDialog::refusalText(beyond), QStringLiteral("Out of range: -60.0dB to 10.0dB."));
     ControllerLink::install(nullptr);
 }
 

@@ -195,6 +195,12 @@ public:
     {
         return {};
     }
+    // The "si_prefix" of an "Input" table: 'k' or 'm' scales a number read
+    // without a unit or prefix letter; '\0' for none.
+    virtual char inputSiPrefix(const std::string& /*model*/, const std::string& /*parameterId*/) const
+    {
+        return '\0';
+    }
     // The display text (with its unit) of the "Input" table entry a typed
     // number selects; empty when it selects none.
     virtual std::string translateValue(const std::string& /*model*/, const std::string& /*parameterId*/,

@@ -349,6 +349,11 @@ std::string FacadeControllerLink::inputUnit(const std::string& model, const std:
     return m_facade.getInputUnit(model, parameterId);
 }
 
+char FacadeControllerLink::inputSiPrefix(const std::string& model, const std::string& parameterId) const
+{
+    return m_facade.getInputSiPrefix(model, parameterId);
+}
+
 std::string FacadeControllerLink::tableMeans(const std::string& model, const std::string& parameterId) const
 {
     return m_facade.getTableMeans(model, parameterId);

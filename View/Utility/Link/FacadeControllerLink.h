@@ -92,6 +92,7 @@ public:
     void setMode(int mode) override;
     std::vector<std::int32_t> contactValues(const std::string& model, const std::string& parameterId) const override;
     std::string inputUnit(const std::string& model, const std::string& parameterId) const override;
+    char inputSiPrefix(const std::string& model, const std::string& parameterId) const override;
     std::string tableMeans(const std::string& model, const std::string& parameterId) const override;
     std::string translateValue(const std::string& model, const std::string& parameterId,
                                const std::string& text) const override;
