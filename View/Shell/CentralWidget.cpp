@@ -11,7 +11,7 @@
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/InitialArea.h"
 #include "View/Shell/TitleBar.h"
-#include "View/Utility/Access/AccessCheck.h"
+#include "View/Dialogs/AccessCheck.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
