@@ -49,6 +49,14 @@ void waitUntilWritten()
         std::this_thread::yield();
 }
 
+// A first post from a thread sets up what Qt keeps for it (its thread data,
+// statics initialised once); ThreadSanitizer sees real order in that set-up.
+// Posting once before the write keeps that order away from the shared value.
+void postNothing(QObject* target)
+{
+    QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
+}
+
 void quit()
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
@@ -82,20 +90,23 @@ int main(int argc, char** argv)
     std::thread writer;
     if (std::strcmp(mode, "handover-main") == 0) {
         writer = std::thread([&] {
+            postNothing(&app);
             waitUntilIdle(mainThread);
             writeShared();
             QMetaObject::invokeMethod(&app, [] { readShared(); QCoreApplication::quit(); }, Qt::QueuedConnection);
         });
     } else if (std::strcmp(mode, "handover-worker") == 0) {
         writer = std::thread([&] {
+            postNothing(&workerObject);
             waitUntilIdle(workerThread);
             writeShared();
             QMetaObject::invokeMethod(&workerObject, [] { readShared(); quit(); }, Qt::QueuedConnection);
         });
     } else if (std::strcmp(mode, "race-main") == 0) {
         writer = std::thread([&] {
+            postNothing(&workerObject);
             writeShared();
-            QMetaObject::invokeMethod(&workerObject, [] {}, Qt::QueuedConnection);
+            postNothing(&workerObject);
             written.store(true, std::memory_order_relaxed);
         });
         waitUntilWritten();
@@ -109,8 +120,9 @@ int main(int argc, char** argv)
             },
             Qt::QueuedConnection);
         writer = std::thread([&] {
+            postNothing(&app);
             writeShared();
-            QMetaObject::invokeMethod(&app, [] {}, Qt::QueuedConnection);
+            postNothing(&app);
             written.store(true, std::memory_order_relaxed);
         });
     } else {
