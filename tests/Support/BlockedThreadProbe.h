@@ -78,8 +78,9 @@ public:
     }
 
     // The calls a thread waits in for a socket or a file descriptor to
-    // become readable.
+    // become readable, and for a lock or a condition variable.
     static constexpr long kPoll = SYS_poll;
     static constexpr long kPpoll = SYS_ppoll;
     static constexpr long kReceive = SYS_recvfrom;
+    static constexpr long kFutex = SYS_futex;
 };
