@@ -55,7 +55,11 @@ DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, Cont
 
     m_monitoring.subscribe(this);
     connect(m_webView, &QWebEngineView::loadFinished, this, &DialogWebView::loadFinished);
-    connect(QApplication::desktop(), &QDesktopWidget::resized, this, &DialogWebView::changeOrientation);
+    // The page fills the primary screen: it follows that screen's size and a
+    // change of the primary screen.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &DialogWebView::changeOrientation);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, &DialogWebView::changeOrientation);
 }
 
 DialogWebView::~DialogWebView()

@@ -22,11 +22,6 @@ std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
     return anyCastStringOrEmpty(properties.get(key));
 }
 
-int intOf(const DictionaryType& properties, DictionaryType::Key key)
-{
-    return anyCastIntOrZero(properties.get(key));
-}
-
 bool boolOf(const DictionaryType& properties, DictionaryType::Key key)
 {
     return anyCastBoolOrFalse(properties.get(key));

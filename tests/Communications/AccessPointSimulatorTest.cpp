@@ -16,6 +16,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A device of the product in its normal run mode.
+devsim::DeviceResponder::Settings settingsOf(const std::string& product)
+{
+    devsim::DeviceResponder::Settings settings;
+    settings.productName = product;
+    settings.runMode = "normal";
+    return settings;
+}
+
 // The quoted level of one "OK gett <address> <slot> 0 "<level>"" reply.
 int levelOf(const std::string& reply, const std::string& address)
 {
@@ -39,7 +48,7 @@ TEST(AccessPointSimulator, AnswersAMixOfBatteryLevelsForEverySlotItPolls)
     } cases[] = {{"ZK-AP8", 16}, {"ZK-AP16", 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.product);
-        devsim::DeviceResponder responder(devsim::DeviceResponder::Settings{c.product, "normal"});
+        devsim::DeviceResponder responder(settingsOf(c.product));
         devsim::ClientSession session{devsim::MeterStream(100ms, 8), devsim::KmdpMeterStream(100ms, 8)};
         int low = 0;
         int lowAmongFirstEight = 0;
@@ -65,7 +74,7 @@ TEST(AccessPointSimulator, AnswersAMixOfBatteryLevelsForEverySlotItPolls)
 
 TEST(AccessPointSimulator, OtherProductsKeepTheirParametersUnset)
 {
-    devsim::DeviceResponder responder(devsim::DeviceResponder::Settings{"DZM-16", "normal"});
+    devsim::DeviceResponder responder(settingsOf("DZM-16"));
     devsim::ClientSession session{devsim::MeterStream(100ms, 8), devsim::KmdpMeterStream(100ms, 8)};
     const std::string key = std::string(devsim::AccessPointBatteries::kAddress) + " 0 0";
     const auto replies = responder.answer("gett " + key, session, std::chrono::steady_clock::now()).replies;

@@ -128,7 +128,10 @@ TEST(FileTransferUpload, EachAnswerEndsTheUploadOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         Upload upload;
-        upload.client->setResponseTimeout(300ms);
+        // Only the silent peer waits the time-out out; a peer that answers
+        // is never cut short by a slow run.
+        const bool silent = !*c.answer && !c.closeAfter;
+        upload.client->setResponseTimeout(silent ? 300ms : 60s);
         ASSERT_TRUE(upload.client->connect(upload.peer.hostAddress(), upload.peer.port()));
         const std::vector<unsigned char> body(10, 'y');
         ASSERT_TRUE(upload.client->sendFile("pc", "/u/", "f.kqzc", "agent", body.data(), body.size()));
@@ -138,9 +141,11 @@ TEST(FileTransferUpload, EachAnswerEndsTheUploadOnce)
             upload.peer.send(c.answer);
         if (c.closeAfter)
             upload.peer.closeConnection();
-        EXPECT_EQ(upload.log.outcomes(1), std::vector<std::string>{c.outcome});
+        EXPECT_EQ(upload.log.outcomes(1, 30s), std::vector<std::string>{c.outcome});
         EXPECT_TRUE(upload.log.progress().empty());
-        std::this_thread::sleep_for(50ms);
+        // Stopping the client joins its threads: whatever they would still
+        // report has been reported.
+        upload.client.reset();
         EXPECT_EQ(upload.log.outcomes(2, 0ms).size(), 1u);
     }
 }
@@ -251,10 +256,24 @@ public:
     }
     void receiveStarted(std::int32_t) override {}
     void receiveProgress(std::int32_t, std::int32_t) override {}
-    void connectionClosed() override {}
+    void connectionClosed() override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++closed;
+        closedChanged.notify_all();
+    }
+
+    // Whether the server ended `count` connections within a generous limit.
+    bool waitUntilClosed(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return closedChanged.wait_for(lock, 30s, [&] { return closed >= count; });
+    }
 
     std::mutex mutex;
+    std::condition_variable closedChanged;
     std::vector<std::string> accepted;
+    int closed = 0;
 };
 
 // A raw client of the server: sends bytes and reads what comes back until
@@ -283,8 +302,9 @@ public:
     bool connected() const { return connected_; }
     void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     // Everything received until the connection closes, or until nothing
-    // came for `quiet`.
-    std::string receive(std::chrono::milliseconds quiet = 3000ms)
+    // came for `quiet`. The server closes after every final answer, so the
+    // generous default only bounds a server that fails to.
+    std::string receive(std::chrono::milliseconds quiet = 30s)
     {
         std::string text;
         char buffer[4096];
@@ -298,7 +318,7 @@ public:
         return text;
     }
     // Everything up to and including the first blank line.
-    std::string receiveHead(std::chrono::milliseconds patience = 3000ms)
+    std::string receiveHead(std::chrono::milliseconds patience = 30s)
     {
         std::string text;
         char byte = 0;
@@ -309,7 +329,7 @@ public:
         return text;
     }
     // The first line received.
-    std::string statusLine(std::chrono::milliseconds quiet = 3000ms)
+    std::string statusLine(std::chrono::milliseconds quiet = 30s)
     {
         const std::string text = receive(quiet);
         return text.substr(0, text.find("\r\n"));
@@ -322,11 +342,13 @@ private:
 
 struct UploadServer
 {
-    UploadServer()
+    // The time-outs are generous unless a test waits one out on purpose, so
+    // that a slow run never cuts a well-behaved client short.
+    explicit UploadServer(std::chrono::milliseconds timeouts = 30s)
     {
         server.setListenAddress(address);
         server.setServerName("Kiosk PC");
-        server.setLimits(1024, 300ms, 300ms);
+        server.setLimits(1024, timeouts, timeouts);
         server.setReceiveFolder(folder.path());
         server.start();
     }
@@ -385,6 +407,7 @@ TEST(FileTransferServer, RefusesHostileRequestsAndKeepsItsFolderClean)
         std::string name;
         std::string request; // "" for the head of `name` with a 5-byte body
         const char* status;
+        bool waitsOutTheHead = false; // answered once the header time-out passed
     };
     UploadServer probe;
     const std::string path = probe.server.getPath();
@@ -409,12 +432,12 @@ TEST(FileTransferServer, RefusesHostileRequestsAndKeepsItsFolderClean)
         {"version", "POST " + path + "?filename=x HTTP/1.0\r\nContent-Length: 5\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"long head", "POST " + path + "?filename=x HTTP/1.1\r\nX: " + std::string(1200, 'a') + "\r\n\r\n",
          "HTTP/1.1 400 Bad Request"},
-        {"unfinished head", "POST " + path + "?filename=x HTTP/1.1\r\n", "HTTP/1.1 400 Bad Request"},
+        {"unfinished head", "POST " + path + "?filename=x HTTP/1.1\r\n", "HTTP/1.1 400 Bad Request", true},
         {"garbage", std::string("\0\1\2\3\r\n\r\n", 8), "HTTP/1.1 400 Bad Request"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UploadServer upload;
+        UploadServer upload(c.waitsOutTheHead ? 300ms : 30s);
         RawClient client(upload.address, upload.port());
         ASSERT_TRUE(client.connected());
         std::string request = c.request.empty() ? upload.head(c.name) : c.request;
@@ -432,22 +455,26 @@ TEST(FileTransferServer, RefusesHostileRequestsAndKeepsItsFolderClean)
 TEST(FileTransferServer, ABodyThatBreaksOffLeavesNoFile)
 {
     for (const bool closes : {true, false}) {
-        UploadServer upload;
+        SCOPED_TRACE(closes ? "the client closes" : "the client stalls");
+        UploadServer upload(300ms);
         RawClient client(upload.address, upload.port());
         client.send(upload.head("part.kqzc"));
         EXPECT_EQ(client.receiveHead().substr(0, 22), "HTTP/1.1 100 Continue\r");
         client.send("he");
         if (closes)
             client.close();
-        std::this_thread::sleep_for(600ms); // beyond the body time-out
-        EXPECT_TRUE(upload.files().empty()) << closes;
+        else // the body time-out ends the upload: the server answers and closes
+            EXPECT_EQ(client.statusLine(), "HTTP/1.1 500 Internal Server Error");
+        ASSERT_TRUE(upload.log.waitUntilClosed(1));
+        EXPECT_TRUE(upload.files().empty());
+        std::lock_guard<std::mutex> lock(upload.log.mutex);
+        EXPECT_EQ(upload.log.accepted, std::vector<std::string>{"part.kqzc"});
     }
 }
 
 TEST(FileTransferServer, OneUploadAtATimeAndNoneWithoutAFolder)
 {
     UploadServer upload;
-    upload.server.setLimits(1024, 2000ms, 2000ms);
     RawClient first(upload.address, upload.port());
     first.send(upload.head("one"));
     EXPECT_EQ(first.receiveHead().substr(0, 22), "HTTP/1.1 100 Continue\r");

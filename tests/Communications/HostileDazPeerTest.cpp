@@ -99,8 +99,9 @@ TEST(HostileDazPeer, AStalledSendClosesTheConnectionAndReportsTheDeviceLostOnce)
     int index = 0;
     for (std::size_t newline = received.find('\n'); newline != std::string::npos; newline = received.find('\n', at)) {
         const bool keepAlive = newline == at;
-        if (!keepAlive)
+        if (!keepAlive) {
             ASSERT_EQ(received.compare(at, newline + 1 - at, setLine(index++, value)), 0) << "command " << index;
+        }
         at = newline + 1;
     }
     const std::string tail = received.substr(at);

@@ -8,6 +8,7 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/BlockedThreadProbe.h"
 #include "tests/Support/LoopbackTcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,9 @@ TEST(TransportTest, TcpInitializeTakesNetworkOrderAndDazHostOrder)
 TEST(TransportTest, SendDeliversALargeBufferWhole)
 {
     DazLink link;
+    // Far more than the socket buffers hold, so the send goes in many
+    // pieces; the limit is long enough that a slow run never cuts it short.
+    link.transport.setSendLimit(60s);
     std::string data(8 * 1024 * 1024, '\0');
     std::iota(data.begin(), data.end(), '\0');
     auto received = std::async(std::launch::async, [&] { return link.device.receive(data.size()); });
@@ -562,9 +566,15 @@ TEST(TransportTest, KeepAliveGoesOutWhenTheThreadsStart)
 TEST(TransportTest, TerminateWakesTheBlockedReceiveAndClosesTheSocket)
 {
     DazLink link;
+    const std::set<pid_t> before = BlockedThreadProbe::threads();
     link.transport.runThread();
     ASSERT_TRUE(eventually([&] { return link.delegate.keepAlives() >= 1; }));
-    std::this_thread::sleep_for(50ms); // the receive thread is now waiting on a silent device
+    // The transport's receive thread waits on the silent device.
+    std::set<pid_t> started;
+    for (const pid_t thread : BlockedThreadProbe::threads())
+        if (before.count(thread) == 0)
+            started.insert(thread);
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn(started, {BlockedThreadProbe::kPoll, BlockedThreadProbe::kPpoll}));
     expectReturns([&] { link.transport.terminate(); }, "terminate with a receive waiting");
     EXPECT_FALSE(link.transport.hasSocket());
     EXPECT_LE(link.delegate.failures(), 1);

@@ -296,12 +296,15 @@ TEST_P(VovSwitcherCloses, TheDeviceIsLostOnceAtOnce)
     ASSERT_TRUE(rig.open());
     ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Disconnected));
     EXPECT_EQ(rig.log.count(ReceiveData::Connected), row.connects ? 1 : 0);
-    if (std::string(row.command) == "@GBM")
+    if (std::string(row.command) == "@GBM") {
         EXPECT_FALSE(rig.hasRecordStartingWith("@SBM"));
-    if (std::string(row.command) == "@GDS")
+    }
+    if (std::string(row.command) == "@GDS") {
         EXPECT_FALSE(rig.hasRecordStartingWith("@SDS"));
-    if (std::string(row.command) == "@GPS")
+    }
+    if (std::string(row.command) == "@GPS") {
         EXPECT_EQ(rig.record("@SPS")->value, 3);
+    }
     rig.device->sendRequest(0, "@SSW,3,2", "1");
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(rig.log.count(ReceiveData::Disconnected), 1);

@@ -27,7 +27,7 @@ struct EventCase
     std::string key;
     std::string value;
     Pairs pairs;
-    std::vector<std::string> arguments; // checked when not empty
+    std::vector<std::string> arguments{}; // checked when not empty
 };
 
 void PrintTo(const EventCase& row, std::ostream* out)
@@ -107,8 +107,9 @@ TEST_P(ZKCommandParserTable, ReadsTheEvent)
     EXPECT_EQ(pairs, row.pairs);
     EXPECT_EQ(parser.keyAt(parser.pairCount()), nullptr);
     EXPECT_EQ(parser.valueAt(parser.pairCount()), nullptr);
-    if (!row.arguments.empty())
+    if (!row.arguments.empty()) {
         EXPECT_EQ(parser.arguments, row.arguments);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, ZKCommandParserTable, ::testing::ValuesIn(eventCases),

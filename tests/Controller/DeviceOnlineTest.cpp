@@ -33,6 +33,10 @@ struct OnlineCase
     const char* name;
     int answering;
     int silent;
+    // The opening limit: short when no device has to answer in time, the
+    // protocol's own when some must, so that a slow run is not taken for a
+    // device that never answered.
+    std::chrono::milliseconds opening;
 };
 
 void PrintTo(const OnlineCase& c, std::ostream* os)
@@ -70,7 +74,7 @@ TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
     }
 
     TRLN_Communications::ProtocolTimeouts timeouts;
-    timeouts.opening = 300ms;
+    timeouts.opening = c.opening;
     Kiosk kiosk(projectDevices, timeouts);
     QZCController& controller = kiosk.controller;
     for (Simulated& device : devices)
@@ -111,7 +115,9 @@ TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SilentDevices,
-                         ::testing::Values(OnlineCase{"Alone", 0, 1}, OnlineCase{"FiveAmongFifty", 45, 5}),
+                         ::testing::Values(OnlineCase{"Alone", 0, 1, 300ms},
+                                           OnlineCase{"FiveAmongFifty", 45, 5,
+                                                      TRLN_Communications::ProtocolTimeouts{}.opening}),
                          [](const ::testing::TestParamInfo<OnlineCase>& info) { return std::string(info.param.name); });
 
 // What the process holds that a device connection could leave behind.

@@ -142,11 +142,13 @@ TEST_F(DemoFolderTest, EveryEntryIsComplete)
             EXPECT_FALSE(entry.text("behavior").empty()) << name << " " << id;
             EXPECT_FALSE(entry.text("address").empty() && entry.text("comm-form") != "Recall") << name << " " << id;
             EXPECT_EQ(commForms.count(entry.text("comm-form")), 1u) << name << " " << id;
-            if (entry.text("comm-form") == "Meter")
+            if (entry.text("comm-form") == "Meter") {
                 EXPECT_TRUE(entry.flagIsOne("readonly")) << name << " " << id;
+            }
             // Values go through a table; texts and whole records need none.
-            if (entry.text("comm-form") != "Event" && entry.text("behavior") != "Text")
+            if (entry.text("comm-form") != "Event" && entry.text("behavior") != "Text") {
                 EXPECT_TRUE(model.valueTable()->hasEntry(entry.text("table"))) << name << " " << id;
+            }
             for (const char* axis : {"channel_xcount", "channel_ycount"}) {
                 const std::string labels = entry.text(axis);
                 EXPECT_TRUE(labels.empty() || model.channelTable()->hasTable(labels)) << name << " " << id;

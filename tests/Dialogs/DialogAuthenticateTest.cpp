@@ -13,7 +13,7 @@
 TEST(DialogAuthenticate, TheTitleShowsTheWholeFileName)
 {
     const QString prefix = Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE2"));
-    for (const QString name : {QStringLiteral("Demo.kqzc"), QStringLiteral("Main Hall Stage Left Rack.kqzc")}) {
+    for (const QString& name : {QStringLiteral("Demo.kqzc"), QStringLiteral("Main Hall Stage Left Rack.kqzc")}) {
         DialogAuthenticate dialog(nullptr, QStringLiteral("/panels/") + name);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -370,7 +370,8 @@ TEST(ProjectFile, APageOverTheWidgetLimitIsRefusedWithItsCode)
         const ReadResult read = readContainer(projectContainer(*project->Config), ProjectFile::ControllerFileCaller);
         const bool overLimit = widgets > ProjectFile::maximumPageWidgets;
         EXPECT_EQ(read.ok, !overLimit) << widgets;
-        if (overLimit)
+        if (overLimit) {
             EXPECT_EQ(read.code, 224);
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "Platform/RandomSource.h"
 #include "Platform/Socket.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/BlockedThreadProbe.h"
 #include "tests/Support/LoopbackTcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -284,21 +285,30 @@ TEST(SocketTest, ShutdownWakesAThreadBlockedOnTheSocket)
         Socket* socket;
         std::function<long(Socket&)> block;
         long expected;
+        long blockingCall; // the system call the thread sleeps in
     } cases[] = {
         {"blocking stream receive", &tcp,
-         [](Socket& s) { char b[8]; return static_cast<long>(s.receive(b, sizeof b)); }, 0},
+         [](Socket& s) { char b[8]; return static_cast<long>(s.receive(b, sizeof b)); }, 0,
+         BlockedThreadProbe::kReceive},
         {"blocking datagram receive", &udp,
-         [](Socket& s) { char b[8]; return static_cast<long>(s.receiveFrom(b, sizeof b, nullptr)); }, 0},
+         [](Socket& s) { char b[8]; return static_cast<long>(s.receiveFrom(b, sizeof b, nullptr)); }, 0,
+         BlockedThreadProbe::kReceive},
         {"unlimited readability wait", &waiting,
          [](Socket& s) { return static_cast<long>(s.waitReadable(-1ms)); },
-         static_cast<long>(Socket::WaitResult::Ready)},
+         static_cast<long>(Socket::WaitResult::Ready), BlockedThreadProbe::kPoll},
     };
     for (const auto& c : cases) {
         long result = -2;
         expectReturns(
             [&] {
-                std::thread blocked([&] { result = c.block(*c.socket); });
-                std::this_thread::sleep_for(50ms); // most likely blocked by now; either way it must wake
+                std::promise<pid_t> started;
+                std::thread blocked([&] {
+                    started.set_value(BlockedThreadProbe::currentThread());
+                    result = c.block(*c.socket);
+                });
+                // The shutdown comes only once the thread sleeps in the call.
+                EXPECT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({started.get_future().get()}, {c.blockingCall}))
+                    << c.name;
                 EXPECT_TRUE(c.socket->shutdown()) << c.name;
                 blocked.join();
             },

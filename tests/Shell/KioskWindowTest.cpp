@@ -203,8 +203,9 @@ TEST_F(KioskWindow, DrawsTheTitleBarThePageAndItsWidgets)
     EXPECT_EQ(QColor(image.pixel(blank)), expected.backgroundColor(nullptr)) << "the page background";
 
     const QPoint belowPage(view->mapTo(window.get(), QPoint(view->width() / 2, view->height() - 2)));
-    if (pageBottomRight.y() < belowPage.y())
+    if (pageBottomRight.y() < belowPage.y()) {
         EXPECT_EQ(QColor(image.pixel(belowPage)), QColor(192, 192, 192)) << "the view's grey band";
+    }
 
     // The channel's on/off button (left 40, top 40, 160 x 80 on the demo
     // page) draws its own face over the page background.

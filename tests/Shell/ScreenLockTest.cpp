@@ -240,8 +240,9 @@ TEST_F(ScreenLock, EachTapOnAKeyEntersOneDigitAtFourTapsASecond)
                 QTest::touchEvent(handle, touchScreen).release(0, at, handle);
             }
             QCoreApplication::processEvents();
-            if (i + 1 < code.size())
+            if (i + 1 < code.size()) {
                 EXPECT_EQ(overlay().codeField()->text().size(), i + 1) << "after tap " << i + 1;
+            }
         }
         ASSERT_FALSE(lockChanges.isEmpty()) << "the code unlocked";
         EXPECT_FALSE(lockChanges.first().at(0).toBool());

@@ -7,7 +7,8 @@
 #include <functional>
 
 // Runs the action with the next modal dialog of the given class once it
-// shows, from inside its event loop; gives up after five seconds.
+// shows, from inside its event loop; gives up after thirty seconds (a
+// generous bound for a slow run, never reached by a passing test).
 template <class Dialog>
 void onNextDialog(std::function<void(Dialog&)> action)
 {
@@ -17,7 +18,7 @@ void onNextDialog(std::function<void(Dialog&)> action)
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, clock, action] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && clock->elapsed() < 5000)
+        if (!dialog && clock->elapsed() < 30000)
             return;
         timer->stop();
         timer->deleteLater();

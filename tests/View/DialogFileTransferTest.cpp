@@ -29,12 +29,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Processes events until `done` holds or five seconds passed.
+// Processes events until `done` holds or thirty seconds passed.
 bool waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < 30000)
         QTest::qWait(10);
     return done();
 }

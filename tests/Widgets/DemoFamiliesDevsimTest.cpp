@@ -263,7 +263,7 @@ std::unique_ptr<FacadeControllerLink> DemoFamiliesOnDevsim::s_link;
 
 TEST_F(DemoFamiliesOnDevsim, EveryDeviceComesOnlineAndTheTitleBarSaysSo)
 {
-    constexpr int connected = 3;
+    const int connected = 3;
     const std::size_t devices = s_devices.size();
     ASSERT_EQ(devices, 10u);
     std::map<std::string, int> states;
@@ -273,7 +273,8 @@ TEST_F(DemoFamiliesOnDevsim, EveryDeviceComesOnlineAndTheTitleBarSaysSo)
         states.clear();
         for (const DictionaryType& entry : entries)
             states[anyCastStringOrEmpty(entry.get(DEVICE_MODELNAME))] = anyCastIntOrZero(entry.get(DEVICE_STATE));
-        return std::count_if(states.begin(), states.end(), [](const auto& s) { return s.second == connected; })
+        return std::count_if(states.begin(), states.end(),
+                             [connected](const auto& s) { return s.second == connected; })
                == static_cast<long>(s_devices.size());
     });
     EXPECT_TRUE(allOnline) << ::testing::PrintToString(states);

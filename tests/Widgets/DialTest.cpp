@@ -148,8 +148,9 @@ TEST_F(DialFixture, EachTypeLaysOutItsKnobGripAndBandAndAGripThatSticksOutIsFitt
         EXPECT_NEAR(dial->knobRadius(), row.knob, 0.01) << row.type << " " << row.gripSize;
         EXPECT_NEAR(dial->gripRadius(), row.grip, 0.01) << row.type << " " << row.gripSize;
         EXPECT_NEAR(dial->bandRadius(), row.band, 0.01) << row.type << " " << row.gripSize;
-        if (dial->dialType() >= 2)
+        if (dial->dialType() >= 2) {
             EXPECT_LE(dial->gripRadius() + dial->gripSize() / 2, 80.01) << "the grip circle stays inside";
+        }
     }
 }
 

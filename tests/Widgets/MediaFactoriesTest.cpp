@@ -93,8 +93,9 @@ TEST(MediaFactories, EveryKindSurvivesRecordToPropertiesToRecordAndBuildsItsWidg
         const auto twice = propertiesToWidgetInfo(toProperties(*once));
         EXPECT_EQ(xmlOf(*twice), xmlOf(*once)) << widgetTypeToString(type);
         EXPECT_EQ(dictionaryText(toProperties(*twice)), dictionaryText(toProperties(*once)));
-        if (type != WIDGETTYPE_SHAPE)
+        if (type != WIDGETTYPE_SHAPE) {
             EXPECT_EQ(textAt(properties, WIDGET_LABEL_TEXT), "caption") << widgetTypeToString(type);
+        }
         EXPECT_EQ(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_POSITIONX)), 12);
         EXPECT_NE(createWidget(properties, false), nullptr) << widgetTypeToString(type);
     }

@@ -5,6 +5,7 @@
 #include "View/Widgets/NotificationDictionaries.h"
 #include "View/Widgets/MediaPlayerEnums.h"
 #include "View/Widgets/WidgetKeys.h"
+#include "tests/Support/BlockedThreadProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -338,8 +339,10 @@ TEST_F(ParameterBinding, AWidgetDestroyedDuringANotificationIsUnregisteredBefore
 
     std::thread worker([&] { link.registry.notifyDeviceState(7, ParameterRegistry::Offline); });
     holder.waitUntilInFlight();
+    // The notification ends only once this thread waits for it.
+    const pid_t destroying = BlockedThreadProbe::currentThread();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        BlockedThreadProbe::waitUntilBlockedIn({destroying}, {BlockedThreadProbe::kFutex});
         link.log("notification released");
         holder.release();
     });

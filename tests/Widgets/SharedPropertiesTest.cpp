@@ -69,8 +69,9 @@ TEST_F(SharedProperties, WidgetsOfAKindShareOneTableAndHoldOnlyTheirOwnValues)
     for (std::size_t i = 0; i + 1 < dictionaries.size(); i += 2) {
         const std::string kind = widgetTypeOf(dictionaries[i]);
         EXPECT_TRUE(dictionaries[i].sharesTableWith(dictionaries[i + 1])) << kind;
-        if (i + 2 < dictionaries.size())
+        if (i + 2 < dictionaries.size()) {
             EXPECT_FALSE(dictionaries[i].sharesTableWith(dictionaries[i + 2])) << kind << ": one table per kind";
+        }
         const auto first = createWidget(dictionaries[i], true);
         const auto second = createWidget(dictionaries[i + 1], true);
         ASSERT_TRUE(first && second) << kind;

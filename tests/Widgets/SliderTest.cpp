@@ -436,9 +436,10 @@ TEST_F(SliderFixture, AValueRepaintsOnlyTheKnobsStretch)
         EXPECT_TRUE(repainted.contains(onTrack(to))) << "where the knob is";
         EXPECT_TRUE(repainted.contains(onTrack((from + to) / 2))) << "the lit part between";
         EXPECT_FALSE(repainted.contains(onTrack(slider->trackLength()))) << "the far end of the track stays";
-        if (!valueText)
+        if (!valueText) {
             EXPECT_FALSE(repainted.contains(view.mapFromScene(QPointF(51, 50 + 300 - (from + to) / 2))))
                 << "the fader's edge beside the stretch stays";
+        }
         // What the window shows after the partial repaint is what a whole
         // repaint shows.
         const auto shown = [&] { return view.screen()->grabWindow(view.winId()).toImage(); };
