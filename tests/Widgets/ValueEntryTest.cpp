@@ -371,7 +371,7 @@ enum class Closing { Escape, TitleBarClose, Cancel, Ok, WindowSystem, ScreenLock
 // key held down and its auto-repeat reaches the next pop-up.
 TEST_F(ValueBoxFixture, EveryWayOfClosingTheKeypadLetsTheNextPopUpOpen)
 {
-    LineEdit& edit = lineEdit("Level");
+    lineEdit("Level");
     report(0);
     struct Way
     {
