@@ -47,9 +47,7 @@ int currentControllerType()
 } // namespace
 
 Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
-    : WidgetBase(this)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_paintedRect(buttonRect())
     , m_onBackground(std::make_unique<PainterBackground>(this))
@@ -176,20 +174,11 @@ int Button::effectiveBorderWidth() const
 
 float Button::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
-void Button::setGeometry(const QRect& rect)
+void Button::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(buttonRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         updatePainters();
 }
@@ -394,7 +383,7 @@ std::string Button::textDirection(PainterText*)
 QPoint Button::statusIndicatorPosition(StatusIndicator*)
 {
     const int e = effectiveBorderWidth();
-    return {m_width + e, -e};
+    return {widgetWidth() + e, -e};
 }
 
 bool Button::isLabelVisible(PainterLabel*)
@@ -410,7 +399,7 @@ int Button::labelMargin(PainterLabel*)
 QRect Button::labelRect(PainterLabel*)
 {
     const int e = effectiveBorderWidth();
-    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
+    return {-e, -e, widgetWidth() + 2 * e, widgetHeight() + 2 * e};
 }
 
 QString Button::labelFont(PainterLabel*)

@@ -32,7 +32,6 @@ class PainterText;
 // caption and its status icon, so a change of either repaints the right
 // area; hits go by the button's shape only. GUI thread.
 class Button : public WidgetBase,
-               public QGraphicsItem,
                public IPainterBackgroundDelegate,
                public IPainterBorderDelegate,
                public IPainterTextDelegate,
@@ -54,8 +53,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -126,6 +123,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     // A page jump whose target is not a page of the current panel is
     // pointed at the current page.
@@ -135,14 +133,12 @@ private:
     // nothing before construction has finished.
     void updatePainters();
     void updatePaintedRect();
-    QRectF buttonRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF buttonRect() const { return widgetRect(); }
     // The border width when a border is drawn, else 0.
     int effectiveBorderWidth() const;
     bool isOnPainter(const void* painter) const;
     void paintIndeterminate(QPainter* painter) const;
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::string m_touchState;

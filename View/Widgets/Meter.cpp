@@ -52,10 +52,8 @@ int enumerationOf(const std::string& id, int (*fromString)(const std::string&), 
 } // namespace
 
 Meter::Meter(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
+    : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_background(std::make_unique<PainterBackground>(this))
     , m_border(std::make_unique<PainterBorder>(this))
@@ -177,12 +175,12 @@ void Meter::setPixelThresholds()
 
 int Meter::alongExtent() const
 {
-    return m_direction == MaximumTop ? m_height : m_width;
+    return m_direction == MaximumTop ? widgetHeight() : widgetWidth();
 }
 
 int Meter::acrossExtent() const
 {
-    return m_direction == MaximumTop ? m_width : m_height;
+    return m_direction == MaximumTop ? widgetWidth() : widgetHeight();
 }
 
 int Meter::meterLength() const
@@ -365,19 +363,13 @@ void Meter::showValue(int value)
     update(changed.adjusted(-1, -1, 1, 1));
 }
 
-void Meter::setGeometry(const QRect& rect)
+void Meter::resizeContent(const QRect&)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
     resetLevel();
-    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+}
+
+void Meter::geometryChanged(bool sizeChanged)
+{
     if (m_table->texts().empty())
         setPixelThresholds();
     if (sizeChanged)
@@ -386,7 +378,7 @@ void Meter::setGeometry(const QRect& rect)
 
 float Meter::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 QSize Meter::minimumSize() const
@@ -398,7 +390,7 @@ QSize Meter::minimumSize() const
 QPainterPath Meter::shape() const
 {
     QPainterPath path;
-    path.addRect(QRectF(0, 0, m_width, m_height));
+    path.addRect(widgetRect());
     return path;
 }
 
@@ -419,7 +411,7 @@ void Meter::refresh()
 void Meter::updatePaintedRect()
 {
     const double scale = scaleTextExtent() + borderExtent();
-    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted.toAlignedRect();
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
@@ -575,7 +567,7 @@ void Meter::drawGloss(QPainter& painter) const
 void Meter::drawScale(QPainter& painter) const
 {
     const int length = meterLength();
-    const ScalePainter::Bar bar {m_direction, m_width, m_height, m_margin, alongExtent() - m_margin,
+    const ScalePainter::Bar bar {m_direction, widgetWidth(), widgetHeight(), m_margin, alongExtent() - m_margin,
                                  length,      barOffset(), barWidth()};
     const auto placed = [&](const std::map<int, std::string>& marks) {
         ScalePainter::Marks shown;
@@ -617,7 +609,7 @@ std::string Meter::borderStyle(PainterBorder*)
 QPoint Meter::statusIndicatorPosition(StatusIndicator*)
 {
     const int extent = borderExtent();
-    return {m_width + extent, -extent};
+    return {widgetWidth() + extent, -extent};
 }
 
 void Meter::statusIndicatorChanged()
@@ -642,7 +634,7 @@ int Meter::labelMargin(PainterLabel*)
 QRect Meter::labelRect(PainterLabel*)
 {
     const int extent = borderExtent();
-    return {-extent, -extent, m_width + 2 * extent, m_height + 2 * extent};
+    return {-extent, -extent, widgetWidth() + 2 * extent, widgetHeight() + 2 * extent};
 }
 
 QString Meter::labelFont(PainterLabel*)

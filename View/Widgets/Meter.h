@@ -37,7 +37,6 @@ class PainterLabel;
 // when the size or a property changes; a value change repaints only the
 // part of the bar between the old and the new position. GUI thread.
 class Meter : public WidgetBase,
-              public QGraphicsItem,
               public IPainterBackgroundDelegate,
               public IPainterBorderDelegate,
               public IStatusIndicatorDelegate,
@@ -77,8 +76,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -123,6 +120,8 @@ public:
     std::string labelAlignment(PainterLabel*) override;
 
 private:
+    void resizeContent(const QRect& rect) override;
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     void loadValueTables();
     void setPreviewThreshold(Key key, float ratio);
@@ -162,8 +161,6 @@ private:
     const bool m_operating;
     bool m_initialised = false;
     int m_level = 0;
-    int m_width = 0;
-    int m_height = 0;
     const int m_margin;
     int m_meterType = 0;
     int m_basePoint = BaseMinimum;

@@ -70,10 +70,8 @@ int boundIndex(const std::vector<std::string>& texts, std::string text, const st
 } // namespace
 
 Slider::Slider(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
+    : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_direction(directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), 2))
     , m_background(std::make_unique<PainterBackground>(this))
@@ -199,14 +197,14 @@ void Slider::resetKnobPosition()
 
 int Slider::alongExtent() const
 {
-    return m_direction == 2 ? m_height : m_width;
+    return m_direction == 2 ? widgetHeight() : widgetWidth();
 }
 
 Slider::Track Slider::track() const
 {
     Track t;
     const int along = alongExtent();
-    const int across = m_direction == 2 ? m_width : m_height;
+    const int across = m_direction == 2 ? widgetWidth() : widgetHeight();
     const int knob = m_touchPanelController ? 0 : intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
     t.slitWidth = intValue(WIDGET_APPEARANCE_SLIDER_SLITWIDTH);
     if (2 * m_margin < knob) {
@@ -307,8 +305,8 @@ QPointF Slider::knobCentre(int position) const
     if (m_direction == 0)
         return {double(position), across};
     if (m_direction == 1)
-        return {double(m_width - position), across};
-    return {across, double(m_height - position)};
+        return {double(widgetWidth() - position), across};
+    return {across, double(widgetHeight() - position)};
 }
 
 void Slider::refresh()
@@ -513,26 +511,20 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
     refresh();
 }
 
-void Slider::setGeometry(const QRect& rect)
+void Slider::resizeContent(const QRect&)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
     resetKnobPosition();
-    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+}
+
+void Slider::geometryChanged(bool sizeChanged)
+{
     if (sizeChanged)
         refresh();
 }
 
 float Slider::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 QSize Slider::minimumSize() const
@@ -559,7 +551,7 @@ QRectF Slider::boundingRect() const
 void Slider::updatePaintedRect()
 {
     const double scale = scaleTextExtent();
-    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted;
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
@@ -581,7 +573,7 @@ double Slider::scaleTextExtent() const
 QPainterPath Slider::shape() const
 {
     QPainterPath path;
-    path.addRect(QRectF(0, 0, m_width, m_height));
+    path.addRect(widgetRect());
     return path;
 }
 
@@ -593,7 +585,7 @@ int Slider::effectiveBorderWidth() const
 QRect Slider::captionRect() const
 {
     const int e = effectiveBorderWidth();
-    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
+    return {-e, -e, widgetWidth() + 2 * e, widgetHeight() + 2 * e};
 }
 
 void Slider::send(int value)
@@ -756,9 +748,9 @@ void Slider::paintLitPart(QPainter* painter, int position)
     if (m_direction == 0)
         lit = QRectF(0, slit.y(), position, slit.height());
     else if (m_direction == 1)
-        lit = QRectF(m_width - position, slit.y(), slit.width(), slit.height());
+        lit = QRectF(widgetWidth() - position, slit.y(), slit.width(), slit.height());
     else
-        lit = QRectF(slit.x(), m_height - position, slit.width(), slit.height());
+        lit = QRectF(slit.x(), widgetHeight() - position, slit.width(), slit.height());
     // The whole slit lit is one cached layer; the value shows a part of it.
     m_litLayer.paintPart(painter, slit, lit, [this, slit](QPainter& layer) { drawLitSlit(layer, slit); });
 }
@@ -864,7 +856,7 @@ void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap) const
 void Slider::paintScale(QPainter* painter) const
 {
     const Track t = track();
-    const ScalePainter::Bar bar {m_direction, m_width,       m_height,    t.start,
+    const ScalePainter::Bar bar {m_direction, widgetWidth(),       widgetHeight(),    t.start,
                                  t.end,       t.length,      t.slitOffset, t.slitWidth};
     // Marks of values outside the range are left out.
     const auto placed = [&](const std::map<int, std::string>& marks) {
@@ -913,7 +905,7 @@ std::string Slider::borderStyle(PainterBorder*)
 QPoint Slider::statusIndicatorPosition(StatusIndicator*)
 {
     const int e = effectiveBorderWidth();
-    return {m_width + e, -e};
+    return {widgetWidth() + e, -e};
 }
 
 bool Slider::isLabelVisible(PainterLabel*)

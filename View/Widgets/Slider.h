@@ -39,7 +39,6 @@ class QPixmap;
 // Horizontal (maximum right or left) or vertical (maximum at the top). GUI
 // thread.
 class Slider : public WidgetBase,
-               public QGraphicsItem,
                public IPainterBackgroundDelegate,
                public IPainterBorderDelegate,
                public IStatusIndicatorDelegate,
@@ -90,8 +89,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return true; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -153,6 +150,8 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
+    void resizeContent(const QRect& rect) override;
+    void geometryChanged(bool sizeChanged) override;
     struct Track
     {
         int start = 0;
@@ -209,8 +208,6 @@ private:
     std::function<Clock::time_point()> m_now = Clock::now;
     std::optional<Clock::time_point> m_lastSendTime;
     int m_currentIndex = 0;
-    int m_width = 0;
-    int m_height = 0;
     int m_margin = 0;
     // Where the knob was last painted (none before the first paint).
     std::optional<int> m_paintedKnob;
