@@ -55,10 +55,14 @@ Meter::Meter(const DictionaryType& properties, bool operate)
     : WidgetBase(this, properties)
     , m_operating(operate)
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
+    , m_surface(*this, [this](bool inset) { return barPath(inset); }, [this] { return barArea(); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    m_surface.setColorSource([this] { return colorValue(WIDGET_APPEARANCE_OFFCOLOR); });
+    m_surface.setWithoutImage();
     m_meterType = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_METERTYPE)), meterTypeFromString,
                                 meterTypeToString, m_meterType);
     m_basePoint = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_BARBASEPOINT)),
@@ -581,31 +585,6 @@ void Meter::drawScale(QPainter& painter) const
 
 // ---- Delegates ----
 
-QColor Meter::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Meter::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-QColor Meter::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Meter::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Meter::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
 QPoint Meter::statusIndicatorPosition(StatusIndicator*)
 {
     const int extent = borderExtent();
@@ -619,46 +598,4 @@ void Meter::statusIndicatorChanged()
     updateStatusIndicatorPosition();
     updatePaintedRect();
     update();
-}
-
-bool Meter::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Meter::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QRect Meter::labelRect(PainterLabel*)
-{
-    const int extent = borderExtent();
-    return {-extent, -extent, widgetWidth() + 2 * extent, widgetHeight() + 2 * extent};
-}
-
-QString Meter::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Meter::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Meter::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Meter::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Meter::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
 }
