@@ -18,6 +18,7 @@
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -74,11 +75,16 @@ Slider::Slider(const DictionaryType& properties, bool operate)
     , m_operating(operate)
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_direction(directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), 2))
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
-    , m_valueLabel(std::make_unique<PainterValueLabel>(this))
+    , m_surface(*this, [this](bool inset) { return slitPath(inset); }, [this] { return slitRect(); })
+    , m_captions(std::make_unique<WidgetCaptions>(
+          *this, [this] { return captionRect(); }, [this] { return valueText(); }))
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
+    , m_valueLabel(std::make_unique<PainterValueLabel>(m_captions.get()))
 {
+    m_surface.setColorSource([this] { return colorValue(WIDGET_APPEARANCE_OFFCOLOR); });
+    m_surface.setWithoutImage();
     setFlag(QGraphicsItem::ItemIsFocusable);
     const ControllerLink& link = ControllerLink::current();
     m_touchPanelController = link.controllerType(link.currentPanelAndPage().first) == touchPanel;
@@ -872,94 +878,13 @@ void Slider::paintScale(QPainter* painter) const
         .paint(*painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 
-QColor Slider::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Slider::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string Slider::imageExpansionMode(PainterBackground*)
-{
-    return "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
-}
-
-QColor Slider::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Slider::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Slider::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
 QPoint Slider::statusIndicatorPosition(StatusIndicator*)
 {
     const int e = effectiveBorderWidth();
     return {widgetWidth() + e, -e};
 }
 
-bool Slider::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Slider::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QString Slider::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Slider::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Slider::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Slider::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Slider::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
-}
-
-bool Slider::isValueLabelVisible(PainterValueLabel*)
-{
-    return boolValue(WIDGET_VALUELABEL_VISIBLE);
-}
-
-int Slider::valueLabelMargin(PainterValueLabel*)
-{
-    return intValue(WIDGET_VALUELABEL_MARGIN);
-}
-
-QString Slider::valueLabelFont(PainterValueLabel*)
-{
-    return Common::toQString(textValue(WIDGET_VALUELABEL_FONT));
-}
-
-QString Slider::valueLabelText(PainterValueLabel*)
+QString Slider::valueText() const
 {
     if (m_modelName.empty() || m_parameterKey.empty())
         return {};
@@ -969,20 +894,4 @@ QString Slider::valueLabelText(PainterValueLabel*)
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
     const std::string& text = m_table->textAt(m_table->indexOf(shown));
     return Common::toQString(text + m_unit);
-}
-
-QColor Slider::valueLabelColor(PainterValueLabel*)
-{
-    return colorValue(WIDGET_VALUELABEL_COLOR);
-}
-
-std::string Slider::valueLabelPosition(PainterValueLabel*)
-{
-    return textValue(WIDGET_VALUELABEL_POSITION);
-}
-
-std::string Slider::valueLabelAlignment(PainterValueLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_VALUELABEL_POSITION), textValue(WIDGET_VALUELABEL_HALIGNMENT),
-                                      textValue(WIDGET_VALUELABEL_VALIGNMENT));
 }
