@@ -1,13 +1,13 @@
 #pragma once
 
+#include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QGraphicsItem>
 
@@ -33,10 +33,8 @@ class PainterText;
 // area; hits go by the button's shape only. GUI thread.
 class Button : public WidgetBase,
                public IPainterBackgroundDelegate,
-               public IPainterBorderDelegate,
                public IPainterTextDelegate,
-               public IStatusIndicatorDelegate,
-               public IPainterLabelDelegate
+               public IStatusIndicatorDelegate
 {
 public:
     // `operate`: built for a running page (it then takes pointer input,
@@ -68,22 +66,16 @@ public:
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate: the on painter answers the on keys, the off
-    // painter the off keys.
+    // IPainterBackgroundDelegate: the off face, from the off keys (the on
+    // face and the border come from the widget's surface).
     QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
     QRectF backgroundRect(PainterBackground*) override { return buttonRect(); }
-    QColor backgroundColor(PainterBackground* painter) override;
+    QColor backgroundColor(PainterBackground*) override;
     std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground* painter) override;
-    ImageTypeIDPair backgroundImage(PainterBackground* painter) override;
-    bool isBackgroundImageVisible(PainterBackground* painter) override;
-    bool isPressed(PainterBackground* painter) override;
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return shapePath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
+    std::string imageExpansionMode(PainterBackground*) override;
+    ImageTypeIDPair backgroundImage(PainterBackground*) override;
+    bool isBackgroundImageVisible(PainterBackground*) override;
+    bool isPressed(PainterBackground*) override;
 
     // IPainterTextDelegate: the on painter answers the on keys, the off
     // painter the off keys.
@@ -101,17 +93,6 @@ public:
     // outside the border.
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     void statusIndicatorChanged() override { updatePainters(); }
-
-    // IPainterLabelDelegate: the caption is placed around the button and its
-    // border.
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override;
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
 
     // The button's outline in its rectangle, shrunk by 1 pixel on every side
     // when `inset`.
@@ -143,6 +124,9 @@ private:
     bool m_initialised = false;
     std::string m_touchState;
     QRectF m_paintedRect;
+    // The on face, the border and the caption around the bordered button.
+    WidgetSurfaceDelegate m_surface;
+    FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;
     std::unique_ptr<PainterBorder> m_border;
