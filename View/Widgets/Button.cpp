@@ -47,18 +47,19 @@ int currentControllerType()
 } // namespace
 
 Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
-    : WidgetBase(this)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_paintedRect(buttonRect())
-    , m_onBackground(std::make_unique<PainterBackground>(this))
+    , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
+    , m_onBackground(std::make_unique<PainterBackground>(&m_surface))
     , m_offBackground(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
     , m_onText(std::make_unique<PainterText>(this))
     , m_offText(std::make_unique<PainterText>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
+    , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    m_surface.setPressedSource([this] { return m_touchState == ButtonTouchState::OnPressed; });
     applyInitialProperties(properties);
     if (m_operating) {
         m_touchState = hasStatefulIndicator() ? ButtonTouchState::OffReleased : ButtonTouchState::OnReleased;
@@ -176,20 +177,11 @@ int Button::effectiveBorderWidth() const
 
 float Button::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
-void Button::setGeometry(const QRect& rect)
+void Button::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(buttonRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         updatePainters();
 }
@@ -305,12 +297,12 @@ void Button::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 bool Button::isOnPainter(const void* painter) const
 {
-    return painter == m_onBackground.get() || painter == m_onText.get();
+    return painter == m_onText.get();
 }
 
-QColor Button::backgroundColor(PainterBackground* painter)
+QColor Button::backgroundColor(PainterBackground*)
 {
-    return colorValue(isOnPainter(painter) ? WIDGET_APPEARANCE_ONCOLOR : WIDGET_APPEARANCE_OFFCOLOR);
+    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
 }
 
 std::string Button::gradientStyle(PainterBackground*)
@@ -318,42 +310,24 @@ std::string Button::gradientStyle(PainterBackground*)
     return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
 }
 
-std::string Button::imageExpansionMode(PainterBackground* painter)
+std::string Button::imageExpansionMode(PainterBackground*)
 {
-    return textValue(isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE
-                                          : WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
+    return textValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
 }
 
-ImageTypeIDPair Button::backgroundImage(PainterBackground* painter)
+ImageTypeIDPair Button::backgroundImage(PainterBackground*)
 {
-    const Key key = isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGE : WIDGET_APPEARANCE_BUTTON_OFFIMAGE;
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(key)));
+    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGE)));
 }
 
-bool Button::isBackgroundImageVisible(PainterBackground* painter)
+bool Button::isBackgroundImageVisible(PainterBackground*)
 {
-    return boolValue(isOnPainter(painter) ? WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE
-                                          : WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE);
+    return boolValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE);
 }
 
-bool Button::isPressed(PainterBackground* painter)
+bool Button::isPressed(PainterBackground*)
 {
-    return m_touchState == (isOnPainter(painter) ? ButtonTouchState::OnPressed : ButtonTouchState::OffPressed);
-}
-
-QColor Button::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Button::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Button::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
+    return m_touchState == ButtonTouchState::OffPressed;
 }
 
 bool Button::isTextVisible(PainterText* painter)
@@ -394,47 +368,5 @@ std::string Button::textDirection(PainterText*)
 QPoint Button::statusIndicatorPosition(StatusIndicator*)
 {
     const int e = effectiveBorderWidth();
-    return {m_width + e, -e};
-}
-
-bool Button::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Button::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QRect Button::labelRect(PainterLabel*)
-{
-    const int e = effectiveBorderWidth();
-    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
-}
-
-QString Button::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Button::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Button::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Button::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Button::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
+    return {widgetWidth() + e, -e};
 }

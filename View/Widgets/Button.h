@@ -1,13 +1,13 @@
 #pragma once
 
+#include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QGraphicsItem>
 
@@ -32,12 +32,9 @@ class PainterText;
 // caption and its status icon, so a change of either repaints the right
 // area; hits go by the button's shape only. GUI thread.
 class Button : public WidgetBase,
-               public QGraphicsItem,
                public IPainterBackgroundDelegate,
-               public IPainterBorderDelegate,
                public IPainterTextDelegate,
-               public IStatusIndicatorDelegate,
-               public IPainterLabelDelegate
+               public IStatusIndicatorDelegate
 {
 public:
     // `operate`: built for a running page (it then takes pointer input,
@@ -54,8 +51,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -71,22 +66,16 @@ public:
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate: the on painter answers the on keys, the off
-    // painter the off keys.
+    // IPainterBackgroundDelegate: the off face, from the off keys (the on
+    // face and the border come from the widget's surface).
     QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
     QRectF backgroundRect(PainterBackground*) override { return buttonRect(); }
-    QColor backgroundColor(PainterBackground* painter) override;
+    QColor backgroundColor(PainterBackground*) override;
     std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground* painter) override;
-    ImageTypeIDPair backgroundImage(PainterBackground* painter) override;
-    bool isBackgroundImageVisible(PainterBackground* painter) override;
-    bool isPressed(PainterBackground* painter) override;
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return shapePath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
+    std::string imageExpansionMode(PainterBackground*) override;
+    ImageTypeIDPair backgroundImage(PainterBackground*) override;
+    bool isBackgroundImageVisible(PainterBackground*) override;
+    bool isPressed(PainterBackground*) override;
 
     // IPainterTextDelegate: the on painter answers the on keys, the off
     // painter the off keys.
@@ -105,17 +94,6 @@ public:
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     void statusIndicatorChanged() override { updatePainters(); }
 
-    // IPainterLabelDelegate: the caption is placed around the button and its
-    // border.
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override;
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
-
     // The button's outline in its rectangle, shrunk by 1 pixel on every side
     // when `inset`.
     QPainterPath shapePath(bool inset) const;
@@ -126,6 +104,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     // A page jump whose target is not a page of the current panel is
     // pointed at the current page.
@@ -135,18 +114,19 @@ private:
     // nothing before construction has finished.
     void updatePainters();
     void updatePaintedRect();
-    QRectF buttonRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF buttonRect() const { return widgetRect(); }
     // The border width when a border is drawn, else 0.
     int effectiveBorderWidth() const;
     bool isOnPainter(const void* painter) const;
     void paintIndeterminate(QPainter* painter) const;
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::string m_touchState;
     QRectF m_paintedRect;
+    // The on face, the border and the caption around the bordered button.
+    WidgetSurfaceDelegate m_surface;
+    FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;
     std::unique_ptr<PainterBorder> m_border;

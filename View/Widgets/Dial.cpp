@@ -77,10 +77,8 @@ int Dial::internalAngle(int propertyAngle)
 }
 
 Dial::Dial(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
+    : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_clock([] { return std::chrono::steady_clock::now(); })
     , m_captions(std::make_unique<WidgetCaptions>(
           *this, [this] { return captionRect(); }, [this] { return valueLabelText(); }))
@@ -254,7 +252,7 @@ void Dial::resetIndex()
 
 void Dial::layoutForDialType()
 {
-    const float w = static_cast<float>(m_width);
+    const float w = static_cast<float>(widgetWidth());
     m_gripVisible = true;
     switch (m_dialType) {
     case 0:
@@ -298,7 +296,7 @@ void Dial::layoutForDialType()
 
 void Dial::fitToWidth()
 {
-    const double w = m_width;
+    const double w = widgetWidth();
     // A widget without width has nothing to fit.
     if (w <= 0)
         return;
@@ -471,19 +469,13 @@ double Dial::angleOfPoint(const QPointF& point) const
     return radians * 180 / pi;
 }
 
-void Dial::setGeometry(const QRect& rect)
+void Dial::resizeContent(const QRect&)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
     resetIndex();
-    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+}
+
+void Dial::geometryChanged(bool sizeChanged)
+{
     layoutForDialType();
     fitToWidth();
     if (sizeChanged)
@@ -492,7 +484,7 @@ void Dial::setGeometry(const QRect& rect)
 
 float Dial::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 QSize Dial::minimumSize() const
@@ -504,7 +496,7 @@ QSize Dial::minimumSize() const
 QPainterPath Dial::shape() const
 {
     QPainterPath path;
-    path.addRect(QRectF(0, 0, m_width, m_height));
+    path.addRect(widgetRect());
     return path;
 }
 
@@ -523,7 +515,7 @@ void Dial::refresh()
 // rectangle takes in the captions and the status icon beside the dial.
 void Dial::updatePaintedRect()
 {
-    QRectF painted(0, 0, m_width, m_height);
+    QRectF painted(0, 0, widgetWidth(), widgetHeight());
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
     if (m_valueLabel->label().isVisible())
@@ -539,7 +531,7 @@ void Dial::updatePaintedRect()
 QRect Dial::captionRect() const
 {
     const int a = m_borderSolid == 1 ? m_borderWidth : 0;
-    return {-a, -a, m_width + 2 * a, m_height + 2 * a};
+    return {-a, -a, widgetWidth() + 2 * a, widgetHeight() + 2 * a};
 }
 
 // ---- Input ----
@@ -727,7 +719,7 @@ void Dial::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     const int k = positionOfIndex(m_currentIndex);
     // The knob and the whole band in its off colour change only with the
     // size or the look: one cached layer, the on part drawn over it.
-    m_staticLayer.paint(painter, QRectF(0, 0, m_width, m_height), [this](QPainter& layer) {
+    m_staticLayer.paint(painter, widgetRect(), [this](QPainter& layer) {
         layer.setRenderHint(QPainter::Antialiasing);
         paintKnob(&layer);
         if (m_bandVisible)
@@ -825,8 +817,8 @@ void Dial::paintGrip(QPainter* painter, int position) const
     const double theta = -(m_startAngle + position) * pi / 180;
     const double cosT = std::cos(theta);
     const double sinT = std::sin(theta);
-    const double cx = static_cast<float>(m_width) * 0.5f + 0.5;
-    const double cy = static_cast<float>(m_height) * 0.5f + 0.5;
+    const double cx = static_cast<float>(widgetWidth()) * 0.5f + 0.5;
+    const double cy = static_cast<float>(widgetHeight()) * 0.5f + 0.5;
     if (m_gripShape == 0) {
         const QPointF c(m_centre + cosT * m_gripRadius, m_centre - sinT * m_gripRadius);
         painter->drawEllipse(c, m_gripSize / 2, m_gripSize / 2);

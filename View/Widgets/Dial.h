@@ -34,7 +34,7 @@ class WidgetCaptions;
 // offset from the start, 0 .. sweep. Types A to D differ in knob, band and
 // grip geometry. The knob face and the band's off colour are drawn once into
 // a cached layer, drawn anew when the size or the look changes. GUI thread.
-class Dial : public WidgetBase, public QGraphicsItem, public IStatusIndicatorDelegate
+class Dial : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -76,8 +76,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return true; }
     bool typeFlagA() const override { return false; }
     bool typeFlagB() const override { return true; }
@@ -91,7 +89,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override { return {m_width, 0}; }
+    QPoint statusIndicatorPosition(StatusIndicator*) override { return {widgetWidth(), 0}; }
     void statusIndicatorChanged() override { refresh(); }
 
     // The shown step's text and unit, the value caption's text.
@@ -105,6 +103,8 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
+    void resizeContent(const QRect& rect) override;
+    void geometryChanged(bool sizeChanged) override;
     void setSteps(std::size_t first, std::size_t count);
     void applyInitialProperties(const DictionaryType& properties);
     bool applyLook(Key key, const boost::any& value);
@@ -132,8 +132,6 @@ private:
 
     const bool m_operating;
     bool m_initialised = false;
-    int m_width = 0;
-    int m_height = 0;
     std::string m_modelName;
     std::string m_parameterKey;
     Clock m_clock;

@@ -19,14 +19,12 @@ const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
 } // namespace
 
 Image::Image(const DictionaryType& properties, bool operate)
-    : WidgetBase(nullptr)
+    : WidgetBase(nullptr, properties)
     , m_operating(operate)
     , m_background(std::make_unique<PainterBackground>(this))
     , m_border(std::make_unique<PainterBorder>(this))
     , m_text(std::make_unique<PainterText>(this))
 {
-    m_width = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH));
-    m_height = anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT));
     applyAllPropertyValues(properties);
     setGeometry(Common::geometryFromDictionary(properties));
     m_initialised = true;
@@ -81,28 +79,18 @@ int Image::effectiveBorderWidth() const
 
 float Image::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
-void Image::setGeometry(const QRect& rect)
+void Image::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    setPos(rect.topLeft());
-    prepareGeometryChange();
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         refresh();
 }
 
 QRectF Image::boundingRect() const
 {
-    return QRectF(0, 0, m_width, m_height);
+    return widgetRect();
 }
 
 void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -18,7 +18,6 @@ class PainterText;
 // inner text and an optional drop shadow. It binds no parameter and has no
 // control, so it neither reacts to touches nor shows a status icon. GUI thread.
 class Image : public WidgetBase,
-              public QGraphicsItem,
               public IPainterBackgroundDelegate,
               public IPainterBorderDelegate,
               public IPainterTextDelegate
@@ -34,8 +33,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return false; }
@@ -78,6 +75,7 @@ public:
     QPainterPath shapePath(bool inset) const;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void refresh();
     void applyEffect(const std::string& effectId);
     // The border width when a border is drawn, else 0.
@@ -85,8 +83,6 @@ private:
     std::string textOf(Key key) const;
     QColor colorOf(Key key) const;
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::unique_ptr<PainterBackground> m_background;

@@ -105,9 +105,7 @@ const DictionaryType* zoneWithId(const DictionaryTypeList& zones, int id)
 } // namespace
 
 Indicator::Indicator(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_onBackground(std::make_unique<PainterBackground>(this))
     , m_offBackground(std::make_unique<PainterBackground>(this))
@@ -359,25 +357,15 @@ void Indicator::propertyChanged(Key key, int index, const boost::any& value)
     updateAppearance();
 }
 
-void Indicator::setGeometry(const QRect& rect)
+void Indicator::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(lampRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         updateAppearance();
 }
 
 float Indicator::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 // ---- Appearance ----
@@ -615,7 +603,7 @@ int Indicator::labelMargin(PainterLabel*)
 QRect Indicator::labelRect(PainterLabel*)
 {
     const int inset = borderInset();
-    return {-inset, -inset, m_width + 2 * inset, m_height + 2 * inset};
+    return {-inset, -inset, widgetWidth() + 2 * inset, widgetHeight() + 2 * inset};
 }
 
 QString Indicator::labelFont(PainterLabel*)

@@ -31,7 +31,6 @@ class PainterText;
 // shared ones in both, the ON keys in zone 1's, the OFF keys in zone 0's.
 // It takes no input. GUI thread.
 class Indicator : public WidgetBase,
-                  public QGraphicsItem,
                   public IPainterBackgroundDelegate,
                   public IStatusIndicatorDelegate,
                   public IPainterBorderDelegate,
@@ -57,8 +56,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -82,7 +79,7 @@ public:
     bool isPressed(PainterBackground*) override { return false; }
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override { return {m_width, 0}; }
+    QPoint statusIndicatorPosition(StatusIndicator*) override { return {widgetWidth(), 0}; }
     void statusIndicatorChanged() override { updateAppearance(); }
 
     // IPainterBorderDelegate
@@ -113,6 +110,7 @@ public:
     std::string labelAlignment(PainterLabel*) override;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     // The texts of a derived zone range.
     struct ZoneRange
     {
@@ -135,7 +133,7 @@ private:
     void setThresholdPercent(int index, int percent);
     // Brings the painters up to date and repaints the lamp.
     void updateAppearance();
-    QRectF lampRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF lampRect() const { return widgetRect(); }
     void updatePaintedRect();
     void applyEffect(const std::string& effectId);
     int borderInset() const;
@@ -148,8 +146,6 @@ private:
     // 1 for the ON painters, 0 for the OFF ones, -1 for any other.
     int zoneOf(const void* painter) const;
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     int m_currentZone = 1;

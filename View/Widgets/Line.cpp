@@ -67,8 +67,7 @@ Line::DrawingRoutine Line::drawingRoutine(const std::string& lineStyle)
 }
 
 Line::Line(const DictionaryType& properties, bool operate)
-    : QGraphicsItem(nullptr)
-    , WidgetBase(nullptr)
+    : WidgetBase(nullptr)
     , m_operating(operate)
 {
     applyAllPropertyValues(properties, isPointKey);
@@ -246,18 +245,11 @@ void Line::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     m_drawingRoutine(painter, m_points, QBrush(m_color), m_width);
 }
 
-void Line::setGeometry(const QRect& rect)
+void Line::resizeContent(const QRect& rect)
 {
-    prepareGeometryChange();
-    setPos(rect.topLeft());
     moveExtremePoint(true, rect.width());
     moveExtremePoint(false, rect.height());
-    const QRectF scene = mapRectToScene(boundingRect());
     setProperty(WIDGET_APPEARANCE_SHAPEPOINTS, 0, Common::toStdString(Common::polygonToString(m_points, rect)));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
 }
 
 // The point farthest right (of equal ones the later) takes the width; for a

@@ -15,7 +15,7 @@
 // form (WIDGET_APPEARANCE_ARGUMENT, the bearing: 0 up, 90 right, 180 down;
 // WIDGET_APPEARANCE_MOVINGRADIUS, the length). The line's colour and width
 // live under the border keys. GUI thread.
-class Line : public QGraphicsItem, public WidgetBase
+class Line : public WidgetBase
 {
 public:
     // Draws the segment p0-p1 with the brush and pen width.
@@ -31,8 +31,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return false; }
     bool typeFlagB() const override { return false; }
@@ -51,6 +49,11 @@ public:
     static DrawingRoutine drawingRoutine(const std::string& lineStyle);
 
 private:
+    // The points' extent is the geometry's size; the properties keep the
+    // shape points of the new geometry and the bounding rectangle.
+    void resizeContent(const QRect& rect) override;
+    QRectF geometryRect() const override { return boundingRect(); }
+
     void applyPointsFromDictionary(const DictionaryType& properties);
     void setShapePoints(int index, const boost::any& value);
     void moveStart(bool horizontal, const boost::any& value);

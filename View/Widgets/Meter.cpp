@@ -52,15 +52,17 @@ int enumerationOf(const std::string& id, int (*fromString)(const std::string&), 
 } // namespace
 
 Meter::Meter(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
+    : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
+    , m_surface(*this, [this](bool inset) { return barPath(inset); }, [this] { return barArea(); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    m_surface.setColorSource([this] { return colorValue(WIDGET_APPEARANCE_OFFCOLOR); });
+    m_surface.setWithoutImage();
     m_meterType = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_METERTYPE)), meterTypeFromString,
                                 meterTypeToString, m_meterType);
     m_basePoint = enumerationOf(anyCastStringOrEmpty(properties.get(WIDGET_CONTROL_BARBASEPOINT)),
@@ -177,12 +179,12 @@ void Meter::setPixelThresholds()
 
 int Meter::alongExtent() const
 {
-    return m_direction == MaximumTop ? m_height : m_width;
+    return m_direction == MaximumTop ? widgetHeight() : widgetWidth();
 }
 
 int Meter::acrossExtent() const
 {
-    return m_direction == MaximumTop ? m_width : m_height;
+    return m_direction == MaximumTop ? widgetWidth() : widgetHeight();
 }
 
 int Meter::meterLength() const
@@ -365,19 +367,13 @@ void Meter::showValue(int value)
     update(changed.adjusted(-1, -1, 1, 1));
 }
 
-void Meter::setGeometry(const QRect& rect)
+void Meter::resizeContent(const QRect&)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
     resetLevel();
-    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+}
+
+void Meter::geometryChanged(bool sizeChanged)
+{
     if (m_table->texts().empty())
         setPixelThresholds();
     if (sizeChanged)
@@ -386,7 +382,7 @@ void Meter::setGeometry(const QRect& rect)
 
 float Meter::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 QSize Meter::minimumSize() const
@@ -398,7 +394,7 @@ QSize Meter::minimumSize() const
 QPainterPath Meter::shape() const
 {
     QPainterPath path;
-    path.addRect(QRectF(0, 0, m_width, m_height));
+    path.addRect(widgetRect());
     return path;
 }
 
@@ -419,7 +415,7 @@ void Meter::refresh()
 void Meter::updatePaintedRect()
 {
     const double scale = scaleTextExtent() + borderExtent();
-    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted.toAlignedRect();
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
@@ -575,7 +571,7 @@ void Meter::drawGloss(QPainter& painter) const
 void Meter::drawScale(QPainter& painter) const
 {
     const int length = meterLength();
-    const ScalePainter::Bar bar {m_direction, m_width, m_height, m_margin, alongExtent() - m_margin,
+    const ScalePainter::Bar bar {m_direction, widgetWidth(), widgetHeight(), m_margin, alongExtent() - m_margin,
                                  length,      barOffset(), barWidth()};
     const auto placed = [&](const std::map<int, std::string>& marks) {
         ScalePainter::Marks shown;
@@ -589,35 +585,10 @@ void Meter::drawScale(QPainter& painter) const
 
 // ---- Delegates ----
 
-QColor Meter::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Meter::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-QColor Meter::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Meter::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Meter::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
 QPoint Meter::statusIndicatorPosition(StatusIndicator*)
 {
     const int extent = borderExtent();
-    return {m_width + extent, -extent};
+    return {widgetWidth() + extent, -extent};
 }
 
 void Meter::statusIndicatorChanged()
@@ -627,46 +598,4 @@ void Meter::statusIndicatorChanged()
     updateStatusIndicatorPosition();
     updatePaintedRect();
     update();
-}
-
-bool Meter::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Meter::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QRect Meter::labelRect(PainterLabel*)
-{
-    const int extent = borderExtent();
-    return {-extent, -extent, m_width + 2 * extent, m_height + 2 * extent};
-}
-
-QString Meter::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Meter::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Meter::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Meter::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Meter::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QFont>
 #include <QGraphicsItem>
@@ -36,12 +35,7 @@ class PainterLabel;
 // and gloss) is drawn once into premultiplied ARGB32 pixmaps, rebuilt only
 // when the size or a property changes; a value change repaints only the
 // part of the bar between the old and the new position. GUI thread.
-class Meter : public WidgetBase,
-              public QGraphicsItem,
-              public IPainterBackgroundDelegate,
-              public IPainterBorderDelegate,
-              public IStatusIndicatorDelegate,
-              public IPainterLabelDelegate
+class Meter : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     enum Direction { MaximumRight = 0, MaximumLeft = 1, MaximumTop = 2 };
@@ -77,8 +71,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -91,38 +83,14 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate: the whole bar in the off colour.
-    QPainterPath backgroundPath(PainterBackground*) override { return barPath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return barArea(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override { return "ID_RESSTR_LISTS_EXPANSIONMODE_NONE"; }
-    ImageTypeIDPair backgroundImage(PainterBackground*) override { return {std::string(), 0}; }
-    bool isBackgroundImageVisible(PainterBackground*) override { return false; }
-    bool isPressed(PainterBackground*) override { return false; }
-
-    // IPainterBorderDelegate: the border follows the bar.
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return barPath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     // The icon is drawn over the cached layers: they stay as they are.
     void statusIndicatorChanged() override;
 
-    // IPainterLabelDelegate
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override;
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
-
 private:
+    void resizeContent(const QRect& rect) override;
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     void loadValueTables();
     void setPreviewThreshold(Key key, float ratio);
@@ -162,8 +130,6 @@ private:
     const bool m_operating;
     bool m_initialised = false;
     int m_level = 0;
-    int m_width = 0;
-    int m_height = 0;
     const int m_margin;
     int m_meterType = 0;
     int m_basePoint = BaseMinimum;
@@ -189,6 +155,10 @@ private:
     StaticLayerCache m_staticLayer;
     StaticLayerCache m_litLayer;
 
+    // The whole bar in the off colour, the border following it, and the
+    // caption around the bordered widget.
+    WidgetSurfaceDelegate m_surface;
+    FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;

@@ -87,14 +87,12 @@ int lastFitting(int first, int last, const std::function<bool(int)>& fits)
 } // namespace
 
 PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
     const QFont textFont = Common::fontFromString(Common::toQString(anyCastStringOrEmpty(properties.get(WIDGET_TEXT_FONT))));
@@ -230,8 +228,8 @@ void PlayInfo::layoutLines()
 
 QRect PlayInfo::box(Box which) const
 {
-    const double w = m_width;
-    const double h = m_height;
+    const double w = widgetWidth();
+    const double h = widgetHeight();
     const int left = int(0.2 * w + 10);
     const int lineWidth = int(0.8 * w - 20);
     switch (which) {
@@ -256,7 +254,7 @@ QRect PlayInfo::box(Box which) const
     case Box::Unavailable:
         return {0, 0, int(0.8 * w), int(0.3 * h)};
     case Box::Placeholder:
-        return {0, 0, m_width, int(0.35 * h)};
+        return {0, 0, widgetWidth(), int(0.35 * h)};
     }
     return {};
 }
@@ -317,7 +315,7 @@ int PlayInfo::fitPixelSize(const QFont& font, const QSize& boxSize, const QStrin
 
 void PlayInfo::fitFonts()
 {
-    const int height = m_height;
+    const int height = widgetHeight();
     const auto fit = [height](QFont& font, const QRect& fitBox, const QString& reference) {
         const int size = fitPixelSize(font, fitBox.size(), reference, height);
         // A size of 0 or less leaves the font as it is.
@@ -336,18 +334,8 @@ void PlayInfo::fitFonts()
     fit(m_placeholderFont, box(Box::Placeholder), QStringLiteral("Play Info"));
 }
 
-void PlayInfo::setGeometry(const QRect& rect)
+void PlayInfo::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(panelRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged || m_operating)
         fitFonts();
     if (sizeChanged)
@@ -397,14 +385,14 @@ void PlayInfo::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->save();
     QPen divider(colorValue(WIDGET_APPEARANCE_BORDERCOLOR), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter->setPen(divider);
-    const int dividerX = int(0.2 * m_width);
-    painter->drawLine(dividerX, 1, dividerX, m_height - 1);
+    const int dividerX = int(0.2 * widgetWidth());
+    painter->drawLine(dividerX, 1, dividerX, widgetHeight() - 1);
     if (m_operating) {
         paintContent(painter, color);
     } else {
         painter->setPen(placeholderColor);
         painter->setFont(m_placeholderFont);
-        painter->drawText(QRect(dividerX, 0, m_width - dividerX, m_height), Qt::AlignCenter, QStringLiteral("Play Info"));
+        painter->drawText(QRect(dividerX, 0, widgetWidth() - dividerX, widgetHeight()), Qt::AlignCenter, QStringLiteral("Play Info"));
     }
     painter->restore();
     m_label->paint(painter);
@@ -477,5 +465,5 @@ QPainterPath PlayInfo::outline(bool inset) const
 QPoint PlayInfo::statusIndicatorPosition(StatusIndicator*)
 {
     const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {m_width + b, -b};
+    return {widgetWidth() + b, -b};
 }

@@ -29,7 +29,7 @@ class ScrollingTextItem;
 // under WidgetKey::Value. It takes no input. Without a device it shows only
 // its frame and status icon; with the device offline "Play information
 // unavailable". On a design canvas it shows "Play Info". GUI thread.
-class PlayInfo : public WidgetBase, public QGraphicsItem, public IStatusIndicatorDelegate
+class PlayInfo : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     // The boxes of the layout.
@@ -86,8 +86,6 @@ public:
     float aspectRatio() const override { return 5.0f; }
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {250, 50}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return false; }
     bool typeFlagB() const override { return false; }
@@ -105,10 +103,11 @@ public:
     void statusIndicatorChanged() override { refresh(); }
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     void takePlayInfo(const DictionaryType& record);
     void refresh();
-    QRectF panelRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF panelRect() const { return widgetRect(); }
     void updatePaintedRect();
     void fitFonts();
     // Places the two information lines' clipping boxes and texts and starts
@@ -121,8 +120,6 @@ private:
     void paintContent(QPainter* painter, const QColor& color);
     void paintInput(QPainter* painter, const QColor& color);
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::string m_deviceModel;

@@ -18,6 +18,7 @@
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -70,17 +71,20 @@ int boundIndex(const std::vector<std::string>& texts, std::string text, const st
 } // namespace
 
 Slider::Slider(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
+    : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_direction(directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), 2))
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
-    , m_valueLabel(std::make_unique<PainterValueLabel>(this))
+    , m_surface(*this, [this](bool inset) { return slitPath(inset); }, [this] { return slitRect(); })
+    , m_captions(std::make_unique<WidgetCaptions>(
+          *this, [this] { return captionRect(); }, [this] { return valueText(); }))
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
+    , m_valueLabel(std::make_unique<PainterValueLabel>(m_captions.get()))
 {
+    m_surface.setColorSource([this] { return colorValue(WIDGET_APPEARANCE_OFFCOLOR); });
+    m_surface.setWithoutImage();
     setFlag(QGraphicsItem::ItemIsFocusable);
     const ControllerLink& link = ControllerLink::current();
     m_touchPanelController = link.controllerType(link.currentPanelAndPage().first) == touchPanel;
@@ -199,14 +203,14 @@ void Slider::resetKnobPosition()
 
 int Slider::alongExtent() const
 {
-    return m_direction == 2 ? m_height : m_width;
+    return m_direction == 2 ? widgetHeight() : widgetWidth();
 }
 
 Slider::Track Slider::track() const
 {
     Track t;
     const int along = alongExtent();
-    const int across = m_direction == 2 ? m_width : m_height;
+    const int across = m_direction == 2 ? widgetWidth() : widgetHeight();
     const int knob = m_touchPanelController ? 0 : intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
     t.slitWidth = intValue(WIDGET_APPEARANCE_SLIDER_SLITWIDTH);
     if (2 * m_margin < knob) {
@@ -307,8 +311,8 @@ QPointF Slider::knobCentre(int position) const
     if (m_direction == 0)
         return {double(position), across};
     if (m_direction == 1)
-        return {double(m_width - position), across};
-    return {across, double(m_height - position)};
+        return {double(widgetWidth() - position), across};
+    return {across, double(widgetHeight() - position)};
 }
 
 void Slider::refresh()
@@ -513,26 +517,20 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
     refresh();
 }
 
-void Slider::setGeometry(const QRect& rect)
+void Slider::resizeContent(const QRect&)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
     resetKnobPosition();
-    const QRectF scene = mapRectToScene(QRectF(0, 0, m_width, m_height));
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+}
+
+void Slider::geometryChanged(bool sizeChanged)
+{
     if (sizeChanged)
         refresh();
 }
 
 float Slider::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 QSize Slider::minimumSize() const
@@ -559,7 +557,7 @@ QRectF Slider::boundingRect() const
 void Slider::updatePaintedRect()
 {
     const double scale = scaleTextExtent();
-    QRectF painted = QRectF(0, 0, m_width, m_height).adjusted(-scale, -scale, scale, scale);
+    QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted;
     if (m_label->label().isVisible())
         painted |= m_label->label().rect();
@@ -581,7 +579,7 @@ double Slider::scaleTextExtent() const
 QPainterPath Slider::shape() const
 {
     QPainterPath path;
-    path.addRect(QRectF(0, 0, m_width, m_height));
+    path.addRect(widgetRect());
     return path;
 }
 
@@ -593,7 +591,7 @@ int Slider::effectiveBorderWidth() const
 QRect Slider::captionRect() const
 {
     const int e = effectiveBorderWidth();
-    return {-e, -e, m_width + 2 * e, m_height + 2 * e};
+    return {-e, -e, widgetWidth() + 2 * e, widgetHeight() + 2 * e};
 }
 
 void Slider::send(int value)
@@ -756,9 +754,9 @@ void Slider::paintLitPart(QPainter* painter, int position)
     if (m_direction == 0)
         lit = QRectF(0, slit.y(), position, slit.height());
     else if (m_direction == 1)
-        lit = QRectF(m_width - position, slit.y(), slit.width(), slit.height());
+        lit = QRectF(widgetWidth() - position, slit.y(), slit.width(), slit.height());
     else
-        lit = QRectF(slit.x(), m_height - position, slit.width(), slit.height());
+        lit = QRectF(slit.x(), widgetHeight() - position, slit.width(), slit.height());
     // The whole slit lit is one cached layer; the value shows a part of it.
     m_litLayer.paintPart(painter, slit, lit, [this, slit](QPainter& layer) { drawLitSlit(layer, slit); });
 }
@@ -864,7 +862,7 @@ void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap) const
 void Slider::paintScale(QPainter* painter) const
 {
     const Track t = track();
-    const ScalePainter::Bar bar {m_direction, m_width,       m_height,    t.start,
+    const ScalePainter::Bar bar {m_direction, widgetWidth(),       widgetHeight(),    t.start,
                                  t.end,       t.length,      t.slitOffset, t.slitWidth};
     // Marks of values outside the range are left out.
     const auto placed = [&](const std::map<int, std::string>& marks) {
@@ -880,94 +878,13 @@ void Slider::paintScale(QPainter* painter) const
         .paint(*painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 
-QColor Slider::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Slider::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string Slider::imageExpansionMode(PainterBackground*)
-{
-    return "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
-}
-
-QColor Slider::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Slider::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string Slider::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
 QPoint Slider::statusIndicatorPosition(StatusIndicator*)
 {
     const int e = effectiveBorderWidth();
-    return {m_width + e, -e};
+    return {widgetWidth() + e, -e};
 }
 
-bool Slider::isLabelVisible(PainterLabel*)
-{
-    return boolValue(WIDGET_LABEL_VISIBLE);
-}
-
-int Slider::labelMargin(PainterLabel*)
-{
-    return intValue(WIDGET_LABEL_MARGIN);
-}
-
-QString Slider::labelFont(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_FONT));
-}
-
-QString Slider::labelText(PainterLabel*)
-{
-    return Common::toQString(textValue(WIDGET_LABEL_TEXT));
-}
-
-QColor Slider::labelColor(PainterLabel*)
-{
-    return colorValue(WIDGET_LABEL_COLOR);
-}
-
-std::string Slider::labelPosition(PainterLabel*)
-{
-    return textValue(WIDGET_LABEL_POSITION);
-}
-
-std::string Slider::labelAlignment(PainterLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_LABEL_POSITION), textValue(WIDGET_LABEL_HALIGNMENT),
-                                      textValue(WIDGET_LABEL_VALIGNMENT));
-}
-
-bool Slider::isValueLabelVisible(PainterValueLabel*)
-{
-    return boolValue(WIDGET_VALUELABEL_VISIBLE);
-}
-
-int Slider::valueLabelMargin(PainterValueLabel*)
-{
-    return intValue(WIDGET_VALUELABEL_MARGIN);
-}
-
-QString Slider::valueLabelFont(PainterValueLabel*)
-{
-    return Common::toQString(textValue(WIDGET_VALUELABEL_FONT));
-}
-
-QString Slider::valueLabelText(PainterValueLabel*)
+QString Slider::valueText() const
 {
     if (m_modelName.empty() || m_parameterKey.empty())
         return {};
@@ -977,20 +894,4 @@ QString Slider::valueLabelText(PainterValueLabel*)
                                                                       static_cast<int>(m_rangeValues.size()) - 1))];
     const std::string& text = m_table->textAt(m_table->indexOf(shown));
     return Common::toQString(text + m_unit);
-}
-
-QColor Slider::valueLabelColor(PainterValueLabel*)
-{
-    return colorValue(WIDGET_VALUELABEL_COLOR);
-}
-
-std::string Slider::valueLabelPosition(PainterValueLabel*)
-{
-    return textValue(WIDGET_VALUELABEL_POSITION);
-}
-
-std::string Slider::valueLabelAlignment(PainterValueLabel*)
-{
-    return PainterLabel::alignmentFor(textValue(WIDGET_VALUELABEL_POSITION), textValue(WIDGET_VALUELABEL_HALIGNMENT),
-                                      textValue(WIDGET_VALUELABEL_VALIGNMENT));
 }

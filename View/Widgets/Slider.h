@@ -1,14 +1,11 @@
 #pragma once
 
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
-#include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include <QFont>
 #include <QGraphicsItem>
@@ -27,6 +24,7 @@ class PainterBorder;
 class PainterLabel;
 class PainterValueLabel;
 class QPixmap;
+class WidgetCaptions;
 
 // The fader of a page: a slit with an optional scale beside it and a knob
 // the operator drags along it. The knob's positions are the entries of the
@@ -38,13 +36,7 @@ class QPixmap;
 // pointer rests on at the release is sent when it was not sent yet.
 // Horizontal (maximum right or left) or vertical (maximum at the top). GUI
 // thread.
-class Slider : public WidgetBase,
-               public QGraphicsItem,
-               public IPainterBackgroundDelegate,
-               public IPainterBorderDelegate,
-               public IStatusIndicatorDelegate,
-               public IPainterLabelDelegate,
-               public IPainterValueLabelDelegate
+class Slider : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     using Clock = std::chrono::steady_clock;
@@ -90,8 +82,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return true; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -105,45 +95,9 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate: the slit in the off colour.
-    QPainterPath backgroundPath(PainterBackground*) override { return slitPath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return slitRect(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override;
-    ImageTypeIDPair backgroundImage(PainterBackground*) override { return {std::string(), 0}; }
-    bool isBackgroundImageVisible(PainterBackground*) override { return false; }
-    bool isPressed(PainterBackground*) override { return false; }
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return slitPath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override;
     void statusIndicatorChanged() override { refresh(); }
-
-    // IPainterLabelDelegate
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override { return captionRect(); }
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
-
-    // IPainterValueLabelDelegate: the shown value's text and unit.
-    bool isValueLabelVisible(PainterValueLabel*) override;
-    int valueLabelMargin(PainterValueLabel*) override;
-    QRect valueLabelRect(PainterValueLabel*) override { return captionRect(); }
-    QString valueLabelFont(PainterValueLabel*) override;
-    QString valueLabelText(PainterValueLabel*) override;
-    QColor valueLabelColor(PainterValueLabel*) override;
-    std::string valueLabelPosition(PainterValueLabel*) override;
-    std::string valueLabelAlignment(PainterValueLabel*) override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -153,6 +107,8 @@ protected:
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
 
 private:
+    void resizeContent(const QRect& rect) override;
+    void geometryChanged(bool sizeChanged) override;
     struct Track
     {
         int start = 0;
@@ -188,6 +144,8 @@ private:
     QRectF slitRect() const;
     QPainterPath slitPath(bool inset) const;
     QRect captionRect() const;
+    // The shown value's text and unit, for the value caption.
+    QString valueText() const;
     QPointF knobCentre(int position) const;
     // The pointer's distance along the track, from the grab offset.
     int pointerDistance(const QPointF& point) const;
@@ -209,8 +167,6 @@ private:
     std::function<Clock::time_point()> m_now = Clock::now;
     std::optional<Clock::time_point> m_lastSendTime;
     int m_currentIndex = 0;
-    int m_width = 0;
-    int m_height = 0;
     int m_margin = 0;
     // Where the knob was last painted (none before the first paint).
     std::optional<int> m_paintedKnob;
@@ -239,6 +195,9 @@ private:
     // since (sent at the release when it differs).
     std::optional<int> m_lastSentValue;
     std::optional<int> m_pendingValue;
+    // The slit in the off colour with its border, and the captions.
+    WidgetSurfaceDelegate m_surface;
+    std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterBackground> m_background;
     StaticLayerCache m_staticLayer;
     // The whole slit lit, of which the value shows a part; the knob, kept

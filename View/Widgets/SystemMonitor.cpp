@@ -31,9 +31,7 @@ const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
 } // namespace
 
 SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
-    : WidgetBase(nullptr)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(nullptr, properties)
     , m_operating(operate)
     , m_statusTextId(QString::fromLatin1(statusOffline))
     , m_statusColor(grey)
@@ -41,7 +39,7 @@ SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
     , m_text(std::make_unique<PainterText>(this))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
     // The status gives the colour; the tile shows no picture and takes the
@@ -160,28 +158,18 @@ void SystemMonitor::setShadowShown(bool shown)
 
 float SystemMonitor::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
-void SystemMonitor::setGeometry(const QRect& rect)
+void SystemMonitor::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(boundingRect());
-    WidgetBase::setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    WidgetBase::setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    WidgetBase::setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    WidgetBase::setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         refresh();
 }
 
 QRectF SystemMonitor::boundingRect() const
 {
-    return QRectF(0, 0, m_width, m_height);
+    return widgetRect();
 }
 
 void SystemMonitor::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -28,7 +28,6 @@ class QZMSClientFacade;
 // carries a device assignment. GUI thread.
 class SystemMonitor : public QObject,
                       public WidgetBase,
-                      public QGraphicsItem,
                       public IPainterTextDelegate
 {
     Q_OBJECT
@@ -48,8 +47,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
@@ -84,6 +81,7 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     void showStatus(const char* textId, const QColor& color);
     // Repaints the item, or the whole scene.
@@ -92,8 +90,6 @@ private:
     void applyEffect(const std::string& effectId);
     QPainterPath outline(bool inset) const;
 
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::string m_touchState = "OffReleased";

@@ -25,14 +25,12 @@ const char* const placeholderFontText = "Noto Sans CJK JP Regular,30,-1,5,50,0,0
 } // namespace
 
 Transport::Transport(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
-    , m_labelAnswers(*this, [this] { return QSize(m_width, m_height); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
     , m_placeholderFont(Common::fontFromString(QString::fromLatin1(placeholderFontText)))
 {
@@ -101,18 +99,8 @@ void Transport::refresh()
     update(boundingRect());
 }
 
-void Transport::setGeometry(const QRect& rect)
+void Transport::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(panelRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         refresh();
     if (sizeChanged || m_operating)
@@ -121,8 +109,8 @@ void Transport::setGeometry(const QRect& rect)
 
 void Transport::fitPlaceholderFont()
 {
-    const int size = PlayInfo::fitPixelSize(m_placeholderFont, QSize(m_width, int(0.35 * m_height)),
-                                            QStringLiteral("Transport"), m_height);
+    const int size = PlayInfo::fitPixelSize(m_placeholderFont, QSize(widgetWidth(), int(0.35 * widgetHeight())),
+                                            QStringLiteral("Transport"), widgetHeight());
     if (size > 0)
         m_placeholderFont.setPixelSize(size);
 }
@@ -246,7 +234,7 @@ QPainterPath Transport::outline(bool inset) const
 QPoint Transport::statusIndicatorPosition(StatusIndicator*)
 {
     const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {m_width + b, -b};
+    return {widgetWidth() + b, -b};
 }
 
 QColor Transport::buttonColor()

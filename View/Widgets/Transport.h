@@ -27,7 +27,6 @@ class PainterLabel;
 // "Device is offline" instead. Without a device assignment it shows only its
 // frame; on a design canvas "Transport". GUI thread.
 class Transport : public WidgetBase,
-                  public QGraphicsItem,
                   public IStatusIndicatorDelegate,
                   public ITransportDelegate,
                   public ITransportControlDelegate
@@ -48,8 +47,6 @@ public:
     float aspectRatio() const override { return 5.0f; }
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {250, 50}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return false; }
     bool typeFlagB() const override { return false; }
@@ -86,15 +83,14 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void applyInitialProperties(const DictionaryType& properties);
     void refresh();
-    QRectF panelRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF panelRect() const { return widgetRect(); }
     void updatePaintedRect();
     void fitPlaceholderFont();
     QPainterPath outline(bool inset) const;
 
-    int m_height = 0;
-    int m_width = 0;
     const bool m_operating;
     int m_pressedId = -1;
     bool m_initialised = false;

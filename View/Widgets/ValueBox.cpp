@@ -21,9 +21,7 @@
 #include <algorithm>
 
 ValueBox::ValueBox(const DictionaryType& properties, bool operate)
-    : WidgetBase(this)
-    , m_width(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)))
-    , m_height(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
+    : WidgetBase(this, properties)
     , m_operating(operate)
     , m_background(std::make_unique<PainterBackground>(this))
     , m_border(std::make_unique<PainterBorder>(this))
@@ -184,25 +182,15 @@ void ValueBox::showValue()
     update(boxRect());
 }
 
-void ValueBox::setGeometry(const QRect& rect)
+void ValueBox::geometryChanged(bool sizeChanged)
 {
-    const bool sizeChanged = rect.width() != m_width || rect.height() != m_height;
-    prepareGeometryChange();
-    setPos(rect.topLeft());
-    m_width = rect.width();
-    m_height = rect.height();
-    const QRectF scene = mapRectToScene(boxRect());
-    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
-    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
-    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
-    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
     if (sizeChanged)
         refresh();
 }
 
 float ValueBox::aspectRatio() const
 {
-    return m_height == 0 ? 0.0f : static_cast<float>(m_width) / static_cast<float>(m_height);
+    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -308,11 +296,11 @@ std::string ValueBox::textDirection(PainterText*)
 QPoint ValueBox::statusIndicatorPosition(StatusIndicator*)
 {
     const int b = effectiveBorderWidth();
-    return {m_width + b, -b};
+    return {widgetWidth() + b, -b};
 }
 
 QRect ValueBox::captionRect() const
 {
     const int b = effectiveBorderWidth();
-    return {-b, -b, m_width + 2 * b, m_height + 2 * b};
+    return {-b, -b, widgetWidth() + 2 * b, widgetHeight() + 2 * b};
 }

@@ -31,7 +31,6 @@ class WidgetCaptions;
 // value; the design view shows the designer's text. A reported value
 // repaints the box's own rectangle. GUI thread.
 class ValueBox : public WidgetBase,
-                 public QGraphicsItem,
                  public IPainterBackgroundDelegate,
                  public IPainterBorderDelegate,
                  public IPainterTextDelegate,
@@ -51,8 +50,6 @@ public:
     float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
-    QGraphicsItem* graphicsItem() override { return this; }
-    void setGeometry(const QRect& rect) override;
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
     bool hasStatefulIndicator() const override { return false; }
@@ -113,10 +110,11 @@ protected:
     bool hasParameter() const { return !m_modelName.empty() && !m_parameterKey.empty(); }
 
 private:
+    void geometryChanged(bool sizeChanged) override;
     void reloadParameterInfo();
     void refresh();
     void showValue();
-    QRectF boxRect() const { return QRectF(0, 0, m_width, m_height); }
+    QRectF boxRect() const { return widgetRect(); }
     void updatePaintedRect();
     int effectiveBorderWidth() const;
     QRect captionRect() const;
@@ -124,8 +122,6 @@ private:
 
     int m_currentIndex = 0;
     bool m_hasValue = false;
-    int m_width = 0;
-    int m_height = 0;
     const bool m_operating;
     bool m_initialised = false;
     std::string m_modelName;

@@ -15,8 +15,10 @@ const char* const snapshotGroupName = "Snapshot Group";
 
 } // namespace
 
-WidgetBase::WidgetBase(IStatusIndicatorDelegate* statusDelegate)
+WidgetBase::WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties)
     : m_current(&m_own)
+    , m_size(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)),
+             anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
 {
     if (statusDelegate)
         m_statusIndicator = std::make_unique<StatusIndicator>(statusDelegate);
@@ -130,6 +132,21 @@ void WidgetBase::assignParameter(int index, const DictionaryType& assignment)
 {
     m_current->assignParameter(index, assignment);
     updateStatusIndicator();
+}
+
+void WidgetBase::setGeometry(const QRect& rect)
+{
+    const bool sizeChanged = rect.size() != m_size;
+    prepareGeometryChange();
+    setPos(rect.topLeft());
+    m_size = rect.size();
+    resizeContent(rect);
+    const QRectF scene = mapRectToScene(geometryRect());
+    setProperty(WIDGET_APPEARANCE_POSITIONX, 0, int(scene.x()));
+    setProperty(WIDGET_APPEARANCE_POSITIONY, 0, int(scene.y()));
+    setProperty(WIDGET_APPEARANCE_SIZEWIDTH, 0, int(scene.width()));
+    setProperty(WIDGET_APPEARANCE_SIZEHEIGHT, 0, int(scene.height()));
+    geometryChanged(sizeChanged);
 }
 
 int WidgetBase::setStatusIndicatorHidden(bool hidden)

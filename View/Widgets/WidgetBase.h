@@ -3,6 +3,10 @@
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/WidgetProperties.h"
 
+#include <QGraphicsItem>
+#include <QRectF>
+#include <QSize>
+
 #include <functional>
 #include <memory>
 
@@ -14,18 +18,19 @@ class StatusIndicator;
 // Parameter 0 is fully assigned: a device id, an address and a parameter id.
 bool isParameterAssigned(const IWidget& widget);
 
-// The base of every page widget: keeps the widget's properties, owns its
-// status icon and answers the parameter questions from the properties.
-// While an edit is open every query and setProperty work on the editing
-// copy. A concrete widget also derives from QGraphicsItem and from the
-// painter delegates it needs, and applies property values in its
-// propertyChanged. GUI thread; the status indicator alone is also reached
-// from the thread that reports device states.
-class WidgetBase : public IWidget
+// The base of every page widget: the graphics item that keeps the widget's
+// properties, its size and its status icon, and answers the parameter
+// questions from the properties. While an edit is open every query and
+// setProperty work on the editing copy. A concrete widget paints, applies
+// property values in its propertyChanged and lays itself out for a new
+// size in the geometry hooks. GUI thread; the status indicator alone is
+// also reached from the thread that reports device states.
+class WidgetBase : public IWidget, public QGraphicsItem
 {
 public:
-    // With a delegate the widget gets a status icon; without, none.
-    explicit WidgetBase(IStatusIndicatorDelegate* statusDelegate);
+    // With a delegate the widget gets a status icon; without, none. The
+    // widget starts at the size its properties give.
+    explicit WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties = {});
     ~WidgetBase() override;
 
     DictionaryType getProperties() const override { return m_current->copyDictionary(); }
@@ -48,6 +53,11 @@ public:
     // parameter when it is fully assigned; else empty.
     QString parameterDescription() const override;
     int updateStatusIndicator() override;
+    QGraphicsItem* graphicsItem() override { return this; }
+    // Moves the item to the rectangle's corner and takes its size, then
+    // writes the scene position and size of geometryRect() into the
+    // properties; the hooks in between are the kind's own.
+    void setGeometry(const QRect& rect) override;
     // Calls propertyChanged(WIDGET_PARAMETERASSIGNMENT, i, empty dictionary)
     // for every parameter, so that each widget brings its reaction up to date
     // without changing its assignment.
@@ -86,6 +96,22 @@ public:
     int paintStatusIndicator(QPainter* painter);
     int updateStatusIndicatorPosition();
 
+protected:
+    // The size setGeometry last gave the widget, and the rectangle of that
+    // size at the item's origin.
+    int widgetWidth() const { return m_size.width(); }
+    int widgetHeight() const { return m_size.height(); }
+    QRectF widgetRect() const { return QRectF(0, 0, m_size.width(), m_size.height()); }
+
+    // The rectangle whose scene position and size the properties keep.
+    virtual QRectF geometryRect() const { return widgetRect(); }
+    // Called by setGeometry once the item has moved and taken the new size,
+    // before the properties are written.
+    virtual void resizeContent(const QRect& rect) { (void)rect; }
+    // Called by setGeometry after the properties are written; sizeChanged
+    // says whether the size differs from the one before.
+    virtual void geometryChanged(bool sizeChanged) { (void)sizeChanged; }
+
 private:
     bool isParameterAssigned() const;
 
@@ -93,4 +119,5 @@ private:
     WidgetProperties m_own;
     std::unique_ptr<WidgetProperties> m_editingCopy;
     std::unique_ptr<StatusIndicator> m_statusIndicator;
+    QSize m_size;
 };

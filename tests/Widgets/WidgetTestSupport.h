@@ -163,6 +163,8 @@ public:
     QSize minimumSize() const override { return {}; }
     QGraphicsItem* graphicsItem() override { return nullptr; }
     void setGeometry(const QRect&) override {}
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
     bool isSelectable() const override { return true; }
     bool typeFlagA() const override { return true; }
     bool typeFlagB() const override { return true; }
