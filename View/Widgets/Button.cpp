@@ -49,7 +49,6 @@ int currentControllerType()
 Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
     : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_paintedRect(buttonRect())
     , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
     , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_onBackground(std::make_unique<PainterBackground>(&m_surface))
@@ -59,6 +58,7 @@ Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
     , m_offText(std::make_unique<PainterText>(this))
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    setPaintedRect(buttonRect(), {});
     m_surface.setPressedSource([this] { return m_touchState == ButtonTouchState::OnPressed; });
     applyInitialProperties(properties);
     if (m_operating) {
@@ -111,7 +111,7 @@ void Button::propertyChanged(Key key, int index, const boost::any& value)
         m_touchState = state;
         // Both looks are laid out already: only the drawing changes.
         if (m_initialised)
-            update(m_paintedRect);
+            update(boundingRect());
         return;
     } else {
         setProperty(key, index, value);
@@ -153,21 +153,14 @@ void Button::updatePainters()
     if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
         shadow->setMarginSteps(effectiveBorderWidth());
     updatePaintedRect();
-    update(m_paintedRect);
+    update(boundingRect());
 }
 
 // The button, its caption and the place of its status icon.
 void Button::updatePaintedRect()
 {
     QRectF painted = buttonRect();
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label()});
 }
 
 int Button::effectiveBorderWidth() const

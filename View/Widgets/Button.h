@@ -60,7 +60,6 @@ public:
     bool isNonTouchParameterWidget() const override;
 
     // QGraphicsItem
-    QRectF boundingRect() const override { return m_paintedRect; }
     // The look of the touch state shown last (for tests of its size).
     const QPixmap& lookPixmap() const;
     QPainterPath shape() const override { return shapePath(false); }
@@ -123,7 +122,6 @@ private:
     const bool m_operating;
     bool m_initialised = false;
     std::string m_touchState;
-    QRectF m_paintedRect;
     // The on face, the border and the caption around the bordered button.
     WidgetSurfaceDelegate m_surface;
     FramedLabelDelegate m_labelAnswers;

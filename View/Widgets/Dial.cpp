@@ -516,16 +516,7 @@ void Dial::refresh()
 void Dial::updatePaintedRect()
 {
     QRectF painted(0, 0, widgetWidth(), widgetHeight());
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (m_valueLabel->label().isVisible())
-        painted |= m_valueLabel->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label(), &m_valueLabel->label()});
 }
 
 QRect Dial::captionRect() const

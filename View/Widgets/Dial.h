@@ -84,7 +84,6 @@ public:
 
     // QGraphicsItem: the dial with its captions and status icon; hits go to
     // the dial's own rectangle.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -150,7 +149,6 @@ private:
     std::unique_ptr<PainterValueLabel> m_valueLabel;
     // Everything the dial paints: its rectangle, its captions and its
     // status icon, which stands outside the rectangle.
-    QRectF m_paintedRect;
     int m_dialType = 2;
     int m_basePosition = 0;
     int m_startAngle = 120;

@@ -397,14 +397,7 @@ void Indicator::updatePaintedRect()
 {
     const int frame = std::max(0, borderInset()) + 1;
     QRectF painted = lampRect().adjusted(-frame, -frame, frame, frame);
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label()});
 }
 
 void Indicator::applyEffect(const std::string& effectId)

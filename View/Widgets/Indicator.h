@@ -64,7 +64,6 @@ public:
 
     // QGraphicsItem: the lamp with its border, caption and status icon;
     // hits go to the lamp's shape.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override { return zoneShapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -160,5 +159,4 @@ private:
     std::map<int, DictionaryType> m_lookTable;
     // Everything the lamp paints: the lamp, its border, its caption and its
     // status icon, which stands outside the lamp.
-    QRectF m_paintedRect;
 };

@@ -417,14 +417,7 @@ void Meter::updatePaintedRect()
     const double scale = scaleTextExtent() + borderExtent();
     QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted.toAlignedRect();
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label()});
 }
 
 double Meter::scaleTextExtent() const

@@ -79,7 +79,6 @@ public:
 
     // QGraphicsItem: the widget with its scale texts, caption and status
     // icon; hits go to the widget's own rectangle.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -145,7 +144,6 @@ private:
     std::map<int, std::string> m_middleMarks;
     std::map<int, std::string> m_minorMarks;
     QFont m_scaleFont;
-    QRectF m_paintedRect;
     // The bar with its scale band and border: what the static layer covers.
     QRect m_layerRect;
 

@@ -94,7 +94,6 @@ public:
 
     // QGraphicsItem: the panel with its caption and status icon; hits go to
     // the panel's own rectangle.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -141,7 +140,6 @@ private:
     std::unique_ptr<PainterLabel> m_label;
     // Everything the panel paints: the panel, its caption and its status
     // icon, which stands outside the panel.
-    QRectF m_paintedRect;
     int m_iconSize = 0;
     QFont m_timeFont;
     QFont m_repeatFont;

@@ -547,11 +547,6 @@ bool Slider::isNonTouchParameterWidget() const
     return Common::isNonTouchParameterWidget(textValue(WIDGET_GENERAL_TYPE));
 }
 
-QRectF Slider::boundingRect() const
-{
-    return m_paintedRect;
-}
-
 // The widget, its captions, its status icon and the band its scale texts
 // may take on every side.
 void Slider::updatePaintedRect()
@@ -559,16 +554,7 @@ void Slider::updatePaintedRect()
     const double scale = scaleTextExtent();
     QRectF painted = widgetRect().adjusted(-scale, -scale, scale, scale);
     m_layerRect = painted;
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (m_valueLabel->label().isVisible())
-        painted |= m_valueLabel->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label(), &m_valueLabel->label()});
 }
 
 double Slider::scaleTextExtent() const

@@ -89,7 +89,6 @@ public:
     bool isNonTouchParameterWidget() const override;
 
     // QGraphicsItem
-    QRectF boundingRect() const override;
     // Hits go to the widget's own rectangle only, not to the area its scale
     // texts and captions may paint in.
     QPainterPath shape() const override;
@@ -170,7 +169,6 @@ private:
     int m_margin = 0;
     // Where the knob was last painted (none before the first paint).
     std::optional<int> m_paintedKnob;
-    QRectF m_paintedRect;
     // The widget with its scale band: what the static layer covers.
     QRectF m_layerRect;
     // The scale texts' font, read when the properties change, not per paint.

@@ -128,14 +128,7 @@ void Transport::updatePaintedRect()
 {
     const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
     QRectF painted = panelRect().adjusted(-frame, -frame, frame, frame);
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label()});
 }
 
 void Transport::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -55,7 +55,6 @@ public:
 
     // QGraphicsItem: the panel with its caption and status icon; hits go to
     // the panel's own rectangle.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -102,7 +101,6 @@ private:
     std::unique_ptr<PainterLabel> m_label;
     // Everything the panel paints: the panel, its caption and its status
     // icon, which stands outside the panel.
-    QRectF m_paintedRect;
     QFont m_placeholderFont;
     ITransportTemplate* m_currentTemplate = nullptr;
     std::map<int, std::unique_ptr<ITransportTemplate>> m_templates;

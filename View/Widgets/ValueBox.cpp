@@ -163,14 +163,7 @@ void ValueBox::updatePaintedRect()
 {
     const int frame = effectiveBorderWidth() + 1;
     QRectF painted = boxRect().adjusted(-frame, -frame, frame, frame);
-    if (m_label->label().isVisible())
-        painted |= m_label->label().rect();
-    if (const StatusIndicator* indicator = statusIndicator())
-        painted |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
-    if (painted != m_paintedRect) {
-        prepareGeometryChange();
-        m_paintedRect = painted;
-    }
+    setPaintedRect(painted, {&m_label->label()});
 }
 
 // A device value changes only the text inside the box.

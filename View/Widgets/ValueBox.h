@@ -57,7 +57,6 @@ public:
 
     // QGraphicsItem: the box with its frame, caption and status icon; hits
     // go to the box's shape.
-    QRectF boundingRect() const override { return m_paintedRect; }
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
@@ -139,7 +138,6 @@ private:
     StaticLayerCache m_staticLayer;
     // Everything the box paints: the box, its frame, its caption and its
     // status icon, which stands outside the box.
-    QRectF m_paintedRect;
     std::unique_ptr<PainterText> m_text;
     WidgetControlPtr m_control;
     std::unique_ptr<WidgetCaptions> m_captions;

@@ -4,6 +4,7 @@
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
+#include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -168,4 +169,18 @@ int WidgetBase::updateStatusIndicatorPosition()
     if (m_statusIndicator)
         m_statusIndicator->updatePosition();
     return 0;
+}
+
+void WidgetBase::setPaintedRect(QRectF body, std::initializer_list<const CachedLabel*> captions)
+{
+    for (const CachedLabel* caption : captions) {
+        if (caption->isVisible())
+            body |= caption->rect();
+    }
+    if (const StatusIndicator* indicator = statusIndicator())
+        body |= QRectF(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+    if (body != m_paintedRect) {
+        prepareGeometryChange();
+        m_paintedRect = body;
+    }
 }

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class IStatusIndicatorDelegate;
@@ -25,6 +26,8 @@ bool isParameterAssigned(const IWidget& widget);
 // property values in its propertyChanged and lays itself out for a new
 // size in the geometry hooks. GUI thread; the status indicator alone is
 // also reached from the thread that reports device states.
+class CachedLabel;
+
 class WidgetBase : public IWidget, public QGraphicsItem
 {
 public:
@@ -91,6 +94,9 @@ public:
     // widget is assigned.
     void assignParameter(int index, const DictionaryType& assignment);
 
+    // What setPaintedRect last gave.
+    QRectF boundingRect() const override { return m_paintedRect; }
+
     StatusIndicator* statusIndicator() const { return m_statusIndicator.get(); }
     int setStatusIndicatorHidden(bool hidden);
     int paintStatusIndicator(QPainter* painter);
@@ -102,6 +108,11 @@ protected:
     int widgetWidth() const { return m_size.width(); }
     int widgetHeight() const { return m_size.height(); }
     QRectF widgetRect() const { return QRectF(0, 0, m_size.width(), m_size.height()); }
+
+    // The scene repaints an item only within its bounding rectangle: the
+    // widget's is `body` with its captions that are shown and the place of
+    // its status icon beside it. The scene is told before it changes.
+    void setPaintedRect(QRectF body, std::initializer_list<const CachedLabel*> captions);
 
     // The rectangle whose scene position and size the properties keep.
     virtual QRectF geometryRect() const { return widgetRect(); }
@@ -120,4 +131,5 @@ private:
     std::unique_ptr<WidgetProperties> m_editingCopy;
     std::unique_ptr<StatusIndicator> m_statusIndicator;
     QSize m_size;
+    QRectF m_paintedRect;
 };
