@@ -1,5 +1,7 @@
 #include "Model/PageInfo.h"
 
+#include "Model/XmlValues.h"
+
 const XmlSchema<PageInfo>& PageInfo::schema()
 {
     using S = XmlSchema<PageInfo>;
@@ -10,4 +12,16 @@ const XmlSchema<PageInfo>& PageInfo::schema()
                                 .object("Widgets", &PageInfo::Widgets)
                                 .boolean("PowerUserCodeEnable", S::Attribute, &PageInfo::PowerUserCodeEnable);
     return schema;
+}
+
+void PageInfo::writeStreamed(Tree& element, StreamedChildren& widgets) const
+{
+    for (const auto& item : schema().items()) {
+        if (item.name == "Widgets" && Widgets) {
+            widgets.parent = &addElement(element, item.name);
+            widgets.make = [this](const StreamedChildren::Write& write) { Widgets->writeEach(write); };
+        } else if (item.write) {
+            item.write(*this, element);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "Model/PageGlobal.h"
 #include "Model/SchemaRecord.h"
 #include "Model/WidgetsInfo.h"
+#include "Model/XmlText.h"
 
 #include <cstdint>
 #include <string>
@@ -20,4 +21,10 @@ public:
     std::string getTitle() const { return Title; }
 
     static const XmlSchema<PageInfo>& schema();
+
+    // Writes the page like write, except that its widgets are left to the
+    // text writer: the Widgets element is written empty and `widgets` is set
+    // to make its Widget elements one at a time (see StreamedChildren).
+    // `widgets` refers to this page and to `element` and lives no longer.
+    void writeStreamed(Tree& element, StreamedChildren& widgets) const;
 };

@@ -32,6 +32,18 @@ void WidgetsInfo::write(Tree& element) const
     }
 }
 
+void WidgetsInfo::writeEach(const StreamedChildren::Write& write) const
+{
+    Tree element;
+    for (const auto& widget : widgets) {
+        if (!widget)
+            continue;
+        element.clear();
+        widget->write(element);
+        write("Widget", element);
+    }
+}
+
 std::unique_ptr<WidgetsInfo> WidgetsInfo::clone() const
 {
     return std::make_unique<WidgetsInfo>(*this);

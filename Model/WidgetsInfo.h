@@ -3,6 +3,7 @@
 #include "Model/BaseXML.h"
 #include "Model/Owned.h"
 #include "Model/WidgetInfo.h"
+#include "Model/XmlText.h"
 
 #include <cstddef>
 #include <memory>
@@ -19,6 +20,9 @@ public:
     // document without a property tree of its own.
     bool readChildNode(const XmlNode& child) override;
     void write(Tree& element) const;
+    // The same children one at a time: each widget's "Widget" element is
+    // built in a tree of its own and handed to `write`, then dropped.
+    void writeEach(const StreamedChildren::Write& write) const;
     std::unique_ptr<WidgetsInfo> clone() const;
 
     std::size_t count() const { return widgets.size(); }

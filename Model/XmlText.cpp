@@ -68,8 +68,8 @@ void parseChecked(rapidxml::xml_document<char>& document, char* text, std::size_
 class XmlWriter
 {
 public:
-    XmlWriter(std::vector<unsigned char>& out, XmlTextBreaks breaks)
-        : m_out(out), m_referenceBreaksInText(breaks == XmlTextBreaks::Referenced)
+    XmlWriter(std::vector<unsigned char>& out, XmlTextBreaks breaks, const StreamedChildren& streamed)
+        : m_out(out), m_referenceBreaksInText(breaks == XmlTextBreaks::Referenced), m_streamed(streamed)
     {
     }
 
@@ -189,12 +189,31 @@ private:
                 put('"');
             }
         }
-        if (attributesOnly) {
+        const bool streamed = &node == m_streamed.parent && m_streamed.make;
+        if (attributesOnly && !streamed) {
             put("/>");
             return;
         }
-        put('>');
-        content(node);
+        // An element whose streamed children turn out to be none stays an
+        // empty element when it holds nothing else.
+        bool opened = !attributesOnly;
+        if (opened) {
+            put('>');
+            content(node);
+        }
+        if (streamed) {
+            m_streamed.make([&](const std::string& childName, const Tree& child) {
+                if (!opened) {
+                    put('>');
+                    opened = true;
+                }
+                element(childName, child);
+            });
+        }
+        if (!opened) {
+            put("/>");
+            return;
+        }
         put("</");
         put(name);
         put('>');
@@ -223,6 +242,7 @@ private:
 
     std::vector<unsigned char>& m_out;
     bool m_referenceBreaksInText;
+    const StreamedChildren& m_streamed;
 };
 
 } // namespace
@@ -276,7 +296,13 @@ void appendXmlText(const Tree& tree, std::vector<unsigned char>& out)
 
 void appendXmlText(const Tree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks)
 {
-    XmlWriter(out, breaks).document(tree);
+    appendXmlText(tree, out, breaks, StreamedChildren());
+}
+
+void appendXmlText(const Tree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks,
+                   const StreamedChildren& streamed)
+{
+    XmlWriter(out, breaks, streamed).document(tree);
 }
 
 std::string writeXmlText(const Tree& tree)

@@ -48,8 +48,24 @@ std::string writeXmlText(const boost::property_tree::ptree& tree);
 // The same, appended to `out`.
 void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out);
 
+// Children of one element written as they are made instead of held in the
+// tree: appendXmlText writes, inside the element `parent` (a node of the
+// tree it writes) and after the children that element holds, each element
+// that `make` hands to its callback, one at a time. A caller with a great
+// many children builds one child's tree, has it written and drops it before
+// building the next, so the tree in memory stays the size of one child. The
+// text is the same as that of the tree holding every child.
+struct StreamedChildren
+{
+    using Write = std::function<void(const std::string& name, const boost::property_tree::ptree& element)>;
+    const boost::property_tree::ptree* parent = nullptr;
+    std::function<void(const Write&)> make;
+};
+
 // How tabs and line feeds in element text are written: as they are (the
 // project files), or as "&#9;" and "&#10;" like in attribute values (the
 // touch-panel file).
 enum class XmlTextBreaks { Raw, Referenced };
 void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks);
+void appendXmlText(const boost::property_tree::ptree& tree, std::vector<unsigned char>& out, XmlTextBreaks breaks,
+                   const StreamedChildren& streamed);

@@ -13,6 +13,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <expat.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -203,9 +204,20 @@ BENCHMARK(BM_OpenBaseline_QXmlStreamReaderPass)->Unit(benchmark::kMillisecond);
 
 // ---- Save: the whole save against plain writers of the same texts ----
 
+// The rounds of the save figures: each shape is timed in several rounds and
+// reported by its median, with the fastest and slowest round beside it.
+void saveRounds(benchmark::internal::Benchmark* benchmark)
+{
+    pageShapes(benchmark);
+    benchmark->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 void BM_WriteControllerFile(benchmark::State& state)
 {
-    const ProjectRoot root = largeController();
+    const ProjectRoot root = largeController(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t size = 0;
     for (auto _ : state) {
         ProjectFile::Bytes bytes;
@@ -216,7 +228,7 @@ void BM_WriteControllerFile(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_WriteControllerFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteControllerFile)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
 
 // The library's XML writer over trees of the same texts, built beforehand.
 void BM_SaveBaseline_PropertyTreeWriteXml(benchmark::State& state)
@@ -271,7 +283,8 @@ std::vector<XmlStep> recordedSteps(const std::string& text)
 // A streaming writer replaying the same elements, attributes and texts.
 void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
 {
-    const std::vector<std::string> texts = sectionTexts();
+    const std::vector<std::string> texts =
+        sectionTexts(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<std::vector<XmlStep>> documents;
     for (const std::string& text : texts)
         documents.push_back(recordedSteps(text));
@@ -302,6 +315,6 @@ void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * totalSize(texts));
 }
-BENCHMARK(BM_SaveBaseline_QXmlStreamWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBaseline_QXmlStreamWriter)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace

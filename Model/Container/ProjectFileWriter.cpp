@@ -10,6 +10,7 @@
 #include "Model/XmlText.h"
 
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -22,19 +23,54 @@ using TreeWriter = std::function<void(Tree&)>;
 
 const char* const kioskApplicationId = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
 
+// Writes the tree's text into `buffer` with `streamed` children (see
+// StreamedChildren). A failure while a streamed child's tree is built is
+// kept in `buildFailure` and ends the text at once; a failure of the text
+// itself propagates.
+void appendText(const Tree& tree, const StreamedChildren& streamed, Bytes& buffer, std::exception_ptr& buildFailure)
+{
+    if (!streamed.make) {
+        appendXmlText(tree, buffer);
+        return;
+    }
+    bool writing = false;
+    const StreamedChildren guarded{streamed.parent, [&](const StreamedChildren::Write& writeChild) {
+        try {
+            streamed.make([&](const std::string& name, const Tree& child) {
+                writing = true;
+                writeChild(name, child);
+                writing = false;
+            });
+        } catch (...) {
+            if (!writing)
+                buildFailure = std::current_exception();
+            throw;
+        }
+    }};
+    try {
+        appendXmlText(tree, buffer, XmlTextBreaks::Raw, guarded);
+    } catch (...) {
+        if (!buildFailure)
+            throw;
+    }
+}
+
 // Appends a section to `buffer`: the model into a tree, the tree into text
 // written straight into the buffer, the text scrambled where it lies; each
-// stage with its own codes. On failure the buffer is cut back to where it
-// was.
+// stage with its own codes. Children the tree writer leaves to `streamed`
+// are built while the text is written, each failure with the code of its
+// stage. On failure the buffer is cut back to where it was.
 bool appendSerialized(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, Bytes& buffer,
-                      int& code)
+                      int& code, const StreamedChildren& streamed = StreamedChildren())
 {
     const SectionErrorCode error(callerKind, &code);
     const std::size_t from = buffer.size();
     Tree tree;
+    std::exception_ptr buildFailure;
     const bool written =
         error.run(baseCode, baseCode + 1, [&] { return writeTree(tree), true; })
-        && error.run(baseCode + 2, baseCode + 3, [&] { return appendXmlText(tree, buffer), true; })
+        && error.run(baseCode + 2, baseCode + 3, [&] { return appendText(tree, streamed, buffer, buildFailure), true; })
+        && (!buildFailure || error.run(baseCode, baseCode + 1, [&] { return std::rethrow_exception(buildFailure), true; }))
         && (!scrambled || error.run(baseCode + 4, baseCode + 5, [&] { return scrambleInPlace(buffer, from), true; }));
     if (!written)
         buffer.resize(from);
@@ -72,9 +108,11 @@ TreeWriter controllerWriter(const PanelInfo& panel)
     };
 }
 
-TreeWriter pageWriter(const PageInfo& page)
+// A page's widgets are built one at a time while its text is written, so
+// that a page of many widgets never holds them all as a tree.
+TreeWriter pageWriter(const PageInfo& page, StreamedChildren& widgets)
 {
-    return [&page](Tree& tree) { page.write(addElement(tree, "Page")); };
+    return [&page, &widgets](Tree& tree) { page.writeStreamed(addElement(tree, "Page"), widgets); };
 }
 
 // Sections serialized one after the other behind the 16-byte header, with
@@ -88,10 +126,10 @@ public:
     // container that outgrows what the table can describe fails like a table
     // that cannot be written.
     bool append(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, std::int32_t& start,
-                std::int32_t& size, int& code)
+                std::int32_t& size, int& code, const StreamedChildren& streamed = StreamedChildren())
     {
         m_section.clear();
-        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_section, code))
+        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_section, code, streamed))
             return false;
         const std::size_t from = m_bytes.size();
         if (from - headerSize + m_section.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
@@ -104,11 +142,12 @@ public:
 
     // The same for a section with an entry in a start and a size list.
     bool appendListed(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree,
-                      std::vector<std::int32_t>& starts, std::vector<std::int32_t>& sizes, int& code)
+                      std::vector<std::int32_t>& starts, std::vector<std::int32_t>& sizes, int& code,
+                      const StreamedChildren& streamed = StreamedChildren())
     {
         std::int32_t start = 0;
         std::int32_t size = 0;
-        if (!append(callerKind, baseCode, scrambled, writeTree, start, size, code))
+        if (!append(callerKind, baseCode, scrambled, writeTree, start, size, code, streamed))
             return false;
         starts.push_back(start);
         sizes.push_back(size);
@@ -161,8 +200,9 @@ bool appendPages(int callerKind, ContainerBuilder& builder, const PanelInfo& pan
     const std::int32_t runStart = builder.position();
     table.PagesStart.push_back(runStart);
     for (const PageInfo* page : storedPages(panel)) {
-        if (!builder.appendListed(callerKind, PageWriteBase, true, pageWriter(*page), table.PageStart, table.PageSize,
-                                  code))
+        StreamedChildren widgets;
+        if (!builder.appendListed(callerKind, PageWriteBase, true, pageWriter(*page, widgets), table.PageStart,
+                                  table.PageSize, code, widgets))
             return false;
     }
     table.PagesSize.push_back(builder.position() - runStart);

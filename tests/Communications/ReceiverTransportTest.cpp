@@ -3,6 +3,7 @@
 // receivers' transports: a reply trickled in byte by byte ends at the
 // exchange's deadline, and stopping ends an exchange in progress.
 
+#include "Controller/Communications/KNC/IKNCHttpCommDelegate.h"
 #include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
 #include "Controller/Communications/KXC/IKXCHttpCommDelegate.h"
 #include "Controller/Communications/KXC/KXCHTTPClientCommunication.h"
@@ -11,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +35,7 @@ const std::string kRequest = "GET /KorvanExtendedControl/v1/main/getStatus HTTP/
 const std::string kReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
 
 // What the transport hands to its device, with the time of each event.
-class TransportWatcher : public ICommunicationDelegate, public IKXCHttpCommDelegate
+class TransportWatcher : public ICommunicationDelegate, public IKXCHttpCommDelegate, public IKNCHttpCommDelegate
 {
 public:
     void dataReceived(const char* data, std::size_t length, const std::string& key) override
@@ -219,6 +222,55 @@ TEST(ReceiverTransports, ATrickledReplyEndsAtTheExchangeDeadlineAndIsReportedOnc
         std::lock_guard<std::mutex> lock(watcher->mutex_);
         EXPECT_EQ(watcher->failures_, 1);
         EXPECT_TRUE(watcher->replies_.empty());
+    }
+}
+
+// At rest a receiver's send thread sleeps until its next status poll is due
+// (or, with nobody to poll for, until a request is queued) and its receive
+// thread, which has nothing to do, sleeps; a queued request is due on the
+// period's beat. Asked right after initialize, before any exchange.
+TEST(ReceiverTransports, AtRestTheThreadsSleepUntilTheNextPollOrRequest)
+{
+    struct Case
+    {
+        const char* what;
+        bool knc;
+        bool withStatusDelegate;
+        // The pause the send thread takes at rest, from initialize; none:
+        // until a request is queued.
+        std::optional<std::chrono::milliseconds> atRest;
+    };
+    const Case cases[] = {
+        {"KXC", false, true, KXCHTTPClientCommunication::kPollInterval + 1ms},
+        {"KXC without status delegate", false, false, std::nullopt},
+        {"KNC, first poll at once", true, true, 0ms},
+        {"KNC without status delegate", true, false, std::nullopt},
+    };
+    const auto period = std::chrono::milliseconds(QueuedHTTPClientCommunication::kSendPeriodMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TransportWatcher watcher;
+        std::unique_ptr<QueuedHTTPClientCommunication> transport;
+        if (c.knc)
+            transport = std::make_unique<KNCHTTPClientCommunication>(&watcher, c.withStatusDelegate ? &watcher : nullptr);
+        else
+            transport = std::make_unique<KXCHTTPClientCommunication>(&watcher, c.withStatusDelegate ? &watcher : nullptr);
+        const auto before = Clock::now();
+        transport->initialize(0x7F000001, 1);
+        const std::optional<std::chrono::milliseconds> pause = transport->sendPause(period);
+        const auto elapsed = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - before);
+        ASSERT_EQ(pause.has_value(), c.atRest.has_value());
+        if (c.atRest) {
+            EXPECT_LE(*pause, *c.atRest);
+            EXPECT_GE(*pause, std::max(*c.atRest - elapsed, 0ms));
+        }
+        EXPECT_EQ(transport->receivePause(std::chrono::milliseconds(QueuedHTTPClientCommunication::kReceivePeriodMs)),
+                  std::nullopt);
+        if (c.knc)
+            static_cast<KNCHTTPClientCommunication&>(*transport).sendMessage("@a:", kRequest);
+        else
+            static_cast<KXCHTTPClientCommunication&>(*transport).sendMessage("@a:", kRequest);
+        EXPECT_EQ(transport->sendPause(period), period);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <future>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -300,6 +301,135 @@ TEST(ThreadManagerTest, AThrowingDelegateDoesNotEndTheThread)
     manager.setParameters(0, 0, false);
     manager.run();
     ASSERT_TRUE(eventually([&] { return delegate.sends >= 3 && delegate.receives >= 3; }));
+    expectReturns([&] { manager.terminate(); }, "terminate");
+}
+
+namespace {
+
+// A delegate whose send half answers a fixed pause after each cycle and
+// whose cycles may run a hook; records the pauses each half begins.
+class PausingDelegate : public IThreadManagerDelegate
+{
+public:
+    bool sendThread() override
+    {
+        const int number = ++sends;
+        if (onSend)
+            onSend(number);
+        return true;
+    }
+    bool receiveThread() override { return true; }
+    std::optional<std::chrono::milliseconds> sendPause(std::chrono::milliseconds) override { return answer; }
+    std::optional<std::chrono::milliseconds> receivePause(std::chrono::milliseconds) override { return answer; }
+
+    // The observer for the manager: one entry per pause begun.
+    ThreadManager::PauseObserver observer()
+    {
+        return [this](ThreadManager::Side side, std::optional<std::chrono::milliseconds> pause) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            (side == ThreadManager::Side::Send ? sendPauses_ : receivePauses_).push_back(pause);
+        };
+    }
+    std::vector<std::optional<std::chrono::milliseconds>> sendPauses() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sendPauses_;
+    }
+    std::vector<std::optional<std::chrono::milliseconds>> receivePauses() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return receivePauses_;
+    }
+
+    std::optional<std::chrono::milliseconds> answer;
+    std::atomic<int> sends{0};
+    std::function<void(int)> onSend;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::optional<std::chrono::milliseconds>> sendPauses_;
+    std::vector<std::optional<std::chrono::milliseconds>> receivePauses_;
+};
+
+} // namespace
+
+// The pause after a cycle: what the delegate says is due, never shorter than
+// the period. A half with nothing due pauses without a time-out, so it makes
+// no timed wake-ups at all.
+TEST(ThreadManagerTest, AHalfPausesUntilItsDelegatesNextWorkIsDue)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<std::chrono::milliseconds> answer;
+        std::optional<std::chrono::milliseconds> expected;
+    };
+    const Case cases[] = {
+        {"nothing due", std::nullopt, std::nullopt},
+        {"due after the period", 600000ms, 600000ms},
+        {"due within the period", 3ms, 500000ms},
+        {"due at once", 0ms, 500000ms},
+    };
+    for (const Case& c : cases) {
+        PausingDelegate delegate;
+        delegate.answer = c.answer;
+        ThreadManager manager(&delegate);
+        manager.setParameters(500000, 500000, false);
+        manager.setPauseObserver(delegate.observer());
+        manager.run();
+        ASSERT_TRUE(eventually([&] { return !delegate.sendPauses().empty() && !delegate.receivePauses().empty(); }))
+            << c.what;
+        expectReturns([&] { manager.terminate(); }, "terminate during a pause");
+        EXPECT_EQ(delegate.sendPauses().front(), c.expected) << c.what;
+        EXPECT_EQ(delegate.receivePauses().front(), c.expected) << c.what;
+        EXPECT_EQ(delegate.sends, 1) << c.what;
+    }
+}
+
+// A half sleeping with nothing due starts its next cycle when work comes,
+// even when the work came while the previous cycle was still running (a
+// request queued just after the cycle found the queue empty).
+TEST(ThreadManagerTest, WorkArrivingWakesASendHalfWithNothingDue)
+{
+    for (const bool duringCycle : {false, true}) {
+        PausingDelegate delegate;
+        delegate.answer = std::nullopt;
+        ThreadManager manager(&delegate);
+        manager.setParameters(10, 0, false);
+        manager.setPauseObserver(delegate.observer());
+        if (duringCycle) {
+            delegate.onSend = [&](int number) {
+                if (number == 1)
+                    manager.wakeSendThread();
+            };
+        }
+        manager.run();
+        if (!duringCycle) {
+            ASSERT_TRUE(eventually([&] { return delegate.sendPauses().size() == 1; }));
+            EXPECT_FALSE(delegate.sendPauses().front().has_value());
+            manager.wakeSendThread();
+        }
+        EXPECT_TRUE(eventually([&] { return delegate.sends == 2; })) << "during the cycle " << duringCycle;
+        ASSERT_TRUE(eventually([&] { return delegate.sendPauses().size() == 2; }));
+        expectReturns([&] { manager.terminate(); }, "terminate");
+        EXPECT_EQ(delegate.sends, 2) << "one wake, one cycle";
+    }
+}
+
+// Suspending still ends a pause without a time-out, and the send half runs
+// once more right after resuming.
+TEST(ThreadManagerTest, SuspendAndResumeEndAPauseWithNothingDue)
+{
+    PausingDelegate delegate;
+    delegate.answer = std::nullopt;
+    ThreadManager manager(&delegate);
+    manager.setParameters(10, 0, false);
+    manager.setPauseObserver(delegate.observer());
+    manager.run();
+    ASSERT_TRUE(eventually([&] { return delegate.sendPauses().size() == 1; }));
+    manager.suspendThread();
+    manager.resumeThread();
+    ASSERT_TRUE(eventually([&] { return delegate.sends == 2; }));
     expectReturns([&] { manager.terminate(); }, "terminate");
 }
 

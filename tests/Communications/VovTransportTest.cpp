@@ -5,6 +5,7 @@
 
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
+#include "Controller/Communications/Transport/ThreadManager.h"
 #include "Controller/Communications/VOV/IIDKCommDelegate.h"
 #include "Controller/Communications/VOV/VOVClientCommunication.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -211,6 +213,57 @@ TEST_F(VovTransportTest, AnIdleConnectionAsksForAPoll)
     EXPECT_GE(log.polls[0] - started, idle);
     EXPECT_GE(log.polls[1] - log.replyTimes[0], idle);
     EXPECT_EQ(log.replies[0].line, "@GPS,1\r\n");
+}
+
+// A transport whose thread manager the test can watch.
+class WatchedVovTransport : public VOVClientCommunication
+{
+public:
+    using VOVClientCommunication::VOVClientCommunication;
+    using Communication::threadManager;
+};
+
+// A connected switcher with nothing queued and its poll far off: the send
+// thread pauses until the poll is due instead of waking every period, the
+// receive thread (which has nothing to do) pauses without a time-out, and a
+// queued request wakes the send thread at once.
+TEST(VovTransportAtRest, TheThreadsSleepUntilARequestIsQueuedOrThePollIsDue)
+{
+    auto simulator = std::make_unique<devsim::VovSimulator>(switcherOptions(), std::make_unique<ScriptedSwitcher>());
+    ASSERT_TRUE(simulator->start()) << simulator->lastError();
+    TransportLog log;
+    WatchedVovTransport transport(&log, &log, kPatientTiming);
+    const auto before = std::chrono::steady_clock::now();
+    transport.initialize(hostOrderAddress(simulator->options().address), simulator->port());
+    ASSERT_GE(transport.buildConnection(), 0);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::optional<std::chrono::milliseconds>> sendPauses;
+    std::vector<std::optional<std::chrono::milliseconds>> receivePauses;
+    transport.threadManager()->setPauseObserver(
+        [&](ThreadManager::Side side, std::optional<std::chrono::milliseconds> pause) {
+            std::lock_guard<std::mutex> lock(mutex);
+            (side == ThreadManager::Side::Send ? sendPauses : receivePauses).push_back(pause);
+            changed.notify_all();
+        });
+    transport.runThread();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return !sendPauses.empty() && !receivePauses.empty(); }));
+        const auto elapsed = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+        ASSERT_TRUE(sendPauses.front().has_value());
+        EXPECT_GE(*sendPauses.front(), kPatientTiming.idleLimit - elapsed);
+        EXPECT_LE(*sendPauses.front(), kPatientTiming.idleLimit + 1ms);
+        EXPECT_EQ(receivePauses.front(), std::nullopt);
+    }
+
+    transport.sendMessage("@GIV", "@GIV\r\n");
+    EXPECT_TRUE(log.waitFor([&] { return log.replies.size() == 1; })) << "a sleeping send thread wakes for a request";
+    transport.terminate();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(sendPauses.size(), 2u) << "one cycle at the start, one for the request";
+    EXPECT_EQ(receivePauses.size(), 1u);
 }
 
 // ---------------------------------------------------------------- devices

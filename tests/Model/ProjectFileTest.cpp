@@ -1,7 +1,10 @@
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Container/ProjectUsage.h"
+#include "Model/EQZCWidgetType.h"
 #include "Model/FileScrambler.h"
+#include "Model/XmlText.h"
+#include "Model/XmlValues.h"
 #include "tests/Support/ProjectFixture.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tests/Support/XmlRecords.h"
@@ -373,5 +376,52 @@ TEST(ProjectFile, APageOverTheWidgetLimitIsRefusedWithItsCode)
         if (overLimit) {
             EXPECT_EQ(read.code, 224);
         }
+    }
+}
+
+// A page's widgets are built one at a time while its section is written;
+// the section is still exactly the text of the page's whole tree, whatever
+// the page holds.
+TEST(ProjectFile, APageSectionIsTheTextOfThePagesWholeTree)
+{
+    struct Case
+    {
+        const char* what;
+        int widgets;
+        bool nullWidget;
+        bool noWidgetList;
+    };
+    const Case cases[] = {
+        {"no widgets", 0, false, false},
+        {"one widget of every type", WIDGETTYPE_COUNT, false, false},
+        {"an empty slot among the widgets", 3, true, false},
+        {"only an empty slot", 0, true, false},
+        {"no widget list", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        auto project = ProjectFixture::threeControllers();
+        PanelInfo& panel = *project->Config->Controllers->findPanelInfo(7);
+        PageInfo& page = *panel.Pages->pages.front();
+        page.Title = "Tom & \"Jerry\"";
+        for (int w = 0; w < c.widgets; ++w) {
+            auto widget = std::make_unique<WidgetInfo>(w % WIDGETTYPE_COUNT);
+            widget->Name = "W<" + std::to_string(w) + ">";
+            page.Widgets->append(std::move(widget));
+        }
+        if (c.nullWidget)
+            page.Widgets->widgets.insert(page.Widgets->widgets.begin(), Owned<WidgetInfo>());
+        if (c.noWidgetList)
+            page.Widgets.reset();
+
+        BaseXML::Tree tree;
+        page.write(addElement(tree, "Page"));
+        Bytes container;
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::assembleControllerFile(ProjectFile::ControllerFileCaller, *project->Config, 7, 10, false,
+                                                        container, code))
+            << c.what << " " << code;
+        const FileInfo table = tableOf(container);
+        ASSERT_EQ(table.PageStart.size(), 1u) << c.what;
+        EXPECT_EQ(descrambled(container, table.PageStart[0], table.PageSize[0]), writeXmlText(tree)) << c.what;
     }
 }

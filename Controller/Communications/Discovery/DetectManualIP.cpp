@@ -28,6 +28,11 @@ bool DetectManualIP::receiveThread()
     return true;
 }
 
+std::optional<std::chrono::milliseconds> DetectManualIP::receivePause(std::chrono::milliseconds)
+{
+    return std::nullopt;
+}
+
 void DetectManualIP::initialize()
 {
     if (m_threadManager)

@@ -34,6 +34,9 @@ public:
     bool sendThread() override;
     // Nothing to receive.
     bool receiveThread() override;
+    // The receive thread has nothing to do: it sleeps until suspended or
+    // stopped.
+    std::optional<std::chrono::milliseconds> receivePause(std::chrono::milliseconds period) override;
 
     // Creates the thread manager once; a second call changes nothing.
     virtual void initialize();

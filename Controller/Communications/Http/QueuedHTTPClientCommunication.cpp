@@ -3,6 +3,8 @@
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
 #include "Platform/IPv4Address.h"
 
+#include <algorithm>
+
 namespace TRLN_Communications {
 
 QueuedHTTPClientCommunication::QueuedHTTPClientCommunication(ICommunicationDelegate* delegate)
@@ -15,6 +17,27 @@ QueuedHTTPClientCommunication::~QueuedHTTPClientCommunication() = default;
 bool QueuedHTTPClientCommunication::receiveThread()
 {
     return true;
+}
+
+std::optional<std::chrono::milliseconds> QueuedHTTPClientCommunication::sendPause(std::chrono::milliseconds period)
+{
+    if (!requests_.empty())
+        return period;
+    const std::optional<std::chrono::steady_clock::time_point> due = nextStatusPoll();
+    if (!due)
+        return std::nullopt;
+    const auto left = *due - std::chrono::steady_clock::now();
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(left, std::chrono::steady_clock::duration::zero()));
+}
+
+std::optional<std::chrono::milliseconds> QueuedHTTPClientCommunication::receivePause(std::chrono::milliseconds)
+{
+    return std::nullopt;
+}
+
+std::optional<std::chrono::steady_clock::time_point> QueuedHTTPClientCommunication::nextStatusPoll() const
+{
+    return std::nullopt;
 }
 
 void QueuedHTTPClientCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
@@ -31,7 +54,8 @@ std::size_t QueuedHTTPClientCommunication::pendingCount() const
 void QueuedHTTPClientCommunication::queueRequest(const std::string& key, const std::string& text,
                                                  std::size_t bodyLimit)
 {
-    requests_.push({key, text, bodyLimit});
+    if (requests_.push({key, text, bodyLimit}))
+        wakeSendThread();
 }
 
 std::optional<KeyedRequestQueue::Request> QueuedHTTPClientCommunication::takeRequest()

@@ -3,6 +3,7 @@
 #include "Controller/Communications/Http/HTTPClientCommunication.h"
 #include "Controller/Communications/Http/KeyedRequestQueue.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,10 @@ public:
 
     // Does nothing: replies are read by the send thread.
     bool receiveThread() override;
+    // With no request queued the send thread sleeps until one is queued or
+    // the next status poll is due; the receive thread sleeps.
+    std::optional<std::chrono::milliseconds> sendPause(std::chrono::milliseconds period) override;
+    std::optional<std::chrono::milliseconds> receivePause(std::chrono::milliseconds period) override;
     // ipAddress in host byte order. Creates the thread manager on the first
     // call; no network activity.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
@@ -36,7 +41,12 @@ public:
     std::size_t pendingCount() const;
 
 protected:
-    // Queues a request unless the same text waits already.
+    // When the send thread next asks its device for a status poll, if ever;
+    // asked on the send thread. None (the default): only a queued request
+    // is due.
+    virtual std::optional<std::chrono::steady_clock::time_point> nextStatusPoll() const;
+    // Queues a request unless the same text waits already, and wakes the
+    // send thread.
     void queueRequest(const std::string& key, const std::string& text, std::size_t bodyLimit);
     std::optional<KeyedRequestQueue::Request> takeRequest();
     // Hands a reply of that length (negative: none came) to the device, or

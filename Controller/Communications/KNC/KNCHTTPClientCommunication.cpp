@@ -37,6 +37,15 @@ void KNCHTTPClientCommunication::sendMessage(const std::string& key, const std::
     queueRequest(key, request, kDefaultBodyLimit);
 }
 
+std::optional<std::chrono::steady_clock::time_point> KNCHTTPClientCommunication::nextStatusPoll() const
+{
+    if (statusDelegate_ == nullptr)
+        return std::nullopt;
+    if (!lastSendTime_)
+        return Clock::now();
+    return *lastSendTime_ + kPollInterval + std::chrono::milliseconds(1);
+}
+
 bool KNCHTTPClientCommunication::sendThread()
 {
     std::optional<KeyedRequestQueue::Request> request = takeRequest();

@@ -39,6 +39,10 @@ public:
     void sendMessage(const std::string& key, const std::string& request);
     using HTTPClientCommunication::sendMessage;
 
+protected:
+    // kPollInterval after the last exchange (strictly beyond it).
+    std::optional<std::chrono::steady_clock::time_point> nextStatusPoll() const override;
+
 private:
     using Clock = std::chrono::steady_clock;
 

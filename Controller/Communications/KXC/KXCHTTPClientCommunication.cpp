@@ -29,6 +29,13 @@ int KXCHTTPClientCommunication::sendMessage(const std::string& key, const std::s
     return 0;
 }
 
+std::optional<std::chrono::steady_clock::time_point> KXCHTTPClientCommunication::nextStatusPoll() const
+{
+    if (statusDelegate_ == nullptr)
+        return std::nullopt;
+    return lastExchangeTime_ + kPollInterval + std::chrono::milliseconds(1);
+}
+
 bool KXCHTTPClientCommunication::sendThread()
 {
     std::optional<KeyedRequestQueue::Request> request = takeRequest();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace TRLN_Communications {
@@ -42,6 +43,10 @@ public:
     int sendMessage(const std::string& key, const std::string& request,
                     std::size_t bodyLimit = kDefaultBodyLimit);
     using HTTPClientCommunication::sendMessage;
+
+protected:
+    // kPollInterval after the last exchange (strictly beyond it).
+    std::optional<std::chrono::steady_clock::time_point> nextStatusPoll() const override;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -108,6 +108,12 @@ void Communication::createThreadManager(std::int32_t sendPeriodMs, std::int32_t 
     threadManager_->setParameters(sendPeriodMs, receivePeriodMs, sendStartsSuspended);
 }
 
+void Communication::wakeSendThread()
+{
+    if (threadManager_)
+        threadManager_->wakeSendThread();
+}
+
 Platform::Socket& Communication::socket()
 {
     return socket_;

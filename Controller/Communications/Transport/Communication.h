@@ -77,6 +77,8 @@ protected:
     // Creates the thread manager with these parameters unless there is one
     // already (a second initialize keeps the first manager).
     void createThreadManager(std::int32_t sendPeriodMs, std::int32_t receivePeriodMs, bool sendStartsSuspended);
+    // Work for the send thread has come (ThreadManager::wakeSendThread).
+    void wakeSendThread();
     Platform::Socket& socket();
     const Platform::Socket& socket() const;
     // Notes that the peer let its time to answer pass; before the failure

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+
 namespace TRLN_Communications {
 
 // The owner of a ThreadManager: its two operations are the work of one cycle
@@ -14,6 +17,20 @@ public:
     virtual bool sendThread() = 0;
     // One cycle of the receiving work; called on the receive thread.
     virtual bool receiveThread() = 0;
+
+    // How long the send half may pause after a cycle when nothing wakes it,
+    // asked on the send thread after each cycle with the half's period: the
+    // period itself (the default) for work that comes on the period's beat;
+    // the time until the delegate's next poll or keep-alive is due when it
+    // waits for nothing sooner; none when nothing is due until the owner
+    // calls ThreadManager::wakeSendThread. The period is always waited out.
+    virtual std::optional<std::chrono::milliseconds> sendPause(std::chrono::milliseconds period) { return period; }
+    // The same for the receive half (there is no wake call for it: a receive
+    // half that answers none pauses until it is suspended or stopped).
+    virtual std::optional<std::chrono::milliseconds> receivePause(std::chrono::milliseconds period)
+    {
+        return period;
+    }
 };
 
 } // namespace TRLN_Communications

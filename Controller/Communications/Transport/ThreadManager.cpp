@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace TRLN_Communications {
 
@@ -124,21 +125,33 @@ void ThreadManager::notify(Half& half)
     half.condition.notify_all();
 }
 
+void ThreadManager::wakeSendThread()
+{
+    std::lock_guard<std::mutex> lock(send_.mutex);
+    ++send_.work;
+    send_.condition.notify_all();
+}
+
+void ThreadManager::setPauseObserver(PauseObserver observer)
+{
+    pauseObserver_ = std::move(observer);
+}
+
 void ThreadManager::runSendThread()
 {
     Trace::enterFunction("runSendThread");
-    runLoop(send_, &IThreadManagerDelegate::sendThread);
+    runLoop(send_, Side::Send, &IThreadManagerDelegate::sendThread, &IThreadManagerDelegate::sendPause);
     Trace::leaveFunction("runSendThread");
 }
 
 void ThreadManager::runReceiveThread()
 {
     Trace::enterFunction("runReceiveThread");
-    runLoop(receive_, &IThreadManagerDelegate::receiveThread);
+    runLoop(receive_, Side::Receive, &IThreadManagerDelegate::receiveThread, &IThreadManagerDelegate::receivePause);
     Trace::leaveFunction("runReceiveThread");
 }
 
-void ThreadManager::runLoop(Half& half, Cycle cycle)
+void ThreadManager::runLoop(Half& half, Side side, Cycle cycle, PauseQuery pauseQuery)
 {
     try {
         std::unique_lock<std::mutex> lock(half.mutex);
@@ -147,19 +160,49 @@ void ThreadManager::runLoop(Half& half, Cycle cycle)
             if (!half.running)
                 return;
             const auto seen = half.wakeups;
+            const auto seenWork = half.work;
+            const std::int32_t periodMs = half.periodMs;
             lock.unlock();
             const bool worked = callDelegate(cycle);
+            const std::optional<std::chrono::milliseconds> pause = pauseAfter(worked, periodMs, pauseQuery);
+            if (pauseObserver_)
+                pauseObserver_(side, pause);
             lock.lock();
             if (!half.running)
                 return;
-            const std::int32_t pauseMs = worked ? half.periodMs : std::max(half.periodMs, kIdlePauseMs);
-            if (pauseMs > 0)
-                half.condition.wait_for(lock, std::chrono::milliseconds(pauseMs),
-                                        [&] { return !half.running || half.suspended || half.wakeups != seen; });
+            // A suspend, resume or stop ends any pause; arriving work ends
+            // only the part past the period.
+            const auto interrupted = [&] { return !half.running || half.suspended || half.wakeups != seen; };
+            const std::chrono::milliseconds period(worked ? periodMs : std::max(periodMs, kIdlePauseMs));
+            if (period.count() > 0 && half.condition.wait_for(lock, period, interrupted))
+                continue;
+            const auto woken = [&] { return interrupted() || half.work != seenWork; };
+            if (!pause)
+                half.condition.wait(lock, woken);
+            else if (*pause > period)
+                half.condition.wait_for(lock, *pause - period, woken);
         }
     } catch (...) {
         // Only a failing mutex or condition variable comes here; the thread
         // cannot go on without them and ends.
+    }
+}
+
+// The longest pause after a cycle: the period, or what the delegate says is
+// due later. A failed cycle (or none) pauses at least kIdlePauseMs.
+std::optional<std::chrono::milliseconds> ThreadManager::pauseAfter(bool worked, std::int32_t periodMs,
+                                                                   PauseQuery pauseQuery)
+{
+    const std::chrono::milliseconds period(periodMs);
+    if (!worked)
+        return std::max(period, std::chrono::milliseconds(kIdlePauseMs));
+    try {
+        const std::optional<std::chrono::milliseconds> asked = (delegate_->*pauseQuery)(period);
+        if (!asked)
+            return std::nullopt;
+        return std::max(*asked, period);
+    } catch (...) {
+        return period;
     }
 }
 

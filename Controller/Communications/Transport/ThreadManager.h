@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace TRLN_Communications {
@@ -13,6 +16,10 @@ class IThreadManagerDelegate;
 // The send thread and the receive thread of one transport. Each thread calls
 // its delegate operation in a loop, pausing periodMs after each cycle (0: the
 // next cycle starts at once). The owner can suspend, resume and stop both.
+// A delegate with nothing due on the period's beat (see
+// IThreadManagerDelegate::sendPause) makes its half sleep on past the period
+// until its next poll is due or, for the send half, until wakeSendThread says
+// work has come, so that a transport at rest does not wake for nothing.
 //
 // The two halves share no lock. The delegate is called with no lock held, so
 // it may call suspendThread, resumeThread or stopThreads on this manager; it
@@ -47,12 +54,26 @@ public:
     // the threads themselves may call it.
     void stopThreads();
 
+    // Work for the send thread has come: a send half that sleeps past its
+    // period starts its next cycle at once. A period wait under way still
+    // runs to its end, so the period keeps pacing the cycles. Safe from any
+    // thread, the delegate's own calls included.
+    void wakeSendThread();
+
+    enum class Side { Send, Receive };
+    // Called on a half's thread each time it begins the pause after a cycle,
+    // with the longest that pause may last (none: until it is woken). Set
+    // before run; for counting the wake-ups a half would make.
+    using PauseObserver = std::function<void(Side, std::optional<std::chrono::milliseconds>)>;
+    void setPauseObserver(PauseObserver observer);
+
 protected:
     virtual void runSendThread();
     virtual void runReceiveThread();
 
 private:
     using Cycle = bool (IThreadManagerDelegate::*)();
+    using PauseQuery = std::optional<std::chrono::milliseconds> (IThreadManagerDelegate::*)(std::chrono::milliseconds);
 
     struct Half
     {
@@ -70,11 +91,15 @@ private:
         // Counts the notifications, so that a wake-up sent while the thread
         // was busy in its delegate call still cuts the following pause short.
         std::uint64_t wakeups = 0;
+        // Counts wakeSendThread calls: work arrived, so a pause past the
+        // period ends (a period wait does not).
+        std::uint64_t work = 0;
     };
 
     void start(Half& half, void (ThreadManager::*body)());
-    void runLoop(Half& half, Cycle cycle);
+    void runLoop(Half& half, Side side, Cycle cycle, PauseQuery pauseQuery);
     bool callDelegate(Cycle cycle);
+    std::optional<std::chrono::milliseconds> pauseAfter(bool worked, std::int32_t periodMs, PauseQuery pauseQuery);
     static void setSuspended(Half& half, bool suspended);
     static void stop(Half& half);
     static void notify(Half& half);
@@ -83,6 +108,7 @@ private:
     Half send_;
     Half receive_;
     bool sendStartsSuspended_ = false;
+    PauseObserver pauseObserver_;
 };
 
 } // namespace TRLN_Communications

@@ -4,6 +4,7 @@
 #include "Controller/Communications/VOV/IIDKCommDelegate.h"
 #include "Platform/IPv4Address.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -43,9 +44,24 @@ bool VOVClientCommunication::receiveThread()
     return true;
 }
 
+std::optional<std::chrono::milliseconds> VOVClientCommunication::sendPause(std::chrono::milliseconds period)
+{
+    if (!requests_.empty())
+        return period;
+    // The poll is due once the idle time is strictly beyond the limit.
+    const auto due = lastSendTime_ + timing_.idleLimit + std::chrono::milliseconds(1);
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(due - Clock::now(), Clock::duration::zero()));
+}
+
+std::optional<std::chrono::milliseconds> VOVClientCommunication::receivePause(std::chrono::milliseconds)
+{
+    return std::nullopt;
+}
+
 void VOVClientCommunication::sendMessage(const std::string& key, const std::string& request)
 {
-    requests_.push({key, request, 0});
+    if (requests_.push({key, request, 0}))
+        wakeSendThread();
 }
 
 std::size_t VOVClientCommunication::pendingCount() const

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     bool sendThread() override;
     // Does nothing: replies are read by the send thread.
     bool receiveThread() override;
+    // With no request queued the send thread sleeps until one is queued or
+    // the idle limit calls for the status poll; the receive thread sleeps.
+    std::optional<std::chrono::milliseconds> sendPause(std::chrono::milliseconds period) override;
+    std::optional<std::chrono::milliseconds> receivePause(std::chrono::milliseconds period) override;
     // ipAddress in host byte order. Creates the thread manager on the first
     // call; no network activity.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
@@ -66,7 +71,8 @@ public:
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
 
     // Queues a request line under the key of its reply, unless a request
-    // with the same line is waiting. Safe from any thread.
+    // with the same line is waiting, and wakes the send thread. Safe from
+    // any thread.
     void sendMessage(const std::string& key, const std::string& request);
     using TCPCommunication::sendMessage;
 
