@@ -34,6 +34,8 @@ LeadingNumber readLeadingNumber(const std::string& text)
     return number;
 }
 
+} // namespace
+
 double applyPrefix(double value, char prefix)
 {
     if (prefix == 'k')
@@ -42,8 +44,6 @@ double applyPrefix(double value, char prefix)
         return value / 1000.0;
     return value;
 }
-
-} // namespace
 
 double parsePhysicalValue(const std::string& text, const std::string& unit, char defaultPrefix)
 {

@@ -19,6 +19,10 @@ namespace Device {
 // none. A number out of the double range is returned as read.
 double parsePhysicalValue(const std::string& text, const std::string& unit, char defaultPrefix);
 
+// `value` scaled by a prefix: 'k' times 1000, 'm' divided by 1000, any other
+// character as it is.
+double applyPrefix(double value, char prefix);
+
 // True when a number can be read from the start of `text`, or when the text
 // is empty.
 bool isNumericText(const std::string& text);

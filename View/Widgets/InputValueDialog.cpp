@@ -55,15 +55,6 @@ std::optional<NumericSpan> numericSpan(const std::vector<std::string>& texts, co
     return span;
 }
 
-double applyPrefix(double value, char prefix)
-{
-    if (prefix == 'k')
-        return value * 1000.0;
-    if (prefix == 'm')
-        return value / 1000.0;
-    return value;
-}
-
 // The typed text's number as the device specification reads a value text
 // (so that it is compared with the table as the table will place it): a
 // text after the number that begins with the unit (an empty unit always
@@ -85,10 +76,10 @@ std::optional<double> typedValue(const std::string& typed, const std::string& un
     if (!number)
         return std::nullopt;
     if (rest.empty())
-        return applyPrefix(*number, defaultPrefix);
+        return Device::applyPrefix(*number, defaultPrefix);
     if (rest.compare(0, unit.size(), unit) == 0)
         return *number;
-    return applyPrefix(*number, rest.front());
+    return Device::applyPrefix(*number, rest.front());
 }
 
 } // namespace
