@@ -239,6 +239,11 @@ void ControllerFacade::unlockScreen(const std::string& code)
     m_controller->unlockScreen(code);
 }
 
+UnlockGuard& ControllerFacade::unlockGuard() const
+{
+    return m_controller->unlockGuard();
+}
+
 // ---- Project-wide settings ------------------------------------------------------
 
 bool ControllerFacade::isScreenLockEnabled() const
@@ -970,6 +975,14 @@ void ControllerFacade::setImageData(int imageId)
 bool ControllerFacade::isImageInUse(int imageId) const
 {
     return m_controller->isImageInUse(imageId);
+}
+
+QByteArray ControllerFacade::getImageData(int imageId) const
+{
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    m_controller->getImageData(imageId, data, length);
+    return data ? QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length)) : QByteArray();
 }
 
 void ControllerFacade::loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const

@@ -114,6 +114,10 @@ public:
     void notifyUserActivity();
     // Modes 3 and 4: unlocks with the right code, else reports a wrong one.
     void unlockScreen(const std::string& code);
+    // The guard every access-code attempt goes through (the screen's unlock
+    // code and the project's pass codes), so the back-off after wrong codes
+    // holds on every road.
+    UnlockGuard& unlockGuard() const;
 
     // ---- Project-wide settings ----
     bool isScreenLockEnabled() const;
@@ -277,6 +281,8 @@ public:
     // Decodes the image into `pixmap` (untouched when there are no bytes);
     // writes the byte count to `length` when given.
     void loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const;
+    // A copy of the image's stored bytes; empty for an unknown id.
+    QByteArray getImageData(int imageId) const;
 
     // ---- Parameter queries (the device specification) ----
     void getChannelCaptions(Device::ChannelCaptionList& captions, const std::string& model,

@@ -174,7 +174,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     specification.reset();
     installFileHandlers(facade.controller());
     FacadeControllerLink link(facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     installShellHooks();
 
     const int result = runMainWindow(splash);
@@ -183,6 +183,6 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     // before anything the run owns is destroyed.
     facade.stopCommunication();
     facade.setDeviceSpec(nullptr);
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
     return result;
 }

@@ -163,11 +163,11 @@ TEST(ViewSources, AnIncludeOfAFolderAboveIsRecognised)
         {"View/Utility/Styles/MasterStyle.cpp", "#include \"View/Widgets/WidgetFactoryRegistry.h\"", true},
         {"View/Dialogs/CustomDialog.cpp", "#include \"View/QZCApplication.h\"", true},
         {"View/Dialogs/CSetup.cpp", "  #  include \"View/Widgets/Slider.h\"", true},
-        {"View/Utility/Link/ControllerLink.h", "#include \"View/Utility/Text/TextBuilders.h\"", true},
+        {"View/Utility/Link/ImageLink.h", "#include \"View/Utility/Text/TextBuilders.h\"", true},
         {"View/Widgets/Slider.cpp", "#include \"View/Dialogs/CustomDialog.h\"", false},
         {"View/Shell/MainWindow.cpp", "#include \"View/QZCApplication.h\"", false},
         {"View/Dialogs/CSetup.cpp", "#include \"View/Dialogs/CSetup.h\"", false},
-        {"View/Utility/Text/TextBuilders.cpp", "#include \"View/Utility/Link/ControllerLink.h\"", false},
+        {"View/Utility/Text/TextBuilders.cpp", "#include \"View/Utility/Link/DeviceLink.h\"", false},
         {"View/Utility/Styles/MasterStyle.cpp", "#include \"Model/DictionaryType.h\"", false},
         {"View/Utility/Styles/MasterStyle.cpp", "// #include of View/Widgets/WidgetFactoryRegistry.h", false},
     };

@@ -23,9 +23,9 @@ struct FacadeRig
         : facade(std::move(rig.controller))
         , link(facade)
     {
-        ControllerLink::install(&link);
+        FacadeControllerLink::install(&link);
     }
-    ~FacadeRig() { ControllerLink::install(nullptr); }
+    ~FacadeRig() { FacadeControllerLink::install(nullptr); }
 
     ControllerTest::Rig rig;
     ControllerFacade facade;
