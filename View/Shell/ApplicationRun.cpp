@@ -139,10 +139,10 @@ void installShellHooks()
     hooks.runLegalDialog = runModal<DialogLegal>;
 }
 
-void installFileHandlers(QZCController& controller)
+void installFileHandlers(ControllerFacade& facade)
 {
-    QZTExport::installTouchPanelExport(controller);
-    MasterStyle::installStyleFileHandlers(controller);
+    QZTExport::installTouchPanelExport(facade);
+    MasterStyle::installStyleFileHandlers(facade);
 }
 
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
@@ -172,7 +172,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     ControllerFacade& facade = ControllerFacade::getInstance();
     facade.setDeviceSpec(specification);
     specification.reset();
-    installFileHandlers(facade.controller());
+    installFileHandlers(facade);
     FacadeControllerLink link(facade);
     FacadeControllerLink::install(&link);
     installShellHooks();
