@@ -3,6 +3,8 @@
 #include "Controller/IGlobalObserver.h"
 #include "Controller/WidgetPreviewSample.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
+#include "Model/ImageInfo.h"
+#include "Model/ImagesInfo.h"
 #include "Model/MasterStyleInfo.h"
 #include "Model/ProjectRoot.h"
 #include "Model/PropertyKeys.h"
@@ -11,6 +13,8 @@
 #include "Controller/UntrustedPicture.h"
 
 #include <QPixmap>
+
+#include <mutex>
 
 namespace {
 
@@ -239,6 +243,11 @@ void ControllerFacade::unlockScreen(const std::string& code)
     m_controller->unlockScreen(code);
 }
 
+UnlockGuard& ControllerFacade::unlockGuard() const
+{
+    return m_controller->unlockGuard();
+}
+
 // ---- Project-wide settings ------------------------------------------------------
 
 bool ControllerFacade::isScreenLockEnabled() const
@@ -369,6 +378,12 @@ bool ControllerFacade::exportMasterStyle(const std::string& path, std::string& m
 bool ControllerFacade::importMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles)
 {
     return m_controller->importMasterStyle(path, message, styles);
+}
+
+void ControllerFacade::setStyleFileHandlers(QZCController::StyleFileExport exporter,
+                                            QZCController::StyleFileImport importer)
+{
+    m_controller->setStyleFileHandlers(std::move(exporter), std::move(importer));
 }
 
 // ---- Controllers (panels) and pages ---------------------------------------------
@@ -970,6 +985,34 @@ void ControllerFacade::setImageData(int imageId)
 bool ControllerFacade::isImageInUse(int imageId) const
 {
     return m_controller->isImageInUse(imageId);
+}
+
+QByteArray ControllerFacade::getImageData(int imageId) const
+{
+    const unsigned char* data = nullptr;
+    std::size_t length = 0;
+    m_controller->getImageData(imageId, data, length);
+    return data ? QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length)) : QByteArray();
+}
+
+std::optional<std::vector<std::unique_ptr<ImageInfo>>> ControllerFacade::copyImages(
+    const std::function<bool(int imageId)>& wanted) const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_controller->projectLock());
+    const ImagesInfo* images = m_controller->getImagesInfo();
+    if (!images)
+        return std::nullopt;
+    std::vector<std::unique_ptr<ImageInfo>> copies;
+    for (const auto& image : images->images) {
+        if (image && wanted(image->ImageId))
+            copies.push_back(image->clone());
+    }
+    return copies;
+}
+
+bool ControllerFacade::addImages(std::vector<std::unique_ptr<ImageInfo>>& images, std::map<int, int>& newIds)
+{
+    return m_controller->addImages(images, newIds);
 }
 
 void ControllerFacade::loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const

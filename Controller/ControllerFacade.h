@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ class IDiscoveryObserver;
 class IFileObserver;
 class IGlobalObserver;
 class IParamObserver;
+class ImageInfo;
 class ImagesInfo;
 class PanelsInfo;
 class ProjectRoot;
@@ -114,6 +117,10 @@ public:
     void notifyUserActivity();
     // Modes 3 and 4: unlocks with the right code, else reports a wrong one.
     void unlockScreen(const std::string& code);
+    // The guard every access-code attempt goes through (the screen's unlock
+    // code and the project's pass codes), so the back-off after wrong codes
+    // holds on every road.
+    UnlockGuard& unlockGuard() const;
 
     // ---- Project-wide settings ----
     bool isScreenLockEnabled() const;
@@ -143,6 +150,9 @@ public:
     // Editor role: the master style as a style file, and back.
     bool exportMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles);
     bool importMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles);
+    // Installs the style-file writer and reader the two calls above use
+    // (they live above the controller).
+    void setStyleFileHandlers(QZCController::StyleFileExport exporter, QZCController::StyleFileImport importer);
 
     // ---- Controllers (panels) and pages ----
     std::vector<int> getPanelIds() const;
@@ -277,6 +287,15 @@ public:
     // Decodes the image into `pixmap` (untouched when there are no bytes);
     // writes the byte count to `length` when given.
     void loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const;
+    // A copy of the image's stored bytes; empty for an unknown id.
+    QByteArray getImageData(int imageId) const;
+    // Copies of the open project's images whose id `wanted` accepts, in
+    // project order, taken under the project lock; nothing without a project.
+    std::optional<std::vector<std::unique_ptr<ImageInfo>>> copyImages(
+        const std::function<bool(int imageId)>& wanted) const;
+    // Stores the images under free ids; `newIds` maps each image's id to the
+    // id it is stored under. False when nothing was stored.
+    bool addImages(std::vector<std::unique_ptr<ImageInfo>>& images, std::map<int, int>& newIds);
 
     // ---- Parameter queries (the device specification) ----
     void getChannelCaptions(Device::ChannelCaptionList& captions, const std::string& model,

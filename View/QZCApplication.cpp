@@ -1,6 +1,6 @@
 #include "View/QZCApplication.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Styles/MasterStyle.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
@@ -63,6 +63,6 @@ QZCApplication* QZCApplication::instance()
 bool QZCApplication::eventFilter(QObject* watched, QEvent* event)
 {
     if (isUserActivity(event->type()))
-        ControllerLink::current().notifyUserActivity();
+        SessionLink::current().notifyUserActivity();
     return QApplication::eventFilter(watched, event);
 }

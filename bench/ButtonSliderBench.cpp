@@ -601,13 +601,13 @@ void BM_NotificationToWidgetRepaint(benchmark::State& state)
 {
     Rig rig;
     FacadeControllerLink link(*rig.facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     {
         WidgetPage page(rig);
         rig.start();
         run(state, rig, page.paintersPerSlot, [&] { page.restart(); }, g_widgetP99);
     }
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
 }
 
 // The baseline: 500 bare rectangles, the same parameters, the same hand-over.
@@ -735,7 +735,7 @@ void BM_FrameOfWidgets(benchmark::State& state)
 {
     Rig rig;
     ObservedLink link(*rig.facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     {
         WidgetPage page(rig);
         frames(state, *page.view.viewport(), [&](int slot, int value, const std::string& text) {
@@ -744,7 +744,7 @@ void BM_FrameOfWidgets(benchmark::State& state)
                 observer->notifyRawValue(0, value, text);
         }, g_widgetFrame);
     }
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
 }
 
 void BM_FrameOfBareScene(benchmark::State& state)

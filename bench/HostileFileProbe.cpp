@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     OpenBench::KioskFacade kiosk;
     ControllerFacade& facade = *kiosk.facade;
     FacadeControllerLink link(facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     Shell::installFacade(&facade);
     installShellHooks();
     ShellHooks::instance().runSetupDialog = nullptr;
@@ -175,6 +175,6 @@ int main(int argc, char** argv)
                 kind.c_str(), amount, opened ? "opened" : "NOT opened", std::chrono::duration<double>(took).count(),
                 peakResidentMB(), before);
     window.reset();
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
     return opened ? 0 : 1;
 }

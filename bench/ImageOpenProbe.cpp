@@ -9,7 +9,7 @@
 // kept). Prints the size shown; a missing picture is 0x0.
 
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ImageLink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,7 +20,7 @@
 namespace {
 
 // A project holding the one picture as image 1.
-class OnePictureLink : public ControllerLink
+class OnePictureLink : public ImageLink
 {
 public:
     explicit OnePictureLink(QByteArray bytes) : m_bytes(std::move(bytes)) {}
@@ -54,11 +54,11 @@ int main(int argc, char** argv)
         background = pixmap.isNull() ? QSize() : pixmap.scaled(400, 300, Qt::KeepAspectRatio).size();
     } else {
         OnePictureLink link(bytes);
-        ControllerLink::install(&link);
+        ImageLink::install(&link);
         const ScaledPixmapRef scaled = QZCFileImagesCacheWithScale::instance().scaledPixmap(
             "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", 1, Qt::KeepAspectRatio, 400, 300);
         background = scaled.isNull() ? QSize() : scaled->pixmap().size();
-        ControllerLink::install(nullptr);
+        ImageLink::install(nullptr);
     }
     std::printf("background %dx%d\n", background.width(), background.height());
     return 0;

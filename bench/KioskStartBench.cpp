@@ -112,7 +112,7 @@ struct Program
         spec = std::make_shared<OpenBench::LoadedSpec>();
         facade->setDeviceSpec(std::shared_ptr<const Device::CExtract>(spec, &spec->extract));
         link = std::make_unique<FacadeControllerLink>(*facade);
-        ControllerLink::install(link.get());
+        FacadeControllerLink::install(link.get());
         Shell::installFacade(facade.get());
         installShellHooks();
         ShellHooks::instance().runSetupDialog = nullptr;

@@ -185,7 +185,7 @@ struct Page
 {
     explicit Page(Rig& rig) : link(*rig.facade)
     {
-        ControllerLink::install(&link);
+        FacadeControllerLink::install(&link);
         view.resize(1024, 768);
         view.show();
         for (int i = 0; i < kMeters; ++i) {
@@ -217,7 +217,7 @@ struct Page
         for (int i = 0; i < kMeters; ++i)
             facade->unregisterParameter(Rig::deviceId(), meterAddress(i), "Meter", newest[std::size_t(i)].get());
         meters.clear();
-        ControllerLink::install(nullptr);
+        FacadeControllerLink::install(nullptr);
     }
 
     FacadeControllerLink link;

@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     OpenBench::KioskFacade kiosk;
     ControllerFacade& facade = *kiosk.facade;
     FacadeControllerLink link(facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     Shell::installFacade(&facade);
     installShellHooks();
     // The file names no network adapter of this machine; the setup dialog
@@ -144,6 +144,6 @@ int main(int argc, char** argv)
     if (!refusal.isEmpty())
         std::printf("refused with: %s\n", refusal.simplified().toLocal8Bit().constData());
     window.reset();
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
     return opened ? 0 : 1;
 }

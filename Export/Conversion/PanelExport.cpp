@@ -1,5 +1,6 @@
 #include "Export/Conversion/PanelExport.h"
 
+#include "Controller/ControllerFacade.h"
 #include "Controller/QZCController.h"
 #include "Export/Conversion/ControllerExportQueries.h"
 #include "Export/Conversion/ExportError.h"
@@ -211,6 +212,11 @@ void installTouchPanelExport(QZCController& controller)
             return exportPanelToFile(*path, &config, panelId, formatVersion, queries);
         return bytes && exportPanelToBuffer(panelId, &config, *bytes, formatVersion, queries);
     });
+}
+
+void installTouchPanelExport(ControllerFacade& facade)
+{
+    installTouchPanelExport(facade.controller());
 }
 
 } // namespace QZTExport

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class ControllerFacade;
 class ProjectConfig;
 class QZCController;
 
@@ -34,5 +35,8 @@ bool exportPanelToFile(const std::string& path, const ProjectConfig* config, std
 // Installs the export into the controller, which calls it for the
 // touch-panel export and transfer of a controller.
 void installTouchPanelExport(QZCController& controller);
+// The same for the controller behind the facade: the user interface installs
+// the export through the facade, which is all it sees of the controller.
+void installTouchPanelExport(ControllerFacade& facade);
 
 } // namespace QZTExport

@@ -2,7 +2,7 @@
 
 #include "Controller/UnlockGuard.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/AccessLink.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -23,7 +23,7 @@ void wipe(std::string& secret)
 
 bool codeMatches(int level, const std::string& entered)
 {
-    ControllerLink& link = ControllerLink::current();
+    AccessLink& link = AccessLink::current();
     if (level != administrator && level != powerUser)
         return false;
     std::string stored = level == administrator ? link.projectAdminCode() : link.projectPowerUserCode();
@@ -41,7 +41,7 @@ QString accessWaitMessage(std::chrono::seconds wait)
 
 bool showAccessWait(QWidget* parent)
 {
-    const std::chrono::seconds wait = ControllerLink::current().accessGuard().waitLeft();
+    const std::chrono::seconds wait = AccessLink::current().accessGuard().waitLeft();
     if (wait.count() <= 0)
         return false;
     CustomMessageBox::error(parent, accessWaitMessage(wait), tr(QStringLiteral("ID_RESSTR_CUSTOMMESSAGEBOX_TITLEERROR")));
@@ -50,7 +50,7 @@ bool showAccessWait(QWidget* parent)
 
 QString wrongCodeMessage()
 {
-    const std::chrono::seconds wait = ControllerLink::current().accessGuard().waitLeft();
+    const std::chrono::seconds wait = AccessLink::current().accessGuard().waitLeft();
     if (wait.count() > 0)
         return accessWaitMessage(wait);
     return tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_MESSAGEINCORRECTPASSCODE"));
@@ -83,13 +83,13 @@ bool authenticate(QWidget* parent)
     const std::optional<int> level = checkAccessCode(parent);
     if (!level)
         return false;
-    ControllerLink::current().setOpenType(*level);
+    AccessLink::current().setOpenType(*level);
     return true;
 }
 
 bool confirmSaveChanges(QWidget* parent)
 {
-    if (!ControllerLink::current().isModified())
+    if (!AccessLink::current().isModified())
         return true;
     const int answer = CustomMessageBox::askSaveChanges(parent, QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV"),
                                                         QStringLiteral("ID_RESSTR_RECENTFILESAREA_SAVECHANGES"));

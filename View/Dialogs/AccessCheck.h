@@ -9,7 +9,7 @@ class QWidget;
 
 // The checks that guard the operator's way out of a running controller.
 // Every access code goes through the controller's one guard
-// (ControllerLink::accessGuard): constant-time comparison, and after five
+// (AccessLink::accessGuard): constant-time comparison, and after five
 // wrong codes on any road every attempt is refused for 30 seconds.
 namespace Common {
 

@@ -2,7 +2,7 @@
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Utility/System/ApplicationSettings.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Styles/StyleSheets.h"
@@ -72,7 +72,7 @@ CustomDialog::CustomDialog(QWidget* parent, bool movable, bool resizable, bool a
 CustomDialog::~CustomDialog()
 {
     if (m_registered)
-        ControllerLink::current().removeScreenLockListener(this);
+        SessionLink::current().removeScreenLockListener(this);
     Common::restoreOverrideCursors();
 }
 
@@ -144,10 +144,10 @@ void CustomDialog::setContentLayout(QLayout* content)
     else
         buildPlainLayout(content);
     Common::applyApplicationFontToChildren(this);
-    const int mode = ControllerLink::current().mode();
+    const int mode = SessionLink::current().mode();
     m_registered = !Common::isFullApplication() && (mode == 3 || mode == 4);
     if (m_registered)
-        ControllerLink::current().addScreenLockListener(this);
+        SessionLink::current().addScreenLockListener(this);
 }
 
 void CustomDialog::setTitle(const QString& title)

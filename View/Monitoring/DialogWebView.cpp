@@ -25,7 +25,7 @@ void DialogWebView::showMonitoringPage(QWidget* parent, const QUrl& url)
 {
     QZMSClientFacade& monitoring = QZMSClientFacade::current();
     // On the heap: a parent closed during the dialog's event loop deletes it.
-    QPointer<DialogWebView> dialog = new DialogWebView(parent, monitoring, monitoring.controller());
+    QPointer<DialogWebView> dialog = new DialogWebView(parent, monitoring, monitoring.controllerFacade());
     dialog->setUrl(url);
     delete dialog.data();
 }

@@ -26,7 +26,7 @@ QZMSClientFacade& QZMSClientFacade::current()
     return replacement ? *replacement : instance();
 }
 
-ControllerFacade& QZMSClientFacade::controller() const
+ControllerFacade& QZMSClientFacade::controllerFacade() const
 {
     return m_controller ? *m_controller : Shell::facade();
 }
@@ -95,7 +95,7 @@ void QZMSClientFacade::ensureClient()
         return;
     const QUrl url = m_urlSource ? m_urlSource() : QUrl();
     // The program's facade is the shell's, as installed when the client starts.
-    m_observed = &controller();
+    m_observed = &controllerFacade();
     m_observed->addGlobalObserver(this);
     m_client = std::make_unique<QZMSClient>(url, m_pollInterval);
 }

@@ -57,7 +57,7 @@ public:
     QZMSClient* client() const { return m_client.get(); }
     std::size_t subscriberCount() const { return m_subscribers.size(); }
     // The controller facade it works with: its own, else the shell's.
-    ControllerFacade& controller() const;
+    ControllerFacade& controllerFacade() const;
 
     void networkSettingsChanged() override;
 

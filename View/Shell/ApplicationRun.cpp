@@ -139,10 +139,10 @@ void installShellHooks()
     hooks.runLegalDialog = runModal<DialogLegal>;
 }
 
-void installFileHandlers(QZCController& controller)
+void installFileHandlers(ControllerFacade& facade)
 {
-    QZTExport::installTouchPanelExport(controller);
-    MasterStyle::installStyleFileHandlers(controller);
+    QZTExport::installTouchPanelExport(facade);
+    MasterStyle::installStyleFileHandlers(facade);
 }
 
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
@@ -172,9 +172,9 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     ControllerFacade& facade = ControllerFacade::getInstance();
     facade.setDeviceSpec(specification);
     specification.reset();
-    installFileHandlers(facade.controller());
+    installFileHandlers(facade);
     FacadeControllerLink link(facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     installShellHooks();
 
     const int result = runMainWindow(splash);
@@ -183,6 +183,6 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     // before anything the run owns is destroyed.
     facade.stopCommunication();
     facade.setDeviceSpec(nullptr);
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
     return result;
 }

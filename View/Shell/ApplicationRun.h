@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QZCController;
+class ControllerFacade;
 
 // One run of the program: application object, catalogue, splash screen,
 // device specification, controller, main window and event loop, torn down
@@ -17,7 +17,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
 // question to the same authentication dialog.
 void installShellHooks();
 
-// Gives the controller the file writers that live above it: the touch-panel
-// export and the style-file export and import. Start-up calls it once the
-// specification has been handed over.
-void installFileHandlers(QZCController& controller);
+// Gives the controller, through its facade, the file writers that live
+// above it: the touch-panel export and the style-file export and import.
+// Start-up calls it once the specification has been handed over.
+void installFileHandlers(ControllerFacade& facade);

@@ -1,7 +1,7 @@
 #include "View/Widgets/Button.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
@@ -40,7 +40,7 @@ bool isAppliedApart(DictionaryType::Key key)
 
 int currentControllerType()
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     return link.controllerType(link.currentPanelAndPage().first);
 }
 
@@ -90,7 +90,7 @@ void Button::checkPageJumpTarget()
 {
     if (textValue(WIDGET_CONTROL_PAGECONTROLACTION) != pageJump)
         return;
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     const auto [panel, page] = link.currentPanelAndPage();
     const std::vector<int> pages = link.pageIds(panel);
     if (std::find(pages.begin(), pages.end(), intValue(WIDGET_CONTROL_PAGEID)) == pages.end())

@@ -1,6 +1,6 @@
 #include "View/Widgets/ButtonControlBase.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/ButtonTouchHandlerLatched.h"
 #include "View/Widgets/ButtonTouchHandlerUnlatched.h"
 #include "View/Widgets/ControlParameterHolder.h"
@@ -62,7 +62,7 @@ std::vector<std::optional<int>> ButtonControlBase::valueIndexes(DictionaryType::
     if (!holder)
         return indexes;
     const DictionaryType properties = widget()->getProperties();
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     for (int i = 0; i < holder->count(); ++i) {
         const std::string text = anyCastStringOrEmpty(properties.get(key, static_cast<unsigned>(i)));
         const int index = link.parameterValueIndex(holder->modelName(i), holder->parameterId(i), text);

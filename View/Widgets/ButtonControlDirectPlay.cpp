@@ -1,7 +1,7 @@
 #include "View/Widgets/ButtonControlDirectPlay.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/ControlParameterHolder.h"
 #include "View/Widgets/IWidget.h"
 
@@ -14,7 +14,7 @@ ButtonControlDirectPlay::ButtonControlDirectPlay(IWidget* widget, StatusIndicato
         return;
     const DictionaryType properties = widget->getProperties();
     const auto text = [&properties](DictionaryType::Key key) { return anyCastStringOrEmpty(properties.get(key)); };
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     m_behaviorCommand = link.directPlayBehaviorCommand(text(WIDGET_CONTROL_PLAYBEHAVIOR));
     m_playSpecification = link.directPlayTarget(text(WIDGET_CONTROL_PLAYTARGET), text(WIDGET_CONTROL_PLAYMODE),
                                                 text(WIDGET_CONTROL_PLAYTARGETNAME),

@@ -1,7 +1,7 @@
 #include "View/Widgets/ButtonControlIncDec.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/ControlParameterHolder.h"
 #include "View/Widgets/IWidget.h"
 
@@ -23,7 +23,7 @@ void ButtonControlIncDec::parametersBound()
     m_step = anyCastIntOrZero(properties.get(WIDGET_CONTROL_INCDECSTEP));
     m_repeat = anyCastBoolOrFalse(properties.get(WIDGET_CONTROL_REPEAT));
     m_rotation = anyCastBoolOrFalse(properties.get(WIDGET_CONTROL_ROTATION));
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::string model = holder->modelName(0);
     const std::string id = holder->parameterId(0);
     const int count = static_cast<int>(link.physicalValues(model, id).size());

@@ -2,7 +2,8 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Dialogs/AccessCheck.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"
 #include "View/Widgets/IPageJumpTarget.h"
@@ -24,7 +25,7 @@ constexpr int noFileMode = 1;
 
 bool isPageOfCurrentPanel(int pageId)
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     const std::vector<int> pages = link.pageIds(link.currentPanelAndPage().first);
     return std::find(pages.begin(), pages.end(), pageId) != pages.end();
 }
@@ -58,7 +59,7 @@ void ButtonControlPageControl::pressed()
 {
     if (!isTargetValid())
         return;
-    ControllerLink& link = ControllerLink::current();
+    PanelLink& link = PanelLink::current();
     if (m_action == closeFile) {
         closeControllerFile();
     } else if (m_action == home) {
@@ -66,7 +67,7 @@ void ButtonControlPageControl::pressed()
         if (isPageOfCurrentPanel(homePage))
             jumpToPage(homePage);
     } else if (m_action == logOff) {
-        link.lockScreen();
+        SessionLink::current().lockScreen();
     } else if (m_action == pageJump) {
         jumpToPage(m_pageId);
     }
@@ -78,7 +79,7 @@ void ButtonControlPageControl::closeControllerFile()
     // back-off) as every other road out of operation.
     if (!Common::checkAccessCode(view()))
         return;
-    ControllerLink& link = ControllerLink::current();
+    SessionLink& link = SessionLink::current();
     // Closing keeps the project's changes only if the operator saves them.
     if (!Common::confirmSaveChanges(view()))
         return;

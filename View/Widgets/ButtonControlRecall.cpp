@@ -1,7 +1,7 @@
 #include "View/Widgets/ButtonControlRecall.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/ControlParameterHolder.h"
 #include "View/Widgets/IWidget.h"
 
@@ -32,7 +32,7 @@ std::string ButtonControlRecall::addressPrefix(const std::string& text)
 void ButtonControlRecall::parametersBound()
 {
     const ControlParameterHolder* holder = parameters();
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     m_entries.clear();
     for (int i = 0; i < holder->count(); ++i) {
         Entry entry;

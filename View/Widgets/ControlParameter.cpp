@@ -2,7 +2,9 @@
 
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ParameterLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IControlParameterDelegate.h"
 #include "View/Widgets/NotificationDictionaries.h"
@@ -21,7 +23,7 @@ constexpr int textReplyCode = 2;
 
 ControlParameter::ControlParameter(IControlParameterDelegate* delegate, bool viewStepMode,
                                    const DictionaryType& parameter, int index)
-    : m_link(ControllerLink::current())
+    : m_link(ParameterLink::current())
     , m_delegate(delegate)
     , m_index(index)
     , m_viewStepMode(viewStepMode)
@@ -31,9 +33,10 @@ ControlParameter::ControlParameter(IControlParameterDelegate* delegate, bool vie
     m_deviceId = deviceIdFromPropertyValue(parameter.get(WIDGET_CONTROL_DEVICEID));
     m_address = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERADDRESS));
     m_parameterId = anyCastStringOrEmpty(parameter.get(WIDGET_CONTROL_PARAMETERID));
-    m_modelName = m_link.deviceModelText(m_deviceId);
-    m_behavior = m_link.behavior(m_modelName, m_parameterId);
-    m_commForm = m_link.commForm(m_modelName, m_parameterId);
+    m_modelName = DeviceLink::current().deviceModelText(m_deviceId);
+    const ValueTableLink& tables = ValueTableLink::current();
+    m_behavior = tables.behavior(m_modelName, m_parameterId);
+    m_commForm = tables.commForm(m_modelName, m_parameterId);
     m_link.registerParameter(m_deviceId, m_address, m_behavior, this);
     sendInitialValue();
 }
@@ -52,7 +55,7 @@ void ControlParameter::sendInitialValue()
 {
     if (m_behavior == textBehavior)
         return;
-    const ControllerLink& link = m_link;
+    const ValueTableLink& link = ValueTableLink::current();
     if (link.physicalValues(m_modelName, m_parameterId).empty())
         return;
     const std::string text = link.minimumValue(m_modelName, m_parameterId);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class ControllerLink;
+class ParameterLink;
 class IControlParameterDelegate;
 
 // Binds a widget's control to one device parameter, in both directions.
@@ -98,7 +98,7 @@ private:
     void queueDictionary(Pending::Kind kind, DictionaryType value);
 
     // The link it registered with: the one it leaves and sends through.
-    ControllerLink& m_link;
+    ParameterLink& m_link;
     IControlParameterDelegate* const m_delegate;
     const int m_index;
     std::uint32_t m_deviceId = 0;

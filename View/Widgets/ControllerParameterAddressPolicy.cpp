@@ -1,11 +1,11 @@
 #include "View/Widgets/ControllerParameterAddressPolicy.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
 #include "View/Widgets/ParameterAssignment.h"
 
 std::string ControllerParameterAddressPolicy::deviceModelName(std::uint32_t deviceId) const
 {
-    return ControllerLink::current().deviceModelText(deviceId);
+    return DeviceLink::current().deviceModelText(deviceId);
 }
 
 bool ControllerParameterAddressPolicy::isSystemWidgetType(const std::string& modelName) const

@@ -3,7 +3,7 @@
 #include "Model/Converters/IParameterAddressPolicy.h"
 
 // The address policy of the running program: a device's model comes from the
-// open project through the controller link, and the devices of the models
+// open project through the device link, and the devices of the models
 // whose widgets keep the address they were given ("QJW7-D", "ZGN7") keep
 // their parameter addresses in the project.
 class ControllerParameterAddressPolicy : public IParameterAddressPolicy

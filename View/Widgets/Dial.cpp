@@ -3,7 +3,8 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Properties/ColourFunctions.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/KeyStep.h"
 #include "View/Widgets/NearestValueIndex.h"
@@ -223,7 +224,7 @@ void Dial::applyBoundChange(Key key)
     const Key other = key == WIDGET_CONTROL_UPPERBOUNDVALUE ? WIDGET_CONTROL_LOWERBOUNDVALUE
                                                             : WIDGET_CONTROL_UPPERBOUNDVALUE;
     if (hasProperty(other) && !m_table->texts().empty()) {
-        const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+        const std::string unit = ValueTableLink::current().inputUnit(m_modelName, m_parameterKey);
         const int changed = indexOfValueText(textValue(key), unit, 0);
         const int kept = indexOfValueText(textValue(other), unit, 0);
         const bool crossed =
@@ -329,10 +330,10 @@ void Dial::loadValueTables()
 {
     m_table = ValueTable::none();
     setSteps(0, 0);
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
-        m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+        m_modelName = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
         m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
     } else if (hasProperty(WidgetKey::PreviewSample)) {
         std::tie(m_modelName, m_parameterKey) = link.widgetPreviewValue("ID_RESSTR_WIDGETTYPE_DIAL");
@@ -382,7 +383,7 @@ void Dial::applyBounds()
     if (m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
         return;
-    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    const std::string unit = ValueTableLink::current().inputUnit(m_modelName, m_parameterKey);
     const int lower = indexOfValueText(textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), unit, 0);
     if (lower < 0)
         return;
@@ -399,7 +400,7 @@ void Dial::updateBasePosition()
     if (m_table->empty() || texts.empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_BASEVALUE))
         return;
-    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    const std::string unit = ValueTableLink::current().inputUnit(m_modelName, m_parameterKey);
     const std::string base = textValue(WIDGET_CONTROL_BASEVALUE);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i] + unit == base) {
@@ -840,5 +841,5 @@ QString Dial::valueLabelText() const
     if (m_modelName.empty() || m_parameterKey.empty())
         return {};
     return Common::toQString(valueText(m_currentIndex) +
-                             ControllerLink::current().inputUnit(m_modelName, m_parameterKey));
+                             ValueTableLink::current().inputUnit(m_modelName, m_parameterKey));
 }

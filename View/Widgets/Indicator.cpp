@@ -3,7 +3,8 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -212,7 +213,7 @@ std::pair<std::string, std::string> Indicator::parameterOfWidget(bool needAddres
     const int deviceId = anyCastIntOrZero(firstValue(WIDGET_CONTROL_DEVICEID));
     if (deviceId == 0 || (needAddress && !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)))
         return {};
-    const std::string model = ControllerLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
+    const std::string model = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
     const std::string parameter = anyCastStringOrEmpty(firstValue(WIDGET_CONTROL_PARAMETERID));
     if (model.empty() || parameter.empty())
         return {};
@@ -227,7 +228,7 @@ bool Indicator::applyZoneDefaults(const std::string& thresholdA)
     const auto [model, parameter] = parameterOfWidget(false);
     if (model.empty())
         return false;
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::string means = link.tableMeans(model, parameter);
     ZoneRange on {means, thresholdA, thresholdA, logicEqual, logicEqual};
     ZoneRange off {means, std::string(), std::string(), logicEqual, logicEqual};
@@ -249,7 +250,7 @@ bool Indicator::applyZoneDefaults(const std::string& thresholdA)
 std::string Indicator::firstOtherListItem(const std::string& text) const
 {
     const auto [model, parameter] = parameterOfWidget(false);
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     if (model.empty() || link.tableMeans(model, parameter) != "List")
         return {};
     for (const std::string& item : link.physicalValues(model, parameter))
@@ -263,7 +264,7 @@ std::string Indicator::percentToValueText(int percent) const
     if (percent > 100 || percent < 0)
         return {};
     const auto [model, parameter] = parameterOfWidget(true);
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::vector<std::string> values = model.empty() ? std::vector<std::string>() : link.physicalValues(model, parameter);
     if (values.empty())
         return {};
@@ -276,7 +277,7 @@ std::string Indicator::percentToValueText(int percent) const
 int Indicator::valueTextToPercent(const std::string& text) const
 {
     const auto [model, parameter] = parameterOfWidget(true);
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::vector<std::string> values = model.empty() ? std::vector<std::string>() : link.physicalValues(model, parameter);
     if (values.empty())
         return 50;

@@ -1,6 +1,7 @@
 #include "View/Widgets/IndicatorControl.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetBase.h"
@@ -19,13 +20,13 @@ std::pair<std::string, std::string> parameterOf(const IWidget* widget)
     if (!widget)
         return {};
     const std::uint32_t deviceId = widget->deviceId(0);
-    return {ControllerLink::current().deviceModelText(deviceId), widget->parameterId(0)};
+    return {DeviceLink::current().deviceModelText(deviceId), widget->parameterId(0)};
 }
 
 bool isMeterBehaviour(const IWidget* widget)
 {
     const auto [model, parameter] = parameterOf(widget);
-    return ControllerLink::current().behavior(model, parameter) == "Meter";
+    return ValueTableLink::current().behavior(model, parameter) == "Meter";
 }
 
 } // namespace
@@ -47,7 +48,7 @@ IndicatorControl::IndicatorControl(IWidget* widget, StatusIndicator* statusIndic
     if (!m_assigned)
         return;
     std::tie(m_model, m_parameterId) = parameterOf(widget);
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::optional<int> upper = toDomain(link.maximumValue(m_model, m_parameterId));
     const std::optional<int> lower = toDomain(link.minimumValue(m_model, m_parameterId));
     if (upper && lower) {
@@ -71,7 +72,7 @@ void IndicatorControl::bindParameters()
 // A display text in the control's value domain; none when the table lacks it.
 std::optional<int> IndicatorControl::toDomain(const std::string& text) const
 {
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     if (m_viewStepMode) {
         const int index = link.parameterValueIndex(m_model, m_parameterId, text);
         return index < 0 ? std::nullopt : std::optional<int>(index);
@@ -82,7 +83,7 @@ std::optional<int> IndicatorControl::toDomain(const std::string& text) const
 
 void IndicatorControl::buildZoneRanges()
 {
-    const std::string means = ControllerLink::current().tableMeans(m_model, m_parameterId);
+    const std::string means = ValueTableLink::current().tableMeans(m_model, m_parameterId);
     for (const DictionaryType& zone : anyCastDictionaryListOrEmpty(widget()->value(WidgetKey::IndicatorEntries))) {
         ZoneRange range;
         range.valueType = means;

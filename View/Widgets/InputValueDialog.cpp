@@ -1,7 +1,7 @@
 #include "View/Widgets/InputValueDialog.h"
 
 #include "DeviceSpec/PhysicalValue.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TypedNumber.h"
@@ -244,7 +244,7 @@ InputValueDialog::Choice InputValueDialog::choose(const std::string& modelName, 
                                                   const std::string& typed)
 {
     Choice choice;
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::string unit = link.inputUnit(modelName, parameterKey);
     const std::optional<double> value = typedValue(typed, unit, link.inputSiPrefix(modelName, parameterKey));
     if (!value) {

@@ -2,7 +2,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/WidgetHelpers.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/InputValueDialog.h"
 #include "View/Widgets/KeyStep.h"
@@ -123,7 +123,7 @@ void LineEdit::step(int by)
 {
     if (!hasParameter() || behavior() != "Standard")
         return;
-    const std::string means = ControllerLink::current().tableMeans(modelName(), parameterKey());
+    const std::string means = ValueTableLink::current().tableMeans(modelName(), parameterKey());
     if (means != "Input" && means != "List")
         return;
     const int next = currentIndex() + by;
@@ -137,7 +137,7 @@ void LineEdit::openEditor()
 {
     if (boolValue(WIDGET_GENERAL_READONLY) || !hasParameter())
         return;
-    const std::string means = ControllerLink::current().tableMeans(modelName(), parameterKey());
+    const std::string means = ValueTableLink::current().tableMeans(modelName(), parameterKey());
     if (means == "Input")
         openInputDialog();
     else if (means == "List")

@@ -5,7 +5,8 @@
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterBackground.h"
@@ -105,10 +106,10 @@ void Meter::loadValueTables()
     m_majorMarks.clear();
     m_middleMarks.clear();
     m_minorMarks.clear();
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
-        m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+        m_modelName = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
         m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
     } else if (hasProperty(WidgetKey::PreviewSample)) {
         std::tie(m_modelName, m_parameterKey) = link.widgetPreviewValue("ID_RESSTR_WIDGETTYPE_METER");
@@ -147,14 +148,14 @@ void Meter::loadValueTables()
 void Meter::setPreviewThreshold(Key key, float ratio)
 {
     if (ratio > 0)
-        setProperty(key, 0, ControllerLink::current().physicalValueAtRatio(m_modelName, m_parameterKey, ratio));
+        setProperty(key, 0, ValueTableLink::current().physicalValueAtRatio(m_modelName, m_parameterKey, ratio));
 }
 
 // The table position of a threshold text (its unit cut off); -1 when the
 // table has no such entry, or the position has no device value.
 int Meter::indexOfThresholdText(std::string text) const
 {
-    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    const std::string unit = ValueTableLink::current().inputUnit(m_modelName, m_parameterKey);
     if (!unit.empty()) {
         const auto at = text.find(unit);
         if (at != std::string::npos)

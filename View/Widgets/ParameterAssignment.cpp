@@ -3,7 +3,7 @@
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -43,7 +43,7 @@ bool valueSourceOf(DictionaryType::Key key, const std::string& model, const std:
 {
     if (key <= CONTROLRANGE_BEGIN || key >= CONTROLRANGE_END)
         return false;
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     if (Common::propertyHasAttribute(key, PropertyAttribute::RangeMinimum))
         text = link.minimumValue(model, parameterId);
     else if (Common::propertyHasAttribute(key, PropertyAttribute::RangeMaximum))
@@ -84,7 +84,7 @@ void ParameterAssignment::apply(DictionaryType& target, int index, const Diction
     const std::string model = Common::deviceModelName(deviceId);
     if (!keepsGivenAddress(model)) {
         const std::string address =
-            newId.empty() ? std::string() : ControllerLink::current().commandAddress(model, newId);
+            newId.empty() ? std::string() : ValueTableLink::current().commandAddress(model, newId);
         target.set(WIDGET_CONTROL_PARAMETERADDRESS, slot(index), address);
     }
     if (newId.empty())
@@ -99,7 +99,7 @@ void ParameterAssignment::apply(DictionaryType& target, int index, const Diction
 void ParameterAssignment::storeChannelCaptions(DictionaryType& target, int index, const std::string& model,
                                                const std::string& parameterId)
 {
-    std::vector<Caption> captions = ControllerLink::current().channelCaptions(model, parameterId);
+    std::vector<Caption> captions = ValueTableLink::current().channelCaptions(model, parameterId);
     applySnapshotGroupLabel(captions, target, index);
     const DictionaryType::Key keys[] = {WidgetKey::ChannelCaption1, WidgetKey::ChannelCaption2,
                                         WidgetKey::ChannelCaption3};
@@ -120,7 +120,7 @@ void ParameterAssignment::refreshValueProperties(bool changed, const std::string
     });
     for (const auto& [key, text] : updates)
         target.set(key, slot(index), text);
-    if (ControllerLink::current().isReadOnly(model, parameterId)) {
+    if (ValueTableLink::current().isReadOnly(model, parameterId)) {
         target.set(WIDGET_GENERAL_PARAMREADONLY, slot(index), true);
         target.set(WIDGET_GENERAL_READONLY, slot(index), true);
     } else {
@@ -145,7 +145,7 @@ void ParameterAssignment::applyStatelessIndicatorMode(DictionaryType& target, in
 {
     if (!target.contains(WIDGET_CONTROL_INDICATORMODE))
         return;
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::size_t count = target.valueCount(WIDGET_CONTROL_PARAMETERID);
     for (std::size_t j = 0; j < count; ++j) {
         const std::uint32_t deviceId = deviceIdFromPropertyValue(target.get(WIDGET_CONTROL_DEVICEID, slot(int(j))));

@@ -4,7 +4,7 @@
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/MediaPlayerEnums.h"
@@ -111,7 +111,7 @@ PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
     }
     applyInitialProperties(properties);
     if (m_operating && deviceId(0) != 0) {
-        m_deviceModel = ControllerLink::current().deviceModelText(deviceId(0));
+        m_deviceModel = DeviceLink::current().deviceModelText(deviceId(0));
         refresh();
     }
 }

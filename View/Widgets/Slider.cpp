@@ -1,7 +1,9 @@
 #include "View/Widgets/Slider.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
@@ -86,7 +88,7 @@ Slider::Slider(const DictionaryType& properties, bool operate)
     m_surface.setColorSource([this] { return colorValue(WIDGET_APPEARANCE_OFFCOLOR); });
     m_surface.setWithoutImage();
     setFlag(QGraphicsItem::ItemIsFocusable);
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     m_touchPanelController = link.controllerType(link.currentPanelAndPage().first) == touchPanel;
     applyInitialProperties(properties);
     resetKnobPosition();
@@ -123,10 +125,10 @@ void Slider::rebuildValueTable()
     m_majorMarks.clear();
     m_middleMarks.clear();
     m_minorMarks.clear();
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId != 0 && hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
-        m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+        m_modelName = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
         m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
     } else if (hasProperty(WidgetKey::PreviewSample)) {
         std::tie(m_modelName, m_parameterKey) = link.widgetPreviewValue("ID_RESSTR_WIDGETTYPE_SLIDER");
@@ -172,7 +174,7 @@ void Slider::selectRange()
     if (m_table->empty() || m_table->texts().empty() || (m_modelName.empty() && m_parameterKey.empty()) ||
         !hasProperty(WIDGET_CONTROL_UPPERBOUNDVALUE) || !hasProperty(WIDGET_CONTROL_LOWERBOUNDVALUE))
         return;
-    const std::string unit = ControllerLink::current().inputUnit(m_modelName, m_parameterKey);
+    const std::string unit = ValueTableLink::current().inputUnit(m_modelName, m_parameterKey);
     const std::vector<std::string>& texts = m_table->texts();
     const int lower = boundIndex(texts, textValue(WIDGET_CONTROL_LOWERBOUNDVALUE), unit, 0);
     if (lower < 0)
@@ -388,8 +390,8 @@ bool Slider::boundList(std::vector<std::string>& texts, std::string& unit) const
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId == 0 || !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS))
         return false;
-    const ControllerLink& link = ControllerLink::current();
-    const std::string model = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+    const ValueTableLink& link = ValueTableLink::current();
+    const std::string model = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
     const std::string parameter = textValue(WIDGET_CONTROL_PARAMETERID);
     if (model.empty() || parameter.empty())
         return false;

@@ -1,6 +1,7 @@
 #include "View/Widgets/StatusIndicator.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 
@@ -31,7 +32,7 @@ bool isOperating(int mode)
 
 int currentPanel()
 {
-    return ControllerLink::current().currentPanelAndPage().first;
+    return PanelLink::current().currentPanelAndPage().first;
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void StatusIndicator::setDeviceStatus(int status)
 
 void StatusIndicator::applyStatusRule(int status)
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     switch (status) {
     case NotAssigned:
         m_hidden.store(!link.isNoAssignIndicatorEnabled(currentPanel()));
@@ -91,8 +92,8 @@ void StatusIndicator::setHidden(bool hidden)
 {
     // A later call wins over a status rule still waiting.
     m_statusRulePending.store(false);
-    const ControllerLink& link = ControllerLink::current();
-    if (isOperating(link.mode()) && m_status.load() == Offline)
+    const PanelLink& link = PanelLink::current();
+    if (isOperating(SessionLink::current().mode()) && m_status.load() == Offline)
         m_hidden.store(link.isOfflineIndicatorEnabled(currentPanel()) ? hidden : true);
     else
         m_hidden.store(hidden);

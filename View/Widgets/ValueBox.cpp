@@ -3,7 +3,8 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/NearestValueIndex.h"
 #include "View/Widgets/ValueTable.h"
@@ -64,14 +65,14 @@ void ValueBox::reloadParameterInfo()
     m_hasValue = false;
     m_behavior.clear();
     m_valueText.clear();
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const int deviceId = intValue(WIDGET_CONTROL_DEVICEID);
     if (deviceId == 0 || !hasProperty(WIDGET_CONTROL_PARAMETERADDRESS)) {
         m_modelName.clear();
         m_parameterKey.clear();
         return;
     }
-    m_modelName = link.deviceModelText(static_cast<std::uint32_t>(deviceId));
+    m_modelName = DeviceLink::current().deviceModelText(static_cast<std::uint32_t>(deviceId));
     m_parameterKey = textValue(WIDGET_CONTROL_PARAMETERID);
     if (!hasParameter())
         return;

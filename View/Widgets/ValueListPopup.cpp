@@ -1,7 +1,7 @@
 #include "View/Widgets/ValueListPopup.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/IWidgetControl.h"
@@ -33,7 +33,7 @@ void ValueListPopup::fillItems()
 {
     if (!m_control)
         return;
-    const ControllerLink& link = ControllerLink::current();
+    const ValueTableLink& link = ValueTableLink::current();
     const std::vector<std::int32_t> contacts = link.contactValues(m_modelName, m_parameterKey);
     const std::vector<std::string> texts = link.physicalValues(m_modelName, m_parameterKey);
     if (contacts.size() != texts.size())

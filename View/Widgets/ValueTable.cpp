@@ -1,6 +1,6 @@
 #include "View/Widgets/ValueTable.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 
 #include <boost/container_hash/hash.hpp>
 
@@ -57,7 +57,7 @@ std::shared_ptr<const ValueTable> ValueTable::shared(std::vector<int> values, st
     return registry.find(values, texts);
 }
 
-std::shared_ptr<const ValueTable> ValueTable::ofParameter(const ControllerLink& link, const std::string& model,
+std::shared_ptr<const ValueTable> ValueTable::ofParameter(const ValueTableLink& link, const std::string& model,
                                                            const std::string& parameter)
 {
     const std::vector<std::int32_t> contacts = link.contactValues(model, parameter);

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-class ControllerLink;
+class ValueTableLink;
 
 // A parameter's value table as the widgets show it: the contact values in
 // table order, the display text of each, and an index that answers "where
@@ -28,7 +28,7 @@ public:
     // thread is safe).
     static std::shared_ptr<const ValueTable> shared(std::vector<int> values, std::vector<std::string> texts);
     // The table of a parameter, as the link gives it.
-    static std::shared_ptr<const ValueTable> ofParameter(const ControllerLink& link, const std::string& model,
+    static std::shared_ptr<const ValueTable> ofParameter(const ValueTableLink& link, const std::string& model,
                                                          const std::string& parameter);
     // The one table without entries, for a widget bound to no table.
     static const std::shared_ptr<const ValueTable>& none();

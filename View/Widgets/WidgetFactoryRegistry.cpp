@@ -3,7 +3,7 @@
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
 #include "View/Utility/Text/WidgetTypeNames.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/IWidgetFactory.h"
@@ -155,7 +155,7 @@ void collectStyleKeys(const DictionaryType& properties, std::vector<DictionaryTy
     IWidgetFactory* factory = exactWidgetFactory(widgetTypeOf(properties));
     if (!factory)
         return;
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     const int controllerType = link.controllerType(link.currentPanelAndPage().first);
     for (const DictionaryType::Key key : factory->styleKeys()) {
         if (!factory->isKeyHidden(controllerType, key))

@@ -1,7 +1,7 @@
 #include "View/Widgets/WidgetProperties.h"
 
 #include "Model/Converters/ModelDictionaryConverters.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/ParameterAssignment.h"
@@ -71,7 +71,7 @@ std::string WidgetProperties::deviceModelName(int index) const
 
 std::vector<WidgetProperties::Caption> WidgetProperties::parameterCategories(int index) const
 {
-    return ControllerLink::current().channelCaptions(deviceModelName(index), parameterId(index));
+    return ValueTableLink::current().channelCaptions(deviceModelName(index), parameterId(index));
 }
 
 std::string WidgetProperties::parameterDisplayName(int index) const
@@ -80,7 +80,7 @@ std::string WidgetProperties::parameterDisplayName(int index) const
     const std::string id = parameterId(index);
     if (model.empty() || id.empty())
         return {};
-    const std::string name = ControllerLink::current().parameterName(model, id);
+    const std::string name = ValueTableLink::current().parameterName(model, id);
     if (name != snapshotGroupName)
         return name;
     const std::string label = anyCastStringOrEmpty(m_dictionary.get(WIDGET_CONTROL_COMPONENTLABEL, unsigned(index)));

@@ -4,7 +4,9 @@
 #include "Controller/IGlobalObserver.h"
 #include "Model/ProjectRoot.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ImageLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Support/NextModalDialog.h"
@@ -56,16 +58,16 @@ struct FacadeRig
 
 // The shell's link to the controller, forwarding what the dialogs' helpers
 // (image cache, screen-lock registration, page units) ask to the facade.
-class FacadeLink : public ControllerLink
+class FacadeLink : public SessionLink, public PanelLink, public ImageLink
 {
 public:
     explicit FacadeLink(ControllerFacade& facade)
         : m_facade(facade)
     {
-        ControllerLink::install(this);
+        install(this);
         QZCFileImagesCache::instance().reload();
     }
-    ~FacadeLink() override { ControllerLink::install(nullptr); }
+    ~FacadeLink() override { install(nullptr); }
 
     int mode() const override { return m_facade.getMode(); }
     std::pair<int, int> currentPanelAndPage() const override { return m_facade.getCurrentPanelAndPage(); }
@@ -75,18 +77,19 @@ public:
                                  static_cast<std::size_t>(bytes.size()));
     }
     void setImageName(int imageId, const std::string& name) override { m_facade.setImageName(imageId, name); }
-    QByteArray imageData(int imageId) const override
-    {
-        const unsigned char* data = nullptr;
-        std::size_t length = 0;
-        m_facade.controller().getImageData(imageId, data, length);
-        return data ? QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length)) : QByteArray();
-    }
+    QByteArray imageData(int imageId) const override { return m_facade.getImageData(imageId); }
     std::string imageName(int imageId) const override { return m_facade.getImageName(imageId); }
     std::vector<int> imageIds() const override { return m_facade.getImageIds(); }
     void removeImage(int imageId) override { m_facade.removeImage(imageId); }
 
 private:
+    static void install(FacadeLink* link)
+    {
+        SessionLink::install(link);
+        PanelLink::install(link);
+        ImageLink::install(link);
+    }
+
     ControllerFacade& m_facade;
 };
 

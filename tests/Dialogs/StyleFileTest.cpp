@@ -53,12 +53,12 @@ struct StyleFileFixture : ::testing::Test
 
     bool exportStyles(const DictionaryTypeList& styles)
     {
-        return MasterStyle::exportStyleFile(path.string(), source.controller(), 4, styles);
+        return MasterStyle::exportStyleFile(path.string(), *source.facade, 4, styles);
     }
 
     std::uint32_t importStyles(DictionaryTypeList& styles, bool& tooNew)
     {
-        return MasterStyle::importStyleFile(path.string(), target.controller(), 4, tooNew, styles);
+        return MasterStyle::importStyleFile(path.string(), *target.facade, 4, tooNew, styles);
     }
 
     // The file's text after an edit, written back scrambled.
@@ -245,8 +245,8 @@ TEST_F(StyleFileFixture, TheControllerUsesTheInstalledHandlers)
     DictionaryTypeList styles{onOffStyle("first", 1)};
     std::string message;
     EXPECT_FALSE(source.facade->exportMasterStyle(path.string(), message, styles)) << "nothing installed";
-    installFileHandlers(source.controller());
-    installFileHandlers(target.controller());
+    installFileHandlers(*source.facade);
+    installFileHandlers(*target.facade);
     ASSERT_TRUE(source.facade->exportMasterStyle(path.string(), message, styles));
     DictionaryTypeList imported;
     ASSERT_TRUE(target.facade->importMasterStyle(path.string(), message, imported));

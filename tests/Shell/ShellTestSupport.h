@@ -31,7 +31,7 @@ struct ShellRig
     {
         facade.setDeviceSpec(ControllerTest::loadSpec());
         Shell::installFacade(&facade);
-        ControllerLink::install(&link);
+        FacadeControllerLink::install(&link);
         installShellHooks();
         DocumentsManager::instance().setWorkingFoldersRoot(folder.path() + QStringLiteral("/run/Korvan/DODazevuv"));
         QDir().mkpath(folder.path() + QStringLiteral("/run"));
@@ -45,7 +45,7 @@ struct ShellRig
         DocumentsManager::instance().removeWorkingFolders();
         DocumentsManager::instance().setCurrentFilePath(QString());
         ShellHooks::instance() = ShellHooks();
-        ControllerLink::install(nullptr);
+        FacadeControllerLink::install(nullptr);
         Shell::installFacade(nullptr);
     }
 

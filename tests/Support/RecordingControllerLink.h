@@ -1,7 +1,12 @@
 #pragma once
 
 #include "Controller/ParameterRegistry.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/AccessLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/ParameterLink.h"
+#include "View/Utility/Link/SessionLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,8 +21,14 @@
 // parameter registry (so a test can notify from any thread with the
 // registry's own locking), every request a widget sends and every
 // registration is recorded as a line of text, and the device specification
-// is a small table the test fills. Installed while it exists.
-class RecordingControllerLink : public ControllerLink
+// is a small table the test fills. Installed, as the link of each kind it
+// implements, while it exists.
+class RecordingControllerLink : public ParameterLink,
+                                public ValueTableLink,
+                                public DeviceLink,
+                                public PanelLink,
+                                public AccessLink,
+                                public SessionLink
 {
 public:
     // One parameter of the table, by (model, parameter id).
@@ -38,8 +49,8 @@ public:
         std::map<std::string, std::map<std::int32_t, std::string>> scales;
     };
 
-    RecordingControllerLink() { ControllerLink::install(this); }
-    ~RecordingControllerLink() override { ControllerLink::install(nullptr); }
+    RecordingControllerLink() { install(this); }
+    ~RecordingControllerLink() override { install(nullptr); }
 
     // ---- What the test sets ----
     std::map<std::uint32_t, std::string> deviceModels;
@@ -76,7 +87,7 @@ public:
         m_log.clear();
     }
 
-    // ---- ControllerLink ----
+    // ---- The links ----
     int mode() const override { return currentMode; }
     std::string deviceModelText(std::uint32_t id) const override
     {
@@ -244,6 +255,16 @@ public:
     }
 
 private:
+    static void install(RecordingControllerLink* link)
+    {
+        ParameterLink::install(link);
+        ValueTableLink::install(link);
+        DeviceLink::install(link);
+        PanelLink::install(link);
+        AccessLink::install(link);
+        SessionLink::install(link);
+    }
+
     bool known(const std::string& model, const std::string& parameterId) const
     {
         return parameters.count({model, parameterId}) > 0;

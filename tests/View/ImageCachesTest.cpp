@@ -57,7 +57,7 @@ protected:
     ImageCaches() { QZCFileImagesCache::instance().reload(); }
     ~ImageCaches() override
     {
-        ControllerLink::install(nullptr);
+        ImageLink::install(nullptr);
         QZCFileImagesCache::instance().reload();
     }
 

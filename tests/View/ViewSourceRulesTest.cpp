@@ -110,6 +110,16 @@ bool namesASignalOrSlot(const std::string& line)
     return std::regex_search(line, byName);
 }
 
+// A line that reaches past the controller facade to the controller object
+// behind it: by asking the facade for it, or by including the controller's
+// own header.
+bool reachesBehindTheFacade(const std::string& line)
+{
+    static const std::regex askedFor(R"((\.|->)\s*controller\s*\(\s*\))");
+    static const std::regex included(R"(^\s*#\s*include\s*["<]Controller/QZCController\.h[">])");
+    return std::regex_search(line, askedFor) || std::regex_search(line, included);
+}
+
 } // namespace
 
 TEST(ViewSources, TheScanSeesTheViewLibrary)
@@ -163,11 +173,11 @@ TEST(ViewSources, AnIncludeOfAFolderAboveIsRecognised)
         {"View/Utility/Styles/MasterStyle.cpp", "#include \"View/Widgets/WidgetFactoryRegistry.h\"", true},
         {"View/Dialogs/CustomDialog.cpp", "#include \"View/QZCApplication.h\"", true},
         {"View/Dialogs/CSetup.cpp", "  #  include \"View/Widgets/Slider.h\"", true},
-        {"View/Utility/Link/ControllerLink.h", "#include \"View/Utility/Text/TextBuilders.h\"", true},
+        {"View/Utility/Link/ImageLink.h", "#include \"View/Utility/Text/TextBuilders.h\"", true},
         {"View/Widgets/Slider.cpp", "#include \"View/Dialogs/CustomDialog.h\"", false},
         {"View/Shell/MainWindow.cpp", "#include \"View/QZCApplication.h\"", false},
         {"View/Dialogs/CSetup.cpp", "#include \"View/Dialogs/CSetup.h\"", false},
-        {"View/Utility/Text/TextBuilders.cpp", "#include \"View/Utility/Link/ControllerLink.h\"", false},
+        {"View/Utility/Text/TextBuilders.cpp", "#include \"View/Utility/Link/DeviceLink.h\"", false},
         {"View/Utility/Styles/MasterStyle.cpp", "#include \"Model/DictionaryType.h\"", false},
         {"View/Utility/Styles/MasterStyle.cpp", "// #include of View/Widgets/WidgetFactoryRegistry.h", false},
     };
@@ -201,5 +211,40 @@ TEST(ViewSources, NoIncludeDependsOnAHeadersPresence)
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].find("__has_include"), std::string::npos)
                 << source.string() << ":" << i + 1 << ": " << lines[i];
+    }
+}
+
+TEST(ViewSources, AReachBehindTheFacadeIsRecognised)
+{
+    struct Case
+    {
+        const char* line;
+        bool behind;
+    };
+    const Case cases[] = {
+        {"    installFileHandlers(facade.controller());", true},
+        {"    return m_facade.controller().unlockGuard();", true},
+        {"    Shell::facade().controller().getImageData(id, data, length);", true},
+        {"    m_facade->controller ( ).startCommunication();", true},
+        {"#include \"Controller/QZCController.h\"", true},
+        {"  #  include <Controller/QZCController.h>", true},
+        {"    return m_facade.unlockGuard();", false},
+        {"    const DictionaryType project = controller().getMasterStyleProperties();", false},
+        {"    new DialogWebView(parent, monitoring, monitoring.controllerFacade());", false},
+        {"#include \"Controller/ControllerFacade.h\"", false},
+        {"// the controller() behind the facade", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(reachesBehindTheFacade(c.line), c.behind) << c.line;
+}
+
+// The view sees the controller only through its facade and the links over
+// it, never the controller object itself.
+TEST(ViewSources, NoSourceReachesBehindTheControllerFacade)
+{
+    for (const fs::path& source : viewSources()) {
+        const std::vector<std::string> lines = linesOf(source);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_FALSE(reachesBehindTheFacade(lines[i])) << source.string() << ":" << i + 1 << ": " << lines[i];
     }
 }

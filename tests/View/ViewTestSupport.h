@@ -1,6 +1,10 @@
 #pragma once
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/AccessLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ImageLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Link/IScreenLockListener.h"
 #include "tests/Support/NextModalDialog.h"
 
@@ -14,12 +18,17 @@
 #include <set>
 
 // A controller link whose answers the test sets, recording what the shell
-// asks of it. Installed while it exists.
-class FakeControllerLink : public ControllerLink
+// asks of it. Installed, as the link of each kind it implements, while it
+// exists.
+class FakeControllerLink : public SessionLink,
+                           public AccessLink,
+                           public DeviceLink,
+                           public PanelLink,
+                           public ImageLink
 {
 public:
-    FakeControllerLink() { ControllerLink::install(this); }
-    ~FakeControllerLink() override { ControllerLink::install(nullptr); }
+    FakeControllerLink() { install(this); }
+    ~FakeControllerLink() override { install(nullptr); }
 
     void notifyUserActivity() override { ++activityReports; }
     int mode() const override { return currentMode; }
@@ -92,6 +101,15 @@ public:
         return ids;
     }
     void removeImage(int id) override { images.erase(id); }
+
+    static void install(FakeControllerLink* link)
+    {
+        SessionLink::install(link);
+        AccessLink::install(link);
+        DeviceLink::install(link);
+        PanelLink::install(link);
+        ImageLink::install(link);
+    }
 
     int activityReports = 0;
     int currentMode = 1;

@@ -132,14 +132,14 @@ protected:
         s_facade->setMode(1);
         ASSERT_TRUE(s_facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
         s_link = std::make_unique<FacadeControllerLink>(*s_facade);
-        ControllerLink::install(s_link.get());
+        FacadeControllerLink::install(s_link.get());
         Shell::installFacade(s_facade.get());
     }
 
     static void TearDownTestSuite()
     {
         Shell::installFacade(nullptr);
-        ControllerLink::install(nullptr);
+        FacadeControllerLink::install(nullptr);
         s_link.reset();
         if (s_facade)
             s_facade->setMode(1);

@@ -60,7 +60,7 @@ protected:
         facade->setDeviceSpec(ControllerTest::loadSpec());
         facade->setMode(1);
         link = std::make_unique<FacadeControllerLink>(*facade);
-        ControllerLink::install(link.get());
+        FacadeControllerLink::install(link.get());
 
         view.setSceneRect(0, 0, 1024, 768);
         view.resize(1024, 768);
@@ -102,7 +102,7 @@ protected:
         if (facade)
             facade->removeFileObserver(this);
         widgets.clear();
-        ControllerLink::install(nullptr);
+        FacadeControllerLink::install(nullptr);
         link.reset();
         if (facade)
             facade->setMode(1);

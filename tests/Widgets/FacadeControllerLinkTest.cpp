@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 using namespace WidgetTest;
 
@@ -23,9 +26,9 @@ struct FacadeRig
         : facade(std::move(rig.controller))
         , link(facade)
     {
-        ControllerLink::install(&link);
+        FacadeControllerLink::install(&link);
     }
-    ~FacadeRig() { ControllerLink::install(nullptr); }
+    ~FacadeRig() { FacadeControllerLink::install(nullptr); }
 
     ControllerTest::Rig rig;
     ControllerFacade facade;
@@ -93,4 +96,27 @@ TEST(FacadeControllerLink, ScreenLockListenersHearTheControllersLockWhileListeni
         EXPECT_EQ(listener.locks, 1);
         EXPECT_EQ(rig.link.mode(), 3);
     }
+}
+
+// Installing the program's link serves every kind of link the view asks, so
+// that no widget or helper is left with the "no project" answers; removing
+// it restores them for every kind.
+TEST(FacadeControllerLink, InstallingItServesEveryKindAndRemovingItServesNone)
+{
+    FacadeRig facade;
+    FacadeControllerLink& link = facade.link;
+    const std::vector<std::pair<const char*, std::function<bool()>>> served = {
+        {"parameters", [&] { return &ParameterLink::current() == static_cast<ParameterLink*>(&link); }},
+        {"value tables", [&] { return &ValueTableLink::current() == static_cast<ValueTableLink*>(&link); }},
+        {"devices", [&] { return &DeviceLink::current() == static_cast<DeviceLink*>(&link); }},
+        {"panels", [&] { return &PanelLink::current() == static_cast<PanelLink*>(&link); }},
+        {"images", [&] { return &ImageLink::current() == static_cast<ImageLink*>(&link); }},
+        {"access", [&] { return &AccessLink::current() == static_cast<AccessLink*>(&link); }},
+        {"session", [&] { return &SessionLink::current() == static_cast<SessionLink*>(&link); }},
+    };
+    for (const auto& [kind, isServed] : served)
+        EXPECT_TRUE(isServed()) << kind;
+    FacadeControllerLink::install(nullptr);
+    for (const auto& [kind, isServed] : served)
+        EXPECT_FALSE(isServed()) << kind;
 }

@@ -565,7 +565,7 @@ TEST(InputValueConversion, TypedNumbersSelectTheirEntryAndOthersNothing)
     ControllerFacade facade(std::move(rig.controller));
     facade.setDeviceSpec(ControllerTest::loadSpec());
     FacadeControllerLink link(facade);
-    ControllerLink::install(&link);
+    FacadeControllerLink::install(&link);
     const std::string model = DemoProject::DeviceModel;
     const std::string level = DemoProject::channelOneKey(DemoProject::ChannelLevelId);
     const std::string gain = DemoProject::channelOneKey("InCh.Gain");
@@ -647,7 +647,7 @@ TEST(InputValueConversion, TypedNumbersSelectTheirEntryAndOthersNothing)
     }
     const InputValueDialog::Choice beyond = InputValueDialog::choose(model, level, "11");
     EXPECT_EQ(InputValueDialog::refusalText(beyond), QStringLiteral("Out of range: -60.0dB to 10.0dB."));
-    ControllerLink::install(nullptr);
+    FacadeControllerLink::install(nullptr);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/System/ApplicationSettings.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QStringList>
@@ -47,7 +47,7 @@ constexpr int touchPanelControllerType = 2;
 
 int currentControllerType()
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     return link.controllerType(link.currentPanelAndPage().first);
 }
 
@@ -194,14 +194,14 @@ QString convertLengthListForPage(const QString& text, const QString& displaySize
 
 QString currentDisplaySizeText()
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     const QString text = toQString(link.panelDisplaySize(link.currentPanelAndPage().first));
     return text.isEmpty() ? QStringLiteral("12.3") : text;
 }
 
 QString currentAspectRatioText()
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     const QString text = toQString(link.panelAspectRatioText(link.currentPanelAndPage().first));
     return text.isEmpty() ? QStringLiteral("ID_RESSTR_LISTS_ASPECTRATIO_ASPECTRATIO_3X2") : text;
 }

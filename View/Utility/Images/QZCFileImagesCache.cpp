@@ -1,6 +1,6 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/ImageLink.h"
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "Controller/UntrustedPicture.h"
@@ -49,7 +49,7 @@ int QZCFileImagesCache::addImage(const QByteArray& bytes, const QString& name)
     record->pixmap = decodePicture(bytes);
     if (record->pixmap.isNull())
         return -1;
-    ControllerLink& link = ControllerLink::current();
+    ImageLink& link = ImageLink::current();
     const int id = link.addImage(bytes);
     if (id < 0)
         return -1;
@@ -64,7 +64,7 @@ const QZCFileImagesCache::ImageInfo* QZCFileImagesCache::imageInfo(int imageId)
     const auto found = m_images.find(imageId);
     if (found != m_images.end())
         return found->second.get();
-    const ControllerLink& link = ControllerLink::current();
+    const ImageLink& link = ImageLink::current();
     const QByteArray bytes = link.imageData(imageId);
     auto record = std::make_unique<ImageInfo>();
     record->pixmap = decodePicture(bytes);
@@ -92,7 +92,7 @@ QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::Asp
 {
     if (const auto found = m_images.find(imageId); found != m_images.end())
         return found->second->pixmap.scaled(size, mode, Qt::SmoothTransformation);
-    return decodePicture(ControllerLink::current().imageData(imageId), size, mode);
+    return decodePicture(ImageLink::current().imageData(imageId), size, mode);
 }
 
 QString QZCFileImagesCache::imageName(int imageId)
@@ -122,7 +122,7 @@ void QZCFileImagesCache::reload()
 void QZCFileImagesCache::removeImages(const std::vector<int>& imageIds)
 {
     for (const int id : imageIds) {
-        ControllerLink::current().removeImage(id);
+        ImageLink::current().removeImage(id);
         m_images.erase(id);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IGlobalObserver.h"
-#include "Controller/QZCController.h"
 #include "View/Utility/Link/IScreenLockListener.h"
 
 #include <set>
@@ -36,6 +35,17 @@ FacadeControllerLink::~FacadeControllerLink()
     m_facade.removeGlobalObserver(m_screenLock.get());
 }
 
+void FacadeControllerLink::install(FacadeControllerLink* link)
+{
+    ParameterLink::install(link);
+    ValueTableLink::install(link);
+    DeviceLink::install(link);
+    PanelLink::install(link);
+    ImageLink::install(link);
+    AccessLink::install(link);
+    SessionLink::install(link);
+}
+
 void FacadeControllerLink::notifyUserActivity()
 {
     m_facade.notifyUserActivity();
@@ -58,7 +68,7 @@ void FacadeControllerLink::removeScreenLockListener(IScreenLockListener* listene
 
 UnlockGuard& FacadeControllerLink::accessGuard()
 {
-    return m_facade.controller().unlockGuard();
+    return m_facade.unlockGuard();
 }
 
 std::string FacadeControllerLink::projectAdminCode() const
@@ -152,14 +162,9 @@ void FacadeControllerLink::setImageName(int imageId, const std::string& name)
     m_facade.setImageName(imageId, name);
 }
 
-// The facade hands out decoded pictures only; the stored bytes come from the
-// controller it wraps.
 QByteArray FacadeControllerLink::imageData(int imageId) const
 {
-    const unsigned char* data = nullptr;
-    std::size_t length = 0;
-    m_facade.controller().getImageData(imageId, data, length);
-    return data ? QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length)) : QByteArray();
+    return m_facade.getImageData(imageId);
 }
 
 std::string FacadeControllerLink::imageName(int imageId) const

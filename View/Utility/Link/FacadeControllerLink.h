@@ -1,23 +1,39 @@
 #pragma once
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/AccessLink.h"
+#include "View/Utility/Link/DeviceLink.h"
+#include "View/Utility/Link/ImageLink.h"
+#include "View/Utility/Link/PanelLink.h"
+#include "View/Utility/Link/ParameterLink.h"
+#include "View/Utility/Link/SessionLink.h"
+#include "View/Utility/Link/ValueTableLink.h"
 
 #include <memory>
 
 class ControllerFacade;
 
-// The controller link of the running program: every call forwards to the
-// controller facade. Screen-lock listeners hear the controller's screen lock
-// through a global observer that the link registers for its lifetime.
-// Start-up creates one over ControllerFacade::getInstance() and installs it.
-// GUI thread.
-class FacadeControllerLink : public ControllerLink
+// The running program's links to the controller, all in one: every call
+// forwards to the controller facade, the view's only way to the controller.
+// Screen-lock listeners hear the controller's screen lock through a global
+// observer that the link registers for its lifetime. Start-up creates one
+// over ControllerFacade::getInstance() and installs it. GUI thread.
+class FacadeControllerLink : public ParameterLink,
+                             public ValueTableLink,
+                             public DeviceLink,
+                             public PanelLink,
+                             public ImageLink,
+                             public AccessLink,
+                             public SessionLink
 {
 public:
     explicit FacadeControllerLink(ControllerFacade& facade);
     ~FacadeControllerLink() override;
     FacadeControllerLink(const FacadeControllerLink&) = delete;
     FacadeControllerLink& operator=(const FacadeControllerLink&) = delete;
+
+    // Installs the link (not owned) as the link of every kind; nullptr
+    // restores the "no project" answers of every kind.
+    static void install(FacadeControllerLink* link);
 
     void notifyUserActivity() override;
     int mode() const override;

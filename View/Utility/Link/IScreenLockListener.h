@@ -1,7 +1,7 @@
 #pragma once
 
 // Something that must react when the controller locks the screen: open
-// dialogs close themselves. The controller link reaches listeners on the GUI
+// dialogs close themselves. The session link reaches listeners on the GUI
 // thread.
 class IScreenLockListener
 {

@@ -9,7 +9,6 @@
 #include <vector>
 
 class ControllerFacade;
-class QZCController;
 
 // The project-wide default widget appearances: one property dictionary per
 // style type (a widget type id, or a shape kind id for shapes). One object
@@ -98,17 +97,18 @@ public:
 
     // Writes a style file of the styles and the project images they use
     // (scrambled, through a safe replace); false when nothing was written.
-    static bool exportStyleFile(const std::string& path, QZCController& controller, int formatVersion,
+    static bool exportStyleFile(const std::string& path, ControllerFacade& facade, int formatVersion,
                                 const DictionaryTypeList& styles);
     // Reads a style file: its images join the project under free ids and the
     // style dictionaries come back with their references renumbered. Either
     // every image is added or none; a failure changes nothing. `tooNew` is
     // set for a file of a later format version.
-    static std::uint32_t importStyleFile(const std::string& path, QZCController& controller, int highestVersion,
+    static std::uint32_t importStyleFile(const std::string& path, ControllerFacade& facade, int highestVersion,
                                          bool& tooNew, DictionaryTypeList& styles);
-    // Installs the two operations as the controller's style-file handlers
-    // (with the current format version and a catalogue message on failure).
-    static void installStyleFileHandlers(QZCController& controller);
+    // Installs the two operations as the controller's style-file handlers,
+    // through the facade (with the current format version and a catalogue
+    // message on failure).
+    static void installStyleFileHandlers(ControllerFacade& facade);
 
 private:
     void storeWidgetValue(DictionaryType& style, Key key, boost::any value, const std::string& panelDisplaySize,

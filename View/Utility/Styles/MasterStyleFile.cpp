@@ -2,7 +2,7 @@
 // and of the project images they use.
 #include "View/Utility/Styles/MasterStyle.h"
 
-#include "Controller/QZCController.h"
+#include "Controller/ControllerFacade.h"
 #include "Model/Container/ProjectUsage.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/FileScrambler.h"
@@ -70,7 +70,7 @@ bool imagesAreAcceptable(const ImagesInfo& images)
 
 } // namespace
 
-bool MasterStyle::exportStyleFile(const std::string& path, QZCController& controller, int formatVersion,
+bool MasterStyle::exportStyleFile(const std::string& path, ControllerFacade& facade, int formatVersion,
                                   const DictionaryTypeList& styles)
 {
     try {
@@ -78,16 +78,13 @@ bool MasterStyle::exportStyleFile(const std::string& path, QZCController& contro
         root.FileFormatVersion = formatVersion;
         root.Application = styleFileApplication;
         widgetsFromDictionaryList(styles, root.MasterStyle->Widgets.get());
-        {
-            std::lock_guard<std::recursive_mutex> lock(controller.projectLock());
-            const ImagesInfo* projectImages = controller.getImagesInfo();
-            if (!projectImages)
-                return false;
-            for (const auto& image : projectImages->images) {
-                if (image && !collectWidgetImageRefs(root.MasterStyle->Widgets.get(), image->ImageId, false).empty())
-                    root.Images->append(image->clone());
-            }
-        }
+        auto used = facade.copyImages([&root](int imageId) {
+            return !collectWidgetImageRefs(root.MasterStyle->Widgets.get(), imageId, false).empty();
+        });
+        if (!used)
+            return false;
+        for (auto& image : *used)
+            root.Images->append(std::move(image));
         BaseXML::Tree document;
         root.write(document);
         const std::string text = writeXmlText(document);
@@ -105,7 +102,7 @@ bool MasterStyle::exportStyleFile(const std::string& path, QZCController& contro
     }
 }
 
-std::uint32_t MasterStyle::importStyleFile(const std::string& path, QZCController& controller, int highestVersion,
+std::uint32_t MasterStyle::importStyleFile(const std::string& path, ControllerFacade& facade, int highestVersion,
                                            bool& tooNew, DictionaryTypeList& styles)
 {
     tooNew = false;
@@ -130,7 +127,7 @@ std::uint32_t MasterStyle::importStyleFile(const std::string& path, QZCControlle
         }
         if (!imagesAreAcceptable(*root.Images))
             return importFailed;
-        if (root.Images->totalDataSize + controller.getTotalImageSize() >= Common::projectImagesSizeLimit)
+        if (root.Images->totalDataSize + facade.getTotalImageSize() >= Common::projectImagesSizeLimit)
             return importImagesTooLarge;
 
         // The references of each old id are found before anything is
@@ -144,7 +141,7 @@ std::uint32_t MasterStyle::importStyleFile(const std::string& path, QZCControlle
             images.push_back(image->clone());
         }
         std::map<int, int> newIds;
-        if (!controller.addImages(images, newIds))
+        if (!facade.addImages(images, newIds))
             return importFailed;
         for (const auto& [oldId, newId] : newIds) {
             for (ImageInfoRef* reference : references[oldId])
@@ -157,16 +154,16 @@ std::uint32_t MasterStyle::importStyleFile(const std::string& path, QZCControlle
     }
 }
 
-void MasterStyle::installStyleFileHandlers(QZCController& controller)
+void MasterStyle::installStyleFileHandlers(ControllerFacade& facade)
 {
-    controller.setStyleFileHandlers(
-        [&controller](const std::string& path, const DictionaryTypeList& styles) {
-            return exportStyleFile(path, controller, styleFileFormatVersion, styles);
+    facade.setStyleFileHandlers(
+        [&facade](const std::string& path, const DictionaryTypeList& styles) {
+            return exportStyleFile(path, facade, styleFileFormatVersion, styles);
         },
-        [&controller](const std::string& path, std::string& message, DictionaryTypeList& styles) {
+        [&facade](const std::string& path, std::string& message, DictionaryTypeList& styles) {
             bool tooNew = false;
             DictionaryTypeList imported;
-            const std::uint32_t result = importStyleFile(path, controller, styleFileFormatVersion, tooNew, imported);
+            const std::uint32_t result = importStyleFile(path, facade, styleFileFormatVersion, tooNew, imported);
             if (result == importSucceeded) {
                 styles = std::move(imported);
                 return true;

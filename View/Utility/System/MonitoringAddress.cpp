@@ -2,7 +2,7 @@
 
 #include "Platform/IPv4Address.h"
 #include "Platform/TrustedConfigFile.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QFile>
@@ -107,7 +107,7 @@ bool isValidUnicastIPv4(const QString& text)
 
 QUrl monitoringWebUrl()
 {
-    const ControllerLink& link = ControllerLink::current();
+    const SessionLink& link = SessionLink::current();
     int port = defaultWebViewPort;
     QString host;
     if (link.monitoringServiceDestinationText() == "ID_RESSTR_PROPERTIESEDITOR_LISTS_QZCENTREDESTINATIONTYPE_OTHERPC") {

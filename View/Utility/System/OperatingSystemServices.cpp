@@ -1,7 +1,7 @@
 #include "View/Utility/System/OperatingSystemServices.h"
 
 #include "Platform/SharedMemory.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/System/GraphicsProbe.h"
 #include "View/Utility/Access/KioskKeyFilter.h"
 
@@ -76,7 +76,7 @@ bool openProjectFromSharedMemory(const QStringList& arguments)
                  qPrintable(arguments.at(1)), byteCount);
         return false;
     }
-    return ControllerLink::current().openProjectFromData(copy.bytes);
+    return SessionLink::current().openProjectFromData(copy.bytes);
 }
 
 bool isKioskCoreInstalled()

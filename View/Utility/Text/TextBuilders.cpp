@@ -1,6 +1,6 @@
 #include "View/Utility/Text/TextBuilders.h"
 
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QFontMetrics>
@@ -74,7 +74,7 @@ std::string timestampText()
 
 std::string deviceIdentifierText(std::uint32_t deviceId)
 {
-    const ControllerLink& link = ControllerLink::current();
+    const DeviceLink& link = DeviceLink::current();
     if (link.classifyUnitId(deviceId) == 1)
         return link.unitIdText(deviceId);
     return QString::number(link.unitIdLow16(deviceId), 16).toUpper().toStdString();
@@ -82,7 +82,7 @@ std::string deviceIdentifierText(std::uint32_t deviceId)
 
 QString deviceIdentifierLine(const std::string& deviceName, std::uint32_t deviceId)
 {
-    const bool byAddress = ControllerLink::current().classifyUnitId(deviceId) == 1;
+    const bool byAddress = DeviceLink::current().classifyUnitId(deviceId) == 1;
     const QString format = tr(byAddress ? QStringLiteral("ID_RESSTR_SUBWINDOWDEVICES_LABELMANUALID")
                                         : QStringLiteral("ID_RESSTR_SUBWINDOWDEVICES_LABELAUTOID"));
     return format.arg(toQString(deviceName), toQString(deviceIdentifierText(deviceId)));
@@ -90,7 +90,7 @@ QString deviceIdentifierLine(const std::string& deviceName, std::uint32_t device
 
 std::string deviceModelName(std::uint32_t deviceId)
 {
-    return ControllerLink::current().deviceModelText(deviceId);
+    return DeviceLink::current().deviceModelText(deviceId);
 }
 
 QString widgetInfoText(std::uint32_t deviceId, const std::string& deviceName, const QString& line,

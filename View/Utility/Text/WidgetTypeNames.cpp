@@ -1,7 +1,7 @@
 #include "View/Utility/Text/WidgetTypeNames.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Link/ControllerLink.h"
+#include "View/Utility/Link/PanelLink.h"
 
 #include <cctype>
 
@@ -44,7 +44,7 @@ bool isDirectSetOrRecallButton(const std::string& widgetType)
 
 bool isNonTouchParameterWidget(const std::string& widgetType)
 {
-    const ControllerLink& link = ControllerLink::current();
+    const PanelLink& link = PanelLink::current();
     if (link.controllerType(link.currentPanelAndPage().first) == 2)
         return false;
     return widgetType == "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON" || widgetType == "ID_RESSTR_WIDGETTYPE_SLIDER"

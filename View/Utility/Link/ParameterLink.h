@@ -1,0 +1,52 @@
+#pragma once
+
+#include "View/Utility/Link/InstalledLink.h"
+
+#include <cstdint>
+#include <string>
+
+class IParamObserver;
+
+// What a widget's parameter binding asks of the controller: registration as
+// a parameter observer and the requests it sends to a device. All calls come
+// from the GUI thread.
+class ParameterLink : public InstalledLink<ParameterLink>
+{
+public:
+    virtual ~ParameterLink() = default;
+
+    // After unregisterParameter returns, the controller makes no further call
+    // on the observer through that registration.
+    virtual void registerParameter(std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                   const std::string& /*behavior*/, IParamObserver* /*observer*/)
+    {
+    }
+    virtual void unregisterParameter(std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                     const std::string& /*behavior*/, IParamObserver* /*observer*/)
+    {
+    }
+    virtual void setParameterValue(std::int32_t /*value*/, const std::string& /*commForm*/,
+                                   std::uint32_t /*deviceId*/, const std::string& /*address*/)
+    {
+    }
+    virtual void setParameterValueByStep(int /*listIndex*/, const std::string& /*commForm*/,
+                                         std::uint32_t /*deviceId*/, const std::string& /*address*/,
+                                         const std::string& /*parameterId*/, const std::string& /*model*/)
+    {
+    }
+    virtual void directPlay(const std::string& /*value*/, const std::string& /*commForm*/,
+                            const std::string& /*behavior*/, std::uint32_t /*deviceId*/,
+                            const std::string& /*address*/)
+    {
+    }
+    virtual void sendCallControl(const std::string& /*value*/, int /*action*/, std::uint32_t /*deviceId*/,
+                                 const std::string& /*address*/)
+    {
+    }
+    virtual void requestListInfo(int /*operation*/, int /*argument*/, std::uint32_t /*deviceId*/) {}
+    virtual void sendTransport(int /*operation*/, std::uint32_t /*deviceId*/) {}
+    virtual void recall(const std::string& /*value*/, const std::string& /*commForm*/, std::uint32_t /*deviceId*/,
+                        const std::string& /*address*/)
+    {
+    }
+};
