@@ -69,6 +69,9 @@ private:
 int main(int argc, char** argv)
 {
     std::signal(SIGTERM, [](int) { std::_Exit(0); });
+    // Plain raster windows: the fast way to put a dialog on screen, without
+    // the OpenGL driver a window that may hold OpenGL children loads.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     const int items = argc > 1 ? std::atoi(argv[1]) : 0;
 
