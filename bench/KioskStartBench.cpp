@@ -26,6 +26,9 @@
 // is the figure.
 //   KIOSK_BENCH_CPUS=2,3   the processors the two programs are pinned to
 //                          (default: the last two this bench may use)
+//   KIOSK_BENCH_PROGRAM=P  another build of the kiosk to measure, e.g. an
+//                          older one for a before-and-after figure (it needs
+//                          the device specification folder beside it)
 
 #include "Model/EQZCWidgetType.h"
 #include "Model/Container/ProjectFileWriter.h"
@@ -350,7 +353,8 @@ public:
             {"XDG_DATA_HOME", (m_folder / "data").string()},
             {"XDG_RUNTIME_DIR", (m_folder / "run").string()},
         };
-        const std::vector<std::string> arguments {KIOSK_EXECUTABLE, m_files[which]};
+        const char* other = std::getenv("KIOSK_BENCH_PROGRAM");
+        const std::vector<std::string> arguments {other && *other ? other : KIOSK_EXECUTABLE, m_files[which]};
         // Return in the code field moves to the buttons; the timed Return
         // then confirms.
         return measure(arguments, changes, "^Enter code", {"key", "Return"});
