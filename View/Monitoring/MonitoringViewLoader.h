@@ -34,9 +34,15 @@ public:
     ShowPage entryPoint(QString* error = nullptr);
 
     // The web engine's set-up that must happen before the application
-    // object exists: shared graphics contexts, and no sandbox when running
-    // as root (the sandbox refuses to run as root).
+    // object exists: raster-only windows until the view first opens, and no
+    // sandbox when running as root (the sandbox refuses to run as root).
     static void prepareWebEngine();
+
+    // The web engine's graphics, made when the view first opens (before its
+    // module loads): windows may hold OpenGL children again, and the OpenGL
+    // context the web engine's contexts share is made once, unless the
+    // platform has no OpenGL.
+    static void prepareWebEngineGraphics();
 
     // What the program installs as its monitoring-page hook: loads the
     // module on first use and shows the page, or an error box saying why

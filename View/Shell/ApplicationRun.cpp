@@ -11,6 +11,7 @@
 #include "View/Dialogs/DialogLegal.h"
 #include "View/Documents/DocumentsManager.h"
 #include "View/QZCApplication.h"
+#include "View/Shell/FrameMarks.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
@@ -150,6 +151,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QZCApplication application(argc, argv);
     application.installEventFilter(&application);
+    FrameMarks::installIfAsked(&application);
     std::unique_ptr<QTranslator> translator = ResourceCatalogue::loadTranslator();
     if (translator)
         QCoreApplication::installTranslator(translator.get());
