@@ -12,7 +12,7 @@ WidgetTextDelegate::WidgetTextDelegate(WidgetLookReader look, Outline outline, R
 
 bool WidgetTextDelegate::isTextVisible(PainterText*)
 {
-    return m_look.flag(faceKey(WIDGET_TEXT_ONVISIBLE, WIDGET_TEXT_OFFVISIBLE));
+    return m_alwaysVisible || m_look.flag(faceKey(WIDGET_TEXT_ONVISIBLE, WIDGET_TEXT_OFFVISIBLE));
 }
 
 QColor WidgetTextDelegate::textColor(PainterText*)

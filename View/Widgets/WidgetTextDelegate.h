@@ -23,6 +23,8 @@ public:
 
     // The OFF face: its visibility, colour and words from the OFF keys.
     void setOffFace() { m_offFace = true; }
+    // The text shows whatever the face's visible key says.
+    void setAlwaysVisible() { m_alwaysVisible = true; }
     // The words from elsewhere than the face's text key.
     void setTextSource(std::function<QString()> text) { m_text = std::move(text); }
 
@@ -44,4 +46,5 @@ private:
     Rect m_rect;
     std::function<QString()> m_text;
     bool m_offFace = false;
+    bool m_alwaysVisible = false;
 };
