@@ -3,7 +3,6 @@
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/PanelLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
-#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/WidgetTypeNames.h"
@@ -15,6 +14,7 @@
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 
+#include <QGraphicsEffect>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
@@ -22,8 +22,6 @@
 
 namespace {
 
-const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
-const char* const borderNone = "ID_RESSTR_LISTS_BORDERSTYLE_NONE";
 const char* const pageControlType = "ID_RESSTR_WIDGETTYPE_PAGECONTROLBUTTON";
 const char* const onOffType = "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON";
 const char* const pageJump = "ID_RESSTR_LISTS_PAGECONTROLACTION_PAGEJUMP";
@@ -50,16 +48,22 @@ Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
     : WidgetBase(this, properties)
     , m_operating(operate)
     , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
+    , m_offSurface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
+    , m_onTextAnswers(*this, [this] { return shapePath(false); }, [this] { return buttonRect(); })
+    , m_offTextAnswers(*this, [this] { return shapePath(false); }, [this] { return buttonRect(); })
     , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_onBackground(std::make_unique<PainterBackground>(&m_surface))
-    , m_offBackground(std::make_unique<PainterBackground>(this))
+    , m_offBackground(std::make_unique<PainterBackground>(&m_offSurface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
-    , m_onText(std::make_unique<PainterText>(this))
-    , m_offText(std::make_unique<PainterText>(this))
+    , m_onText(std::make_unique<PainterText>(&m_onTextAnswers))
+    , m_offText(std::make_unique<PainterText>(&m_offTextAnswers))
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
     setPaintedRect(buttonRect(), {});
     m_surface.setPressedSource([this] { return m_touchState == ButtonTouchState::OnPressed; });
+    m_offSurface.setOffFace();
+    m_offSurface.setPressedSource([this] { return m_touchState == ButtonTouchState::OffPressed; });
+    m_offTextAnswers.setOffFace();
     applyInitialProperties(properties);
     if (m_operating) {
         m_touchState = hasStatefulIndicator() ? ButtonTouchState::OffReleased : ButtonTouchState::OnReleased;
@@ -121,21 +125,8 @@ void Button::propertyChanged(Key key, int index, const boost::any& value)
     else if (key == WIDGET_GENERAL_VISIBLE && m_operating)
         setVisible(anyCastBoolOrFalse(value));
     else if (key == WIDGET_APPEARANCE_EFFECTTYPE)
-        applyEffect(anyCastStringOrEmpty(value));
+        applyShadowEffect(anyCastStringOrEmpty(value));
     updatePainters();
-}
-
-void Button::applyEffect(const std::string& effectId)
-{
-    prepareGeometryChange();
-    if (effectId == effectNone) {
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setEffect(effectId);
-    else
-        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
 }
 
 void Button::updatePainters()
@@ -150,8 +141,7 @@ void Button::updatePainters()
     m_offText->update();
     m_looks.clear();
     updateStatusIndicatorPosition();
-    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setMarginSteps(effectiveBorderWidth());
+    setShadowMarginSteps(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     updatePaintedRect();
     update(boundingRect());
 }
@@ -161,16 +151,6 @@ void Button::updatePaintedRect()
 {
     QRectF painted = buttonRect();
     setPaintedRect(painted, {&m_label->label()});
-}
-
-int Button::effectiveBorderWidth() const
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-float Button::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 void Button::geometryChanged(bool sizeChanged)
@@ -202,7 +182,7 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     // properties: drawn once per state, then copied.
     // The look is the frame, the body and the inner text (cut to the body):
     // its layer covers the frame, never the caption or the status icon.
-    const int frame = effectiveBorderWidth() + 1;
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
     const QRectF lookRect = boundingRect() & buttonRect().adjusted(-frame, -frame, frame, frame);
     m_looks[m_touchState].paint(painter, lookRect, [this](QPainter& look) {
         m_border->paint(&look);
@@ -288,78 +268,8 @@ void Button::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         graphicsEffect()->setEnabled(true);
 }
 
-bool Button::isOnPainter(const void* painter) const
-{
-    return painter == m_onText.get();
-}
-
-QColor Button::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Button::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string Button::imageExpansionMode(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair Button::backgroundImage(PainterBackground*)
-{
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGE)));
-}
-
-bool Button::isBackgroundImageVisible(PainterBackground*)
-{
-    return boolValue(WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE);
-}
-
-bool Button::isPressed(PainterBackground*)
-{
-    return m_touchState == ButtonTouchState::OffPressed;
-}
-
-bool Button::isTextVisible(PainterText* painter)
-{
-    return boolValue(isOnPainter(painter) ? WIDGET_TEXT_ONVISIBLE : WIDGET_TEXT_OFFVISIBLE);
-}
-
-QColor Button::textColor(PainterText* painter)
-{
-    return colorValue(isOnPainter(painter) ? WIDGET_TEXT_ONCOLOR : WIDGET_TEXT_OFFCOLOR);
-}
-
-QString Button::textFont(PainterText*)
-{
-    return Common::toQString(textValue(WIDGET_TEXT_FONT));
-}
-
-QString Button::text(PainterText* painter)
-{
-    return Common::toQString(textValue(isOnPainter(painter) ? WIDGET_TEXT_ONTEXT : WIDGET_TEXT_OFFTEXT));
-}
-
-std::string Button::textHorizontalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_HALIGNMENT);
-}
-
-std::string Button::textVerticalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_VALIGNMENT);
-}
-
-std::string Button::textDirection(PainterText*)
-{
-    return textValue(WIDGET_APPEARANCE_DIRECTION_2);
-}
-
 QPoint Button::statusIndicatorPosition(StatusIndicator*)
 {
-    const int e = effectiveBorderWidth();
+    const int e = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
     return {widgetWidth() + e, -e};
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "View/Widgets/FramedLabelDelegate.h"
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetSurfaceDelegate.h"
+#include "View/Widgets/WidgetTextDelegate.h"
 
 #include <QGraphicsItem>
 
@@ -31,10 +30,7 @@ class PainterText;
 // The item's bounding rectangle covers what it paints: the button, its
 // caption and its status icon, so a change of either repaints the right
 // area; hits go by the button's shape only. GUI thread.
-class Button : public WidgetBase,
-               public IPainterBackgroundDelegate,
-               public IPainterTextDelegate,
-               public IStatusIndicatorDelegate
+class Button : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     // `operate`: built for a running page (it then takes pointer input,
@@ -48,7 +44,6 @@ public:
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
-    float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
     bool isSelectable() const override { return false; }
@@ -64,29 +59,6 @@ public:
     const QPixmap& lookPixmap() const;
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-    // IPainterBackgroundDelegate: the off face, from the off keys (the on
-    // face and the border come from the widget's surface).
-    QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return buttonRect(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override;
-    ImageTypeIDPair backgroundImage(PainterBackground*) override;
-    bool isBackgroundImageVisible(PainterBackground*) override;
-    bool isPressed(PainterBackground*) override;
-
-    // IPainterTextDelegate: the on painter answers the on keys, the off
-    // painter the off keys.
-    QPainterPath textPath(PainterText*) override { return shapePath(false); }
-    QRectF textRect(PainterText*) override { return buttonRect(); }
-    bool isTextVisible(PainterText* painter) override;
-    QColor textColor(PainterText* painter) override;
-    QString textFont(PainterText*) override;
-    QString text(PainterText* painter) override;
-    std::string textHorizontalAlignment(PainterText*) override;
-    std::string textVerticalAlignment(PainterText*) override;
-    std::string textDirection(PainterText*) override;
 
     // IStatusIndicatorDelegate: the icon sits above the top-right corner,
     // outside the border.
@@ -114,16 +86,17 @@ private:
     void updatePainters();
     void updatePaintedRect();
     QRectF buttonRect() const { return widgetRect(); }
-    // The border width when a border is drawn, else 0.
-    int effectiveBorderWidth() const;
-    bool isOnPainter(const void* painter) const;
     void paintIndeterminate(QPainter* painter) const;
 
     const bool m_operating;
     bool m_initialised = false;
     std::string m_touchState;
-    // The on face, the border and the caption around the bordered button.
+    // The on face with the border, the off face, their texts and the
+    // caption around the bordered button.
     WidgetSurfaceDelegate m_surface;
+    WidgetSurfaceDelegate m_offSurface;
+    WidgetTextDelegate m_onTextAnswers;
+    WidgetTextDelegate m_offTextAnswers;
     FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;

@@ -483,11 +483,6 @@ void Dial::geometryChanged(bool sizeChanged)
         refresh();
 }
 
-float Dial::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 QSize Dial::minimumSize() const
 {
     const int side = std::max(8, static_cast<int>(m_gripSize * 1.5));

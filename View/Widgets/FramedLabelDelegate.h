@@ -1,13 +1,15 @@
 #pragma once
 
 #include "View/Widgets/IPainterLabelDelegate.h"
+#include "View/Widgets/WidgetLookReader.h"
 
 #include <functional>
 
 class WidgetBase;
 
 // The caption answers of a widget whose caption stands around its frame:
-// every answer comes from the widget's WIDGET_LABEL_ keys, and the anchor
+// every answer comes from the WIDGET_LABEL_ keys of the widget's look (its
+// properties unless the widget gives its own reader), and the anchor
 // rectangle is the widget's rectangle grown by its drawn border width on
 // every side. The widget owns one and hands it to its PainterLabel. GUI
 // thread.
@@ -15,7 +17,7 @@ class FramedLabelDelegate : public IPainterLabelDelegate
 {
 public:
     // `size` gives the widget's width and height.
-    FramedLabelDelegate(const WidgetBase& widget, std::function<QSize()> size);
+    FramedLabelDelegate(WidgetLookReader look, std::function<QSize()> size);
 
     bool isLabelVisible(PainterLabel*) override;
     int labelMargin(PainterLabel*) override;
@@ -27,6 +29,6 @@ public:
     std::string labelAlignment(PainterLabel*) override;
 
 private:
-    const WidgetBase& m_widget;
+    WidgetLookReader m_look;
     std::function<QSize()> m_size;
 };

@@ -1,9 +1,7 @@
 #include "View/Widgets/Image.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
-#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/PainterBackground.h"
@@ -12,18 +10,14 @@
 
 #include <QPainter>
 
-namespace {
-
-const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
-
-} // namespace
-
 Image::Image(const DictionaryType& properties, bool operate)
     : WidgetBase(nullptr, properties)
     , m_operating(operate)
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_text(std::make_unique<PainterText>(this))
+    , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return widgetRect(); })
+    , m_textAnswers(*this, [this] { return shapePath(false); }, [this] { return widgetRect(); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_text(std::make_unique<PainterText>(&m_textAnswers))
 {
     applyAllPropertyValues(properties);
     setGeometry(Common::geometryFromDictionary(properties));
@@ -39,7 +33,7 @@ void Image::propertyChanged(Key key, int index, const boost::any& value)
     if (key == WIDGET_GENERAL_VISIBLE && m_operating)
         setVisible(anyCastBoolOrFalse(value));
     else if (key == WIDGET_APPEARANCE_EFFECTTYPE)
-        applyEffect(anyCastStringOrEmpty(value));
+        applyShadowEffect(anyCastStringOrEmpty(value));
     refresh();
 }
 
@@ -52,45 +46,15 @@ void Image::refresh()
     m_background->update();
     m_border->update();
     m_text->update();
-    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setMarginSteps(effectiveBorderWidth());
+    setShadowMarginSteps(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    setPaintedRect(widgetRect(), {});
     QGraphicsItem::update(boundingRect());
-}
-
-void Image::applyEffect(const std::string& effectId)
-{
-    prepareGeometryChange();
-    if (effectId == effectNone) {
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setEffect(effectId);
-    else
-        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
-}
-
-int Image::effectiveBorderWidth() const
-{
-    if (textOf(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
-        return 0;
-    return anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_BORDERWIDTH));
-}
-
-float Image::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
 }
 
 void Image::geometryChanged(bool sizeChanged)
 {
     if (sizeChanged)
         refresh();
-}
-
-QRectF Image::boundingRect() const
-{
-    return widgetRect();
 }
 
 void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -104,93 +68,7 @@ void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 
 QPainterPath Image::shapePath(bool inset) const
 {
-    return Common::shapePath(textOf(WIDGET_APPEARANCE_SHAPE), boundingRect(),
-                             anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_CORNERRADIUS)), inset,
-                             Common::toQString(textOf(WIDGET_APPEARANCE_SHAPEPOINTS)));
-}
-
-std::string Image::textOf(Key key) const
-{
-    return anyCastStringOrEmpty(storedValue(key));
-}
-
-QColor Image::colorOf(Key key) const
-{
-    const auto* color = boost::any_cast<DictionaryType>(&storedValue(key));
-    return color ? Common::colorFromDictionary(*color) : Common::colorFromDictionary(DictionaryType());
-}
-
-QColor Image::backgroundColor(PainterBackground*)
-{
-    return colorOf(WIDGET_APPEARANCE_ONCOLOR);
-}
-
-std::string Image::gradientStyle(PainterBackground*)
-{
-    return textOf(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string Image::imageExpansionMode(PainterBackground*)
-{
-    return textOf(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair Image::backgroundImage(PainterBackground*)
-{
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
-}
-
-bool Image::isBackgroundImageVisible(PainterBackground*)
-{
-    return anyCastBoolOrFalse(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE));
-}
-
-QColor Image::borderColor(PainterBorder*)
-{
-    return colorOf(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int Image::borderWidth(PainterBorder*)
-{
-    return anyCastIntOrZero(storedValue(WIDGET_APPEARANCE_BORDERWIDTH));
-}
-
-std::string Image::borderStyle(PainterBorder*)
-{
-    return textOf(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
-bool Image::isTextVisible(PainterText*)
-{
-    return anyCastBoolOrFalse(storedValue(WIDGET_TEXT_ONVISIBLE));
-}
-
-QColor Image::textColor(PainterText*)
-{
-    return colorOf(WIDGET_TEXT_ONCOLOR);
-}
-
-QString Image::textFont(PainterText*)
-{
-    return Common::toQString(textOf(WIDGET_TEXT_FONT));
-}
-
-QString Image::text(PainterText*)
-{
-    return Common::toQString(textOf(WIDGET_TEXT_ONTEXT));
-}
-
-std::string Image::textHorizontalAlignment(PainterText*)
-{
-    return textOf(WIDGET_TEXT_HALIGNMENT);
-}
-
-std::string Image::textVerticalAlignment(PainterText*)
-{
-    return textOf(WIDGET_TEXT_VALIGNMENT);
-}
-
-std::string Image::textDirection(PainterText*)
-{
-    return textOf(WIDGET_APPEARANCE_DIRECTION_2);
+    return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), widgetRect(),
+                             intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
+                             Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }

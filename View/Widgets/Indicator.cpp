@@ -5,9 +5,8 @@
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Link/ValueTableLink.h"
-#include "View/Utility/Properties/ColourFunctions.h"
-#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
@@ -87,6 +86,28 @@ bool isEmpty(const DictionaryType& dictionary)
     return empty;
 }
 
+// What an indicator without both zones paints: a yellow lamp with no
+// border, text, picture or caption.
+const DictionaryType& unreadyLook()
+{
+    static const DictionaryType look = [] {
+        const DictionaryType yellow = DefaultWidgetProperties::colorProperties(255, 255, 0, 255);
+        DictionaryType d;
+        for (const Key key : {WIDGET_APPEARANCE_ONCOLOR, WIDGET_APPEARANCE_OFFCOLOR, WIDGET_APPEARANCE_BORDERCOLOR,
+                              WIDGET_TEXT_ONCOLOR, WIDGET_TEXT_OFFCOLOR, WIDGET_LABEL_COLOR})
+            d.set(key, 0, yellow);
+        d.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, std::string("ID_RESSTR_LISTS_GRADIENT_NONE"));
+        for (const Key key :
+             {WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE, WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE})
+            d.set(key, 0, std::string("ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT"));
+        d.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, -1);
+        d.set(WIDGET_LABEL_MARGIN, 0, -1);
+        d.set(WIDGET_APPEARANCE_DIRECTION_2, 0, std::string("ID_RESSTR_LISTS_DIRECTION_ZERODEGREES"));
+        return d;
+    }();
+    return look;
+}
+
 const boost::any& emptyValue()
 {
     static const boost::any none;
@@ -108,13 +129,21 @@ const DictionaryType* zoneWithId(const DictionaryTypeList& zones, int id)
 Indicator::Indicator(const DictionaryType& properties, bool operate)
     : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_onBackground(std::make_unique<PainterBackground>(this))
-    , m_offBackground(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_onText(std::make_unique<PainterText>(this))
-    , m_offText(std::make_unique<PainterText>(this))
-    , m_label(std::make_unique<PainterLabel>(this))
+    , m_look([this](Key key) -> const boost::any& { return paintedLookValue(key); })
+    , m_onSurface(m_look, [this](bool inset) { return zoneShapePath(inset); }, [this] { return lampRect(); })
+    , m_offSurface(m_look, [this](bool inset) { return zoneShapePath(inset); }, [this] { return lampRect(); })
+    , m_onTextAnswers(m_look, [this] { return zoneShapePath(false); }, [this] { return lampRect(); })
+    , m_offTextAnswers(m_look, [this] { return zoneShapePath(false); }, [this] { return lampRect(); })
+    , m_labelAnswers(m_look, [this] { return QSize(widgetWidth(), widgetHeight()); })
+    , m_onBackground(std::make_unique<PainterBackground>(&m_onSurface))
+    , m_offBackground(std::make_unique<PainterBackground>(&m_offSurface))
+    , m_border(std::make_unique<PainterBorder>(&m_offSurface))
+    , m_onText(std::make_unique<PainterText>(&m_onTextAnswers))
+    , m_offText(std::make_unique<PainterText>(&m_offTextAnswers))
+    , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    m_offSurface.setOffFace();
+    m_offTextAnswers.setOffFace();
     applyInitialProperties(properties);
     // An operated lamp shows OFF until its control reports a zone; the
     // designer sees the ON look.
@@ -364,11 +393,6 @@ void Indicator::geometryChanged(bool sizeChanged)
         updateAppearance();
 }
 
-float Indicator::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 // ---- Appearance ----
 
 void Indicator::updateAppearance()
@@ -377,7 +401,7 @@ void Indicator::updateAppearance()
         return;
     const auto look = m_lookTable.find(1);
     if (look != m_lookTable.end() && look->second.contains(WIDGET_APPEARANCE_EFFECTTYPE))
-        applyEffect(anyCastStringOrEmpty(look->second.get(WIDGET_APPEARANCE_EFFECTTYPE)));
+        applyShadowEffect(anyCastStringOrEmpty(look->second.get(WIDGET_APPEARANCE_EFFECTTYPE)));
     m_onBackground->update();
     m_onText->update();
     m_offBackground->update();
@@ -386,8 +410,7 @@ void Indicator::updateAppearance()
     m_label->update();
     updateStatusIndicatorPosition();
     updatePaintedRect();
-    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
-        shadow->setMarginSteps(std::max(0, borderInset()));
+    setShadowMarginSteps(std::max(0, m_look.effectiveBorderWidth()));
     update(boundingRect());
 }
 
@@ -396,35 +419,9 @@ void Indicator::updateAppearance()
 // lamp.
 void Indicator::updatePaintedRect()
 {
-    const int frame = std::max(0, borderInset()) + 1;
+    const int frame = std::max(0, m_look.effectiveBorderWidth()) + 1;
     QRectF painted = lampRect().adjusted(-frame, -frame, frame, frame);
     setPaintedRect(painted, {&m_label->label()});
-}
-
-void Indicator::applyEffect(const std::string& effectId)
-{
-    auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect());
-    if (effectId == "ID_RESSTR_LISTS_EFFECT_NONE") {
-        if (graphicsEffect()) {
-            prepareGeometryChange();
-            setGraphicsEffect(nullptr);
-        }
-        return;
-    }
-    prepareGeometryChange();
-    if (shadow)
-        shadow->setEffect(effectId);
-    else
-        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
-}
-
-int Indicator::borderInset() const
-{
-    if (!isReady())
-        return -1;
-    if (lookText(0, WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE")
-        return 0;
-    return anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_BORDERWIDTH));
 }
 
 QPainterPath Indicator::zoneShapePath(bool inset) const
@@ -467,163 +464,9 @@ std::string Indicator::lookText(int zone, Key key) const
     return anyCastStringOrEmpty(lookValue(zone, key));
 }
 
-QColor Indicator::lookColor(int zone, Key key) const
-{
-    return Common::colorFromDictionary(anyCastDictionaryOrEmpty(lookValue(zone, key)));
-}
-
-int Indicator::zoneOf(const void* painter) const
-{
-    if (painter == m_onBackground.get() || painter == m_onText.get())
-        return 1;
-    if (painter == m_offBackground.get() || painter == m_offText.get())
-        return 0;
-    return -1;
-}
-
-QColor Indicator::backgroundColor(PainterBackground* painter)
+const boost::any& Indicator::paintedLookValue(Key key) const
 {
     if (!isReady())
-        return Qt::yellow;
-    const int zone = zoneOf(painter);
-    if (zone < 0)
-        return Qt::red;
-    return lookColor(zone, zone == 1 ? WIDGET_APPEARANCE_ONCOLOR : WIDGET_APPEARANCE_OFFCOLOR);
-}
-
-std::string Indicator::gradientStyle(PainterBackground*)
-{
-    return isReady() ? lookText(1, WIDGET_APPEARANCE_GRADIENTSTYLE) : "ID_RESSTR_LISTS_GRADIENT_NONE";
-}
-
-std::string Indicator::imageExpansionMode(PainterBackground* painter)
-{
-    const int zone = isReady() ? zoneOf(painter) : -1;
-    if (zone < 0)
-        return "ID_RESSTR_LISTS_EXPANSIONMODE_ASPECTFIT";
-    return lookText(zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE
-                                    : WIDGET_APPEARANCE_BUTTON_OFFIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair Indicator::backgroundImage(PainterBackground* painter)
-{
-    const int zone = isReady() ? zoneOf(painter) : -1;
-    if (zone < 0)
-        return {std::string(), 0};
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(
-        lookValue(zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGE : WIDGET_APPEARANCE_BUTTON_OFFIMAGE)));
-}
-
-bool Indicator::isBackgroundImageVisible(PainterBackground* painter)
-{
-    const int zone = isReady() ? zoneOf(painter) : -1;
-    if (zone < 0)
-        return false;
-    return anyCastBoolOrFalse(lookValue(
-        zone, zone == 1 ? WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE : WIDGET_APPEARANCE_BUTTON_OFFIMAGEVISIBLE));
-}
-
-QColor Indicator::borderColor(PainterBorder*)
-{
-    return isReady() ? lookColor(0, WIDGET_APPEARANCE_BORDERCOLOR) : QColor(Qt::yellow);
-}
-
-int Indicator::borderWidth(PainterBorder*)
-{
-    return isReady() ? anyCastIntOrZero(lookValue(0, WIDGET_APPEARANCE_BORDERWIDTH)) : -1;
-}
-
-std::string Indicator::borderStyle(PainterBorder*)
-{
-    return isReady() ? lookText(0, WIDGET_APPEARANCE_BORDERSTYLE) : std::string();
-}
-
-bool Indicator::isTextVisible(PainterText* painter)
-{
-    const int zone = isReady() ? zoneOf(painter) : -1;
-    if (zone < 0)
-        return false;
-    return anyCastBoolOrFalse(lookValue(zone, zone == 1 ? WIDGET_TEXT_ONVISIBLE : WIDGET_TEXT_OFFVISIBLE));
-}
-
-QColor Indicator::textColor(PainterText* painter)
-{
-    if (!isReady())
-        return Qt::yellow;
-    const int zone = zoneOf(painter);
-    if (zone < 0)
-        return Qt::red;
-    return lookColor(zone, zone == 1 ? WIDGET_TEXT_ONCOLOR : WIDGET_TEXT_OFFCOLOR);
-}
-
-QString Indicator::textFont(PainterText*)
-{
-    return isReady() ? Common::toQString(lookText(0, WIDGET_TEXT_FONT)) : QString();
-}
-
-QString Indicator::text(PainterText* painter)
-{
-    const int zone = isReady() ? zoneOf(painter) : -1;
-    if (zone < 0)
-        return {};
-    return Common::toQString(lookText(zone, zone == 1 ? WIDGET_TEXT_ONTEXT : WIDGET_TEXT_OFFTEXT));
-}
-
-std::string Indicator::textHorizontalAlignment(PainterText*)
-{
-    return isReady() ? lookText(0, WIDGET_TEXT_HALIGNMENT) : std::string();
-}
-
-std::string Indicator::textVerticalAlignment(PainterText*)
-{
-    return isReady() ? lookText(0, WIDGET_TEXT_VALIGNMENT) : std::string();
-}
-
-std::string Indicator::textDirection(PainterText*)
-{
-    return isReady() ? lookText(0, WIDGET_APPEARANCE_DIRECTION_2) : "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES";
-}
-
-bool Indicator::isLabelVisible(PainterLabel*)
-{
-    return isReady() && anyCastBoolOrFalse(lookValue(0, WIDGET_LABEL_VISIBLE));
-}
-
-int Indicator::labelMargin(PainterLabel*)
-{
-    return isReady() ? anyCastIntOrZero(lookValue(0, WIDGET_LABEL_MARGIN)) : -1;
-}
-
-QRect Indicator::labelRect(PainterLabel*)
-{
-    const int inset = borderInset();
-    return {-inset, -inset, widgetWidth() + 2 * inset, widgetHeight() + 2 * inset};
-}
-
-QString Indicator::labelFont(PainterLabel*)
-{
-    return isReady() ? Common::toQString(lookText(0, WIDGET_LABEL_FONT)) : QString();
-}
-
-QString Indicator::labelText(PainterLabel*)
-{
-    return isReady() ? Common::toQString(lookText(0, WIDGET_LABEL_TEXT)) : QString();
-}
-
-QColor Indicator::labelColor(PainterLabel*)
-{
-    return isReady() ? lookColor(0, WIDGET_LABEL_COLOR) : QColor(Qt::yellow);
-}
-
-std::string Indicator::labelPosition(PainterLabel*)
-{
-    return isReady() ? lookText(0, WIDGET_LABEL_POSITION) : std::string();
-}
-
-std::string Indicator::labelAlignment(PainterLabel*)
-{
-    if (!isReady())
-        return {};
-    return PainterLabel::alignmentFor(lookText(0, WIDGET_LABEL_POSITION), lookText(0, WIDGET_LABEL_HALIGNMENT),
-                                      lookText(0, WIDGET_LABEL_VALIGNMENT));
+        return unreadyLook().get(key);
+    return lookValue(isOnLookKey(key) || key == WIDGET_APPEARANCE_GRADIENTSTYLE ? 1 : 0, key);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterLabelDelegate.h"
-#include "View/Widgets/IPainterTextDelegate.h"
+#include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
+#include "View/Widgets/WidgetTextDelegate.h"
 
 #include <QGraphicsItem>
 
@@ -30,12 +29,7 @@ class PainterText;
 // zone 0 the first other item. Look keys live only in the entries: the
 // shared ones in both, the ON keys in zone 1's, the OFF keys in zone 0's.
 // It takes no input. GUI thread.
-class Indicator : public WidgetBase,
-                  public IPainterBackgroundDelegate,
-                  public IStatusIndicatorDelegate,
-                  public IPainterBorderDelegate,
-                  public IPainterTextDelegate,
-                  public IPainterLabelDelegate
+class Indicator : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     Indicator(const DictionaryType& properties, bool operate);
@@ -53,7 +47,6 @@ public:
     boost::any valueAt(Key key, int index) const override;
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
-    float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
     bool isSelectable() const override { return false; }
@@ -67,46 +60,9 @@ public:
     QPainterPath shape() const override { return zoneShapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // IPainterBackgroundDelegate: each zone has its own painter.
-    QPainterPath backgroundPath(PainterBackground*) override { return zoneShapePath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return lampRect(); }
-    QColor backgroundColor(PainterBackground* painter) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground* painter) override;
-    ImageTypeIDPair backgroundImage(PainterBackground* painter) override;
-    bool isBackgroundImageVisible(PainterBackground* painter) override;
-    bool isPressed(PainterBackground*) override { return false; }
-
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override { return {widgetWidth(), 0}; }
     void statusIndicatorChanged() override { updateAppearance(); }
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return zoneShapePath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
-    // IPainterTextDelegate: each zone has its own painter.
-    QPainterPath textPath(PainterText*) override { return zoneShapePath(false); }
-    QRectF textRect(PainterText*) override { return lampRect(); }
-    bool isTextVisible(PainterText* painter) override;
-    QColor textColor(PainterText* painter) override;
-    QString textFont(PainterText*) override;
-    QString text(PainterText* painter) override;
-    std::string textHorizontalAlignment(PainterText*) override;
-    std::string textVerticalAlignment(PainterText*) override;
-    std::string textDirection(PainterText*) override;
-
-    // IPainterLabelDelegate
-    bool isLabelVisible(PainterLabel*) override;
-    int labelMargin(PainterLabel*) override;
-    QRect labelRect(PainterLabel*) override;
-    QString labelFont(PainterLabel*) override;
-    QString labelText(PainterLabel*) override;
-    QColor labelColor(PainterLabel*) override;
-    std::string labelPosition(PainterLabel*) override;
-    std::string labelAlignment(PainterLabel*) override;
 
 private:
     void geometryChanged(bool sizeChanged) override;
@@ -134,20 +90,27 @@ private:
     void updateAppearance();
     QRectF lampRect() const { return widgetRect(); }
     void updatePaintedRect();
-    void applyEffect(const std::string& effectId);
-    int borderInset() const;
     QPainterPath zoneShapePath(bool inset) const;
     // A look key read from the look the key belongs to (shared keys from
     // zone 0's look); an empty value when that look is missing.
     const boost::any& lookValue(int zone, Key key) const;
     std::string lookText(int zone, Key key) const;
-    QColor lookColor(int zone, Key key) const;
-    // 1 for the ON painters, 0 for the OFF ones, -1 for any other.
-    int zoneOf(const void* painter) const;
+    // A look key as the painters read it: the ON keys and the gradient
+    // from zone 1's look, every other key from zone 0's; until the lamp is
+    // ready, the plain yellow look of an unready lamp.
+    const boost::any& paintedLookValue(Key key) const;
 
     const bool m_operating;
     bool m_initialised = false;
     int m_currentZone = 1;
+    // The painters' answers, read through paintedLookValue: zone 1's face,
+    // zone 0's face with the border, each face's text, and the caption.
+    WidgetLookReader m_look;
+    WidgetSurfaceDelegate m_onSurface;
+    WidgetSurfaceDelegate m_offSurface;
+    WidgetTextDelegate m_onTextAnswers;
+    WidgetTextDelegate m_offTextAnswers;
+    FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;
     WidgetControlPtr m_control;
@@ -157,6 +120,4 @@ private:
     std::unique_ptr<PainterLabel> m_label;
     std::map<int, DictionaryType> m_zoneTable;
     std::map<int, DictionaryType> m_lookTable;
-    // Everything the lamp paints: the lamp, its border, its caption and its
-    // status icon, which stands outside the lamp.
 };

@@ -530,11 +530,6 @@ void Slider::geometryChanged(bool sizeChanged)
         refresh();
 }
 
-float Slider::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 QSize Slider::minimumSize() const
 {
     const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);

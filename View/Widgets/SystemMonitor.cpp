@@ -36,9 +36,10 @@ SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
     , m_statusTextId(QString::fromLatin1(statusOffline))
     , m_statusColor(grey)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
+    , m_textAnswers(*this, [this] { return outline(false); }, [this] { return boundingRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
-    , m_text(std::make_unique<PainterText>(this))
+    , m_text(std::make_unique<PainterText>(&m_textAnswers))
     , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
     , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
@@ -47,6 +48,9 @@ SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
     m_surface.setColorSource([this] { return m_statusColor; });
     m_surface.setWithoutImage();
     m_surface.setPressedSource([this] { return m_touchState == ButtonTouchState::OffPressed; });
+    // The word of the status, always shown.
+    m_textAnswers.setTextSource([this] { return Common::tr(m_statusTextId); });
+    m_textAnswers.setAlwaysVisible();
     applyInitialProperties(properties);
 }
 
@@ -156,11 +160,6 @@ void SystemMonitor::setShadowShown(bool shown)
         effect->setEnabled(shown);
 }
 
-float SystemMonitor::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 void SystemMonitor::geometryChanged(bool sizeChanged)
 {
     if (sizeChanged)
@@ -227,34 +226,4 @@ QPainterPath SystemMonitor::outline(bool inset) const
     return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boundingRect(),
                              intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
-}
-
-QColor SystemMonitor::textColor(PainterText*)
-{
-    return colorValue(WIDGET_TEXT_ONCOLOR);
-}
-
-QString SystemMonitor::textFont(PainterText*)
-{
-    return Common::toQString(textValue(WIDGET_TEXT_FONT));
-}
-
-QString SystemMonitor::text(PainterText*)
-{
-    return Common::tr(m_statusTextId);
-}
-
-std::string SystemMonitor::textHorizontalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_HALIGNMENT);
-}
-
-std::string SystemMonitor::textVerticalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_VALIGNMENT);
-}
-
-std::string SystemMonitor::textDirection(PainterText*)
-{
-    return textValue(WIDGET_APPEARANCE_DIRECTION_2);
 }

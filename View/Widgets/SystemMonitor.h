@@ -2,10 +2,10 @@
 
 #include "View/Monitoring/QZCentre.h"
 #include "View/Widgets/FramedLabelDelegate.h"
-#include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetSurfaceDelegate.h"
+#include "View/Widgets/WidgetTextDelegate.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -26,9 +26,7 @@ class QZMSClientFacade;
 // service's web page (SystemMonitorControl). It reads no device parameter and
 // has no status icon. The same tile serves the device-line tile, which only
 // carries a device assignment. GUI thread.
-class SystemMonitor : public QObject,
-                      public WidgetBase,
-                      public IPainterTextDelegate
+class SystemMonitor : public QObject, public WidgetBase
 {
     Q_OBJECT
 
@@ -44,7 +42,6 @@ public:
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
-    float aspectRatio() const override;
     QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {8, 8}; }
     bool isSelectable() const override { return false; }
@@ -57,17 +54,6 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override { return outline(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-    // IPainterTextDelegate
-    QPainterPath textPath(PainterText*) override { return outline(false); }
-    QRectF textRect(PainterText*) override { return boundingRect(); }
-    bool isTextVisible(PainterText*) override { return true; }
-    QColor textColor(PainterText*) override;
-    QString textFont(PainterText*) override;
-    QString text(PainterText*) override;
-    std::string textHorizontalAlignment(PainterText*) override;
-    std::string textVerticalAlignment(PainterText*) override;
-    std::string textDirection(PainterText*) override;
 
 public Q_SLOTS:
     void becameOnline();
@@ -98,6 +84,7 @@ private:
     // The facade subscribed to; null while not subscribed.
     QZMSClientFacade* m_monitoring = nullptr;
     WidgetSurfaceDelegate m_surface;
+    WidgetTextDelegate m_textAnswers;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     std::unique_ptr<PainterText> m_text;

@@ -13,7 +13,6 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -24,18 +23,20 @@
 ValueBox::ValueBox(const DictionaryType& properties, bool operate)
     : WidgetBase(this, properties)
     , m_operating(operate)
-    , m_background(std::make_unique<PainterBackground>(this))
-    , m_border(std::make_unique<PainterBorder>(this))
-    , m_text(std::make_unique<PainterText>(this))
-    , m_captions(std::make_unique<WidgetCaptions>(*this, [this] { return captionRect(); }))
-    , m_label(std::make_unique<PainterLabel>(m_captions.get()))
+    , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return boxRect(); })
+    , m_textAnswers(*this, [this] { return shapePath(false); }, [this] { return boxRect(); })
+    , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
+    , m_background(std::make_unique<PainterBackground>(&m_surface))
+    , m_border(std::make_unique<PainterBorder>(&m_surface))
+    , m_text(std::make_unique<PainterText>(&m_textAnswers))
+    , m_label(std::make_unique<PainterLabel>(&m_labelAnswers))
 {
+    m_textAnswers.setTextSource([this] { return displayedText(); });
 }
 
 ValueBox::~ValueBox()
 {
     m_label.reset();
-    m_captions.reset();
     m_control.reset();
     m_text.reset();
     m_border.reset();
@@ -162,7 +163,7 @@ void ValueBox::refresh()
 // status icon beside it.
 void ValueBox::updatePaintedRect()
 {
-    const int frame = effectiveBorderWidth() + 1;
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
     QRectF painted = boxRect().adjusted(-frame, -frame, frame, frame);
     setPaintedRect(painted, {&m_label->label()});
 }
@@ -182,18 +183,13 @@ void ValueBox::geometryChanged(bool sizeChanged)
         refresh();
 }
 
-float ValueBox::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 void ValueBox::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     // The frame and the body change only with the properties: one cached
     // layer (with room for a frame drawn outside the box) under the text.
-    const int frame = effectiveBorderWidth() + 1;
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
     m_staticLayer.paint(painter, boxRect().adjusted(-frame, -frame, frame, frame), [this](QPainter& layer) {
         m_border->paint(&layer);
         m_background->paint(&layer);
@@ -210,91 +206,8 @@ QPainterPath ValueBox::shapePath(bool inset) const
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }
 
-int ValueBox::effectiveBorderWidth() const
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == "ID_RESSTR_LISTS_BORDERSTYLE_NONE"
-               ? 0
-               : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-QColor ValueBox::backgroundColor(PainterBackground*)
-{
-    return colorValue(WIDGET_APPEARANCE_ONCOLOR);
-}
-
-std::string ValueBox::gradientStyle(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_GRADIENTSTYLE);
-}
-
-std::string ValueBox::imageExpansionMode(PainterBackground*)
-{
-    return textValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEEXPANSIONMODE);
-}
-
-ImageTypeIDPair ValueBox::backgroundImage(PainterBackground*)
-{
-    return ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_BUTTON_ONIMAGE)));
-}
-
-bool ValueBox::isBackgroundImageVisible(PainterBackground*)
-{
-    return boolValue(WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE);
-}
-
-QColor ValueBox::borderColor(PainterBorder*)
-{
-    return colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
-}
-
-int ValueBox::borderWidth(PainterBorder*)
-{
-    return intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
-std::string ValueBox::borderStyle(PainterBorder*)
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE);
-}
-
-bool ValueBox::isTextVisible(PainterText*)
-{
-    return boolValue(WIDGET_TEXT_ONVISIBLE);
-}
-
-QColor ValueBox::textColor(PainterText*)
-{
-    return colorValue(WIDGET_TEXT_ONCOLOR);
-}
-
-QString ValueBox::textFont(PainterText*)
-{
-    return Common::toQString(textValue(WIDGET_TEXT_FONT));
-}
-
-std::string ValueBox::textHorizontalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_HALIGNMENT);
-}
-
-std::string ValueBox::textVerticalAlignment(PainterText*)
-{
-    return textValue(WIDGET_TEXT_VALIGNMENT);
-}
-
-std::string ValueBox::textDirection(PainterText*)
-{
-    return textValue(WIDGET_APPEARANCE_DIRECTION_2);
-}
-
 QPoint ValueBox::statusIndicatorPosition(StatusIndicator*)
 {
-    const int b = effectiveBorderWidth();
+    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
     return {widgetWidth() + b, -b};
-}
-
-QRect ValueBox::captionRect() const
-{
-    const int b = effectiveBorderWidth();
-    return {-b, -b, widgetWidth() + 2 * b, widgetHeight() + 2 * b};
 }

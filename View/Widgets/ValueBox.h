@@ -1,13 +1,13 @@
 #pragma once
 
-#include "View/Widgets/IPainterBackgroundDelegate.h"
-#include "View/Widgets/IPainterBorderDelegate.h"
-#include "View/Widgets/IPainterTextDelegate.h"
+#include "View/Widgets/FramedLabelDelegate.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/ValueTable.h"
 #include "View/Widgets/WidgetBase.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
+#include "View/Widgets/WidgetTextDelegate.h"
 
 #include <QGraphicsItem>
 
@@ -20,7 +20,6 @@ class PainterBackground;
 class PainterBorder;
 class PainterLabel;
 class PainterText;
-class WidgetCaptions;
 
 // What the value display and the line edit share: a shaped, bordered and
 // labelled box that shows the current value of one device parameter as
@@ -30,11 +29,7 @@ class WidgetCaptions;
 // device sends one). Until the device reports, an operating box shows no
 // value; the design view shows the designer's text. A reported value
 // repaints the box's own rectangle. GUI thread.
-class ValueBox : public WidgetBase,
-                 public IPainterBackgroundDelegate,
-                 public IPainterBorderDelegate,
-                 public IPainterTextDelegate,
-                 public IStatusIndicatorDelegate
+class ValueBox : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
     ~ValueBox() override;
@@ -47,7 +42,6 @@ public:
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
-    float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override { return {8, 8}; }
     bool typeFlagA() const override { return true; }
@@ -59,33 +53,6 @@ public:
     // go to the box's shape.
     QPainterPath shape() const override { return shapePath(false); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-
-    // IPainterBackgroundDelegate
-    QPainterPath backgroundPath(PainterBackground*) override { return shapePath(false); }
-    QRectF backgroundRect(PainterBackground*) override { return boxRect(); }
-    QColor backgroundColor(PainterBackground*) override;
-    std::string gradientStyle(PainterBackground*) override;
-    std::string imageExpansionMode(PainterBackground*) override;
-    ImageTypeIDPair backgroundImage(PainterBackground*) override;
-    bool isBackgroundImageVisible(PainterBackground*) override;
-    bool isPressed(PainterBackground*) override { return false; }
-
-    // IPainterBorderDelegate
-    QPainterPath borderPath(PainterBorder*, bool inset) override { return shapePath(inset); }
-    QColor borderColor(PainterBorder*) override;
-    int borderWidth(PainterBorder*) override;
-    std::string borderStyle(PainterBorder*) override;
-
-    // IPainterTextDelegate
-    QPainterPath textPath(PainterText*) override { return shapePath(false); }
-    QRectF textRect(PainterText*) override { return boxRect(); }
-    bool isTextVisible(PainterText*) override;
-    QColor textColor(PainterText*) override;
-    QString textFont(PainterText*) override;
-    QString text(PainterText*) override { return displayedText(); }
-    std::string textHorizontalAlignment(PainterText*) override;
-    std::string textVerticalAlignment(PainterText*) override;
-    std::string textDirection(PainterText*) override;
 
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override;
@@ -115,8 +82,6 @@ private:
     void showValue();
     QRectF boxRect() const { return widgetRect(); }
     void updatePaintedRect();
-    int effectiveBorderWidth() const;
-    QRect captionRect() const;
     QPainterPath shapePath(bool inset) const;
 
     int m_currentIndex = 0;
@@ -133,13 +98,14 @@ private:
     bool m_tableOneWay = false;
     // The unit after each of the table's texts, read with the table.
     std::string m_unit;
+    // The fill and frame, the shown text and the caption around the frame.
+    WidgetSurfaceDelegate m_surface;
+    WidgetTextDelegate m_textAnswers;
+    FramedLabelDelegate m_labelAnswers;
     std::unique_ptr<PainterBackground> m_background;
     std::unique_ptr<PainterBorder> m_border;
     StaticLayerCache m_staticLayer;
-    // Everything the box paints: the box, its frame, its caption and its
-    // status icon, which stands outside the box.
     std::unique_ptr<PainterText> m_text;
     WidgetControlPtr m_control;
-    std::unique_ptr<WidgetCaptions> m_captions;
     std::unique_ptr<PainterLabel> m_label;
 };

@@ -2,6 +2,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Properties/ColourFunctions.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/CachedLabel.h"
@@ -97,6 +98,33 @@ QString WidgetBase::parameterDescription() const
         pairs.emplace_back(Common::toQString(name), Common::toQString(label));
     return Common::widgetInfoText(deviceId(0), deviceModelName(0), Common::toQString(parameterDisplayName(0)),
                                   pairs);
+}
+
+float WidgetBase::aspectRatio() const
+{
+    return m_size.height() == 0 ? 0.0f : static_cast<float>(m_size.width()) / static_cast<float>(m_size.height());
+}
+
+void WidgetBase::applyShadowEffect(const std::string& effectId)
+{
+    if (effectId == "ID_RESSTR_LISTS_EFFECT_NONE") {
+        if (graphicsEffect()) {
+            prepareGeometryChange();
+            setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    prepareGeometryChange();
+    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
+        shadow->setEffect(effectId);
+    else
+        setGraphicsEffect(new Common::GraphicsDropShadowEffectEx(effectId));
+}
+
+void WidgetBase::setShadowMarginSteps(int steps)
+{
+    if (auto* shadow = dynamic_cast<Common::GraphicsDropShadowEffectEx*>(graphicsEffect()))
+        shadow->setMarginSteps(steps);
 }
 
 int WidgetBase::updateStatusIndicator()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 class IStatusIndicatorDelegate;
 class QColor;
@@ -56,6 +57,8 @@ public:
     // parameter when it is fully assigned; else empty.
     QString parameterDescription() const override;
     int updateStatusIndicator() override;
+    // Width over height of the widget's size; 0 for a zero height.
+    float aspectRatio() const override;
     QGraphicsItem* graphicsItem() override { return this; }
     // Moves the item to the rectangle's corner and takes its size, then
     // writes the scene position and size of geometryRect() into the
@@ -108,6 +111,14 @@ protected:
     int widgetWidth() const { return m_size.width(); }
     int widgetHeight() const { return m_size.height(); }
     QRectF widgetRect() const { return QRectF(0, 0, m_size.width(), m_size.height()); }
+
+    // Gives the widget the drop shadow of the effect id, or none for
+    // "ID_RESSTR_LISTS_EFFECT_NONE"; a shadow it has already takes the new
+    // offset.
+    void applyShadowEffect(const std::string& effectId);
+    // A drop shadow's bounds reach `steps` margins further (a border drawn
+    // outside the widget); nothing without a shadow.
+    void setShadowMarginSteps(int steps);
 
     // The scene repaints an item only within its bounding rectangle: the
     // widget's is `body` with its captions that are shown and the place of

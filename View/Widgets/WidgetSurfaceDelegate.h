@@ -2,6 +2,7 @@
 
 #include "View/Widgets/IPainterBackgroundDelegate.h"
 #include "View/Widgets/IPainterBorderDelegate.h"
+#include "View/Widgets/WidgetLookReader.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -11,10 +12,11 @@
 
 class WidgetBase;
 
-// The background and border answers of a framed widget, read from its
-// properties: the fill colour, gradient and picture of the ON look and the
-// border's colour, width and style, on the widget's outline. The widget owns
-// one and hands it to its PainterBackground and PainterBorder. GUI thread.
+// The background and border answers of a framed widget, read from its look
+// (its properties unless the widget gives its own reader): the fill colour,
+// gradient and picture of the ON face (or the OFF face) and the border's
+// colour, width and style, on the widget's outline. The widget owns one and
+// hands it to its PainterBackground and PainterBorder. GUI thread.
 class WidgetSurfaceDelegate : public IPainterBackgroundDelegate, public IPainterBorderDelegate
 {
 public:
@@ -22,11 +24,13 @@ public:
     using Rect = std::function<QRectF()>;
     using Color = std::function<QColor()>;
 
-    WidgetSurfaceDelegate(const WidgetBase& widget, Outline outline, Rect rect);
+    WidgetSurfaceDelegate(WidgetLookReader look, Outline outline, Rect rect);
 
-    // The fill colour from elsewhere than WIDGET_APPEARANCE_ONCOLOR.
+    // The OFF face: its colour and picture from the OFF keys.
+    void setOffFace() { m_offFace = true; }
+    // The fill colour from elsewhere than the face's colour key.
     void setColorSource(Color color) { m_color = std::move(color); }
-    // The picture shows whatever WIDGET_APPEARANCE_BUTTON_ONIMAGEVISIBLE says.
+    // The picture shows whatever the face's image-visible key says.
     void setImageAlwaysVisible(bool always) { m_imageAlwaysVisible = always; }
     // Only the colour and gradient, no picture.
     void setWithoutImage() { m_withoutImage = true; }
@@ -52,11 +56,14 @@ public:
     void setPressedSource(std::function<bool()> pressed) { m_pressed = std::move(pressed); }
 
 private:
-    const WidgetBase& m_widget;
+    DictionaryType::Key faceKey(DictionaryType::Key on, DictionaryType::Key off) const { return m_offFace ? off : on; }
+
+    WidgetLookReader m_look;
     Outline m_outline;
     Rect m_rect;
     Color m_color;
     std::function<bool()> m_pressed;
     bool m_imageAlwaysVisible = false;
     bool m_withoutImage = false;
+    bool m_offFace = false;
 };

@@ -245,6 +245,26 @@ TEST_F(IndicatorFixture, ItShowsTheOffLookUntilAValueLightsIt)
     EXPECT_EQ(widget->currentZone(), 0);
 }
 
+// Without both zones the lamp has no look of its own: it shows plain
+// yellow in either state, and nothing of the looks a key would give it.
+TEST_F(IndicatorFixture, AnIndicatorWithoutBothZonesShowsAPlainYellowLamp)
+{
+    DictionaryType p = IndicatorFactory::instance().defaultProperties(0);
+    DictionaryTypeList zones = anyCastDictionaryListOrEmpty(p.get(WidgetKey::IndicatorEntries));
+    zones.pop_back();
+    p.set(WidgetKey::IndicatorEntries, 0, zones);
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 60);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 40);
+    for (const bool operate : {false, true}) {
+        std::unique_ptr<Indicator> widget(static_cast<Indicator*>(createWidget(p, operate).release()));
+        ASSERT_FALSE(widget->isReady());
+        const QImage image = render(QSize(60, 40), [&](QPainter& painter) { widget->paint(&painter, nullptr, nullptr); });
+        EXPECT_EQ(image.pixelColor(30, 20), QColor(Qt::yellow)) << "operate " << operate;
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::yellow)) << "no border, operate " << operate;
+        EXPECT_TRUE(widget->boundingRect().contains(QRectF(-1, -1, 62, 42))) << "operate " << operate;
+    }
+}
+
 // A file may list zone 1 before zone 0 (the factory keeps the record's
 // order). Threshold A is zone 1's own lower threshold wherever the list
 // holds it: both orders light the lamp for the same values. The zones are
