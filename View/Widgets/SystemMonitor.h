@@ -37,6 +37,8 @@ public:
     // The shown status: its catalogue id and background colour.
     const QString& statusTextId() const { return m_statusTextId; }
     const QColor& statusColor() const { return m_statusColor; }
+    // The word the tile paints for the shown status.
+    QString statusWord() { return m_textAnswers.text(nullptr); }
     bool isSubscribed() const { return m_monitoring != nullptr; }
 
     // IWidget

@@ -134,7 +134,7 @@ TEST_F(SystemMonitorFixture, TheStatusWordAndColourFollowTheServicesMessages)
         service.broadcast(statusAnswer(QString::fromLatin1(row.data)));
         EXPECT_TRUE(waitFor([&] { return shows(row.status); })) << row.data;
         EXPECT_EQ(tile->statusColor(), row.colour) << row.data;
-        EXPECT_EQ(tile->text(nullptr), QString::fromLatin1(row.word));
+        EXPECT_EQ(tile->statusWord(), QString::fromLatin1(row.word));
     }
     service.stop();
     service.closeConnections();
@@ -267,9 +267,9 @@ TEST(SystemMonitorOnDevsim, TheTileShowsTheSimulatedStatusAndOpensItsPage)
         std::unique_ptr<SystemMonitor> tile(dynamic_cast<SystemMonitor*>(createWidget(p, true).release()));
         scene.addItem(tile.get());
         view.show();
-        EXPECT_TRUE(waitFor([&] { return tile->text(nullptr) == QStringLiteral("Warning"); }));
+        EXPECT_TRUE(waitFor([&] { return tile->statusWord() == QStringLiteral("Warning"); }));
         service.setStatus(3);
-        EXPECT_TRUE(waitFor([&] { return tile->text(nullptr) == QStringLiteral("Fault"); }))
+        EXPECT_TRUE(waitFor([&] { return tile->statusWord() == QStringLiteral("Fault"); }))
             << "the next poll takes the new status";
         EXPECT_TRUE(service.waitForLine("status request", std::chrono::seconds(1)));
 
