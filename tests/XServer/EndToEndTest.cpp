@@ -103,9 +103,13 @@ bool areaShows(Display* display, const QRect& area, const ColorInfo& colour, std
     }
 }
 
+// Every wait in this file ends as soon as its condition holds; the
+// deadlines are generous because the kiosk may run many times slower under
+// ThreadSanitizer on a loaded machine, and a passing run never waits one out.
+
 // The id of a visible top-level window whose name starts with `start` (a
 // regular expression), once one shows; empty when none did in time.
-std::string windowNamed(const std::string& start, std::chrono::seconds deadline = 30s)
+std::string windowNamed(const std::string& start, std::chrono::seconds deadline = 120s)
 {
     const std::string command =
         "DISPLAY=" + server()->display() + " xdotool search --onlyvisible --name '^" + start + "' 2>/dev/null";
@@ -170,7 +174,7 @@ TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanl
     kiosk.setProcessEnvironment(environment);
     kiosk.setProcessChannelMode(QProcess::ForwardedChannels);
     kiosk.start(QStringLiteral(KIOSK_PROGRAM), {QString::fromStdString(demo.string())});
-    ASSERT_TRUE(kiosk.waitForStarted(10000));
+    ASSERT_TRUE(kiosk.waitForStarted(60000));
 
     // The code, typed as an operator types it: the power-user level is
     // chosen already; Return moves to the buttons, Return again confirms.
@@ -181,25 +185,25 @@ TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanl
     ASSERT_EQ(xdotool("key Return Return"), 0);
 
     // Connected, and the button shows the device's state (off).
-    ASSERT_TRUE(simulator.waitForClientCount(1, 20s));
+    ASSERT_TRUE(simulator.waitForClientCount(1, 60s));
     const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
-    ASSERT_TRUE(simulator.waitForLine(readOn, 20s)) << "the kiosk read the channel's state";
+    ASSERT_TRUE(simulator.waitForLine(readOn, 60s)) << "the kiosk read the channel's state";
     const QRect button = onScreen(kOnOffButton);
-    EXPECT_TRUE(areaShows(screen.display(), button, kOffFace, 20s)) << "the button shows the device's state, off";
+    EXPECT_TRUE(areaShows(screen.display(), button, kOffFace, 60s)) << "the button shows the device's state, off";
 
     // One real click; the device gets the set line once and the button shows on.
     const QPoint middle = button.center();
     ASSERT_EQ(xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " click 1"), 0);
     const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
-    EXPECT_TRUE(simulator.waitForExactLine(setOn, 10s)) << "the click reached the device";
-    EXPECT_TRUE(areaShows(screen.display(), button, kOnFace, 10s)) << "the button shows on";
+    EXPECT_TRUE(simulator.waitForExactLine(setOn, 60s)) << "the click reached the device";
+    EXPECT_TRUE(areaShows(screen.display(), button, kOnFace, 60s)) << "the button shows on";
 
     // SIGTERM: a normal quit that offers nothing.
     ASSERT_EQ(::kill(static_cast<pid_t>(kiosk.processId()), SIGTERM), 0);
-    ASSERT_TRUE(kiosk.waitForFinished(20000)) << "the kiosk ended";
+    ASSERT_TRUE(kiosk.waitForFinished(60000)) << "the kiosk ended";
     EXPECT_EQ(kiosk.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kiosk.exitCode(), 0);
-    EXPECT_TRUE(simulator.waitForClientCount(0, 5s)) << "the device connection closed";
+    EXPECT_TRUE(simulator.waitForClientCount(0, 30s)) << "the device connection closed";
     QString recent;
     QDirIterator settings(home + QStringLiteral("/config"), {QStringLiteral("dodazevuvKiosk.ini")}, QDir::Files,
                           QDirIterator::Subdirectories);
