@@ -128,15 +128,17 @@ public:
     bool append(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, std::int32_t& start,
                 std::int32_t& size, int& code, const StreamedChildren& streamed = StreamedChildren())
     {
-        m_section.clear();
-        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_section, code, streamed))
-            return false;
+        // Written straight behind the sections before it: no section,
+        // however large, is copied.
         const std::size_t from = m_bytes.size();
-        if (from - headerSize + m_section.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_bytes, code, streamed))
+            return false;
+        if (m_bytes.size() - headerSize > std::size_t(std::numeric_limits<std::int32_t>::max())) {
+            m_bytes.resize(from);
             return SectionErrorCode(callerKind, &code).fail(FileInfoWriteBase + 1);
-        m_bytes.insert(m_bytes.end(), m_section.begin(), m_section.end());
+        }
         start = static_cast<std::int32_t>(from - headerSize);
-        size = static_cast<std::int32_t>(m_section.size());
+        size = static_cast<std::int32_t>(m_bytes.size() - from);
         return true;
     }
 
@@ -183,7 +185,6 @@ private:
     }
 
     Bytes m_bytes;
-    Bytes m_section; // the section being written; its memory is kept for the next
 };
 
 // A controller's Controller section.
