@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -220,10 +221,21 @@ void saveRounds(benchmark::internal::Benchmark* benchmark)
         ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
+// The page faults this thread has taken so far: memory the save touches
+// for the first time, or again after the allocator gave it back, costs one
+// each.
+double threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
+
 void BM_WriteControllerFile(benchmark::State& state)
 {
     const ProjectRoot root = largeController(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t size = 0;
+    const double faults = threadFaults();
     for (auto _ : state) {
         ProjectFile::Bytes bytes;
         int code = 0;
@@ -232,6 +244,7 @@ void BM_WriteControllerFile(benchmark::State& state)
         size = bytes.size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["faults"] = benchmark::Counter(threadFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WriteControllerFile)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
 
@@ -356,11 +369,13 @@ void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
         state.SkipWithError("the replayed text differs from the program's");
         return;
     }
+    const double faults = threadFaults();
     for (auto _ : state) {
         for (const auto& steps : documents)
             benchmark::DoNotOptimize(replayed(steps).size());
     }
     state.SetBytesProcessed(state.iterations() * totalSize(sectionTexts(pages, perPage)));
+    state.counters["faults"] = benchmark::Counter(threadFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveBaseline_QXmlStreamWriter)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
 
