@@ -14,6 +14,9 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <sys/resource.h>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -89,6 +92,7 @@ std::vector<std::string> sectionTexts(int pages = 20, int perPage = 100)
     add(table.ControllerStart[0], table.ControllerSize[0], true);
     for (std::size_t i = 0; i < table.PageStart.size(); ++i)
         add(table.PageStart[i], table.PageSize[i], true);
+    add(std::int32_t(offset), std::int32_t(length), false);
     return texts;
 }
 
@@ -204,21 +208,34 @@ BENCHMARK(BM_OpenBaseline_QXmlStreamReaderPass)->Unit(benchmark::kMillisecond);
 
 // ---- Save: the whole save against plain writers of the same texts ----
 
-// The rounds of the save figures: each shape is timed in several rounds and
-// reported by its median, with the fastest and slowest round beside it.
+// The shapes of the save figures: one page of 1, 100, 1,000 and 10,000
+// widgets, and the same order of widgets spread over pages. Each shape is
+// timed in several rounds and reported by its median, with the fastest and
+// slowest round beside it.
 void saveRounds(benchmark::internal::Benchmark* benchmark)
 {
-    pageShapes(benchmark);
-    benchmark->Repetitions(5)
+    benchmark->Args({1, 1})->Args({1, 100})->Args({1, 1000})->Args({1, 10000})->Args({20, 100})->Args({100, 100});
+    benchmark->Repetitions(7)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
         ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+// The page faults this thread has taken so far: memory the save touches
+// for the first time, or again after the allocator gave it back, costs one
+// each.
+double threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
 }
 
 void BM_WriteControllerFile(benchmark::State& state)
 {
     const ProjectRoot root = largeController(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t size = 0;
+    const double faults = threadFaults();
     for (auto _ : state) {
         ProjectFile::Bytes bytes;
         int code = 0;
@@ -227,6 +244,7 @@ void BM_WriteControllerFile(benchmark::State& state)
         size = bytes.size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["faults"] = benchmark::Counter(threadFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WriteControllerFile)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
 
@@ -280,41 +298,135 @@ std::vector<XmlStep> recordedSteps(const std::string& text)
     return steps;
 }
 
-// A streaming writer replaying the same elements, attributes and texts.
-void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
+// The steps with neighbouring texts joined: a parser may hand one text over
+// in pieces, at places that differ between two spellings of it.
+std::vector<XmlStep> joinedTexts(const std::vector<XmlStep>& steps)
 {
-    const std::vector<std::string> texts =
-        sectionTexts(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    std::vector<std::vector<XmlStep>> documents;
-    for (const std::string& text : texts)
-        documents.push_back(recordedSteps(text));
-    for (auto _ : state) {
-        for (const auto& steps : documents) {
-            QByteArray out;
-            QXmlStreamWriter writer(&out);
-            writer.writeStartDocument();
-            for (const XmlStep& step : steps) {
-                switch (step.kind) {
-                case XmlStep::Start:
-                    writer.writeStartElement(QString::fromStdString(step.name));
-                    for (const auto& attribute : step.attributes)
-                        writer.writeAttribute(QString::fromStdString(attribute.first),
-                                              QString::fromStdString(attribute.second));
-                    break;
-                case XmlStep::End:
-                    writer.writeEndElement();
-                    break;
-                case XmlStep::Text:
-                    writer.writeCharacters(QString::fromStdString(step.name));
-                    break;
-                }
-            }
-            writer.writeEndDocument();
-            benchmark::DoNotOptimize(out.size());
+    std::vector<XmlStep> joined;
+    for (const XmlStep& step : steps) {
+        if (step.kind == XmlStep::Text && !joined.empty() && joined.back().kind == XmlStep::Text)
+            joined.back().name += step.name;
+        else
+            joined.push_back(step);
+    }
+    return joined;
+}
+
+bool operator==(const XmlStep& a, const XmlStep& b)
+{
+    return a.kind == b.kind && a.name == b.name && a.attributes == b.attributes;
+}
+
+// The recorded steps written again by Qt's streaming writer.
+QByteArray replayed(const std::vector<XmlStep>& steps)
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.writeStartDocument();
+    for (const XmlStep& step : steps) {
+        switch (step.kind) {
+        case XmlStep::Start:
+            writer.writeStartElement(QString::fromStdString(step.name));
+            for (const auto& attribute : step.attributes)
+                writer.writeAttribute(QString::fromStdString(attribute.first), QString::fromStdString(attribute.second));
+            break;
+        case XmlStep::End:
+            writer.writeEndElement();
+            break;
+        case XmlStep::Text:
+            writer.writeCharacters(QString::fromStdString(step.name));
+            break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * totalSize(texts));
+    writer.writeEndDocument();
+    return out;
+}
+
+// The steps of every section text of the file of `pages` x `perPage`
+// widgets; empty when Qt's writer, replaying them, would not give the same
+// elements, attributes and texts in the same order as the program's own
+// text (checked by reading the replay back).
+std::vector<std::vector<XmlStep>> replayableSteps(int pages, int perPage)
+{
+    std::vector<std::vector<XmlStep>> documents;
+    for (const std::string& text : sectionTexts(pages, perPage)) {
+        documents.push_back(recordedSteps(text));
+        const QByteArray again = replayed(documents.back());
+        if (joinedTexts(recordedSteps(again.toStdString())) != joinedTexts(documents.back()))
+            return {};
+    }
+    return documents;
+}
+
+// A streaming writer replaying the same elements, attributes and texts, in
+// the same order, as the program writes for every section of the file.
+void BM_SaveBaseline_QXmlStreamWriter(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    const int perPage = static_cast<int>(state.range(1));
+    const std::vector<std::vector<XmlStep>> documents = replayableSteps(pages, perPage);
+    if (documents.empty()) {
+        state.SkipWithError("the replayed text differs from the program's");
+        return;
+    }
+    const double faults = threadFaults();
+    for (auto _ : state) {
+        for (const auto& steps : documents)
+            benchmark::DoNotOptimize(replayed(steps).size());
+    }
+    state.SetBytesProcessed(state.iterations() * totalSize(sectionTexts(pages, perPage)));
+    state.counters["faults"] = benchmark::Counter(threadFaults() - faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SaveBaseline_QXmlStreamWriter)->Apply(saveRounds)->Unit(benchmark::kMillisecond);
+
+// The time this thread has run, kernel time included: on a busy machine it
+// leaves out the time spent waiting for a processor.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The save and its baseline taken in turns within each iteration, so that
+// both meet the same load: "ratio" is the save's thread time over the
+// baseline's, "wall_ratio" the same in elapsed time; the time reported is the
+// save's.
+void BM_SaveAgainstQXmlStreamWriter(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    const int perPage = static_cast<int>(state.range(1));
+    const ProjectRoot root = largeController(pages, perPage);
+    const std::vector<std::vector<XmlStep>> documents = replayableSteps(pages, perPage);
+    if (documents.empty()) {
+        state.SkipWithError("the replayed text differs from the program's");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double saveThread = 0, baseThread = 0, saveWall = 0, baseWall = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        const Clock::time_point w0 = Clock::now();
+        for (const auto& steps : documents)
+            benchmark::DoNotOptimize(replayed(steps).size());
+        const double t1 = threadSeconds();
+        const Clock::time_point w1 = Clock::now();
+        ProjectFile::Bytes bytes;
+        int code = 0;
+        benchmark::DoNotOptimize(
+            ProjectFile::assembleControllerFile(ProjectFile::TransferCaller, *root.Config, 1, 10, false, bytes, code));
+        const double t2 = threadSeconds();
+        const Clock::time_point w2 = Clock::now();
+        baseThread += t1 - t0;
+        saveThread += t2 - t1;
+        const double save = std::chrono::duration<double>(w2 - w1).count();
+        baseWall += std::chrono::duration<double>(w1 - w0).count();
+        saveWall += save;
+        state.SetIterationTime(save);
+    }
+    state.counters["ratio"] = saveThread / baseThread;
+    state.counters["wall_ratio"] = saveWall / baseWall;
+}
+BENCHMARK(BM_SaveAgainstQXmlStreamWriter)->Apply(saveRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

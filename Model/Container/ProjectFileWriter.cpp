@@ -9,6 +9,7 @@
 #include "Model/SafeFileWriter.h"
 #include "Model/XmlText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -23,11 +24,16 @@ using TreeWriter = std::function<void(Tree&)>;
 
 const char* const kioskApplicationId = "ID_RESSTR_APPLICATION_DODAZEVUVKIOSK";
 
+// Called after each streamed child's text is written; a failure counts as
+// one of the text.
+using ChildWritten = std::function<void()>;
+
 // Writes the tree's text into `buffer` with `streamed` children (see
 // StreamedChildren). A failure while a streamed child's tree is built is
 // kept in `buildFailure` and ends the text at once; a failure of the text
 // itself propagates.
-void appendText(const Tree& tree, const StreamedChildren& streamed, Bytes& buffer, std::exception_ptr& buildFailure)
+void appendText(const Tree& tree, const StreamedChildren& streamed, const ChildWritten& childWritten, Bytes& buffer,
+                std::exception_ptr& buildFailure)
 {
     if (!streamed.make) {
         appendXmlText(tree, buffer);
@@ -39,6 +45,8 @@ void appendText(const Tree& tree, const StreamedChildren& streamed, Bytes& buffe
             streamed.make([&](const std::string& name, const Tree& child) {
                 writing = true;
                 writeChild(name, child);
+                if (childWritten)
+                    childWritten();
                 writing = false;
             });
         } catch (...) {
@@ -61,7 +69,8 @@ void appendText(const Tree& tree, const StreamedChildren& streamed, Bytes& buffe
 // are built while the text is written, each failure with the code of its
 // stage. On failure the buffer is cut back to where it was.
 bool appendSerialized(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, Bytes& buffer,
-                      int& code, const StreamedChildren& streamed = StreamedChildren())
+                      int& code, const StreamedChildren& streamed = StreamedChildren(),
+                      const ChildWritten& childWritten = ChildWritten())
 {
     const SectionErrorCode error(callerKind, &code);
     const std::size_t from = buffer.size();
@@ -69,7 +78,7 @@ bool appendSerialized(int callerKind, int baseCode, bool scrambled, const TreeWr
     std::exception_ptr buildFailure;
     const bool written =
         error.run(baseCode, baseCode + 1, [&] { return writeTree(tree), true; })
-        && error.run(baseCode + 2, baseCode + 3, [&] { return appendText(tree, streamed, buffer, buildFailure), true; })
+        && error.run(baseCode + 2, baseCode + 3, [&] { return appendText(tree, streamed, childWritten, buffer, buildFailure), true; })
         && (!buildFailure || error.run(baseCode, baseCode + 1, [&] { return std::rethrow_exception(buildFailure), true; }))
         && (!scrambled || error.run(baseCode + 4, baseCode + 5, [&] { return scrambleInPlace(buffer, from), true; }));
     if (!written)
@@ -128,15 +137,18 @@ public:
     bool append(int callerKind, int baseCode, bool scrambled, const TreeWriter& writeTree, std::int32_t& start,
                 std::int32_t& size, int& code, const StreamedChildren& streamed = StreamedChildren())
     {
-        m_section.clear();
-        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_section, code, streamed))
-            return false;
+        // Written straight behind the sections before it: no section,
+        // however large, is copied.
         const std::size_t from = m_bytes.size();
-        if (from - headerSize + m_section.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        if (!appendSerialized(callerKind, baseCode, scrambled, writeTree, m_bytes, code, streamed,
+                              [this] { makeRoomForWidgetsToCome(); }))
+            return false;
+        if (m_bytes.size() - headerSize > std::size_t(std::numeric_limits<std::int32_t>::max())) {
+            m_bytes.resize(from);
             return SectionErrorCode(callerKind, &code).fail(FileInfoWriteBase + 1);
-        m_bytes.insert(m_bytes.end(), m_section.begin(), m_section.end());
+        }
         start = static_cast<std::int32_t>(from - headerSize);
-        size = static_cast<std::int32_t>(m_section.size());
+        size = static_cast<std::int32_t>(m_bytes.size() - from);
         return true;
     }
 
@@ -155,6 +167,15 @@ public:
     }
 
     std::int32_t position() const { return static_cast<std::int32_t>(m_bytes.size() - headerSize); }
+
+    // The pages that follow hold `widgets` widgets in all; their sections
+    // start at the current end.
+    void expectWidgets(std::size_t widgets)
+    {
+        m_widgetsToCome = widgets;
+        m_widgetsWritten = 0;
+        m_widgetsFrom = m_bytes.size();
+    }
 
     // Appends the table and writes the header.
     bool finish(int callerKind, Bytes& container, int& code)
@@ -182,8 +203,35 @@ private:
             m_bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
     }
 
+    // Grown a step at a time, a container of many megabytes would be copied
+    // into ever larger blocks, each of them memory the save touches for the
+    // first time. Once a few widgets are written, their mean size tells how
+    // much the widgets still to come take: the container is given room for
+    // them, with a quarter to spare, in one step. The guess is checked again
+    // at every doubling of the widgets written; where it falls short the
+    // container grows as usual.
+    void makeRoomForWidgetsToCome()
+    {
+        constexpr std::size_t firstGuess = 8;
+        if (m_widgetsToCome > 0)
+            --m_widgetsToCome;
+        ++m_widgetsWritten;
+        if (m_widgetsWritten < firstGuess || (m_widgetsWritten & (m_widgetsWritten - 1)) != 0 || m_widgetsToCome == 0)
+            return;
+        const std::size_t perWidget = (m_bytes.size() - m_widgetsFrom) / m_widgetsWritten + 1;
+        const std::size_t toCome = perWidget * m_widgetsToCome;
+        const std::size_t limit = headerSize + std::size_t(std::numeric_limits<std::int32_t>::max());
+        const std::size_t room = std::min(limit, m_bytes.size() + toCome + toCome / 4 + spareBytes);
+        if (room > m_bytes.capacity())
+            m_bytes.reserve(room);
+    }
+
+    static constexpr std::size_t spareBytes = 4096; // the sections that close the file
+
     Bytes m_bytes;
-    Bytes m_section; // the section being written; its memory is kept for the next
+    std::size_t m_widgetsToCome = 0;
+    std::size_t m_widgetsWritten = 0;
+    std::size_t m_widgetsFrom = 0;
 };
 
 // A controller's Controller section.
@@ -199,7 +247,12 @@ bool appendPages(int callerKind, ContainerBuilder& builder, const PanelInfo& pan
     FileInfo& table = builder.fileInfo;
     const std::int32_t runStart = builder.position();
     table.PagesStart.push_back(runStart);
-    for (const PageInfo* page : storedPages(panel)) {
+    const std::vector<const PageInfo*> pages = storedPages(panel);
+    std::size_t widgets = 0;
+    for (const PageInfo* page : pages)
+        widgets += page->Widgets ? page->Widgets->count() : 0;
+    builder.expectWidgets(widgets);
+    for (const PageInfo* page : pages) {
         StreamedChildren widgets;
         if (!builder.appendListed(callerKind, PageWriteBase, true, pageWriter(*page, widgets), table.PageStart,
                                   table.PageSize, code, widgets))

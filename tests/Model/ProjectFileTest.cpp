@@ -425,3 +425,63 @@ TEST(ProjectFile, APageSectionIsTheTextOfThePagesWholeTree)
         EXPECT_EQ(descrambled(container, table.PageStart[0], table.PageSize[0]), writeXmlText(tree)) << c.what;
     }
 }
+
+// Room for a controller's widgets is set aside from the size of the first
+// widgets written; whether that guess is right, short or far too large, every
+// page section is exactly the text of the page's whole tree, the sections lie
+// one behind the other, and the table closes the file with nothing after it.
+TEST(ProjectFile, LargeControllerFilesHoldExactlyTheTextOfEveryPage)
+{
+    struct Case
+    {
+        const char* what;
+        int pages;
+        int perPage;
+        std::size_t earlyNameLength; // the names of the first 16 widgets of the controller
+        std::size_t lateNameLength;  // the names of the others
+    };
+    const Case cases[] = {
+        {"one page of ten thousand widgets", 1, 10000, 2, 2},
+        {"twenty pages of a hundred", 20, 100, 2, 2},
+        {"later widgets far larger than the first", 3, 200, 1, 3000},
+        {"first widgets far larger than the later", 3, 200, 30000, 1},
+    };
+    for (const Case& c : cases) {
+        auto project = ProjectFixture::threeControllers();
+        PagesInfo& pages = *project->Config->Controllers->findPanelInfo(7)->Pages;
+        int written = 0;
+        for (int p = 0; p < c.pages; ++p) {
+            auto page = std::make_unique<PageInfo>();
+            page->PageId = 100 + p;
+            page->Title = "Page " + std::to_string(p);
+            for (int w = 0; w < c.perPage; ++w, ++written) {
+                auto widget = std::make_unique<WidgetInfo>(written % WIDGETTYPE_COUNT);
+                widget->Name = std::string(written < 16 ? c.earlyNameLength : c.lateNameLength, 'n') + "&<";
+                widget->Left = w;
+                page->Widgets->append(std::move(widget));
+            }
+            pages.PageOrder.push_back(page->PageId);
+            pages.pages.emplace_back(std::move(page));
+        }
+        Bytes container;
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::assembleControllerFile(ProjectFile::ControllerFileCaller, *project->Config, 7, 10, false,
+                                                        container, code))
+            << c.what << " " << code;
+        const FileInfo table = tableOf(container);
+        ASSERT_EQ(table.PageStart.size(), pages.pages.size()) << c.what;
+        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
+            const PageInfo& page = *pagesInStoredOrder(pages)[i];
+            BaseXML::Tree tree;
+            page.write(addElement(tree, "Page"));
+            EXPECT_EQ(descrambled(container, table.PageStart[i], table.PageSize[i]), writeXmlText(tree))
+                << c.what << " page " << i;
+            if (i + 1 < table.PageStart.size()) {
+                EXPECT_EQ(table.PageStart[i] + table.PageSize[i], table.PageStart[i + 1]) << c.what << " page " << i;
+            }
+        }
+        EXPECT_EQ(container.size(), 16 + std::size_t(word(container, 4)) + word(container, 0)) << c.what;
+        EXPECT_EQ(std::size_t(table.PageStart.back() + table.PageSize.back()), std::size_t(word(container, 4)))
+            << c.what;
+    }
+}
