@@ -555,6 +555,11 @@ void BM_FrameOfMeters(benchmark::State& state)
                     }
                 },
                 [] { DisplayFrame::instance().deliver(); });
+            // Static layers are drawn once; a value never draws them anew.
+            double draws = 0;
+            for (const auto& meter : page.meters)
+                draws += meter->layerBuilds();
+            state.counters["layer_draws_per_meter"] = draws / kMeters;
         }
     }
     DisplayFrame::instance().setClock(nullptr);
