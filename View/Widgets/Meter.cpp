@@ -350,24 +350,22 @@ void Meter::resetLevel()
     }
 }
 
-// A new level repaints the bar (its lit part and marks are inside it); an
-// unchanged level nothing. The whole bar rather than the stretch between the
-// old and the new position: the view gathers every changed rectangle of a
-// frame into one region, and bars of one row then share their top and
-// bottom, so the region stays one band of rectangles per row, appended in
-// order. Stretches of different heights cut it into a band at every edge
-// of every stretch, and the region's union, the search for the items it
-// crosses and the clipping of every paint grow with those bands far beyond
-// the cost of the few more pixels copied from the cached layers.
+// A new level repaints only the stretch of the bar between the old and the
+// new position (both marks for a point meter); an unchanged level nothing.
 void Meter::showValue(int value)
 {
     const int level = levelOffsetOfValue(value);
     if (level == m_level)
         return;
+    const QRectF before = litRect();
+    const int length = meterLength();
+    const double from = positionOf(length - m_level);
     m_level = level;
     if (!m_initialised)
         return;
-    update(barArea().adjusted(-1, -1, 1, 1));
+    const QRectF changed =
+        m_meterType == METERTYPE_POINT ? before | litRect() : acrossBar(from, positionOf(length - level));
+    update(changed.adjusted(-1, -1, 1, 1));
 }
 
 void Meter::resizeContent(const QRect&)

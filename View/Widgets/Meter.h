@@ -34,7 +34,7 @@ class PainterLabel;
 // the value (scale, border, unlit bar, and the fully lit bar with its zones
 // and gloss) is drawn once into premultiplied ARGB32 pixmaps, rebuilt only
 // when the size or a property changes; a value change repaints only the
-// bar, never the scale, caption or icon. GUI thread.
+// part of the bar between the old and the new position. GUI thread.
 class Meter : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
