@@ -10,9 +10,11 @@
 // on/off value alternates, so a button is credited with the newest
 // notification of the value it paints.
 //
-// Baseline in the same run: a bare QGraphicsScene of 500 rectangles, each
+// Baselines in the same run: a bare QGraphicsScene of 500 rectangles, each
 // painting its parameter's value, fed by bare parameter observers through
-// the same per-frame, latest-wins hand-over (DisplayFrame). Also reports the
+// the same per-frame, latest-wins hand-over (DisplayFrame); and the plain
+// bare scene, whose observers post every value straight to the rectangles.
+// Each figure is the median of the rounds, with the lowest and highest. Also reports the
 // process's CPU share during the traffic (the simulated device runs in the
 // same process) and the ratio of the two p99 figures.
 //
@@ -50,11 +52,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "RoundFigures.h"
 
 #include <sys/resource.h>
 
@@ -63,6 +68,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -374,6 +380,24 @@ private:
     bool m_scheduled = false;
 };
 
+// The plain baseline's observer: every notification is posted straight to
+// the GUI thread, where its rectangles show it; no frame, no latest-wins.
+class PlainParameter : public BareParameter
+{
+public:
+    using BareParameter::BareParameter;
+    void notifyRawValue(int, std::int32_t value, const std::string&) override
+    {
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, value] {
+                for (BareItem* item : items)
+                    item->show(value);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 struct Rig
 {
     Rig()
@@ -463,6 +487,15 @@ bool pump(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 // The p99 of each benchmark, for the ratio printed at the end.
 double g_widgetP99 = 0;
 double g_bareP99 = 0;
+double g_plainP99 = 0;
+
+double loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0;
+    file >> one;
+    return one;
+}
 
 void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paintersPerSlot,
          const std::function<void()>& restart, double& p99Out)
@@ -475,6 +508,7 @@ void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paint
     }
     pump([] { return false; }, 500ms);
     int round = 0;
+    RoundFigures figures;
     for (auto _ : state) {
         tracker.reset(paintersPerSlot);
         restart();
@@ -492,23 +526,25 @@ void run(benchmark::State& state, Rig& rig, const std::array<int, kSlots>& paint
         pump([] { return false; }, 300ms);
         int lost = 0;
         const std::vector<std::int64_t> latencies = tracker.latencies(lost);
-        state.counters["cpu_share"] = cpu / wall;
-        state.counters["shown"] = double(latencies.size());
-        state.counters["lost"] = double(lost);
-        state.counters["p50_ms"] = double(percentile(latencies, 0.50)) / 1e6;
+        figures.add("cpu_share", cpu / wall);
+        figures.add("shown", double(latencies.size()));
+        figures.add("lost", double(lost));
+        figures.add("p50_ms", double(percentile(latencies, 0.50)) / 1e6);
         // A lost notification counts as the slowest.
         std::vector<std::int64_t> withLost = latencies;
         withLost.insert(withLost.end(), std::size_t(lost), INT64_MAX / 2);
-        p99Out = double(percentile(withLost, 0.99)) / 1e6;
-        state.counters["p99_ms"] = p99Out;
-        state.counters["max_ms"] = double(percentile(latencies, 1.0)) / 1e6;
+        figures.add("p99_ms", double(percentile(withLost, 0.99)) / 1e6);
+        figures.add("max_ms", double(percentile(latencies, 1.0)) / 1e6);
         // The level parameters (a new value each time) and the on parameters
         // (alternating) apart.
         int lostOfKind = 0;
-        state.counters["level_p99_ms"] = double(percentile(tracker.latencies(lostOfKind, 0, kChannels), 0.99)) / 1e6;
-        state.counters["on_p99_ms"] = double(percentile(tracker.latencies(lostOfKind, kChannels, kSlots), 0.99)) / 1e6;
+        figures.add("level_p99_ms", double(percentile(tracker.latencies(lostOfKind, 0, kChannels), 0.99)) / 1e6);
+        figures.add("on_p99_ms", double(percentile(tracker.latencies(lostOfKind, kChannels, kSlots), 0.99)) / 1e6);
+        figures.add("loadavg", loadAverage());
         ++round;
     }
+    figures.report(state);
+    p99Out = figures.median("p99_ms");
     g_tracker = nullptr;
 }
 
@@ -563,16 +599,20 @@ struct WidgetPage
 };
 
 // The baseline's page: 500 bare rectangles on a plain view, each shown by
-// its parameter's bare observer.
+// its parameter's bare observer, handed over per frame or (plain) posted
+// value by value.
 struct BarePage
 {
-    BarePage() : view(&scene)
+    explicit BarePage(bool plain = false) : view(&scene)
     {
         view.resize(1024, 768);
         view.show();
         for (int slot = 0; slot < kSlots; ++slot) {
             const std::string address = slot < kChannels ? levelAddress(slot) : onAddress(slot - kChannels);
-            parameters.push_back(std::make_unique<BareParameter>(slot, address));
+            if (plain)
+                parameters.push_back(std::make_unique<PlainParameter>(slot, address));
+            else
+                parameters.push_back(std::make_unique<BareParameter>(slot, address));
         }
         for (int i = 0; i < 2 * kWidgetsPerKind; ++i) {
             const int channel = (i / 2) % kChannels;
@@ -610,23 +650,36 @@ void BM_NotificationToWidgetRepaint(benchmark::State& state)
     FacadeControllerLink::install(nullptr);
 }
 
-// The baseline: 500 bare rectangles, the same parameters, the same hand-over.
-void BM_BareSceneBaseline(benchmark::State& state)
+// The baseline: 500 bare rectangles, the same parameters, the same hand-over
+// (plain: every value posted straight to the rectangles).
+void bareScene(benchmark::State& state, bool plain, double& p99Out)
 {
     Rig rig;
-    BarePage page;
+    BarePage page(plain);
     for (int slot = 0; slot < kSlots; ++slot) {
         BareParameter& parameter = *page.parameters[std::size_t(slot)];
         rig.facade->registerParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
                                       &parameter);
     }
     rig.start();
-    run(state, rig, page.paintersPerSlot, [&] { page.restart(); }, g_bareP99);
+    run(state, rig, page.paintersPerSlot, [&] { page.restart(); }, p99Out);
     for (int slot = 0; slot < kSlots; ++slot) {
         BareParameter& parameter = *page.parameters[std::size_t(slot)];
         rig.facade->unregisterParameter(rig.deviceId(), parameter.address(), slot < kChannels ? "Level" : "OnOff",
                                         &parameter);
     }
+    // Nothing posted to the rectangles is left to run after them.
+    QCoreApplication::sendPostedEvents();
+}
+
+void BM_BareSceneBaseline(benchmark::State& state)
+{
+    bareScene(state, false, g_bareP99);
+}
+
+void BM_PlainBareScene(benchmark::State& state)
+{
+    bareScene(state, true, g_plainP99);
 }
 
 // ---- The GUI thread's work per frame ----
@@ -757,6 +810,7 @@ void BM_FrameOfBareScene(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_PlainBareScene)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareSceneBaseline)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NotificationToWidgetRepaint)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameOfBareScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -771,7 +825,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_bareP99 > 0)
-        std::printf("p99 widgets / p99 bare scene (last round of each): %.2f\n", g_widgetP99 / g_bareP99);
+        std::printf("p99 widgets / p99 bare scene (median of the rounds of each): %.2f\n", g_widgetP99 / g_bareP99);
+    if (g_plainP99 > 0)
+        std::printf("p99 widgets / p99 plain bare scene (median of the rounds of each): %.2f\n",
+                    g_widgetP99 / g_plainP99);
     if (g_bareFrame > 0)
         std::printf("frame work, median: widgets / bare scene: %.2f\n", g_widgetFrame / g_bareFrame);
     return 0;

@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RoundFigures.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -245,13 +247,13 @@ std::int64_t percentile(std::vector<std::int64_t> values, double fraction)
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
-void report(benchmark::State& state, const Latencies& latencies)
+void report(RoundFigures& figures, const Latencies& latencies)
 {
     const auto micros = [](std::int64_t ns) { return static_cast<double>(ns) / 1000.0; };
-    state.counters["record_p50_us"] = micros(percentile(latencies.fromRecord, 0.50));
-    state.counters["record_p99_us"] = micros(percentile(latencies.fromRecord, 0.99));
-    state.counters["send_p50_us"] = micros(percentile(latencies.fromSend, 0.50));
-    state.counters["send_p99_us"] = micros(percentile(latencies.fromSend, 0.99));
+    figures.add("record_p50_us", micros(percentile(latencies.fromRecord, 0.50)));
+    figures.add("record_p99_us", micros(percentile(latencies.fromRecord, 0.99)));
+    figures.add("send_p50_us", micros(percentile(latencies.fromSend, 0.50)));
+    figures.add("send_p99_us", micros(percentile(latencies.fromSend, 0.99)));
 }
 
 template <class Setup>
@@ -262,6 +264,7 @@ void measure(benchmark::State& state, Stamps& stamps, Latencies& latencies, Simu
         return;
     }
     int sequence = 0;
+    RoundFigures figures;
     for (auto _ : state) {
         latencies.count = 0;
         simulator.send(stamps, sequence);
@@ -269,8 +272,9 @@ void measure(benchmark::State& state, Stamps& stamps, Latencies& latencies, Simu
             state.SkipWithError("notifications were lost");
             return;
         }
-        report(state, latencies);
+        report(figures, latencies);
     }
+    figures.report(state);
 }
 
 void BM_ControllerToParameterObservers(benchmark::State& state)

@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RoundFigures.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -160,8 +162,10 @@ void BM_KioskCpuOnTheDemoPage(benchmark::State& state)
         state.SkipWithError(g_demo->error.c_str());
         return;
     }
+    RoundFigures figures;
     for (auto _ : state)
-        state.counters["cpu_share"] = g_demo->cpuShare(int(state.range(0)));
+        figures.add("cpu_share", g_demo->cpuShare(int(state.range(0))));
+    figures.report(state);
 }
 
 } // namespace
@@ -170,7 +174,7 @@ BENCHMARK(BM_KioskCpuOnTheDemoPage)
     ->Arg(0)
     ->Arg(2000)
     ->Arg(5000)
-    ->Iterations(1)
+    ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 

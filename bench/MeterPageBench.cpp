@@ -1,13 +1,23 @@
-// 256 level meters on one page, bound through the real controller to a
-// simulated mixer that streams all 256 meter values every `kRoundMs`
-// milliseconds (one meter line of 256 levels), as fast as the simulator and
-// the controller deliver them. Reports the share of one
+// 256 level meters on one page of the kiosk's page view, bound through the
+// real controller to a simulated mixer that streams all 256 meter values
+// every `kRoundMs` milliseconds (one meter line of 256 levels), as fast as
+// the simulator and the controller deliver them. Reports the share of one
 // core the page takes (the GUI thread, and the whole process, which also
-// runs the simulator and the controller), and how far each meter lags
-// behind the newest value the controller received for it, sampled every
-// display frame. Baseline in the same run: a bare QGraphicsScene of 256
-// rectangles in a view, resized on a timer at the rate the meters got. Also the idle
-// page: 256 meters with no traffic. Each figure carries the load average.
+// runs the simulator and the controller), the GUI thread's time per repaint
+// of the view, and how far each meter lags behind the newest value the
+// controller received for it, sampled every display frame (the sampling's
+// own time is taken out of the GUI thread's share).
+//
+// Baseline, in the same rounds: a plain QGraphicsScene of 256 rectangles in
+// a plain view, whose heights take new values at the rate the meters got
+// them, handed to the rectangles at the display frame's pace (the first
+// value after a quiet spell at once, the next no sooner than one frame
+// interval plus a millisecond after the last hand-over), so both repaint as
+// often. Each round runs the page and then the baseline; every figure is
+// the median of the rounds, with the lowest and highest beside it, and the
+// ratios are taken round by round. Both run in the event loop as the
+// program does. Also the idle page: 256 meters with no traffic. Each figure
+// carries the load average.
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
@@ -17,12 +27,19 @@
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/ProjectRoot.h"
 #include "Model/PropertyKeys.h"
+#include "View/Page/Page.h"
+#include "View/Page/PageView.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/DisplayFrame.h"
+#include "View/Widgets/IFrameClock.h"
 #include "View/Widgets/Meter.h"
 #include "tools/devsim/DeviceSimulator.h"
 
+#include "RoundFigures.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -32,8 +49,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -49,14 +67,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMeters = 256;
 constexpr int kRoundMs = 10;
+constexpr int kRounds = 5;
 constexpr auto kWindow = 3s;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 const char* const kModel = "DZM-16";
 const char* const kAddress = "127.93.0.30";
-
-// Rounds of all meters per second that reached the controller in the
-// streaming run; the baseline resizes its rectangles at this rate.
-double g_roundsPerSecond = 1000.0 / kRoundMs;
 
 std::string meterAddress(int index)
 {
@@ -77,6 +92,14 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The calling thread's CPU time, finer than getrusage's.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The newest value the controller handed over for one meter, and when.
@@ -167,23 +190,100 @@ struct Rig
     std::unique_ptr<ControllerFacade> facade;
 };
 
-void pumpFor(std::chrono::milliseconds duration, const std::function<void()>& eachFrame = {})
+// Runs the event loop until `done` answers true or the deadline passes.
+bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
 {
-    const auto end = Clock::now() + duration;
-    auto nextFrame = Clock::now() + kFrame;
-    while (Clock::now() < end) {
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (eachFrame && Clock::now() >= nextFrame) {
-            nextFrame += kFrame;
-            eachFrame();
-        }
-        std::this_thread::sleep_for(200us);
-    }
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(50);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
-struct Page
+// Counts the repaints of a view.
+class PaintCounter : public QObject
 {
-    explicit Page(Rig& rig) : link(*rig.facade)
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    std::int64_t paints = 0;
+};
+
+// What one window of the event loop cost the GUI thread, the sampler's own
+// time taken out.
+struct Window
+{
+    double wall = 0;
+    double gui = 0;
+    double process = 0;
+    std::int64_t repaints = 0;
+};
+
+// Runs the event loop for kWindow, calling `sample` at every display frame.
+Window runWindow(QWidget& viewport, const std::function<void()>& sample = {})
+{
+    PaintCounter counter;
+    viewport.installEventFilter(&counter);
+    double sampling = 0;
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const double before = threadSeconds();
+        sample();
+        sampling += threadSeconds() - before;
+    });
+    if (sample)
+        sampler.start(std::chrono::duration_cast<std::chrono::milliseconds>(kFrame));
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(kWindow), &loop, &QEventLoop::quit);
+    Window window;
+    const double guiBefore = threadSeconds();
+    const double allBefore = cpuSeconds(RUSAGE_SELF);
+    const auto wallBefore = Clock::now();
+    loop.exec();
+    window.wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    window.gui = threadSeconds() - guiBefore - sampling;
+    window.process = cpuSeconds(RUSAGE_SELF) - allBefore - sampling;
+    window.repaints = counter.paints;
+    viewport.removeEventFilter(&counter);
+    return window;
+}
+
+// The page's link, which also keeps every observer the meters register, so
+// that the frame benchmark hands them values itself.
+class ObservedLink : public FacadeControllerLink
+{
+public:
+    using FacadeControllerLink::FacadeControllerLink;
+    void registerParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                           IParamObserver* observer) override
+    {
+        FacadeControllerLink::registerParameter(deviceId, address, behavior, observer);
+        observers.push_back(observer);
+    }
+    void unregisterParameter(std::uint32_t deviceId, const std::string& address, const std::string& behavior,
+                             IParamObserver* observer) override
+    {
+        observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+        FacadeControllerLink::unregisterParameter(deviceId, address, behavior, observer);
+    }
+
+    std::vector<IParamObserver*> observers;
+};
+
+struct MeterPage
+{
+    explicit MeterPage(Rig& rig) : link(*rig.facade)
     {
         FacadeControllerLink::install(&link);
         view.resize(1024, 768);
@@ -212,135 +312,291 @@ struct Page
         facade->setMode(3);
         facade->controller().startCommunication();
     }
-    ~Page()
+    ~MeterPage()
     {
         for (int i = 0; i < kMeters; ++i)
             facade->unregisterParameter(Rig::deviceId(), meterAddress(i), "Meter", newest[std::size_t(i)].get());
         meters.clear();
         FacadeControllerLink::install(nullptr);
     }
+    std::int64_t changes() const
+    {
+        std::int64_t total = 0;
+        for (const auto& value : newest)
+            total += value->changes.load();
+        return total;
+    }
 
-    FacadeControllerLink link;
-    QGraphicsScene scene {0, 0, 1024, 768};
-    QGraphicsView view {&scene};
+    ObservedLink link;
+    Page scene {QRectF(0, 0, 1024, 768)};
+    PageView view {&scene};
     std::vector<std::unique_ptr<Meter>> meters;
     std::vector<std::unique_ptr<NewestValue>> newest;
     ControllerFacade* facade = nullptr;
 };
 
-void BM_MeterPageStreaming(benchmark::State& state)
+// One window of the streaming page: its figures go to `figures`; answers the
+// rounds of all meters per second that reached the controller (0 when the
+// stream did not start).
+double streamingRound(RoundFigures& figures, Window& window)
 {
     Rig rig(true);
-    Page page(rig);
-    // Until every meter has its stream.
-    pumpFor(3000ms);
-    for (auto _ : state) {
-        std::int64_t samples = 0;
-        std::int64_t lagging = 0;
-        std::int64_t worstNs = 0;
-        const auto changes = [&] {
-            std::int64_t total = 0;
-            for (const auto& newest : page.newest)
-                total += newest->changes.load();
-            return total;
-        };
-        const std::int64_t changesBefore = changes();
-        const double load = loadAverage();
-        const double guiBefore = cpuSeconds(RUSAGE_THREAD);
-        const double allBefore = cpuSeconds(RUSAGE_SELF);
-        const auto wallBefore = Clock::now();
-        pumpFor(std::chrono::duration_cast<std::chrono::milliseconds>(kWindow), [&] {
-            const std::int64_t now = Clock::now().time_since_epoch().count();
-            for (int i = 0; i < kMeters; ++i) {
-                const NewestValue& newest = *page.newest[std::size_t(i)];
-                const Meter& meter = *page.meters[std::size_t(i)];
-                ++samples;
-                if (meter.levelOffsetOfValue(newest.value.load()) == meter.level())
-                    continue;
-                const std::int64_t age = now - newest.at.load();
-                worstNs = std::max(worstNs, age);
-                if (age > std::chrono::duration_cast<std::chrono::nanoseconds>(kFrame).count())
-                    ++lagging;
-            }
-        });
-        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-        state.counters["gui_core_share"] = (cpuSeconds(RUSAGE_THREAD) - guiBefore) / wall;
-        state.counters["process_core_share"] = (cpuSeconds(RUSAGE_SELF) - allBefore) / wall;
-        state.counters["values_per_s"] = double(kMeters) * 1000.0 / kRoundMs;
-        // Changed values that reached the controller's observers.
-        const double changesPerSecond = double(changes() - changesBefore) / wall;
-        state.counters["changes_per_s"] = changesPerSecond;
-        g_roundsPerSecond = std::max(1.0, changesPerSecond / kMeters);
-        state.counters["lagging_samples"] = double(lagging) / double(std::max<std::int64_t>(samples, 1));
-        state.counters["worst_lag_ms"] = double(worstNs) / 1e6;
-        state.counters["loadavg"] = load;
-    }
+    MeterPage page(rig);
+    // Until every meter has its stream, then a moment for the page to settle.
+    const bool streaming = runUntil(
+        [&] {
+            return std::all_of(page.newest.begin(), page.newest.end(),
+                               [](const auto& value) { return value->changes.load() > 1; });
+        },
+        20s);
+    if (!streaming)
+        return 0;
+    runUntil([] { return false; }, 500ms);
+    std::int64_t samples = 0;
+    std::int64_t lagging = 0;
+    std::int64_t worstNs = 0;
+    const std::int64_t changesBefore = page.changes();
+    const double load = loadAverage();
+    window = runWindow(*page.view.viewport(), [&] {
+        const std::int64_t now = Clock::now().time_since_epoch().count();
+        for (int i = 0; i < kMeters; ++i) {
+            const NewestValue& newest = *page.newest[std::size_t(i)];
+            const Meter& meter = *page.meters[std::size_t(i)];
+            ++samples;
+            if (meter.levelOffsetOfValue(newest.value.load()) == meter.level())
+                continue;
+            const std::int64_t age = now - newest.at.load();
+            worstNs = std::max(worstNs, age);
+            if (age > std::chrono::duration_cast<std::chrono::nanoseconds>(kFrame).count())
+                ++lagging;
+        }
+    });
+    // Changed values that reached the controller's observers.
+    const double changesPerSecond = double(page.changes() - changesBefore) / window.wall;
+    figures.add("gui_core_share", window.gui / window.wall);
+    figures.add("gui_ms_per_repaint", window.gui * 1e3 / double(std::max<std::int64_t>(window.repaints, 1)));
+    figures.add("repaints_per_s", double(window.repaints) / window.wall);
+    figures.add("process_core_share", window.process / window.wall);
+    figures.add("changes_per_s", changesPerSecond);
+    figures.add("lagging_samples", double(lagging) / double(std::max<std::int64_t>(samples, 1)));
+    figures.add("worst_lag_ms", double(worstNs) / 1e6);
+    figures.add("loadavg", load);
+    return changesPerSecond / kMeters;
 }
 
-void BM_MeterPageIdle(benchmark::State& state)
-{
-    Rig rig(false);
-    Page page(rig);
-    pumpFor(3000ms);
-    for (auto _ : state) {
-        const double load = loadAverage();
-        const double guiBefore = cpuSeconds(RUSAGE_THREAD);
-        const double allBefore = cpuSeconds(RUSAGE_SELF);
-        const auto wallBefore = Clock::now();
-        // Idle: the GUI thread sleeps in its event loop as the program does.
-        QEventLoop loop;
-        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(kWindow), &loop, &QEventLoop::quit);
-        loop.exec();
-        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-        state.counters["gui_core_share"] = (cpuSeconds(RUSAGE_THREAD) - guiBefore) / wall;
-        state.counters["process_core_share"] = (cpuSeconds(RUSAGE_SELF) - allBefore) / wall;
-        state.counters["loadavg"] = load;
-    }
-}
-
-// The baseline: 256 bare rectangles resized at the meters' rate.
-void BM_BareSceneRectangles(benchmark::State& state)
+// The baseline: 256 plain rectangles whose heights take a new value for
+// every rectangle `roundsPerSecond` times a second, handed over at the
+// display frame's pace.
+Window bareRound(RoundFigures& figures, double roundsPerSecond)
 {
     QGraphicsScene scene(0, 0, 1024, 768);
     QGraphicsView view(&scene);
     view.resize(1024, 768);
     view.show();
     std::vector<QGraphicsRectItem*> bars;
-    for (int i = 0; i < kMeters; ++i) {
+    for (int i = 0; i < kMeters; ++i)
         bars.push_back(scene.addRect(QRectF((i % 32) * 32 + 10, (i / 32) * 96, 10, 90), Qt::NoPen, Qt::green));
-    }
+    std::vector<int> latest(kMeters, 0);
     unsigned round = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++round;
+    Clock::time_point lastFrame;
+    QTimer frame;
+    frame.setSingleShot(true);
+    frame.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+        lastFrame = Clock::now();
         for (int i = 0; i < kMeters; ++i) {
-            const int level = int((round * 5 + unsigned(i) * 17) % 128);
             QRectF r = bars[std::size_t(i)]->rect();
-            r.setTop(r.bottom() - 90.0 * level / 127.0);
+            r.setTop(r.bottom() - 90.0 * latest[std::size_t(i)] / 127.0);
             bars[std::size_t(i)]->setRect(r);
         }
     });
-    timer.start(std::max(1, int(1000.0 / g_roundsPerSecond)));
-    pumpFor(500ms);
+    QTimer values;
+    values.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&values, &QTimer::timeout, [&] {
+        ++round;
+        for (int i = 0; i < kMeters; ++i)
+            latest[std::size_t(i)] = int((round * 5 + unsigned(i) * 17) % 128);
+        // As the display frame paces: at once after a quiet spell, else one
+        // interval and a millisecond after the last hand-over.
+        if (frame.isActive())
+            return;
+        const auto since = Clock::now() - lastFrame;
+        const auto interval = DisplayFrame::frameInterval;
+        frame.start(since >= interval ? 0ms
+                                      : std::chrono::duration_cast<std::chrono::milliseconds>(interval - since) + 1ms);
+    });
+    values.start(std::max(1, int(1000.0 / std::max(1.0, roundsPerSecond))));
+    runUntil([] { return false; }, 500ms);
+    const double load = loadAverage();
+    const Window window = runWindow(*view.viewport());
+    figures.add("bare_gui_core_share", window.gui / window.wall);
+    figures.add("bare_gui_ms_per_repaint", window.gui * 1e3 / double(std::max<std::int64_t>(window.repaints, 1)));
+    figures.add("bare_repaints_per_s", double(window.repaints) / window.wall);
+    figures.add("bare_values_per_s", double(kMeters) * 1000.0 / values.interval());
+    figures.add("bare_loadavg", load);
+    return window;
+}
+
+// Round by round: the page streaming, then the baseline at the rate the
+// page got.
+void BM_MeterPageStreaming(benchmark::State& state)
+{
+    RoundFigures figures;
+    for (auto _ : state) {
+        Window page;
+        const double roundsPerSecond = streamingRound(figures, page);
+        if (roundsPerSecond <= 0) {
+            state.SkipWithError("the meters did not all stream within 20 s");
+            return;
+        }
+        const Window bare = bareRound(figures, roundsPerSecond);
+        figures.add("ratio_gui_share", (page.gui / page.wall) / std::max(1e-9, bare.gui / bare.wall));
+        figures.add("ratio_per_repaint", (page.gui / double(std::max<std::int64_t>(page.repaints, 1))) /
+                                             std::max(1e-12, bare.gui / double(std::max<std::int64_t>(bare.repaints, 1))));
+    }
+    figures.report(state);
+}
+
+void BM_MeterPageIdle(benchmark::State& state)
+{
+    Rig rig(false);
+    MeterPage page(rig);
+    runUntil([] { return false; }, 3000ms);
+    RoundFigures figures;
     for (auto _ : state) {
         const double load = loadAverage();
-        const double guiBefore = cpuSeconds(RUSAGE_THREAD);
-        const auto wallBefore = Clock::now();
-        pumpFor(std::chrono::duration_cast<std::chrono::milliseconds>(kWindow));
-        const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-        state.counters["gui_core_share"] = (cpuSeconds(RUSAGE_THREAD) - guiBefore) / wall;
-        state.counters["values_per_s"] = double(kMeters) * 1000.0 / timer.interval();
-        state.counters["loadavg"] = load;
+        // Idle: the GUI thread sleeps in its event loop as the program does.
+        const Window window = runWindow(*page.view.viewport());
+        figures.add("gui_core_share", window.gui / window.wall);
+        figures.add("process_core_share", window.process / window.wall);
+        figures.add("loadavg", load);
     }
+    figures.report(state);
+}
+
+// ---- The GUI thread's work per frame ----
+
+// Frames only when the benchmark hands them over.
+class HandClock : public IFrameClock
+{
+public:
+    void requestFrame() override {}
+};
+
+// Frame after frame: `change` gives every bar a new value (frame number),
+// `handOver` passes them on, then the view repaints; the GUI thread's CPU
+// time from the hand-over to the end of the repaint, frame after frame as
+// fast as the page takes them. The first frame draws every static layer and
+// is left out. Reports the median frame, the fastest and the 90th
+// percentile: other work on the machine only ever makes a frame slower.
+void frames(benchmark::State& state, QWidget& viewport, const std::function<void(int)>& change,
+            const std::function<void()>& handOver)
+{
+    PaintCounter counter;
+    viewport.installEventFilter(&counter);
+    QApplication::processEvents();
+    int frame = 0;
+    const auto next = [&] {
+        change(frame++);
+        const std::int64_t paintsBefore = counter.paints;
+        const double start = threadSeconds();
+        const auto deadline = Clock::now() + 10s;
+        handOver();
+        // The scene's update of the changed items, then the view's repaint.
+        while (counter.paints == paintsBefore && Clock::now() < deadline)
+            QCoreApplication::sendPostedEvents();
+        return counter.paints == paintsBefore ? -1.0 : threadSeconds() - start;
+    };
+    next();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double seconds = next();
+        if (seconds < 0) {
+            state.SkipWithError("a frame did not repaint");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
+    }
+    viewport.removeEventFilter(&counter);
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    state.counters["frame_cpu_ms_p50"] = times[times.size() / 2];
+    state.counters["frame_cpu_ms_min"] = times.front();
+    state.counters["frame_cpu_ms_p90"] = times[std::size_t(0.9 * double(times.size() - 1))];
+}
+
+// The level of bar `index` in `frame`, 0 .. 127: every bar moves every frame.
+int frameLevel(int frame, int index)
+{
+    return int((unsigned(frame) * 37 + unsigned(index) * 17) % 128);
+}
+
+// 256 meters: each gets a new device value through its parameter binding,
+// handed over by the display frame.
+void BM_FrameOfMeters(benchmark::State& state)
+{
+    Rig rig(false);
+    HandClock clock;
+    DisplayFrame::instance().setClock(&clock);
+    {
+        MeterPage page(rig);
+        const std::vector<int>& values = page.meters.front()->deviceValues();
+        if (values.size() < 2 || page.link.observers.size() != std::size_t(kMeters)) {
+            state.SkipWithError("the meters have no value table or no bindings");
+        } else {
+            frames(
+                state, *page.view.viewport(),
+                [&](int frame) {
+                    for (int i = 0; i < kMeters; ++i) {
+                        const std::size_t at = std::size_t(frameLevel(frame, i)) * (values.size() - 1) / 127;
+                        page.link.observers[std::size_t(i)]->notifyRawValue(0, values[at], std::string());
+                    }
+                },
+                [] { DisplayFrame::instance().deliver(); });
+            // Static layers are drawn once; a value never draws them anew.
+            double draws = 0;
+            for (const auto& meter : page.meters)
+                draws += meter->layerBuilds();
+            state.counters["layer_draws_per_meter"] = draws / kMeters;
+        }
+    }
+    DisplayFrame::instance().setClock(nullptr);
+}
+
+// The baseline: 256 plain rectangles in a plain view take their new heights.
+void BM_FrameOfBareScene(benchmark::State& state)
+{
+    QGraphicsScene scene(0, 0, 1024, 768);
+    QGraphicsView view(&scene);
+    view.resize(1024, 768);
+    view.show();
+    std::vector<QGraphicsRectItem*> bars;
+    for (int i = 0; i < kMeters; ++i)
+        bars.push_back(scene.addRect(QRectF((i % 32) * 32 + 10, (i / 32) * 96, 10, 90), Qt::NoPen, Qt::green));
+    std::vector<int> latest(kMeters, 0);
+    frames(
+        state, *view.viewport(),
+        [&](int frame) {
+            for (int i = 0; i < kMeters; ++i)
+                latest[std::size_t(i)] = frameLevel(frame, i);
+        },
+        [&] {
+            for (int i = 0; i < kMeters; ++i) {
+                QRectF r = bars[std::size_t(i)]->rect();
+                r.setTop(r.bottom() - 90.0 * latest[std::size_t(i)] / 127.0);
+                bars[std::size_t(i)]->setRect(r);
+            }
+        });
 }
 
 } // namespace
 
-// The streaming run first: it measures the rate the baseline then uses.
-BENCHMARK(BM_MeterPageStreaming)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareSceneRectangles)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MeterPageIdle)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameOfBareScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameOfMeters)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MeterPageStreaming)->Iterations(kRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeterPageIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

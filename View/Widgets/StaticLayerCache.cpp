@@ -16,6 +16,7 @@ StaticLayerCache::StaticLayerCache(int offsets)
 
 void StaticLayerCache::invalidate()
 {
+    m_lastValid = false;
     m_layers.clear();
     m_last = 0;
     m_oldest = 0;
@@ -115,11 +116,37 @@ QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform&
 
 } // namespace
 
+bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) const
+{
+    const QPaintDevice* device = painter.device();
+    return m_lastValid && device && device == m_lastPaint.device && rect == m_rect &&
+           device->width() == m_lastPaint.deviceSize.width() && device->height() == m_lastPaint.deviceSize.height() &&
+           device->devicePixelRatioF() == m_lastPaint.ratio && painter.worldTransform() == m_lastPaint.world;
+}
+
 const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
                                                         const std::function<void(QPainter&)>& draw)
 {
     if (!painter || rect.isEmpty())
         return nullptr;
+    // The usual paint: the same view and the item in place, as last time.
+    // Scale, offset and shown part are those of the drawing found then.
+    if (isLastPaint(*painter, rect))
+        return &m_layers[m_last];
+    m_lastValid = false;
+    const Layer* layer = find(painter, rect, draw);
+    if (layer && painter->device()) {
+        const QPaintDevice* device = painter->device();
+        m_lastPaint = {device, QSize(device->width(), device->height()), device->devicePixelRatioF(),
+                       painter->worldTransform()};
+        m_lastValid = true;
+    }
+    return layer;
+}
+
+const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const QRectF& rect,
+                                                     const std::function<void(QPainter&)>& draw)
+{
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     // The scale part of the painter's transform, times the device's pixel

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 
 // A page item's static layer, drawn once into a pixmap and copied on every
@@ -102,6 +103,19 @@ private:
     // The drawing fitting the painter, drawn when none is kept; nullptr when
     // there is nothing to show.
     const Layer* prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+    // The same, worked out from the painter's state.
+    const Layer* find(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+
+    // What the last prepare that found a drawing was given: a paint with the
+    // same painter state takes that drawing without working it out again.
+    struct LastPaint
+    {
+        const QPaintDevice* device = nullptr;
+        QSize deviceSize;
+        qreal ratio = 0;
+        QTransform world;
+    };
+    bool isLastPaint(const QPainter& painter, const QRectF& rect) const;
 
     const std::size_t m_capacity;
     std::vector<Layer> m_layers;
@@ -114,4 +128,7 @@ private:
     // The whole layer's size in pixels at m_scale.
     QSize m_wholeSize;
     int m_draws = 0;
+    // Set while m_layers[m_last] is what the last paint showed.
+    bool m_lastValid = false;
+    LastPaint m_lastPaint;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The figures of a benchmark's rounds. Each figure is reported as the
+// median of its rounds, with the lowest and the highest beside it
+// ("<name>_min", "<name>_max"), never as the value of whichever round ran
+// last: the machine's other work makes single rounds wander.
+class RoundFigures
+{
+public:
+    // One round's value of the figure.
+    void add(const std::string& name, double value);
+    // The median of the figure's rounds; 0 when it has none.
+    double median(const std::string& name) const;
+    // Sets the counters of every figure: its median, lowest and highest.
+    void report(benchmark::State& state) const;
+
+private:
+    std::map<std::string, std::vector<double>> m_rounds;
+};
