@@ -112,14 +112,33 @@ private:
 };
 
 // A DAZ transport connected to a loopback device that accepted it.
+// A clock that moves only when a test moves it; the receive thread reads it.
+class SteppedClock
+{
+public:
+    std::chrono::steady_clock::time_point now() const { return start_ + std::chrono::nanoseconds(offset_.load()); }
+    void advance(std::chrono::nanoseconds step) { offset_ += step.count(); }
+    std::function<std::chrono::steady_clock::time_point()> function()
+    {
+        return [this] { return now(); };
+    }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::nanoseconds::rep> offset_{0};
+};
+
 struct DazLink
 {
     LoopbackTcpPeer device;
     RecordingDelegate delegate;
     DAZCommunication transport{&delegate, &delegate};
 
-    DazLink()
+    // With a clock, the silence limit and the gathering pause read it.
+    explicit DazLink(std::function<std::chrono::steady_clock::time_point()> now = {})
     {
+        if (now)
+            transport.setSilenceLimit(std::chrono::seconds(DAZCommunication::kReceiveTimeoutSeconds), std::move(now));
         transport.initialize(device.hostAddress(), device.port());
         EXPECT_GE(transport.buildConnection(), 0);
         EXPECT_TRUE(device.accept());
@@ -557,7 +576,9 @@ TEST(TransportTest, LinesAreDeliveredWholeAndOneAtATime)
 // in the next cycles, without a pause between them while whole lines remain.
 TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleThatEmptiedTheBuffer)
 {
-    DazLink link;
+    // The clock stands still: every read follows the one before at once.
+    SteppedClock clock;
+    DazLink link(clock.function());
     const auto lines = [](int count, const std::string& address) {
         std::string text;
         for (int i = 0; i < count; ++i)
@@ -600,6 +621,48 @@ TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleThatEmptiedTheBuffer)
     const std::size_t total = afterSingle + trickleLines;
     EXPECT_EQ(linesAtPause, (std::vector<std::size_t>{afterSingle, total}));
     EXPECT_EQ(link.delegate.messageCount(), total);
+}
+
+// Only a trickle that follows the read before within the stream gap is
+// followed by the gathering pause: a line after a quiet spell, as the answer
+// to a keep-alive on a link at rest, costs no second wake-up.
+TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleOfAStream)
+{
+    const auto gap = DAZCommunication::kStreamGap;
+    const auto quiet = 2s; // a quiet spell, well inside the silence limit
+    const struct
+    {
+        const char* name;
+        std::chrono::milliseconds beforeFirst;
+        std::chrono::milliseconds beforeSecond;
+        std::vector<std::size_t> linesAtPause;
+    } cases[] = {
+        {"two answers at rest", quiet, quiet, {}},
+        {"lines just a stream gap apart", gap, gap, {}},
+        {"a stream starts after a quiet spell", quiet, gap - 1ms, {2}},
+        {"a stream", 0ms, 0ms, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SteppedClock clock;
+        DazLink link(clock.function());
+        std::mutex mutex;
+        std::vector<std::size_t> linesAtPause;
+        link.transport.setGatherPause([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            linesAtPause.push_back(link.delegate.messageCount());
+        });
+        link.transport.runThread();
+        clock.advance(c.beforeFirst);
+        link.device.send("OK first\n");
+        ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() >= 1; })) << c.name;
+        clock.advance(c.beforeSecond);
+        link.device.send("OK second\n");
+        ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() >= 2; })) << c.name;
+        // The cycle under way, pause included, ends before terminate returns.
+        link.transport.terminate();
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(linesAtPause, c.linesAtPause) << c.name;
+    }
 }
 
 TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
