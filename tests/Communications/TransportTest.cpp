@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -155,6 +156,49 @@ public:
     bool sendThread() override { return true; }
     bool receiveThread() override { return true; }
 };
+
+// A datagram transport whose receive half waits for datagrams without a time
+// limit and counts its cycles and the datagrams it got.
+class ListeningUdpTransport : public UDPCommunication
+{
+public:
+    ListeningUdpTransport() : UDPCommunication(nullptr) {}
+    using UDPCommunication::socket;
+    ~ListeningUdpTransport() override { terminate(); }
+    void start()
+    {
+        createThreadManager(0, 0, true);
+        runThread();
+    }
+    bool sendThread() override { return true; }
+    bool receiveThread() override
+    {
+        receiverId = BlockedThreadProbe::currentThread();
+        const bool ok = receiveDatagram(buffer_, kUntilWoken, [this](const SocketAddress&, const char*, std::size_t) {
+            ++datagrams;
+        });
+        ++cycles;
+        return ok;
+    }
+    std::atomic<pid_t> receiverId{0};
+    std::atomic<int> cycles{0};
+    std::atomic<int> datagrams{0};
+
+private:
+    std::vector<char> buffer_ = std::vector<char>(64);
+};
+
+// The arguments of the system call a thread waits in, from
+// /proc/self/task/<id>/syscall: the call's number, then its arguments.
+std::vector<unsigned long long> waitingCallWords(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::vector<unsigned long long> words;
+    std::string word;
+    while (file >> word && word != "running")
+        words.push_back(std::stoull(word, nullptr, 0));
+    return words;
+}
 
 // A thread manager delegate that counts its cycles and can run a hook in them.
 class CountingDelegate : public IThreadManagerDelegate
@@ -837,6 +881,37 @@ TEST(TransportTest, DatagramsTravelWithTheirSender)
 
     EXPECT_EQ(transport.sendMessage(peerAddress, nullptr, 5), -1);
     EXPECT_EQ(transport.receiveMessage(nullptr, 5, nullptr), -1);
+}
+
+// A receive half with no datagram coming sleeps in one wait with no time
+// limit (poll's timeout -1), so a quiet discovery socket never wakes it; a
+// suspension ends that wait and the half pauses, a datagram that came
+// meanwhile is received after the resume, and terminate ends the wait.
+TEST(TransportTest, AQuietDatagramReceiveSleepsUntilADatagramASuspensionOrTheEnd)
+{
+    ListeningUdpTransport transport;
+    ASSERT_GE(transport.buildConnection(), 0);
+    ASSERT_TRUE(transport.socket().bind(SocketAddress(randomLoopbackAddress(), 0)));
+    const SocketAddress own = *transport.socket().localAddress();
+    transport.start();
+    ASSERT_TRUE(eventually([&] { return transport.receiverId.load() != 0; }));
+    const pid_t receiver = transport.receiverId;
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kPoll}));
+    const std::vector<unsigned long long> call = waitingCallWords(receiver);
+    ASSERT_GE(call.size(), 4u);
+    EXPECT_EQ(static_cast<int>(call[3]), -1) << "the wait has a time limit";
+    EXPECT_EQ(transport.cycles, 0);
+
+    transport.suspendThread();
+    EXPECT_TRUE(eventually([&] { return transport.cycles == 1; })) << "the suspension did not end the wait";
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kFutex}));
+    Platform::Socket peer = Platform::Socket::openUdp();
+    ASSERT_EQ(peer.sendTo(own, "found", 5), 5);
+    transport.resumeThread();
+    EXPECT_TRUE(eventually([&] { return transport.datagrams == 1; }));
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kPoll}));
+    expectReturns([&] { transport.terminate(); }, "terminate with a receive waiting");
+    EXPECT_EQ(transport.datagrams, 1);
 }
 
 TEST(TransportTest, DatagramReceiveIsWokenByShutdownAndFailsWithoutSocket)
