@@ -10,6 +10,7 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/RandomSource.h"
 #include "Platform/SocketAddress.h"
+#include "tests/Support/BlockedThreadProbe.h"
 #include "tests/Support/DeviceReportLog.h"
 #include "tests/Support/LoopbackUdpPeer.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -26,10 +27,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -542,6 +545,28 @@ devsim::DeviceSimulator::Options sdpDevice(const std::string& model, std::uint8_
     options.sdp = true;
     options.sdpUnitId = unitId;
     return options;
+}
+
+
+// While no answer comes, the receive half sleeps in one wait without a time
+// limit (poll's timeout -1): a quiet subnet never wakes it.
+TEST(SdpTransportTest, TheReceiveHalfSleepsUntilAnAnswerComes)
+{
+    const std::set<pid_t> before = BlockedThreadProbe::threads();
+    LoopbackSdp sdp;
+    std::set<pid_t> started;
+    for (const pid_t thread : BlockedThreadProbe::threads())
+        if (before.count(thread) == 0)
+            started.insert(thread);
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn(started, {BlockedThreadProbe::kPoll}));
+    for (const pid_t thread : started) {
+        if (BlockedThreadProbe::waitingCall(thread) != BlockedThreadProbe::kPoll)
+            continue;
+        std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+        std::string number, fds, count, timeout;
+        ASSERT_TRUE(call >> number >> fds >> count >> timeout);
+        EXPECT_EQ(static_cast<int>(std::stoull(timeout, nullptr, 0)), -1) << "the receive wait has a time limit";
+    }
 }
 
 TEST(FixedPortSdpDiscoveryTest, ProbeReachesTheLoopbackBroadcastAddress)

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -112,14 +113,33 @@ private:
 };
 
 // A DAZ transport connected to a loopback device that accepted it.
+// A clock that moves only when a test moves it; the receive thread reads it.
+class SteppedClock
+{
+public:
+    std::chrono::steady_clock::time_point now() const { return start_ + std::chrono::nanoseconds(offset_.load()); }
+    void advance(std::chrono::nanoseconds step) { offset_ += step.count(); }
+    std::function<std::chrono::steady_clock::time_point()> function()
+    {
+        return [this] { return now(); };
+    }
+
+private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::nanoseconds::rep> offset_{0};
+};
+
 struct DazLink
 {
     LoopbackTcpPeer device;
     RecordingDelegate delegate;
     DAZCommunication transport{&delegate, &delegate};
 
-    DazLink()
+    // With a clock, the silence limit and the gathering pause read it.
+    explicit DazLink(std::function<std::chrono::steady_clock::time_point()> now = {})
     {
+        if (now)
+            transport.setSilenceLimit(std::chrono::seconds(DAZCommunication::kReceiveTimeoutSeconds), std::move(now));
         transport.initialize(device.hostAddress(), device.port());
         EXPECT_GE(transport.buildConnection(), 0);
         EXPECT_TRUE(device.accept());
@@ -136,6 +156,49 @@ public:
     bool sendThread() override { return true; }
     bool receiveThread() override { return true; }
 };
+
+// A datagram transport whose receive half waits for datagrams without a time
+// limit and counts its cycles and the datagrams it got.
+class ListeningUdpTransport : public UDPCommunication
+{
+public:
+    ListeningUdpTransport() : UDPCommunication(nullptr) {}
+    using UDPCommunication::socket;
+    ~ListeningUdpTransport() override { terminate(); }
+    void start()
+    {
+        createThreadManager(0, 0, true);
+        runThread();
+    }
+    bool sendThread() override { return true; }
+    bool receiveThread() override
+    {
+        receiverId = BlockedThreadProbe::currentThread();
+        const bool ok = receiveDatagram(buffer_, kUntilWoken, [this](const SocketAddress&, const char*, std::size_t) {
+            ++datagrams;
+        });
+        ++cycles;
+        return ok;
+    }
+    std::atomic<pid_t> receiverId{0};
+    std::atomic<int> cycles{0};
+    std::atomic<int> datagrams{0};
+
+private:
+    std::vector<char> buffer_ = std::vector<char>(64);
+};
+
+// The arguments of the system call a thread waits in, from
+// /proc/self/task/<id>/syscall: the call's number, then its arguments.
+std::vector<unsigned long long> waitingCallWords(pid_t thread)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::vector<unsigned long long> words;
+    std::string word;
+    while (file >> word && word != "running")
+        words.push_back(std::stoull(word, nullptr, 0));
+    return words;
+}
 
 // A thread manager delegate that counts its cycles and can run a hook in them.
 class CountingDelegate : public IThreadManagerDelegate
@@ -557,7 +620,9 @@ TEST(TransportTest, LinesAreDeliveredWholeAndOneAtATime)
 // in the next cycles, without a pause between them while whole lines remain.
 TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleThatEmptiedTheBuffer)
 {
-    DazLink link;
+    // The clock stands still: every read follows the one before at once.
+    SteppedClock clock;
+    DazLink link(clock.function());
     const auto lines = [](int count, const std::string& address) {
         std::string text;
         for (int i = 0; i < count; ++i)
@@ -600,6 +665,48 @@ TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleThatEmptiedTheBuffer)
     const std::size_t total = afterSingle + trickleLines;
     EXPECT_EQ(linesAtPause, (std::vector<std::size_t>{afterSingle, total}));
     EXPECT_EQ(link.delegate.messageCount(), total);
+}
+
+// Only a trickle that follows the read before within the stream gap is
+// followed by the gathering pause: a line after a quiet spell, as the answer
+// to a keep-alive on a link at rest, costs no second wake-up.
+TEST(TransportTest, TheGatheringPauseFollowsOnlyATrickleOfAStream)
+{
+    const auto gap = DAZCommunication::kStreamGap;
+    const auto quiet = 2s; // a quiet spell, well inside the silence limit
+    const struct
+    {
+        const char* name;
+        std::chrono::milliseconds beforeFirst;
+        std::chrono::milliseconds beforeSecond;
+        std::vector<std::size_t> linesAtPause;
+    } cases[] = {
+        {"two answers at rest", quiet, quiet, {}},
+        {"lines just a stream gap apart", gap, gap, {}},
+        {"a stream starts after a quiet spell", quiet, gap - 1ms, {2}},
+        {"a stream", 0ms, 0ms, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SteppedClock clock;
+        DazLink link(clock.function());
+        std::mutex mutex;
+        std::vector<std::size_t> linesAtPause;
+        link.transport.setGatherPause([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            linesAtPause.push_back(link.delegate.messageCount());
+        });
+        link.transport.runThread();
+        clock.advance(c.beforeFirst);
+        link.device.send("OK first\n");
+        ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() >= 1; })) << c.name;
+        clock.advance(c.beforeSecond);
+        link.device.send("OK second\n");
+        ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() >= 2; })) << c.name;
+        // The cycle under way, pause included, ends before terminate returns.
+        link.transport.terminate();
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(linesAtPause, c.linesAtPause) << c.name;
+    }
 }
 
 TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
@@ -774,6 +881,37 @@ TEST(TransportTest, DatagramsTravelWithTheirSender)
 
     EXPECT_EQ(transport.sendMessage(peerAddress, nullptr, 5), -1);
     EXPECT_EQ(transport.receiveMessage(nullptr, 5, nullptr), -1);
+}
+
+// A receive half with no datagram coming sleeps in one wait with no time
+// limit (poll's timeout -1), so a quiet discovery socket never wakes it; a
+// suspension ends that wait and the half pauses, a datagram that came
+// meanwhile is received after the resume, and terminate ends the wait.
+TEST(TransportTest, AQuietDatagramReceiveSleepsUntilADatagramASuspensionOrTheEnd)
+{
+    ListeningUdpTransport transport;
+    ASSERT_GE(transport.buildConnection(), 0);
+    ASSERT_TRUE(transport.socket().bind(SocketAddress(randomLoopbackAddress(), 0)));
+    const SocketAddress own = *transport.socket().localAddress();
+    transport.start();
+    ASSERT_TRUE(eventually([&] { return transport.receiverId.load() != 0; }));
+    const pid_t receiver = transport.receiverId;
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kPoll}));
+    const std::vector<unsigned long long> call = waitingCallWords(receiver);
+    ASSERT_GE(call.size(), 4u);
+    EXPECT_EQ(static_cast<int>(call[3]), -1) << "the wait has a time limit";
+    EXPECT_EQ(transport.cycles, 0);
+
+    transport.suspendThread();
+    EXPECT_TRUE(eventually([&] { return transport.cycles == 1; })) << "the suspension did not end the wait";
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kFutex}));
+    Platform::Socket peer = Platform::Socket::openUdp();
+    ASSERT_EQ(peer.sendTo(own, "found", 5), 5);
+    transport.resumeThread();
+    EXPECT_TRUE(eventually([&] { return transport.datagrams == 1; }));
+    ASSERT_TRUE(BlockedThreadProbe::waitUntilBlockedIn({receiver}, {BlockedThreadProbe::kPoll}));
+    expectReturns([&] { transport.terminate(); }, "terminate with a receive waiting");
+    EXPECT_EQ(transport.datagrams, 1);
 }
 
 TEST(TransportTest, DatagramReceiveIsWokenByShutdownAndFailsWithoutSocket)

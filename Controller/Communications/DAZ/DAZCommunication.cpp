@@ -42,8 +42,9 @@ bool DAZCommunication::sendThread()
 
 // One cycle delivers the next line and then the further lines that are
 // buffered already, up to kLinesPerCycle, without reading the socket again.
-// When no whole line is left and the last read brought only a trickle, the
-// gathering pause lets the next lines come in before the next read.
+// When no whole line is left and the last read brought only a trickle of a
+// stream, the gathering pause lets the next lines come in before the next
+// read.
 bool DAZCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
@@ -56,7 +57,7 @@ bool DAZCommunication::receiveThread()
             delegate()->dataReceived(line.data(), line.size());
             for (int more = 1; more < kLinesPerCycle && messageWaiting() && readLine(line); ++more)
                 delegate()->dataReceived(line.data(), line.size());
-            if (m_lastRead < kTrickleBytes && !messageWaiting() && m_gatherPause)
+            if (m_lastRead < kTrickleBytes && m_lastReadStreams && !messageWaiting() && m_gatherPause)
                 m_gatherPause();
         } else {
             delegate()->failedToReceive();
@@ -152,9 +153,11 @@ bool DAZCommunication::fill()
     for (;;) {
         const ssize_t got = socket().receive(m_buffer.data() + m_end, m_buffer.size() - m_end, MSG_DONTWAIT);
         if (got > 0) {
+            const ProtocolTimeouts::Clock::time_point now = m_now();
             m_end += static_cast<std::size_t>(got);
             m_lastRead = static_cast<std::size_t>(got);
-            m_lastByte = m_now();
+            m_lastReadStreams = now - m_lastByte < kStreamGap;
+            m_lastByte = now;
             return true;
         }
         if (got == 0 || !Socket::isWouldBlock(errno))

@@ -29,12 +29,14 @@ class IDazCommDelegate;
 // A device streaming values sends them a line at a time, and without care
 // every line would cost a wake-up, a poll and a read of its own, and a post
 // to the controller's worker. So a cycle that leaves no whole line buffered,
-// after a read that brought only a trickle (under kTrickleBytes), ends with a
-// short gathering pause (kGatherPause): the lines that come meanwhile are
-// then read and handed on together. A burst or a bulk transfer fills its
-// reads and is read on without pauses. The first line after a quiet spell
-// is not delayed; a line that follows a trickle within the pause waits at
-// most the pause.
+// after a read that brought only a trickle (under kTrickleBytes) within
+// kStreamGap of the read before it, ends with a short gathering pause
+// (kGatherPause): the lines that come meanwhile are then read and handed on
+// together. A burst or a bulk transfer fills its reads and is read on
+// without pauses. The first line after a quiet spell (a keep-alive's answer
+// on a link at rest) is neither delayed nor followed by a pause, which would
+// only wake the thread once more for nothing; a line that follows a trickle
+// within the pause waits at most the pause.
 //
 // A receive failure (silence for the silence limit, counted from the last
 // byte received however long the delegate took meanwhile; the device closing
@@ -54,6 +56,9 @@ public:
     // The pause after a cycle that emptied the buffer filled by a trickle.
     static constexpr std::chrono::milliseconds kGatherPause{1};
     static constexpr std::size_t kTrickleBytes = 2048;
+    // Reads closer together than this are a stream, and a trickle in a
+    // stream is followed by the gathering pause.
+    static constexpr std::chrono::milliseconds kStreamGap{100};
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -65,7 +70,8 @@ public:
     // before initialize only.
     void setSilenceLimit(std::chrono::milliseconds limit, std::function<ProtocolTimeouts::Clock::time_point()> now);
     // What the gathering pause does (by default it sleeps kGatherPause);
-    // before the threads run only.
+    // before the threads run only. The silence limit's clock also tells
+    // the reads of a stream from a line after a quiet spell.
     void setGatherPause(std::function<void()> pause);
 
     // ipAddress in host byte order (unlike the TCP base), port in host order.
@@ -107,8 +113,10 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     std::size_t m_searched = 0;
-    // How many bytes the last read brought.
+    // How many bytes the last read brought, and whether it came within
+    // kStreamGap of the read before it.
     std::size_t m_lastRead = 0;
+    bool m_lastReadStreams = false;
 };
 
 } // namespace TRLN_Communications

@@ -31,7 +31,7 @@ bool KSDPCommunication::sendThread()
 bool KSDPCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
-    const bool ok = receiveDatagram(receiveBuffer_, kReceiveWait,
+    const bool ok = receiveDatagram(receiveBuffer_, kUntilWoken,
                                     [this](const SocketAddress& source, const char* data, std::size_t length) {
                                         datagramReceived(source, data, length);
                                     });

@@ -11,13 +11,14 @@
 namespace TRLN_Communications {
 
 // The base of the KSDP transports (UDP port 54330). Its receive half hands
-// every datagram with its source address to datagramReceived; its send half
-// does nothing unless a subclass gives it work.
+// every datagram with its source address to datagramReceived, sleeping
+// between them until the next datagram, a suspension or the end
+// (UDPCommunication::kUntilWoken); its send half does nothing unless a
+// subclass gives it work.
 class KSDPCommunication : public UDPCommunication
 {
 public:
     static constexpr std::uint16_t kPort = 54330;
-    static constexpr std::chrono::milliseconds kReceiveWait{1000};
     static constexpr std::size_t kMaxDatagramSize = 65536;
 
     explicit KSDPCommunication(ICommunicationDelegate* delegate);

@@ -50,7 +50,7 @@ bool SDPCommunication::sendThread()
 bool SDPCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
-    const bool ok = receiveDatagram(receiveBuffer_, kReceiveWait,
+    const bool ok = receiveDatagram(receiveBuffer_, kUntilWoken,
                                     [this](const SocketAddress& source, const char* data, std::size_t length) {
                                         datagramReceived(source, data, length);
                                     });

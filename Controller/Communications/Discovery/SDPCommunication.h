@@ -17,7 +17,9 @@ class UDP_Vesper_Param;
 // SDP discovery on one local subnet. The send half broadcasts the fixed
 // 45-byte probe to UDP port 12302 of the subnet every kProbePeriodMs; the
 // receive half reads the SLIP-framed answers and reports each device (packed
-// device id, address, model name) to the ISdpDelegate.
+// device id, address, model name) to the ISdpDelegate. Between answers the
+// receive half sleeps until the next datagram, a suspension or the end
+// (UDPCommunication::kUntilWoken).
 //
 // An answer counts only when it comes from port 12302, unescapes cleanly,
 // parses as a detection reply, and names the address it was sent from;
@@ -28,7 +30,6 @@ class SDPCommunication : public UDPCommunication
 public:
     static constexpr std::uint16_t kPort = 12302;
     static constexpr std::int32_t kProbePeriodMs = 2500;
-    static constexpr std::chrono::milliseconds kReceiveWait{1000};
     static constexpr std::size_t kProbeSize = 45;
     static constexpr std::size_t kMaxDatagramSize = 65536;
 

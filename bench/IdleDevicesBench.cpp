@@ -1,0 +1,415 @@
+// What the running kiosk costs at rest, measured from outside: its CPU share
+// (user + system time over the window, from /proc) and how often each of its
+// threads wakes (voluntary + involuntary context switches per second, from
+// /proc/<pid>/task/*/status), over windows of kWindow after the links have
+// settled; the median and the spread of at least three windows (more when
+// IDLE_BENCH_ROUNDS asks), with the load average. The kiosk is the real
+// program in a child process on the display of the environment; its code
+// question is answered with xdotool.
+//   - demo: the demo controller file with every demo device played by a
+//     devsim process at the demo's fixed addresses (as scripts/run does);
+//   - demo_without_kxc: the same without the KXC receiver (its device
+//     record and its simulator), whose named status poll runs all the time;
+//   - daz_250: a controller file of 250 DAZ mixers at 127.0.1.1 .. 127.0.1.250
+//     (the demo's pages, the mixer page bound to the first mixer, and a
+//     further page with one read-only button per mixer, since a controller
+//     file holds only the devices its widgets use), each served by a
+//     simulator in this process, and beside the kiosk the baseline: a plain
+//     program (PlainKeepAliveHolder, this program started again) that holds
+//     250 connections to the same simulators and sends the same keep-alive
+//     on the same 8 s period. Both are sampled over the same windows; the
+//     ratio is kiosk over baseline.
+// The addresses are fixed, so run it in a network namespace of its own:
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/idle_devices_bench'
+// Per case it prints the ten threads that woke most (averaged over the
+// rounds) and each round's load average.
+
+#include "bench/PlainKeepAliveHolder.h"
+#include "bench/RestSampler.h"
+#include "Model/Container/ProjectFileWriter.h"
+#include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWindow = 30s;
+// At least three rounds; IDLE_BENCH_ROUNDS asks for more.
+int rounds()
+{
+    return std::max(3, qEnvironmentVariableIntValue("IDLE_BENCH_ROUNDS"));
+}
+// After the last link is up: the opening exchanges, the first page's reads
+// and the first keep-alives are over.
+constexpr auto kSettle = 20s;
+constexpr int kIdleDevices = 250;
+constexpr std::uint16_t kDazPort = devsim::SimulatorOptions::kDefaultPort;
+constexpr auto kDazKeepAlivePeriod = 8000ms;
+constexpr std::int32_t kMixersPageId = 100;
+const char* const kPlainKeepAlives = "--plain-keepalives";
+
+enum class Case { Demo, DemoWithoutKxc, Daz250 };
+
+std::string idleDeviceAddress(int index)
+{
+    return "127.0.1." + std::to_string(index + 1);
+}
+
+std::uint32_t hostOrder(const std::string& dotted)
+{
+    std::uint32_t value = 0;
+    std::size_t start = 0;
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t end = dotted.find('.', start);
+        value = (value << 8) | std::uint32_t(std::stoul(dotted.substr(start, end - start)));
+        start = end + 1;
+    }
+    return value;
+}
+
+std::unique_ptr<ProjectConfig> projectFor(Case which)
+{
+    auto config = DemoProject::build();
+    if (which == Case::DemoWithoutKxc)
+        config->Devices->removeDeviceInfo(DemoDevices::id(DemoDevices::KxcReceiver));
+    if (which != Case::Daz250)
+        return config;
+    for (int device = 0; device < DemoDevices::Count; ++device)
+        config->Devices->removeDeviceInfo(DemoDevices::id(static_cast<DemoDevices::Device>(device)));
+    DemoProject::moveMixer(*config, hostOrder(idleDeviceAddress(0)));
+    // A controller file holds the devices its widgets are bound to: a page
+    // beside the home page shows every mixer's channel 1 state.
+    auto page = DemoWidgets::makePage(kMixersPageId, "Mixers");
+    for (int index = 0; index < kIdleDevices; ++index) {
+        const std::uint32_t id = hostOrder(idleDeviceAddress(index));
+        if (index > 0) {
+            auto device = std::make_unique<DeviceInfo>();
+            device->DevId = id;
+            device->ModelName = DemoProject::DeviceModel;
+            device->FriendlyName = DemoProject::DeviceModel;
+            config->Devices->DeviceOrder.push_back(id);
+            config->Devices->append(std::move(device));
+        }
+        const DemoWidgets::Placement place{10 + (index % 25) * 40, 10 + (index / 25) * 40, 36, 36};
+        page->Widgets->append(DemoWidgets::onOffButton(
+            "Mixer " + std::to_string(index + 1), place, index,
+            {id, DemoProject::ChannelOnId, 0, -1, DemoProject::ChannelOnAddress}, DemoProject::ChannelOnValue,
+            DemoProject::ChannelOffValue, true));
+    }
+    PagesInfo& pages = *config->Controllers->panels.front()->Pages;
+    pages.PageOrder.push_back(kMixersPageId);
+    pages.pages.emplace_back(std::move(page));
+    return config;
+}
+
+const char* fileName(Case which)
+{
+    switch (which) {
+    case Case::Demo:
+        return "Demo.kqzc";
+    case Case::DemoWithoutKxc:
+        return "DemoWithoutReceiver.kqzc";
+    case Case::Daz250:
+        break;
+    }
+    return "IdleMixers.kqzc";
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000))
+        return -1;
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+// One case: its simulators, the kiosk on its file, and for daz_250 the plain
+// holder. The constructor brings everything up to rest; `error` says why not.
+struct AtRest
+{
+    explicit AtRest(Case which)
+    {
+        if (!home.isValid() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+            error = "needs a display (run under xvfb-run) and a temporary folder";
+            return;
+        }
+        if (!startSimulators(which))
+            return;
+        const std::filesystem::path file = home.filePath(QString::fromLatin1(fileName(which))).toStdString();
+        int code = 0;
+        if (!ProjectFile::writeControllerFile(file, *projectFor(which), DemoProject::ControllerId,
+                                              DemoProject::FileFormatVersion, false, code)) {
+            error = "the controller file was not written: " + std::to_string(code);
+            return;
+        }
+        kiosk.setProcessEnvironment(kioskEnvironment());
+        kiosk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kiosk.start(QStringLiteral(KIOSK_EXECUTABLE), {QString::fromStdString(file.string())});
+        if (!kiosk.waitForStarted(10000)) {
+            error = "the kiosk did not start";
+            return;
+        }
+        if (!answerCodeQuestion(QString::fromLatin1(fileName(which)))) {
+            error = "the kiosk's code question could not be answered (xdotool, a display)";
+            return;
+        }
+        for (const auto& mixer : mixers) {
+            if (!mixer->waitForClientCount(1, 120s)) {
+                error = "the kiosk did not connect to " + mixer->options().address;
+                return;
+            }
+        }
+        if (which == Case::Daz250 && !startHolder())
+            return;
+        std::this_thread::sleep_for(kSettle);
+    }
+
+    ~AtRest()
+    {
+        for (QProcess* process : {&kiosk, &holder}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(20000))
+                process->kill();
+            process->waitForFinished(5000);
+        }
+        for (const auto& simulator : devsims) {
+            simulator->terminate();
+            if (!simulator->waitForFinished(5000))
+                simulator->kill();
+            simulator->waitForFinished(5000);
+        }
+        for (const auto& mixer : mixers)
+            mixer->stop();
+    }
+
+    bool startSimulators(Case which)
+    {
+        if (which == Case::Daz250) {
+            for (int index = 0; index < kIdleDevices; ++index) {
+                devsim::SimulatorOptions options;
+                options.address = idleDeviceAddress(index);
+                options.productName = DemoProject::DeviceModel;
+                mixers.push_back(std::make_unique<devsim::DeviceSimulator>(options));
+                if (!mixers.back()->start()) {
+                    error = "a mixer did not start: " + mixers.back()->lastError();
+                    return false;
+                }
+            }
+            return true;
+        }
+        std::vector<std::vector<std::string>> lines = DemoDevices::everyDevsimArguments();
+        lines.push_back({"--protocol", "monitoring", "--address", DemoProject::MonitoringAddress, "--port",
+                         std::to_string(DemoProject::MonitoringPort)});
+        for (const std::vector<std::string>& line : lines) {
+            if (which == Case::DemoWithoutKxc && std::find(line.begin(), line.end(), "kxc") != line.end())
+                continue;
+            QStringList arguments;
+            for (const std::string& argument : line)
+                arguments << QString::fromStdString(argument);
+            devsims.push_back(std::make_unique<QProcess>());
+            QProcess& simulator = *devsims.back();
+            simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            simulator.start(QStringLiteral(DEVSIM_EXECUTABLE), arguments);
+            // devsim says where it serves once it does.
+            if (!simulator.waitForReadyRead(10000)) {
+                error = "devsim did not start: " + arguments.join(QLatin1Char(' ')).toStdString();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool startHolder()
+    {
+        QStringList arguments = {QString::fromLatin1(kPlainKeepAlives)};
+        for (int index = 0; index < kIdleDevices; ++index)
+            arguments << QString::fromStdString(idleDeviceAddress(index));
+        holder.setProcessChannelMode(QProcess::ForwardedChannels);
+        holder.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!holder.waitForStarted(10000)) {
+            error = "the plain keep-alive holder did not start";
+            return false;
+        }
+        for (const auto& mixer : mixers) {
+            if (!mixer->waitForClientCount(2, 60s)) {
+                error = "the plain keep-alive holder did not connect to " + mixer->options().address;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QProcessEnvironment kioskEnvironment()
+    {
+        const QString root = home.path();
+        QDir(root).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(root + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), root + QStringLiteral("/none.ini"));
+        environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
+        return environment;
+    }
+
+    // Waits for the code question of the file to show, then types the
+    // power user's code into it and confirms with Return twice.
+    static bool answerCodeQuestion(const QString& file)
+    {
+        const QString name = QStringLiteral("^Enter code to load ") + QRegularExpression::escape(file);
+        QString window;
+        const auto end = Clock::now() + 60s;
+        while (window.isEmpty() && Clock::now() < end) {
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--name"), name},
+                    &window);
+            window = window.section(QLatin1Char('\n'), 0, 0);
+            if (window.isEmpty())
+                std::this_thread::sleep_for(200ms); // looks for the window again; nothing is typed
+        }
+        return !window.isEmpty() &&
+               runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}) == 0 &&
+               runTool(QStringLiteral("xdotool"),
+                       {QStringLiteral("type"), QString::fromLatin1(DemoProject::PowerUserCode)}) == 0 &&
+               runTool(QStringLiteral("xdotool"),
+                       {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("Return")}) == 0;
+    }
+
+    QTemporaryDir home;
+    std::vector<std::unique_ptr<devsim::DeviceSimulator>> mixers;
+    std::vector<std::unique_ptr<QProcess>> devsims;
+    QProcess kiosk;
+    QProcess holder;
+    std::string error;
+};
+
+void printBusiest(const char* label, const std::vector<RestSampler::Window>& windows)
+{
+    std::map<pid_t, std::pair<std::string, double>> threads;
+    for (const RestSampler::Window& window : windows)
+        for (const RestSampler::ThreadWakes& thread : window.threads) {
+            threads[thread.tid].first = thread.name;
+            threads[thread.tid].second += thread.perSecond / double(windows.size());
+        }
+    std::vector<std::pair<double, pid_t>> order;
+    for (const auto& [tid, thread] : threads)
+        order.emplace_back(thread.second, tid);
+    std::sort(order.rbegin(), order.rend());
+    std::printf("%s: the ten threads that woke most (wake-ups per second, mean of the rounds)\n", label);
+    for (std::size_t i = 0; i < order.size() && i < 10; ++i)
+        std::printf("  %8d  %-16s %8.2f\n", int(order[i].second), threads[order[i].second].first.c_str(),
+                    order[i].first);
+    std::fflush(stdout);
+}
+
+void setSpread(benchmark::State& state, const std::string& name, const std::vector<double>& values)
+{
+    state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
+    state.counters[name + "_median"] = median(values);
+    state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
+}
+
+void BM_KioskAtRest(benchmark::State& state, Case which)
+{
+    for (auto _ : state) {
+        AtRest rest(which);
+        if (!rest.error.empty()) {
+            state.SkipWithError(rest.error.c_str());
+            return;
+        }
+        RestSampler kiosk(pid_t(rest.kiosk.processId()));
+        RestSampler holder(pid_t(rest.holder.processId()));
+        std::vector<RestSampler::Window> kioskWindows;
+        std::vector<RestSampler::Window> holderWindows;
+        std::vector<double> kioskCpu, kioskWakes, holderCpu, holderWakes, ratios;
+        for (int round = 0, count = rounds(); round < count; ++round) {
+            kiosk.begin();
+            if (which == Case::Daz250)
+                holder.begin();
+            std::this_thread::sleep_for(kWindow);
+            kioskWindows.push_back(kiosk.end());
+            kioskCpu.push_back(100 * kioskWindows.back().cpuShare);
+            kioskWakes.push_back(kioskWindows.back().wakesPerSecond());
+            std::printf("round %d: kiosk %.2f %% of a core, %.1f wake-ups/s", round + 1, kioskCpu.back(),
+                        kioskWakes.back());
+            if (which == Case::Daz250) {
+                holderWindows.push_back(holder.end());
+                holderCpu.push_back(100 * holderWindows.back().cpuShare);
+                holderWakes.push_back(holderWindows.back().wakesPerSecond());
+                ratios.push_back(holderCpu.back() > 0 ? kioskCpu.back() / holderCpu.back() : 0);
+                std::printf("; plain keep-alives %.2f %%, %.1f wake-ups/s", holderCpu.back(), holderWakes.back());
+            }
+            std::printf("; load average %s\n", RestSampler::loadAverage().c_str());
+            std::fflush(stdout);
+        }
+        setSpread(state, "cpu_pct", kioskCpu);
+        setSpread(state, "wakes_per_s", kioskWakes);
+        state.counters["threads"] = double(kioskWindows.back().threadCount);
+        printBusiest("kiosk", kioskWindows);
+        if (which == Case::Daz250) {
+            setSpread(state, "plain_cpu_pct", holderCpu);
+            state.counters["plain_wakes_per_s_median"] = median(holderWakes);
+            setSpread(state, "ratio", ratios);
+            printBusiest("plain keep-alives", holderWindows);
+        }
+        state.SetLabel("load average " + RestSampler::loadAverage());
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_KioskAtRest, demo, Case::Demo)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KioskAtRest, demo_without_kxc, Case::DemoWithoutKxc)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_KioskAtRest, daz_250, Case::Daz250)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], kPlainKeepAlives) == 0)
+        return PlainKeepAliveHolder(std::vector<std::string>(argv + 2, argv + argc), kDazPort, kDazKeepAlivePeriod)
+            .run();
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "bench/PlainKeepAliveHolder.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int connectTo(const std::string& address, std::uint16_t port)
+{
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1)
+        return -1;
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+} // namespace
+
+PlainKeepAliveHolder::PlainKeepAliveHolder(std::vector<std::string> addresses, std::uint16_t port,
+                                           std::chrono::milliseconds period)
+    : addresses_(std::move(addresses)), port_(port), period_(period)
+{
+}
+
+int PlainKeepAliveHolder::run()
+{
+    std::vector<pollfd> links;
+    std::vector<Clock::time_point> due;
+    for (const std::string& address : addresses_) {
+        const int socket = connectTo(address, port_);
+        if (socket < 0) {
+            std::fprintf(stderr, "plain keep-alives: cannot connect to %s\n", address.c_str());
+            return 1;
+        }
+        links.push_back({socket, POLLIN, 0});
+        due.push_back(Clock::now());
+    }
+    char buffer[4096];
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (due[i] > now)
+                continue;
+            if (::send(links[i].fd, "\n", 1, MSG_NOSIGNAL) != 1) {
+                std::fprintf(stderr, "plain keep-alives: a link was lost\n");
+                return 1;
+            }
+            due[i] += period_;
+        }
+        const Clock::time_point next = *std::min_element(due.begin(), due.end());
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+        const int ready = ::poll(links.data(), links.size(), int(std::max<long long>(wait.count(), 0)));
+        if (ready < 0 && errno != EINTR)
+            return 1;
+        for (pollfd& link : links) {
+            if ((link.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                continue;
+            if (::recv(link.fd, buffer, sizeof buffer, 0) <= 0) {
+                std::fprintf(stderr, "plain keep-alives: a link was lost\n");
+                return 1;
+            }
+        }
+    }
+}
