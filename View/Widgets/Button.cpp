@@ -268,8 +268,3 @@ void Button::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         graphicsEffect()->setEnabled(true);
 }
 
-QPoint Button::statusIndicatorPosition(StatusIndicator*)
-{
-    const int e = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {widgetWidth() + e, -e};
-}

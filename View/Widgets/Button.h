@@ -62,7 +62,10 @@ public:
 
     // IStatusIndicatorDelegate: the icon sits above the top-right corner,
     // outside the border.
-    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    QPoint statusIndicatorPosition(StatusIndicator*) override
+    {
+        return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    }
     void statusIndicatorChanged() override { updatePainters(); }
 
     // The button's outline in its rectangle, shrunk by 1 pixel on every side

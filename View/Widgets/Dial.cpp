@@ -489,13 +489,6 @@ QSize Dial::minimumSize() const
     return {side, side};
 }
 
-QPainterPath Dial::shape() const
-{
-    QPainterPath path;
-    path.addRect(widgetRect());
-    return path;
-}
-
 void Dial::refresh()
 {
     if (!m_initialised)

@@ -83,7 +83,7 @@ public:
 
     // QGraphicsItem: the dial with its captions and status icon; hits go to
     // the dial's own rectangle.
-    QPainterPath shape() const override;
+    QPainterPath shape() const override { return widgetRectPath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate

@@ -141,11 +141,6 @@ PropertyTreeLayout DialFactory::createPropertyTree(int, const DictionaryType&)
     return tree;
 }
 
-std::unique_ptr<IWidget> DialFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<Dial>(properties, operate);
-}
-
 const IWidgetFactory::TextList& DialFactory::borderStyles()
 {
     return DefaultWidgetProperties::plainBorderStyles();
@@ -167,11 +162,6 @@ const IWidgetFactory::KeyList& DialFactory::styleKeys()
          WIDGET_APPEARANCE_OFFCOLOR},
         {&StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()});
     return keys;
-}
-
-std::string DialFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType DialFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -221,9 +211,4 @@ std::unique_ptr<WidgetInfo> DialFactory::toWidgetInfo(const DictionaryType& prop
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr DialFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<DialControl>(widget, statusIndicator);
 }

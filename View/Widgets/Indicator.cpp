@@ -419,9 +419,7 @@ void Indicator::updateAppearance()
 // lamp.
 void Indicator::updatePaintedRect()
 {
-    const int frame = std::max(0, m_look.effectiveBorderWidth()) + 1;
-    QRectF painted = lampRect().adjusted(-frame, -frame, frame, frame);
-    setPaintedRect(painted, {&m_label->label()});
+    setFramedPaintedRect(lampRect(), std::max(0, m_look.effectiveBorderWidth()), {&m_label->label()});
 }
 
 QPainterPath Indicator::zoneShapePath(bool inset) const

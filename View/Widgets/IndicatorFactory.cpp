@@ -277,11 +277,6 @@ PropertyTreeLayout IndicatorFactory::createPropertyTree(int controllerType, cons
     return tree;
 }
 
-std::unique_ptr<IWidget> IndicatorFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<Indicator>(properties, operate);
-}
-
 const IWidgetFactory::TextList& IndicatorFactory::borderStyles()
 {
     return DefaultWidgetProperties::buttonBorderStyles();
@@ -306,11 +301,6 @@ const IWidgetFactory::KeyList& IndicatorFactory::styleKeys()
          WIDGET_TEXT_OFFCOLOR, WIDGET_APPEARANCE_DIRECTION_2},
         {&StyleKeyLists::textStyleKeys(), &StyleKeyLists::labelStyleKeys()});
     return keys;
-}
-
-std::string IndicatorFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType IndicatorFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -378,9 +368,4 @@ std::unique_ptr<WidgetInfo> IndicatorFactory::toWidgetInfo(const DictionaryType&
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr IndicatorFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<IndicatorControl>(widget, statusIndicator);
 }

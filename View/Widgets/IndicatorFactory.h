@@ -1,13 +1,16 @@
 #pragma once
 
-#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/WidgetFactoryOf.h"
+
+class Indicator;
+class IndicatorControl;
 
 // The factory of the indicator ("ID_RESSTR_WIDGETTYPE_INDICATOR", widget
 // type 9): each zone of the project record (its first range and first look)
 // becomes one entry of WidgetKey::IndicatorEntries, zone 0 with the OFF
 // look and zone 1 with the ON look. One object for the run (instance()).
 // GUI thread.
-class IndicatorFactory : public IWidgetFactory
+class IndicatorFactory : public WidgetFactoryOf<Indicator, IndicatorControl>
 {
 public:
     static IndicatorFactory& instance();
@@ -22,15 +25,12 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
-    std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;
     const KeyList& styleKeys() override;
-    std::string widgetTypeName(const DictionaryType& properties) override;
     // A zone of the record without a range or a look is left out.
     DictionaryType fromWidgetInfo(int controllerType, const WidgetInfo& widget) override;
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
-    WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
 
 private:
     IndicatorFactory() = default;

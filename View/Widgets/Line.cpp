@@ -1,7 +1,6 @@
 #include "View/Widgets/Line.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/WidgetKeys.h"
@@ -109,9 +108,9 @@ void Line::propertyChanged(Key key, int index, const boost::any& value)
         else if (key == WIDGET_APPEARANCE_LINESTYLE)
             m_drawingRoutine = drawingRoutine(anyCastStringOrEmpty(value));
         else if (key == WIDGET_APPEARANCE_BORDERWIDTH)
-            m_width = anyCastIntOrZero(value);
+            m_width = intValue(WIDGET_APPEARANCE_BORDERWIDTH);
         else if (key == WIDGET_APPEARANCE_BORDERCOLOR)
-            m_color = Common::colorFromDictionary(anyCastDictionaryOrEmpty(value));
+            m_color = colorValue(WIDGET_APPEARANCE_BORDERCOLOR);
     }
     scheduleRepaint();
 }

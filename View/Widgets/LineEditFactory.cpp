@@ -43,11 +43,6 @@ PropertyTreeLayout LineEditFactory::createPropertyTree(int, const DictionaryType
     return ValueBoxFields::propertyTree(true, false);
 }
 
-std::unique_ptr<IWidget> LineEditFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<LineEdit>(properties, operate);
-}
-
 const IWidgetFactory::TextList& LineEditFactory::borderStyles()
 {
     return DefaultWidgetProperties::buttonBorderStyles();
@@ -62,11 +57,6 @@ const IWidgetFactory::TextList& LineEditFactory::templateNames()
 const IWidgetFactory::KeyList& LineEditFactory::styleKeys()
 {
     return ValueBoxFields::styleKeys();
-}
-
-std::string LineEditFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType LineEditFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -94,9 +84,4 @@ std::unique_ptr<WidgetInfo> LineEditFactory::toWidgetInfo(const DictionaryType& 
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr LineEditFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<LineEditControl>(widget, statusIndicator);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/WidgetFactoryOf.h"
+
+class LineEdit;
+class LineEditControl;
 
 // The factory of the line edit ("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", widget type 17).
 // One object for the run (instance()). GUI thread.
-class LineEditFactory : public IWidgetFactory
+class LineEditFactory : public WidgetFactoryOf<LineEdit, LineEditControl>
 {
 public:
     static LineEditFactory& instance();
@@ -14,14 +17,11 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
-    std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;
     const KeyList& styleKeys() override;
-    std::string widgetTypeName(const DictionaryType& properties) override;
     DictionaryType fromWidgetInfo(int controllerType, const WidgetInfo& widget) override;
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
-    WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
 
 private:
     LineEditFactory() = default;

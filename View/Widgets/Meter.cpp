@@ -381,11 +381,6 @@ void Meter::geometryChanged(bool sizeChanged)
         refresh();
 }
 
-float Meter::aspectRatio() const
-{
-    return widgetHeight() == 0 ? 0.0f : static_cast<float>(widgetWidth()) / static_cast<float>(widgetHeight());
-}
-
 QSize Meter::minimumSize() const
 {
     const int across = std::max(8, 2 * m_margin + barWidth());

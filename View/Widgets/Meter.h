@@ -68,7 +68,6 @@ public:
     // IWidget
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
-    float aspectRatio() const override;
     QString parameterDescription() const override { return WidgetBase::parameterDescription(); }
     QSize minimumSize() const override;
     bool isSelectable() const override { return false; }

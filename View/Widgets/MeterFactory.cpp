@@ -147,11 +147,6 @@ PropertyTreeLayout MeterFactory::createPropertyTree(int controllerType, const Di
     return tree;
 }
 
-std::unique_ptr<IWidget> MeterFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<Meter>(properties, operate);
-}
-
 const IWidgetFactory::TextList& MeterFactory::borderStyles()
 {
     return DefaultWidgetProperties::plainBorderStyles();
@@ -172,11 +167,6 @@ const IWidgetFactory::KeyList& MeterFactory::styleKeys()
          WIDGET_APPEARANCE_OFFCOLOR, WIDGET_APPEARANCE_METER_BARWIDTH},
         {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys()});
     return keys;
-}
-
-std::string MeterFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType MeterFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -222,11 +212,6 @@ std::unique_ptr<WidgetInfo> MeterFactory::toWidgetInfo(const DictionaryType& pro
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr MeterFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<MeterControl>(widget, statusIndicator);
 }
 
 IWidgetFactory::TextList MeterFactory::extraList() const

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/WidgetFactoryOf.h"
+
+class Meter;
+class MeterControl;
 
 // The factory of the level meter ("ID_RESSTR_WIDGETTYPE_METER", widget
 // type 5). One object for the run (instance()). GUI thread.
-class MeterFactory : public IWidgetFactory
+class MeterFactory : public WidgetFactoryOf<Meter, MeterControl>
 {
 public:
     static MeterFactory& instance();
@@ -16,14 +19,11 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
-    std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;
     const KeyList& styleKeys() override;
-    std::string widgetTypeName(const DictionaryType& properties) override;
     DictionaryType fromWidgetInfo(int controllerType, const WidgetInfo& widget) override;
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
-    WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
     // The gradient styles a meter draws.
     TextList extraList() const override;
 

@@ -1,11 +1,9 @@
 #include "View/Widgets/PainterLabel.h"
 
-#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 
 #include <QFontMetrics>
-#include <QGraphicsItem>
 #include <QStringList>
 
 #include <algorithm>
@@ -47,16 +45,4 @@ void PainterLabel::update()
             width = std::max(width, metrics.horizontalAdvance(line));
         m_label.place(in, font, QSize(width, int(lines.size()) * metrics.height()));
     }
-    handOverShadowRect();
-}
-
-// A drop shadow of the item grows to cover a caption drawn outside it.
-void PainterLabel::handOverShadowRect() const
-{
-    const auto* item = dynamic_cast<const QGraphicsItem*>(m_delegate);
-    auto* shadow = item ? dynamic_cast<Common::GraphicsDropShadowEffectEx*>(item->graphicsEffect()) : nullptr;
-    if (!shadow)
-        return;
-    const bool shown = m_label.isVisible() && !m_label.text().isEmpty();
-    shadow->setExtraRect(shown ? m_label.rect() : QRectF());
 }

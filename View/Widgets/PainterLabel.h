@@ -7,8 +7,7 @@ class QPainter;
 
 // Draws a widget's caption outside or over the widget's rectangle (above,
 // below, left, right or centred), aligned along that side with a gap. A
-// caption may have several lines. When the item has a drop shadow, the
-// shadow grows to cover the caption. Follows the painter pattern of
+// caption may have several lines. Follows the painter pattern of
 // PainterBackground. GUI thread.
 class PainterLabel
 {
@@ -28,8 +27,6 @@ public:
     const CachedLabel& label() const { return m_label; }
 
 private:
-    void handOverShadowRect() const;
-
     IPainterLabelDelegate* const m_delegate;
     CachedLabel m_label;
 };

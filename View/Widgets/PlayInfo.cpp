@@ -186,7 +186,9 @@ void PlayInfo::refresh()
     m_border->update();
     m_label->update();
     updateStatusIndicatorPosition();
-    updatePaintedRect();
+    // The scene repaints an item only within its bounding rectangle, so that
+    // rectangle takes in the caption and the status icon beside the panel.
+    setFramedPaintedRect(panelRect(), WidgetSurfaceDelegate::effectiveBorderWidth(*this), {&m_label->label()});
     layoutLines();
     update(boundingRect());
 }
@@ -342,22 +344,6 @@ void PlayInfo::geometryChanged(bool sizeChanged)
         refresh();
 }
 
-QPainterPath PlayInfo::shape() const
-{
-    QPainterPath path;
-    path.addRect(panelRect());
-    return path;
-}
-
-// The scene repaints an item only within its bounding rectangle, so that
-// rectangle takes in the caption and the status icon beside the panel.
-void PlayInfo::updatePaintedRect()
-{
-    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
-    QRectF painted = panelRect().adjusted(-frame, -frame, frame, frame);
-    setPaintedRect(painted, {&m_label->label()});
-}
-
 void PlayInfo::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -453,10 +439,4 @@ void PlayInfo::drawIcon(QPainter* painter, const char* path, const QRect& iconBo
 QPainterPath PlayInfo::outline(bool inset) const
 {
     return Common::shapePath(std::string(), panelRect(), intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset, QString());
-}
-
-QPoint PlayInfo::statusIndicatorPosition(StatusIndicator*)
-{
-    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {widgetWidth() + b, -b};
 }

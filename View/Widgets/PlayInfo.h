@@ -94,11 +94,14 @@ public:
 
     // QGraphicsItem: the panel with its caption and status icon; hits go to
     // the panel's own rectangle.
-    QPainterPath shape() const override;
+    QPainterPath shape() const override { return widgetRectPath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    QPoint statusIndicatorPosition(StatusIndicator*) override
+    {
+        return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    }
     void statusIndicatorChanged() override { refresh(); }
 
 private:
@@ -107,7 +110,6 @@ private:
     void takePlayInfo(const DictionaryType& record);
     void refresh();
     QRectF panelRect() const { return widgetRect(); }
-    void updatePaintedRect();
     void fitFonts();
     // Places the two information lines' clipping boxes and texts and starts
     // or stops their scrolling.

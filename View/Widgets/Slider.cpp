@@ -34,7 +34,6 @@
 
 namespace {
 
-const char* const borderNone = "ID_RESSTR_LISTS_BORDERSTYLE_NONE";
 const char* const knobNone = "ID_RESSTR_LISTS_KNOBSTYLE_NONE";
 const char* const gradientNone = "ID_RESSTR_LISTS_GRADIENT_NONE";
 const char* const gradientTopToBottom = "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL";
@@ -559,21 +558,9 @@ double Slider::scaleTextExtent() const
     return ScalePainter(*this, m_scaleFont).textExtent(m_majorMarks, m_middleMarks);
 }
 
-QPainterPath Slider::shape() const
-{
-    QPainterPath path;
-    path.addRect(widgetRect());
-    return path;
-}
-
-int Slider::effectiveBorderWidth() const
-{
-    return textValue(WIDGET_APPEARANCE_BORDERSTYLE) == borderNone ? 0 : intValue(WIDGET_APPEARANCE_BORDERWIDTH);
-}
-
 QRect Slider::captionRect() const
 {
-    const int e = effectiveBorderWidth();
+    const int e = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
     return {-e, -e, widgetWidth() + 2 * e, widgetHeight() + 2 * e};
 }
 
@@ -859,12 +846,6 @@ void Slider::paintScale(QPainter* painter) const
     };
     ScalePainter(*this, m_scaleFont)
         .paint(*painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
-}
-
-QPoint Slider::statusIndicatorPosition(StatusIndicator*)
-{
-    const int e = effectiveBorderWidth();
-    return {widgetWidth() + e, -e};
 }
 
 QString Slider::valueText() const

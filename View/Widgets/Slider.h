@@ -90,11 +90,14 @@ public:
     // QGraphicsItem
     // Hits go to the widget's own rectangle only, not to the area its scale
     // texts and captions may paint in.
-    QPainterPath shape() const override;
+    QPainterPath shape() const override { return widgetRectPath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    QPoint statusIndicatorPosition(StatusIndicator*) override
+    {
+        return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    }
     void statusIndicatorChanged() override { refresh(); }
 
 protected:
@@ -135,7 +138,6 @@ private:
     bool hasKnobImage() const;
     void step(int by);
     void send(int value);
-    int effectiveBorderWidth() const;
 
     Track track() const;
     int alongExtent() const;

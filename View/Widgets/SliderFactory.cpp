@@ -204,11 +204,6 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
     return tree;
 }
 
-std::unique_ptr<IWidget> SliderFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<Slider>(properties, operate);
-}
-
 const IWidgetFactory::TextList& SliderFactory::borderStyles()
 {
     return DefaultWidgetProperties::plainBorderStyles();
@@ -232,11 +227,6 @@ const IWidgetFactory::KeyList& SliderFactory::styleKeys()
          WIDGET_APPEARANCE_SLIDER_PRMTOOLTIPTYPE, WIDGET_APPEARANCE_SLIDER_HOMEPOSITION},
         {&StyleKeyLists::scaleStyleKeys(), &StyleKeyLists::labelStyleKeys(), &StyleKeyLists::valueLabelStyleKeys()});
     return keys;
-}
-
-std::string SliderFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType SliderFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -294,11 +284,6 @@ std::unique_ptr<WidgetInfo> SliderFactory::toWidgetInfo(const DictionaryType& pr
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr SliderFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<SliderControl>(widget, statusIndicator);
 }
 
 IWidgetFactory::TextList SliderFactory::extraList() const

@@ -95,7 +95,9 @@ void Transport::refresh()
     if (m_currentTemplate)
         m_currentTemplate->refresh();
     updateStatusIndicatorPosition();
-    updatePaintedRect();
+    // The scene repaints an item only within its bounding rectangle, so that
+    // rectangle takes in the caption and the status icon beside the panel.
+    setFramedPaintedRect(panelRect(), WidgetSurfaceDelegate::effectiveBorderWidth(*this), {&m_label->label()});
     update(boundingRect());
 }
 
@@ -113,22 +115,6 @@ void Transport::fitPlaceholderFont()
                                             QStringLiteral("Transport"), widgetHeight());
     if (size > 0)
         m_placeholderFont.setPixelSize(size);
-}
-
-QPainterPath Transport::shape() const
-{
-    QPainterPath path;
-    path.addRect(panelRect());
-    return path;
-}
-
-// The scene repaints an item only within its bounding rectangle, so that
-// rectangle takes in the caption and the status icon beside the panel.
-void Transport::updatePaintedRect()
-{
-    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
-    QRectF painted = panelRect().adjusted(-frame, -frame, frame, frame);
-    setPaintedRect(painted, {&m_label->label()});
 }
 
 void Transport::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -224,11 +210,6 @@ QPainterPath Transport::outline(bool inset) const
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
 }
 
-QPoint Transport::statusIndicatorPosition(StatusIndicator*)
-{
-    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {widgetWidth() + b, -b};
-}
 
 QColor Transport::buttonColor()
 {

@@ -55,11 +55,14 @@ public:
 
     // QGraphicsItem: the panel with its caption and status icon; hits go to
     // the panel's own rectangle.
-    QPainterPath shape() const override;
+    QPainterPath shape() const override { return widgetRectPath(); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    QPoint statusIndicatorPosition(StatusIndicator*) override
+    {
+        return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    }
     void statusIndicatorChanged() override { refresh(); }
 
     // ITransportDelegate
@@ -86,7 +89,6 @@ private:
     void applyInitialProperties(const DictionaryType& properties);
     void refresh();
     QRectF panelRect() const { return widgetRect(); }
-    void updatePaintedRect();
     void fitPlaceholderFont();
     QPainterPath outline(bool inset) const;
 

@@ -163,9 +163,7 @@ void ValueBox::refresh()
 // status icon beside it.
 void ValueBox::updatePaintedRect()
 {
-    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
-    QRectF painted = boxRect().adjusted(-frame, -frame, frame, frame);
-    setPaintedRect(painted, {&m_label->label()});
+    setFramedPaintedRect(boxRect(), WidgetSurfaceDelegate::effectiveBorderWidth(*this), {&m_label->label()});
 }
 
 // A device value changes only the text inside the box.
@@ -204,10 +202,4 @@ QPainterPath ValueBox::shapePath(bool inset) const
     return Common::shapePath(textValue(WIDGET_APPEARANCE_SHAPE), boxRect(),
                              intValue(WIDGET_APPEARANCE_CORNERRADIUS), inset,
                              Common::toQString(textValue(WIDGET_APPEARANCE_SHAPEPOINTS)));
-}
-
-QPoint ValueBox::statusIndicatorPosition(StatusIndicator*)
-{
-    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(*this);
-    return {widgetWidth() + b, -b};
 }

@@ -55,7 +55,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate
-    QPoint statusIndicatorPosition(StatusIndicator*) override;
+    QPoint statusIndicatorPosition(StatusIndicator*) override
+    {
+        return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
+    }
     void statusIndicatorChanged() override { refresh(); }
 
 protected:

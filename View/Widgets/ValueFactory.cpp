@@ -62,11 +62,6 @@ PropertyTreeLayout ValueFactory::createPropertyTree(int controllerType, const Di
     return ValueBoxFields::propertyTree(false, controllerType == touchPanel);
 }
 
-std::unique_ptr<IWidget> ValueFactory::createWidget(const DictionaryType& properties, bool operate)
-{
-    return std::make_unique<Value>(properties, operate);
-}
-
 const IWidgetFactory::TextList& ValueFactory::borderStyles()
 {
     return DefaultWidgetProperties::buttonBorderStyles();
@@ -81,11 +76,6 @@ const IWidgetFactory::TextList& ValueFactory::templateNames()
 const IWidgetFactory::KeyList& ValueFactory::styleKeys()
 {
     return ValueBoxFields::styleKeys();
-}
-
-std::string ValueFactory::widgetTypeName(const DictionaryType& properties)
-{
-    return widgetTypeOf(properties);
 }
 
 DictionaryType ValueFactory::fromWidgetInfo(int controllerType, const WidgetInfo& widget)
@@ -110,9 +100,4 @@ std::unique_ptr<WidgetInfo> ValueFactory::toWidgetInfo(const DictionaryType& pro
     widget->setDesign(std::move(design));
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
-}
-
-WidgetControlPtr ValueFactory::createControl(IWidget* widget, StatusIndicator* statusIndicator)
-{
-    return makeWidgetControl<ValueControl>(widget, statusIndicator);
 }

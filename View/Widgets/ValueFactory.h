@@ -1,10 +1,13 @@
 #pragma once
 
-#include "View/Widgets/IWidgetFactory.h"
+#include "View/Widgets/WidgetFactoryOf.h"
+
+class Value;
+class ValueControl;
 
 // The factory of the value display ("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", widget type 13).
 // One object for the run (instance()). GUI thread.
-class ValueFactory : public IWidgetFactory
+class ValueFactory : public WidgetFactoryOf<Value, ValueControl>
 {
 public:
     static ValueFactory& instance();
@@ -14,14 +17,11 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
-    std::unique_ptr<IWidget> createWidget(const DictionaryType& properties, bool operate) override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;
     const KeyList& styleKeys() override;
-    std::string widgetTypeName(const DictionaryType& properties) override;
     DictionaryType fromWidgetInfo(int controllerType, const WidgetInfo& widget) override;
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
-    WidgetControlPtr createControl(IWidget* widget, StatusIndicator* statusIndicator) override;
 
 private:
     ValueFactory() = default;

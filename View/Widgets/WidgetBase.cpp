@@ -212,3 +212,17 @@ void WidgetBase::setPaintedRect(QRectF body, std::initializer_list<const CachedL
         m_paintedRect = body;
     }
 }
+
+void WidgetBase::setFramedPaintedRect(const QRectF& body, int border,
+                                      std::initializer_list<const CachedLabel*> captions)
+{
+    const int frame = border + 1;
+    setPaintedRect(body.adjusted(-frame, -frame, frame, frame), captions);
+}
+
+QPainterPath WidgetBase::widgetRectPath() const
+{
+    QPainterPath path;
+    path.addRect(widgetRect());
+    return path;
+}

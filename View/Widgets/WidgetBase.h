@@ -4,6 +4,8 @@
 #include "View/Widgets/WidgetProperties.h"
 
 #include <QGraphicsItem>
+#include <QPainterPath>
+#include <QPoint>
 #include <QRectF>
 #include <QSize>
 
@@ -124,6 +126,16 @@ protected:
     // widget's is `body` with its captions that are shown and the place of
     // its status icon beside it. The scene is told before it changes.
     void setPaintedRect(QRectF body, std::initializer_list<const CachedLabel*> captions);
+    // setPaintedRect for a body framed by a border `border` pixels wide drawn
+    // outside it, with one pixel more for the border's smoothed edge.
+    void setFramedPaintedRect(const QRectF& body, int border, std::initializer_list<const CachedLabel*> captions);
+    // Where the status icon of a widget framed by a border `border` pixels
+    // wide drawn outside its rectangle stands: on the frame's top-right
+    // corner.
+    QPoint framedStatusIndicatorPosition(int border) const { return {widgetWidth() + border, -border}; }
+    // The widget's rectangle as a path: the hit area of a kind whose hits go
+    // to its own rectangle, not to its captions or status icon.
+    QPainterPath widgetRectPath() const;
 
     // The rectangle whose scene position and size the properties keep.
     virtual QRectF geometryRect() const { return widgetRect(); }

@@ -184,8 +184,7 @@ TEST(DropShadowEffect, BoundsGrowByMarginStepsAndReachUpAndRight)
     effect.setMarginSteps(2);
     EXPECT_EQ(effect.boundingRectFor(QRectF(0, 0, 100, 100)), QRectF(-12, -62, 174, 174));
     effect.setMarginSteps(0);
-    effect.setExtraRect(QRectF(-40, 0, 10, 10));
-    EXPECT_EQ(effect.boundingRectFor(QRectF(10, 0, 100, 100)), QRectF(-30, -50, 190, 150));
+    EXPECT_EQ(effect.boundingRectFor(QRectF(10, 0, 100, 100)), QRectF(10, -50, 150, 150));
 
     Common::GraphicsDropShadowEffectEx blurred("ID_RESSTR_LISTS_EFFECT_NONE");
     const QRectF shadow = blurred.QGraphicsDropShadowEffect::boundingRectFor(QRectF(0, 0, 100, 100));

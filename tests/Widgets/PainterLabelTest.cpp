@@ -1,17 +1,22 @@
 // The caption and value-label painters: placement by position and
-// alignment, one-line measuring of the value label, the shadow hand-over.
+// alignment, one-line measuring of the value label, a caption beside a
+// shadowed widget.
 #include "WidgetTestSupport.h"
 
+#include "Model/PropertyKeys.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterValueLabel.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QFontMetrics>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QTextOption>
 
 #include <iterator>
@@ -34,8 +39,7 @@ struct LabelInputs
     std::string alignment = "ID_RESSTR_LISTS_HALIGNMENT_CENTER";
 };
 
-// A graphics item with a caption, so that its drop shadow can take the
-// caption's rectangle.
+// A graphics item that answers for its own caption.
 struct CaptionedItem : QGraphicsRectItem, IPainterLabelDelegate
 {
     bool isLabelVisible(PainterLabel*) override { return in.visible; }
@@ -143,22 +147,45 @@ TEST(PainterLabel, DrawsTheTextInItsRectangleOnlyWhileVisible)
     EXPECT_FALSE(painter.label().text().isEmpty()) << "the older text stays cached";
 }
 
-TEST(PainterLabel, AShadowGrowsToCoverAVisibleCaption)
+// A widget with a drop shadow is drawn through the shadow, which keeps only
+// what lies inside the widget's bounds and the shadow's margins: a caption
+// far outside the button, on any side, still shows in the scene.
+class ShadowedCaption : public ::testing::TestWithParam<const char*>
 {
-    CaptionedItem item;
-    item.setRect(0, 0, 100, 40);
-    auto* shadow = new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
-    item.setGraphicsEffect(shadow);
-    const QRectF plain = shadow->boundingRectFor(item.rect());
-    item.in.anchor = QRect(0, 0, 100, 40);
-    item.in.position = "ID_RESSTR_LISTS_LABELPOSITION_TOP";
-    PainterLabel painter(&item);
-    painter.update();
-    EXPECT_TRUE(shadow->boundingRectFor(item.rect()).contains(painter.label().rect()));
-    item.in.text.clear();
-    painter.update();
-    EXPECT_EQ(shadow->boundingRectFor(item.rect()), plain) << "an empty caption hands nothing over";
+};
+
+TEST_P(ShadowedCaption, ShowsBesideTheButton)
+{
+    DictionaryType p = ButtonFactoryOnOff::instance().defaultProperties(0);
+    p.set(WIDGET_APPEARANCE_POSITIONX, 0, 260);
+    p.set(WIDGET_APPEARANCE_POSITIONY, 0, 280);
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 80);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 40);
+    p.set(WIDGET_LABEL_VISIBLE, 0, true);
+    p.set(WIDGET_LABEL_TEXT, 0, std::string("Caption"));
+    p.set(WIDGET_LABEL_POSITION, 0, std::string(GetParam()));
+    p.set(WIDGET_LABEL_MARGIN, 0, 120);
+    p.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, std::string("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT"));
+    std::unique_ptr<IWidget> button = createWidget(p, false);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(dynamic_cast<Common::GraphicsDropShadowEffectEx*>(button->graphicsItem()->graphicsEffect()), nullptr);
+    QGraphicsScene scene(0, 0, 600, 600);
+    scene.addItem(button->graphicsItem());
+    const QImage image = render({600, 600}, [&](QPainter& painter) { scene.render(&painter); });
+    scene.removeItem(button->graphicsItem());
+    // Everything outside the button and a wide band around it for its
+    // border, its shadow and its status icon: only the caption draws there.
+    QImage outside = image;
+    QPainter blank(&outside);
+    blank.fillRect(QRect(160, 180, 280, 240), Qt::white);
+    blank.end();
+    EXPECT_NE(drawnBounds(outside), QRect()) << "the caption is drawn outside the button";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, ShadowedCaption,
+                         ::testing::Values("ID_RESSTR_LISTS_LABELPOSITION_TOP", "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM",
+                                           "ID_RESSTR_LISTS_LABELPOSITION_LEFT",
+                                           "ID_RESSTR_LISTS_LABELPOSITION_RIGHT"));
 
 TEST(PainterValueLabel, MeasuresItsTextAsOneLine)
 {

@@ -91,12 +91,6 @@ void GraphicsDropShadowEffectEx::setMarginSteps(int steps)
     updateBoundingRect();
 }
 
-void GraphicsDropShadowEffectEx::setExtraRect(const QRectF& rect)
-{
-    m_extraRect = rect;
-    updateBoundingRect();
-}
-
 QRectF GraphicsDropShadowEffectEx::boundingRectFor(const QRectF& sourceRect) const
 {
     QRectF bounds = QGraphicsDropShadowEffect::boundingRectFor(sourceRect);
@@ -105,8 +99,6 @@ QRectF GraphicsDropShadowEffectEx::boundingRectFor(const QRectF& sourceRect) con
         bounds.adjust(-margin, -margin, margin, margin);
     }
     bounds.setTopRight(bounds.topRight() + QPointF(50, -50));
-    if (!m_extraRect.isNull())
-        bounds = bounds.united(m_extraRect.translated(sourceRect.topLeft()));
     return bounds;
 }
 

@@ -34,8 +34,6 @@ public:
     void setEffect(const std::string& effectId);
     // Each step grows the bounds by 6 on every side.
     void setMarginSteps(int steps);
-    // A rectangle relative to the source that the bounds always include.
-    void setExtraRect(const QRectF& rect);
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
@@ -67,7 +65,6 @@ private:
     QImage m_shadow;
     QVector<QRect> m_shadowParts;
     int m_shadowBuilds = 0;
-    QRectF m_extraRect;
     int m_marginSteps = 0;
 };
 
