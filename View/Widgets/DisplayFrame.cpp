@@ -4,9 +4,18 @@
 #include "View/Widgets/IFrameClock.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 
 #include <algorithm>
+
+namespace {
+
+// A frame request posted by any thread. The event belongs to the queue from
+// the moment it is posted: the posting thread keeps no share of it, unlike
+// a queued call, whose call object the caller and the receiver both hold.
+const QEvent::Type frameRequestEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
 
 // Never destroyed. When the program ends through exit() from inside the
 // event loop (Qt does so when the connection to the window system breaks),
@@ -56,7 +65,15 @@ void DisplayFrame::requestFrame()
     if (clock)
         clock->requestFrame();
     else
-        QMetaObject::invokeMethod(this, &DisplayFrame::frameRequested, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(frameRequestEvent));
+}
+
+bool DisplayFrame::event(QEvent* event)
+{
+    if (event->type() != frameRequestEvent)
+        return QObject::event(event);
+    frameRequested();
+    return true;
 }
 
 // The own pace: at once after a quiet spell, else one interval after the

@@ -55,6 +55,9 @@ public:
     // Whether values wait for a frame.
     bool hasPending() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void requestFrame();
     void frameRequested();

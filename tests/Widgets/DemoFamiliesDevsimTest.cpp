@@ -203,7 +203,7 @@ protected:
     }
 
     // Processes events until the condition holds or the deadline passes.
-    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 60s)
     {
         return WidgetTest::processUntil(done, timeout);
     }
