@@ -111,6 +111,8 @@ private:
     double positionOf(int drawnLength) const;
     // The rectangle across the bar between two along-the-bar coordinates.
     QRectF acrossBar(double from, double to) const;
+    // A repainted stretch widened along the bar to the scene's shared grid.
+    QRectF onSceneGrid(const QRectF& stretch) const;
     QRectF zoneRect(int fromOffset, int toOffset) const;
     QRectF pointRect(int drawnLength) const;
     QRectF barRect(int drawnLength) const;

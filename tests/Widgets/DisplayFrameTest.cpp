@@ -427,3 +427,71 @@ TEST(StaticLayerCache, ALayerBetweenPixelsLooksAsDrawnStraight)
         EXPECT_LE(largestDifference(cached, straight), 2) << "at " << c.at.x() << "," << c.at.y() << " scale " << c.scale;
     }
 }
+
+// A cache painted again through a painter whose state changed (another or a
+// resized device, another pixel ratio, another transform) shows what the
+// same drawing gives straight on that device: the drawing chosen for the
+// last paint is not taken over from a painter that no longer fits it. Where
+// the layer reaches past the first device's edge, a kept drawing holds only
+// the part that device showed.
+TEST(StaticLayerCache, APainterInAnotherStateShowsTheLayerAsDrawnStraight)
+{
+    struct Device
+    {
+        QSize size;
+        qreal ratio;
+    };
+    struct Case
+    {
+        const char* change;
+        // The first paint is onto a 60x40 image at ratio 1 through `first`,
+        // the second through `world` onto `device`.
+        QTransform first;
+        bool sameDevice;
+        Device device;
+        QTransform world;
+    };
+    // Reaching past the first device's corner, and inside it.
+    const QTransform past = QTransform::fromTranslate(30, 25);
+    const QTransform inside = QTransform::fromTranslate(10, 8);
+    const Case cases[] = {
+        {"another device", past, false, {{100, 80}, 1.0}, past},
+        {"the device resized", past, true, {{100, 80}, 1.0}, past},
+        {"another pixel ratio", inside, true, {{60, 40}, 2.0}, inside},
+        {"another scale", inside, true, {{60, 40}, 1.0}, QTransform(inside).scale(1.5, 1.5)},
+        {"moved into view", past, true, {{60, 40}, 1.0}, QTransform::fromTranslate(4, 3)},
+    };
+    const QRectF rect(0, 0, 36, 22);
+    const auto shape = [](QPainter& p) {
+        p.setPen(QPen(Qt::darkBlue, 1.5));
+        p.setBrush(QColor(200, 60, 30));
+        p.drawRoundedRect(QRectF(2, 2, 31, 17), 6, 6);
+    };
+    const auto fresh = [](QImage& image, const Device& d) {
+        image = QImage(d.size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(d.ratio);
+        image.fill(Qt::white);
+    };
+    const auto paintOnto = [](QImage& image, const QTransform& world, const std::function<void(QPainter&)>& draw) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(world);
+        draw(p);
+    };
+    for (const Case& c : cases) {
+        StaticLayerCache layer;
+        const auto cached = [&](QPainter& p) { layer.paint(&p, rect, shape); };
+        QImage one;
+        QImage other;
+        fresh(one, {{60, 40}, 1.0});
+        paintOnto(one, c.first, cached);
+        QImage& second = c.sameDevice ? one : other;
+        fresh(second, c.device);
+        paintOnto(second, c.world, cached);
+        QImage straight;
+        fresh(straight, c.device);
+        paintOnto(straight, c.world, shape);
+        ASSERT_EQ(second.size(), straight.size()) << c.change;
+        EXPECT_LE(largestDifference(second, straight), 2) << c.change;
+    }
+}
