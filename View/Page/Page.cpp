@@ -16,7 +16,13 @@ Page::Page(const QRectF& rect) : m_pageRect(rect), m_foreground(std::make_unique
     connect(this, &QGraphicsScene::selectionChanged, this, &Page::selectionChanged);
 }
 
-Page::~Page() = default;
+Page::~Page()
+{
+    // The scene's own destructor removes the items, and removing a selected
+    // one tells of a changed selection: by then this is no longer a Page, so
+    // the connection to a Page function goes first.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &Page::selectionChanged);
+}
 
 void Page::build(const DictionaryType& page)
 {
