@@ -235,6 +235,22 @@ protected:
             timeout);
     }
 
+    // Once this returns, the kiosk has read every line the conference unit
+    // sent before the call: it reads a device's lines in order, and the
+    // line that turns the SIP 1 call off comes after them all. Every answer
+    // and notification until then says the call rings (the unit takes the
+    // state its notifications announce), so nothing earlier can show it off;
+    // the unit is left with the line idle.
+    void conferenceLinesRead()
+    {
+        Button& call = widgetNamed<Button>("SIP 1 Call");
+        SimulatedDevice& unit = s_devices.at("ZKC-1");
+        unit.daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
+        ASSERT_TRUE(eventually([&] { return call.touchState() == "OnReleased"; })) << call.touchState();
+        unit.daz->notify("NOTIFY event zk:changedcallstatus \"sip1=idle\"");
+        ASSERT_TRUE(eventually([&] { return call.touchState() == "OffReleased"; })) << call.touchState();
+    }
+
     static std::string linesOf(const std::string& model)
     {
         return ::testing::PrintToString(s_devices.at(model).receivedLines());
@@ -446,6 +462,7 @@ TEST_F(DemoFamiliesOnDevsim, ConferenceListsShowTheContactsAndTheDialerDials)
     ASSERT_TRUE(eventually([&] { return online(contacts) && online(dialer); }));
     // The contact book is the one the device has read when it is asked.
     ASSERT_TRUE(received("ZKC-1", "zk:getcallcontacts 100")) << linesOf("ZKC-1");
+    conferenceLinesRead();
 
     std::string firstName;
     ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(contacts); }, [&](ListViewPopup& popup) {
@@ -487,6 +504,7 @@ TEST_P(CallListsOnDevsim, TouchingTheFirstRowDialsItsNumber)
     ASSERT_TRUE(eventually([&] { return online(list); }));
     // The list is the one the device has read when it is asked.
     ASSERT_TRUE(received("ZKC-1", GetParam().lastRead)) << linesOf("ZKC-1");
+    conferenceLinesRead();
     std::string firstName;
     ASSERT_TRUE(WidgetTest::withModalPopup<ListViewPopup>([&] { touch(list); }, [&](ListViewPopup& popup) {
         QListView& view = *popup.listView();
