@@ -1,6 +1,7 @@
 #include "Controller/DragAndDropParser.h"
 
 #include "Controller/DecimalText.h"
+#include "Controller/JsonDocumentReader.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ QJsonObject sourceOf(const std::string& text)
 {
     if (text.empty())
         return QJsonObject();
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    const QJsonDocument document = JsonDocumentReader::read(QByteArray::fromStdString(text));
     return document.object().value("source").toObject();
 }
 

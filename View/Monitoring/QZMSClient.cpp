@@ -1,5 +1,7 @@
 #include "View/Monitoring/QZMSClient.h"
 
+#include "Controller/JsonDocumentReader.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -207,9 +209,8 @@ void QZMSClient::error(QAbstractSocket::SocketError error)
 
 void QZMSClient::textMessageReceived(const QString& message)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    const QJsonDocument document = JsonDocumentReader::read(message.toUtf8());
+    if (!document.isObject())
         return;
     const QJsonObject envelope = objectMember(document.object(), envelopeKey);
     if (envelope.isEmpty())
