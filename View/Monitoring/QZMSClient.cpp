@@ -29,10 +29,12 @@ bool names(const QJsonObject& object, const QString& type, const QString& comman
 
 } // namespace
 
-QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequestInterval, ReconnectBackoff backoff)
+QZMSClient::QZMSClient(const QUrl& webUrl, int pollInterval, int notifiedRequestInterval, ReconnectBackoff backoff,
+                       int connectWindow)
     : m_reconnectTimer(std::make_unique<QTimer>())
     , m_backoff(std::move(backoff))
     , m_pollInterval(pollInterval)
+    , m_connectWindow(connectWindow > 0 ? connectWindow : pollInterval)
     , m_notifiedRequestInterval(notifiedRequestInterval)
 {
     m_reconnectTimer->setSingleShot(true);
@@ -103,7 +105,7 @@ void QZMSClient::recreateSocket()
             &QZMSClient::error);
     connect(m_socket.get(), &QWebSocket::textMessageReceived, this, &QZMSClient::textMessageReceived);
     openSocket();
-    startPollTimer();
+    startPollTimer(m_connectWindow);
 }
 
 void QZMSClient::openSocket()
@@ -112,14 +114,14 @@ void QZMSClient::openSocket()
     m_socket->open(m_url);
 }
 
-void QZMSClient::startPollTimer()
+void QZMSClient::startPollTimer(int interval)
 {
     if (m_pollTimer)
         return;
     m_pollTimer = std::make_unique<QTimer>();
     m_pollTimer->setSingleShot(true);
     connect(m_pollTimer.get(), &QTimer::timeout, this, &QZMSClient::checkStatus);
-    m_pollTimer->start(m_pollInterval);
+    m_pollTimer->start(interval);
 }
 
 void QZMSClient::stopPollTimer()
@@ -165,7 +167,7 @@ void QZMSClient::checkStatus()
         return;
     if (m_online) {
         sendStatusRequest();
-        startPollTimer();
+        startPollTimer(m_pollInterval);
         return;
     }
     // An attempt that neither connected nor failed within a period.

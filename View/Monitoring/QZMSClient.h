@@ -40,9 +40,11 @@ public:
 
     // `webUrl` is the service's web page; the socket goes to the same host
     // and port. A URL without a valid port leaves the client idle and failed.
+    // An attempt that has neither connected nor failed after `connectWindow`
+    // milliseconds counts as failed; 0 gives it the poll interval.
     explicit QZMSClient(const QUrl& webUrl, int pollInterval = defaultPollInterval,
                         int notifiedRequestInterval = defaultNotifiedRequestInterval,
-                        ReconnectBackoff backoff = ReconnectBackoff());
+                        ReconnectBackoff backoff = ReconnectBackoff(), int connectWindow = 0);
     ~QZMSClient() override;
 
     bool isOnline() const { return m_online; }
@@ -71,7 +73,7 @@ public Q_SLOTS:
 
 private:
     void recreateSocket();
-    void startPollTimer();
+    void startPollTimer(int interval);
     void stopPollTimer();
     void scheduleReconnect();
     void reportOffline();
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<QTimer> m_reconnectTimer;
     ReconnectBackoff m_backoff;
     const int m_pollInterval;
+    const int m_connectWindow;
     const int m_notifiedRequestInterval;
     QElapsedTimer m_lastNotifiedRequest;
     int m_attempts = 0;

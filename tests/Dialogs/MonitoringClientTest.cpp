@@ -13,6 +13,9 @@ namespace {
 using namespace DialogTest;
 
 constexpr int shortPeriod = 40;
+// Connecting on loopback may take longer than a short period on a loaded
+// machine; tests that count connections give it this long.
+constexpr int generousConnectWindow = 60000;
 
 // Waits short enough for tests: 20 ms doubling to 160 ms.
 ReconnectBackoff fastBackoff()
@@ -69,7 +72,8 @@ TEST(MonitoringClient, PollsWhileConnectedAndReportsEveryAnswer)
     FakeMonitoringService service;
     ASSERT_TRUE(service.isListening());
     service.answer = [](const QString&) { return std::vector<QString>{statusAnswer(QStringLiteral("\"2\""))}; };
-    QZMSClient client(service.webUrl(), shortPeriod);
+    QZMSClient client(service.webUrl(), shortPeriod, QZMSClient::defaultNotifiedRequestInterval, ReconnectBackoff(),
+                      generousConnectWindow);
     MonitoringListener listener;
     connectListener(client, listener);
     ASSERT_TRUE(waitFor([&] { return listener.statuses.size() >= 3; }));
@@ -135,7 +139,8 @@ TEST(MonitoringClient, CollectorNotificationsAskForTheStatusWithinALimit)
 TEST(MonitoringClient, AClosedConnectionIsReportedAndOpenedAgain)
 {
     FakeMonitoringService service;
-    QZMSClient client(service.webUrl(), shortPeriod, QZMSClient::defaultNotifiedRequestInterval, fastBackoff());
+    QZMSClient client(service.webUrl(), shortPeriod, QZMSClient::defaultNotifiedRequestInterval, fastBackoff(),
+                      generousConnectWindow);
     MonitoringListener listener;
     connectListener(client, listener);
     ASSERT_TRUE(waitFor([&] { return listener.onlines == 1; }));
@@ -253,7 +258,9 @@ TEST(MonitoringClient, AnAddressWithoutAValidPortLeavesTheClientIdle)
 struct ClientFacadeFixture : ::testing::Test
 {
     ClientFacadeFixture()
-        : facade(*rig.facade, [this] { return url; }, shortPeriod)
+        // The first status request follows the connection; no test here
+        // waits for a timed one, and a long period leaves connecting time.
+        : facade(*rig.facade, [this] { return url; }, generousConnectWindow)
     {
         service.answer = [](const QString&) { return std::vector<QString>{statusAnswer(QStringLiteral("\"0\""))}; };
         url = service.webUrl();
