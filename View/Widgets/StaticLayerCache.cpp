@@ -253,12 +253,24 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
 void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
                                  const std::function<void(QPainter&)>& draw)
 {
-    const QRectF shown = part & rect;
+    QRectF shown = part & rect;
     if (shown.isEmpty())
         return;
     const Layer* layer = prepare(painter, rect, draw);
     if (!layer)
         return;
+    // On the usual page (items moved by whole pixels) only what the paint
+    // exposes of the part is copied: a bar lit far beyond the stretch a new
+    // value changed is not run through the repainted region's clip.
+    const QTransform& device = painter->deviceTransform();
+    if (painter->device() && painter->device()->devicePixelRatioF() == 1.0 && isWholePixelShift(device)) {
+        const QPointF shift(device.dx(), device.dy());
+        const QRect onDevice = shown.translated(shift).toAlignedRect();
+        const QRect exposed = exposedPart(*painter, onDevice);
+        if (exposed.isEmpty())
+            return;
+        shown &= QRectF(exposed).translated(-shift);
+    }
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
     painter->drawPixmap(shown, layer->pixmap,
