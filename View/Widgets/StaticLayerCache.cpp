@@ -75,7 +75,9 @@ QRect drawnBounds(const QImage& image)
 // window system repaints (a page view's changed rectangles). The whole
 // rectangle when the engine has no system clip (an image, an effect's
 // offscreen drawing). The clip's rectangles are sorted in bands from top to
-// bottom, so only those of the bands crossing `rect` are read.
+// bottom, each band's from left to right: only the bands crossing `rect` are
+// visited, and in each only the rectangles from the first reaching `rect`'s
+// left edge (a page of many changed widgets has many in every band).
 QRect exposedPart(const QPainter& painter, const QRect& rect)
 {
     const QPaintEngine* engine = painter.paintEngine();
@@ -84,11 +86,19 @@ QRect exposedPart(const QPainter& painter, const QRect& rect)
     const QRegion clip = engine->systemClip();
     if (clip.isEmpty())
         return rect;
-    const QRect* first = std::lower_bound(clip.begin(), clip.end(), rect.top(),
-                                          [](const QRect& band, int top) { return band.bottom() < top; });
+    const QRect* const end = clip.end();
+    const QRect* band = std::lower_bound(clip.begin(), end, rect.top(),
+                                         [](const QRect& r, int top) { return r.bottom() < top; });
     QRect part;
-    for (const QRect* r = first; r != clip.end() && r->top() <= rect.bottom(); ++r)
-        part |= *r & rect;
+    while (band != end && band->top() <= rect.bottom()) {
+        const int top = band->top();
+        const QRect* const bandEnd = std::partition_point(band, end, [top](const QRect& r) { return r.top() == top; });
+        const QRect* r =
+            std::partition_point(band, bandEnd, [&rect](const QRect& q) { return q.right() < rect.left(); });
+        for (; r != bandEnd && r->left() <= rect.right(); ++r)
+            part |= *r & rect;
+        band = bandEnd;
+    }
     return part;
 }
 

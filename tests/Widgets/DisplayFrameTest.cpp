@@ -392,6 +392,10 @@ TEST(StaticLayerCache, APartIsCopiedOnlyWhereThePaintExposesIt)
         {"a stretch across the bar", QRegion(0, 48, 200, 16), {QRectF(20, 48, 10, 16)}},
         {"two bands", QRegion(0, 40, 200, 8) + QRegion(0, 90, 200, 8), {QRectF(20, 40, 10, 58)}},
         {"beside the bar", QRegion(100, 0, 50, 200), {}},
+        {"among other widgets' stretches",
+         QRegion(0, 48, 15, 16) + QRegion(25, 48, 100, 16) + QRegion(150, 48, 10, 16) + QRegion(0, 70, 18, 8) +
+             QRegion(32, 70, 8, 8) + QRegion(26, 100, 2, 4),
+         {QRectF(25, 48, 5, 56)}},
         {"above the lit part", QRegion(0, 0, 200, 30), {}},
     };
     for (const Case& c : cases) {
