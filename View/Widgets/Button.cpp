@@ -113,6 +113,7 @@ void Button::propertyChanged(Key key, int index, const boost::any& value)
         if (state == m_touchState)
             return;
         m_touchState = state;
+        m_look = nullptr;
         // Both looks are laid out already: only the drawing changes.
         if (m_initialised)
             update(boundingRect());
@@ -140,17 +141,21 @@ void Button::updatePainters()
     m_onText->update();
     m_offText->update();
     m_looks.clear();
+    m_look = nullptr;
     updateStatusIndicatorPosition();
     setShadowMarginSteps(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     updatePaintedRect();
     update(boundingRect());
 }
 
-// The button, its caption and the place of its status icon.
+// The button, its caption and the place of its status icon; the look's
+// part of it.
 void Button::updatePaintedRect()
 {
     QRectF painted = buttonRect();
     setPaintedRect(painted, {&m_label->label()});
+    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
+    m_lookRect = boundingRect() & buttonRect().adjusted(-frame, -frame, frame, frame);
 }
 
 void Button::geometryChanged(bool sizeChanged)
@@ -182,9 +187,9 @@ void Button::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     // properties: drawn once per state, then copied.
     // The look is the frame, the body and the inner text (cut to the body):
     // its layer covers the frame, never the caption or the status icon.
-    const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
-    const QRectF lookRect = boundingRect() & buttonRect().adjusted(-frame, -frame, frame, frame);
-    m_looks[m_touchState].paint(painter, lookRect, [this](QPainter& look) {
+    if (!m_look)
+        m_look = &m_looks[m_touchState];
+    m_look->paint(painter, m_lookRect, [this](QPainter& look) {
         m_border->paint(&look);
         if (m_touchState == ButtonTouchState::OnReleased || m_touchState == ButtonTouchState::OnPressed) {
             m_onBackground->paint(&look);

@@ -104,8 +104,13 @@ private:
     std::unique_ptr<PainterBackground> m_onBackground;
     std::unique_ptr<PainterBackground> m_offBackground;
     std::unique_ptr<PainterBorder> m_border;
-    // The cached look of each touch state.
+    // The cached look of each touch state, and the one of the state shown
+    // now (none until a paint looks it up).
     std::map<std::string, StaticLayerCache> m_looks;
+    StaticLayerCache* m_look = nullptr;
+    // What the look covers: the button with its frame, inside the painted
+    // rectangle; laid out with the painters, not per paint.
+    QRectF m_lookRect;
     std::unique_ptr<PainterText> m_onText;
     std::unique_ptr<PainterText> m_offText;
     WidgetControlPtr m_control;

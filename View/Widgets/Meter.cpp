@@ -210,10 +210,16 @@ int Meter::cornerRadius() const
 
 QRectF Meter::barArea() const
 {
+    return m_barArea;
+}
+
+void Meter::layoutBar()
+{
     const int length = meterLength();
     if (m_direction == MaximumTop)
-        return QRectF(barOffset(), m_margin, barWidth(), length);
-    return QRectF(m_margin, barOffset(), length, barWidth());
+        m_barArea = QRectF(barOffset(), m_margin, barWidth(), length);
+    else
+        m_barArea = QRectF(m_margin, barOffset(), length, barWidth());
 }
 
 QPainterPath Meter::barPath(bool inset) const
@@ -335,6 +341,7 @@ void Meter::propertyChanged(Key key, int index, const boost::any& value)
     } else if (key == WIDGET_GENERAL_VISIBLE) {
         setVisible(anyCastBoolOrFalse(value));
     }
+    layoutBar();
     refresh();
 }
 
@@ -392,6 +399,7 @@ QRectF Meter::onSceneGrid(const QRectF& stretch) const
 
 void Meter::resizeContent(const QRect&)
 {
+    layoutBar();
     resetLevel();
 }
 

@@ -101,6 +101,8 @@ private:
     double scaleTextExtent() const;
     int borderExtent() const;
 
+    // Works out the bar's place from the size and the properties.
+    void layoutBar();
     int alongExtent() const;
     int acrossExtent() const;
     int barOffset() const;
@@ -145,6 +147,9 @@ private:
     std::map<int, std::string> m_middleMarks;
     std::map<int, std::string> m_minorMarks;
     QFont m_scaleFont;
+    // The bar between its margins (layoutBar()): a new value reads no
+    // property to place its stretch.
+    QRectF m_barArea;
     // The bar with its scale band and border: what the static layer covers.
     QRect m_layerRect;
 

@@ -4,6 +4,31 @@
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 
 #include <QFontMetrics>
+#include <QHash>
+
+namespace {
+
+// The font of a description, one object for all value labels reading the
+// same description: labels sharing a font compare it (to share shaped texts
+// and to check the painter's) by identity instead of field by field. Never
+// destroyed, as fonts must not outlive the application object; emptied when
+// it holds more descriptions than a page shows. The default font (no
+// description) is the application's, which may change: it is never kept.
+QFont sharedFont(const QString& description)
+{
+    if (description.isEmpty())
+        return Common::fontFromString(description);
+    static auto& fonts = *new QHash<QString, QFont>;
+    constexpr int kept = 64;
+    const auto found = fonts.constFind(description);
+    if (found != fonts.constEnd())
+        return *found;
+    if (fonts.size() >= kept)
+        fonts.clear();
+    return *fonts.insert(description, Common::fontFromString(description));
+}
+
+} // namespace
 
 PainterValueLabel::PainterValueLabel(IPainterValueLabelDelegate* delegate)
     : m_delegate(delegate)
@@ -29,7 +54,7 @@ void PainterValueLabel::update()
     // description only when that changed.
     if (in.fontDescription != m_fontDescription || !m_metrics) {
         m_fontDescription = in.fontDescription;
-        m_font = Common::fontFromString(in.fontDescription);
+        m_font = sharedFont(in.fontDescription);
         m_metrics.emplace(m_font);
     }
     place();

@@ -207,12 +207,13 @@ int Slider::alongExtent() const
     return m_direction == 2 ? widgetHeight() : widgetWidth();
 }
 
-Slider::Track Slider::track() const
+void Slider::layoutTrack()
 {
     Track t;
     const int along = alongExtent();
     const int across = m_direction == 2 ? widgetWidth() : widgetHeight();
-    const int knob = m_touchPanelController ? 0 : intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    t.knobWidth = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
+    const int knob = m_touchPanelController ? 0 : t.knobWidth;
     t.slitWidth = intValue(WIDGET_APPEARANCE_SLIDER_SLITWIDTH);
     if (2 * m_margin < knob) {
         t.start = knob / 2;
@@ -225,7 +226,7 @@ Slider::Track Slider::track() const
     }
     t.length = std::max(t.length, 0);
     t.slitOffset = std::max(0, (across - t.slitWidth) / 2);
-    return t;
+    m_track = t;
 }
 
 int Slider::trackLength() const
@@ -235,7 +236,7 @@ int Slider::trackLength() const
 
 QRectF Slider::slitRect() const
 {
-    const Track t = track();
+    const Track& t = track();
     if (m_direction == 2)
         return QRectF(t.slitOffset, t.start, t.slitWidth, t.length);
     return QRectF(t.start, t.slitOffset, t.length, t.slitWidth);
@@ -297,7 +298,7 @@ int Slider::positionToValue(int distance) const
 
 int Slider::knobPosition() const
 {
-    const Track t = track();
+    const Track& t = track();
     const int fromEnd = m_rangeValues.empty()
                             ? t.length - m_currentIndex
                             : valueToPosition(m_rangeValues[std::size_t(std::clamp<int>(
@@ -307,7 +308,7 @@ int Slider::knobPosition() const
 
 QPointF Slider::knobCentre(int position) const
 {
-    const Track t = track();
+    const Track& t = track();
     const double across = t.slitOffset + t.slitWidth / 2;
     if (m_direction == 0)
         return {double(position), across};
@@ -358,7 +359,7 @@ void Slider::showValue()
 // the scale beside the track is not repainted.
 QRectF Slider::knobWay(int from, int to) const
 {
-    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2 + 1;
+    const double radius = track().knobWidth / 2 + 1;
     const QRectF knob(-radius, -radius, 2 * radius + 1, 2 * radius + 1);
     const QRectF ends = knob.translated(knobCentre(from)) | knob.translated(knobCentre(to));
     const QRectF slit = slitRect().adjusted(-1, -1, 1, 1);
@@ -489,8 +490,12 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
     } else {
         setProperty(key, index, value);
     }
-    if (key == WIDGET_APPEARANCE_DIRECTION) {
+    if (key == WIDGET_APPEARANCE_DIRECTION)
         m_direction = directionOf(anyCastStringOrEmpty(value), m_direction);
+    // A device value changes no property the track is worked out from.
+    if (key != WidgetKey::Value)
+        layoutTrack();
+    if (key == WIDGET_APPEARANCE_DIRECTION) {
         resetKnobPosition();
     } else if (key == WIDGET_APPEARANCE_SLIDER_KNOBWIDTH || key == WIDGET_APPEARANCE_SLIDER_SLITWIDTH) {
         resetKnobPosition();
@@ -520,6 +525,7 @@ void Slider::propertyChanged(Key key, int index, const boost::any& value)
 
 void Slider::resizeContent(const QRect&)
 {
+    layoutTrack();
     resetKnobPosition();
 }
 
@@ -574,7 +580,7 @@ void Slider::send(int value)
 
 int Slider::pointerDistance(const QPointF& point) const
 {
-    const Track t = track();
+    const Track& t = track();
     const int offset = m_grabOffset.value_or(0);
     if (m_direction == 0)
         return (int(point.x()) - t.start) - offset;
@@ -595,7 +601,7 @@ void Slider::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const QPointF point = event->pos();
     if (!(slitIsKnob ? slitRect().contains(point) : knobPath().contains(point)))
         return;
-    const Track t = track();
+    const Track& t = track();
     const int fromStart = m_rangeValues.empty() ? m_currentIndex : knobPosition() - t.start;
     if (m_direction == 0)
         m_grabOffset = int(point.x()) - fromStart - t.start;
@@ -616,7 +622,7 @@ void Slider::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!m_grabOffset)
         return;
     const Clock::time_point now = m_now();
-    const Track t = track();
+    const Track& t = track();
     const int g = pointerDistance(event->pos());
     const bool outside = g < 0 || g > t.length;
     const int h = std::clamp(g, 0, t.length);
@@ -762,13 +768,14 @@ void Slider::drawLitSlit(QPainter& painter, const QRectF& slit) const
 // into a cached layer, then copied to where the value puts it.
 void Slider::paintKnob(QPainter* painter, int position)
 {
-    const double radius = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH) / 2;
+    const double radius = track().knobWidth / 2;
     const QPointF centre = knobCentre(position);
-    painter->save();
+    // Only the transform moves the knob: it alone is put back afterwards.
+    const QTransform world = painter->worldTransform();
     painter->translate(centre);
     m_knobLayer.paint(painter, QRectF(-radius - 1, -radius - 1, 2 * radius + 3, 2 * radius + 3),
                       [this](QPainter& layer) { drawKnob(layer); });
-    painter->restore();
+    painter->setWorldTransform(world);
 }
 
 // The knob centred on the origin.
@@ -831,7 +838,7 @@ void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap) const
 
 void Slider::paintScale(QPainter* painter) const
 {
-    const Track t = track();
+    const Track& t = track();
     const ScalePainter::Bar bar {m_direction, widgetWidth(),       widgetHeight(),    t.start,
                                  t.end,       t.length,      t.slitOffset, t.slitWidth};
     // Marks of values outside the range are left out.

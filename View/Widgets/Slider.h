@@ -110,6 +110,8 @@ protected:
 private:
     void resizeContent(const QRect& rect) override;
     void geometryChanged(bool sizeChanged) override;
+    // Where the knob runs, worked out from the size and the properties
+    // (layoutTrack()) and kept, so that a new value reads no property.
     struct Track
     {
         int start = 0;
@@ -117,6 +119,8 @@ private:
         int length = 0;
         int slitOffset = 0;
         int slitWidth = 0;
+        // The knob's side as its property gives it.
+        int knobWidth = 0;
     };
 
     void applyInitialProperties(const DictionaryType& properties);
@@ -139,7 +143,8 @@ private:
     void step(int by);
     void send(int value);
 
-    Track track() const;
+    const Track& track() const { return m_track; }
+    void layoutTrack();
     int alongExtent() const;
     QRectF slitRect() const;
     QPainterPath slitPath(bool inset) const;
@@ -175,6 +180,7 @@ private:
     // The scale texts' font, read when the properties change, not per paint.
     QFont m_scaleFont;
     int m_direction = 2;
+    Track m_track;
     std::string m_modelName;
     std::string m_parameterKey;
     // The parameter's whole table, shared with the other widgets showing it.

@@ -75,7 +75,9 @@ QRect drawnBounds(const QImage& image)
 // window system repaints (a page view's changed rectangles). The whole
 // rectangle when the engine has no system clip (an image, an effect's
 // offscreen drawing). The clip's rectangles are sorted in bands from top to
-// bottom, so only those of the bands crossing `rect` are read.
+// bottom, each band's from left to right: only the bands crossing `rect` are
+// visited, and in each only the rectangles from the first reaching `rect`'s
+// left edge (a page of many changed widgets has many in every band).
 QRect exposedPart(const QPainter& painter, const QRect& rect)
 {
     const QPaintEngine* engine = painter.paintEngine();
@@ -84,11 +86,19 @@ QRect exposedPart(const QPainter& painter, const QRect& rect)
     const QRegion clip = engine->systemClip();
     if (clip.isEmpty())
         return rect;
-    const QRect* first = std::lower_bound(clip.begin(), clip.end(), rect.top(),
-                                          [](const QRect& band, int top) { return band.bottom() < top; });
+    const QRect* const end = clip.end();
+    const QRect* band = std::lower_bound(clip.begin(), end, rect.top(),
+                                         [](const QRect& r, int top) { return r.bottom() < top; });
     QRect part;
-    for (const QRect* r = first; r != clip.end() && r->top() <= rect.bottom(); ++r)
-        part |= *r & rect;
+    while (band != end && band->top() <= rect.bottom()) {
+        const int top = band->top();
+        const QRect* const bandEnd = std::partition_point(band, end, [top](const QRect& r) { return r.top() == top; });
+        const QRect* r =
+            std::partition_point(band, bandEnd, [&rect](const QRect& q) { return q.right() < rect.left(); });
+        for (; r != bandEnd && r->left() <= rect.right(); ++r)
+            part |= *r & rect;
+        band = bandEnd;
+    }
     return part;
 }
 
@@ -253,12 +263,24 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
 void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
                                  const std::function<void(QPainter&)>& draw)
 {
-    const QRectF shown = part & rect;
+    QRectF shown = part & rect;
     if (shown.isEmpty())
         return;
     const Layer* layer = prepare(painter, rect, draw);
     if (!layer)
         return;
+    // On the usual page (items moved by whole pixels) only what the paint
+    // exposes of the part is copied: a bar lit far beyond the stretch a new
+    // value changed is not run through the repainted region's clip.
+    const QTransform& device = painter->deviceTransform();
+    if (painter->device() && painter->device()->devicePixelRatioF() == 1.0 && isWholePixelShift(device)) {
+        const QPointF shift(device.dx(), device.dy());
+        const QRect onDevice = shown.translated(shift).toAlignedRect();
+        const QRect exposed = exposedPart(*painter, onDevice);
+        if (exposed.isEmpty())
+            return;
+        shown &= QRectF(exposed).translated(-shift);
+    }
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
     painter->drawPixmap(shown, layer->pixmap,

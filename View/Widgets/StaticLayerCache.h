@@ -75,7 +75,8 @@ public:
     void paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
     // The same layer, but only its part under `part` (item coordinates) is
     // copied: a bar lit up to a value shows a part of its fully lit layer,
-    // cut by a rectangle instead of drawn anew under a clip path.
+    // cut by a rectangle instead of drawn anew under a clip path. As with
+    // paint(), only what the paint exposes of the part is copied.
     void paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
                    const std::function<void(QPainter&)>& draw);
     bool isCached() const { return !m_layers.empty(); }

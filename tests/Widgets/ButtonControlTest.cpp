@@ -555,3 +555,42 @@ TEST(RecallAddress, PrefixEndsAtTheFirstBlankElseTheFirstColon)
 
 } // namespace
 
+
+// A button whose border or size changed paints as a button made with the new
+// properties does: the look's rectangle is laid out again with every such
+// change, so a wider frame is never cut at the old one.
+TEST_F(ButtonFixture, AChangedBorderOrSizePaintsAsIfMadeWithIt)
+{
+    struct Change
+    {
+        const char* name;
+        std::vector<Values> keys;
+        std::function<void(Button&)> applied;
+    };
+    const std::vector<Change> changes {
+        {"border width", {{WIDGET_APPEARANCE_BORDERWIDTH, {12}}},
+         [](Button& b) { b.propertyChanged(WIDGET_APPEARANCE_BORDERWIDTH, 0, 12); }},
+        {"size", {{WIDGET_APPEARANCE_SIZEWIDTH, {140}}, {WIDGET_APPEARANCE_SIZEHEIGHT, {70}}},
+         [](Button& b) { b.setGeometry(QRect(10, 10, 140, 70)); }},
+    };
+    const Values solid {WIDGET_APPEARANCE_BORDERSTYLE, {text("ID_RESSTR_LISTS_BORDERSTYLE_SOLID")}};
+    const auto image = [](Button& b) {
+        return render(QSize(220, 160), [&](QPainter& painter) {
+            painter.translate(40, 40);
+            b.paint(&painter, nullptr, nullptr);
+        });
+    };
+    for (const Change& change : changes) {
+        build(buttonProperties(onOff, {"InCh/On"}, {solid}));
+        const QImage before = image(*button);
+        change.applied(*button);
+        std::vector<Values> keys = change.keys;
+        keys.push_back(solid);
+        std::unique_ptr<Button> made(
+            static_cast<Button*>(createWidget(buttonProperties(onOff, {"InCh/On"}, keys), true).release()));
+        processQueuedCalls();
+        const QImage after = image(*button);
+        EXPECT_NE(after, before) << change.name << " shows";
+        EXPECT_EQ(after, image(*made)) << change.name;
+    }
+}

@@ -13,6 +13,7 @@
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QGraphicsScene>
+#include <QPaintEngine>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,78 @@ TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
     layer.invalidate();
     paint(1);
     EXPECT_EQ(draws, 3);
+}
+
+// A device whose engine records the pixmap copies it is given, with a
+// system clip as a window's repaint has (the region it repaints).
+class CopyRecorder : public QPaintDevice
+{
+public:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF& target, const QPixmap&, const QRectF&) override { copies.push_back(target); }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<QRectF> copies;
+    };
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable Engine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 200;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDepth:
+            return 32;
+        default:
+            return 96;
+        }
+    }
+};
+
+// A part of a layer (a bar lit up to a value) is copied only where the
+// paint exposes it: the stretch a new value changed, not the whole lit bar
+// through the repainted region's clip; nothing when none of it is exposed.
+TEST(StaticLayerCache, APartIsCopiedOnlyWhereThePaintExposesIt)
+{
+    struct Case
+    {
+        const char* name;
+        QRegion exposed;
+        std::vector<QRectF> copies;
+    };
+    const QRectF bar(20, 10, 10, 100);
+    const std::vector<Case> cases {
+        {"no clip: the whole part", QRegion(), {QRectF(20, 30, 10, 80)}},
+        {"a stretch across the bar", QRegion(0, 48, 200, 16), {QRectF(20, 48, 10, 16)}},
+        {"two bands", QRegion(0, 40, 200, 8) + QRegion(0, 90, 200, 8), {QRectF(20, 40, 10, 58)}},
+        {"beside the bar", QRegion(100, 0, 50, 200), {}},
+        {"among other widgets' stretches",
+         QRegion(0, 48, 15, 16) + QRegion(25, 48, 100, 16) + QRegion(150, 48, 10, 16) + QRegion(0, 70, 18, 8) +
+             QRegion(32, 70, 8, 8) + QRegion(26, 100, 2, 4),
+         {QRectF(25, 48, 5, 56)}},
+        {"above the lit part", QRegion(0, 0, 200, 30), {}},
+    };
+    for (const Case& c : cases) {
+        StaticLayerCache layer;
+        CopyRecorder device;
+        QPainter painter(&device);
+        device.engine.setSystemClip(c.exposed);
+        layer.paintPart(&painter, bar, QRectF(20, 30, 10, 80), [](QPainter& p) { p.fillRect(QRectF(20, 10, 10, 100), Qt::red); });
+        painter.end();
+        EXPECT_EQ(device.engine.copies, c.copies) << c.name;
+    }
 }
 
 // A layer moved between offsets inside a pixel (a knob on a scaled view) is

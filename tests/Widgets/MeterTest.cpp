@@ -295,6 +295,48 @@ TEST_F(MeterFixture, ValuesRepaintOnlyTheChangedStretchAndReuseTheCachedLayers)
     scene.removeItem(meter.get());
 }
 
+// A meter whose bar width or size changed after it showed a value paints
+// that value as a meter made with the new properties does, and a new value
+// repaints the stretch where the bar now lies: the bar is laid out again
+// with every such change.
+TEST_F(MeterFixture, AChangedBarWidthOrSizeMovesTheBarAsIfMadeWithIt)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(DictionaryType&)> made;
+        std::function<void(Meter&)> applied;
+    };
+    const int along = barLength + 2 * margin;
+    const std::vector<Change> changes {
+        {"bar width", [](DictionaryType& p) { p.set(WIDGET_APPEARANCE_METER_BARWIDTH, 0, 40); },
+         [](Meter& m) { m.propertyChanged(WIDGET_APPEARANCE_METER_BARWIDTH, 0, 40); }},
+        {"size",
+         [&](DictionaryType& p) {
+             p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 100);
+             p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, along / 2);
+         },
+         [&](Meter& m) { m.setGeometry(QRect(0, 0, 100, along / 2)); }},
+    };
+    for (const Change& change : changes) {
+        std::unique_ptr<Meter> meter = build(properties(2));
+        report(105);
+        const QImage before = rendered(*meter);
+        const QRectF barBefore = meter->barArea();
+        change.applied(*meter);
+        DictionaryType p = properties(2);
+        change.made(p);
+        std::unique_ptr<Meter> made = build(p);
+        report(107);
+        EXPECT_NE(meter->barArea(), barBefore) << change.name;
+        EXPECT_EQ(meter->barArea(), made->barArea()) << change.name;
+        EXPECT_EQ(meter->litRect(), made->litRect()) << change.name;
+        EXPECT_EQ(rendered(*meter).size(), rendered(*made).size()) << change.name;
+        EXPECT_EQ(rendered(*meter), rendered(*made)) << change.name;
+        EXPECT_NE(rendered(*meter), before) << change.name;
+    }
+}
+
 TEST_F(MeterFixture, AnUnassignedMeterShowsNotAssignedAndNeverMoves)
 {
     auto meter = build(properties(2, ""));

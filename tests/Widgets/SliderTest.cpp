@@ -449,3 +449,53 @@ TEST_F(SliderFixture, AValueRepaintsOnlyTheKnobsStretch)
         view.viewport()->removeEventFilter(&painted);
     }
 }
+
+// A slider whose knob, slit, direction or size changed after it showed a
+// value paints that value as a slider made with the new properties does:
+// the track is laid out again with every such change.
+TEST_F(SliderFixture, AChangedPropertyOrSizeMovesTheKnobAndTheLitPartAsIfMadeWithIt)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(DictionaryType&)> made;
+        std::function<void(Slider&)> applied;
+    };
+    const std::string horizontal = "ID_RESSTR_LISTS_DIRECTION_POSITIVENINETYDEGREES";
+    const std::vector<Change> changes {
+        {"knob width", [](DictionaryType& p) { p.set(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH, 0, 50); },
+         [](Slider& s) { s.propertyChanged(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH, 0, 50); }},
+        {"slit width", [](DictionaryType& p) { p.set(WIDGET_APPEARANCE_SLIDER_SLITWIDTH, 0, 24); },
+         [](Slider& s) { s.propertyChanged(WIDGET_APPEARANCE_SLIDER_SLITWIDTH, 0, 24); }},
+        {"direction", [&](DictionaryType& p) { p.set(WIDGET_APPEARANCE_DIRECTION, 0, horizontal); },
+         [&](Slider& s) { s.propertyChanged(WIDGET_APPEARANCE_DIRECTION, 0, horizontal); }},
+        {"size",
+         [](DictionaryType& p) {
+             p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 90);
+             p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 200);
+         },
+         [](Slider& s) { s.setGeometry(QRect(50, 50, 90, 200)); }},
+    };
+    const auto image = [](Slider& s) {
+        return render(QSize(420, 420), [&](QPainter& painter) {
+            painter.translate(110, 60);
+            s.paint(&painter, nullptr, nullptr);
+        });
+    };
+    for (const Change& change : changes) {
+        build(properties());
+        report(0, -1000);
+        const QImage before = image(*slider);
+        change.applied(*slider);
+        DictionaryType p = properties();
+        change.made(p);
+        std::unique_ptr<Slider> made(static_cast<Slider*>(createWidget(p, true).release()));
+        processQueuedCalls();
+        report(0, -1000);
+        EXPECT_EQ(slider->knobPosition(), made->knobPosition()) << change.name;
+        EXPECT_EQ(slider->trackLength(), made->trackLength()) << change.name;
+        const QImage after = image(*slider);
+        EXPECT_NE(after, before) << change.name << " shows";
+        EXPECT_EQ(after, image(*made)) << change.name;
+    }
+}
