@@ -204,11 +204,16 @@ void ControlParameter::takeFrame()
         m_scheduled = false;
     }
     // A delegate may end the widget (and this binding) while it handles a
-    // value: then the rest is dropped.
-    const QPointer<ControlParameter> alive(this);
-    for (const Pending& value : values) {
-        if (!alive)
+    // value: then the rest is dropped. Nothing of this binding is touched
+    // after the last value, so a single value (the usual frame) needs no
+    // watch.
+    QPointer<ControlParameter> alive;
+    if (values.size() > 1)
+        alive = this;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0 && !alive)
             return;
+        const Pending& value = values[i];
         switch (value.kind) {
         case Pending::RawValue:
             m_delegate->rawValueChanged(this, m_index, value.value, value.text);
