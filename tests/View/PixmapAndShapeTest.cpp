@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,87 @@ TEST(DropShadowEffect, KeepsTheBlurredShadowUntilTheItemOrTheShadowChanges)
                   shown.copy(ShadowPair::half, 0, ShadowPair::half, shown.height()))
             << c.change << ": the kept shadow looks as Qt's";
     }
+}
+
+// The kept shadow is Qt's pixel for pixel whatever the picture's size and
+// place (odd or even, so the blur's reduced copy starts on either side of a
+// pixel), the shadow's offset and blur radius (below 4 Qt blurs at full
+// size), the margin steps and the view's scale.
+TEST(DropShadowEffect, KeptShadowLooksAsQtsForEveryGeometry)
+{
+    struct Case
+    {
+        QRectF box;
+        QPointF offset;
+        qreal radius;
+        int marginSteps;
+        qreal scale;
+    };
+    const Case cases[] = {
+        {{10, 60, 40, 30}, {2, 2}, 5, 0, 1},      {{11, 61, 41, 31}, {2, 2}, 5, 0, 1},
+        {{13, 58, 7, 9}, {-2, -2}, 5, 0, 1},      {{10, 60, 40, 30}, {0, -2}, 5, 2, 1},
+        {{10.5, 60.25, 40, 30}, {-2, 0}, 5, 0, 1}, {{10, 60, 40, 30}, {2, 2}, 3, 0, 1},
+        {{10, 60, 40, 30}, {3, -1}, 7, 1, 1},     {{10, 60, 40, 30}, {2, 2}, 5, 0, 1.5},
+        {{11, 61, 41, 31}, {-2, 2}, 5, 1, 0.6},  {{20, 70, 1, 1}, {2, 2}, 5, 0, 1},
+    };
+    constexpr int half = 150;
+    for (const Case& c : cases) {
+        QGraphicsScene scene(0, 0, 2 * half, 160);
+        Common::GraphicsDropShadowEffectEx* effects[2] {};
+        for (int side = 0; side < 2; ++side) {
+            auto* item = scene.addRect(c.box.translated(side * half, 0), Qt::NoPen, QColor(200, 40, 40));
+            effects[side] = side == 0 ? new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_NONE")
+                                      : new BlurredEveryPaint("ID_RESSTR_LISTS_EFFECT_NONE");
+            effects[side]->setOffset(c.offset);
+            effects[side]->setBlurRadius(c.radius);
+            effects[side]->setMarginSteps(c.marginSteps);
+            item->setGraphicsEffect(effects[side]);
+        }
+        const QSize size(qCeil(2 * half * c.scale), qCeil(160 * c.scale));
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        for (int paint = 0; paint < 2; ++paint) {
+            shown.fill(Qt::white);
+            QPainter painter(&shown);
+            painter.scale(c.scale, c.scale);
+            // Each half on its own, so that neither effect's drawing reaches
+            // into the other's.
+            for (int side = 0; side < 2; ++side) {
+                painter.save();
+                painter.setClipRect(QRectF(side * half, 0, half, 160));
+                scene.render(&painter, QRectF(0, 0, 2 * half, 160), QRectF(0, 0, 2 * half, 160));
+                painter.restore();
+            }
+        }
+        const QString name = QStringLiteral("%1,%2 %3x%4 offset %5,%6 radius %7 steps %8 scale %9")
+                                 .arg(c.box.x()).arg(c.box.y()).arg(c.box.width()).arg(c.box.height())
+                                 .arg(c.offset.x()).arg(c.offset.y()).arg(c.radius).arg(c.marginSteps).arg(c.scale);
+        EXPECT_EQ(effects[0]->shadowBuilds(), 1) << name.toStdString();
+        const int width = int(half * c.scale);
+        const QImage left = shown.copy(0, 0, width, size.height());
+        const QImage right = shown.copy(size.width() - width, 0, width, size.height());
+        EXPECT_NE(left, QImage(left.size(), left.format())) << name.toStdString();
+        EXPECT_EQ(left, right) << name.toStdString() << ": the kept shadow looks as Qt's";
+    }
+}
+
+// What is kept of the shadow of a large opaque box is the ring the box does
+// not hide, not a copy of the box's whole padded area.
+TEST(DropShadowEffect, KeepsOnlyTheRingAroundAnOpaqueBox)
+{
+    QGraphicsScene scene(0, 0, 400, 300);
+    auto* item = scene.addRect(QRectF(60, 80, 200, 150), Qt::NoPen, QColor(232, 234, 238));
+    auto* effect = new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT");
+    item->setGraphicsEffect(effect);
+    QImage shown(400, 300, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    scene.render(&painter, QRectF(shown.rect()), QRectF(shown.rect()));
+    const QRect padded = effect->boundingRectFor(item->boundingRect()).toAlignedRect();
+    ASSERT_EQ(effect->shadowBuilds(), 1);
+    // The padded area less the opaque box (its outline pixel may be blended).
+    const qint64 ring = qint64(padded.width()) * padded.height() - qint64(200 - 2) * (150 - 2);
+    EXPECT_GT(effect->keptShadowPixels(), 0);
+    EXPECT_LE(effect->keptShadowPixels(), ring);
 }
 
 // Under the opaque middle of an item's picture no shadow can show: the kept

@@ -19,6 +19,7 @@ namespace {
 // What one read asks the socket for at least; the buffer holds a whole
 // line of the largest length and one such read behind it.
 constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kBufferSize = DAZCommunication::kMaxLineLength + kReadSize;
 
 } // namespace
 
@@ -101,14 +102,14 @@ int DAZCommunication::receive(Socket&, std::vector<char>& line)
 
 bool DAZCommunication::messageWaiting() const
 {
-    return m_end > m_begin && std::memchr(m_buffer.data() + m_begin, '\n', m_end - m_begin) != nullptr;
+    return m_end > m_begin && std::memchr(m_buffer.get() + m_begin, '\n', m_end - m_begin) != nullptr;
 }
 
 bool DAZCommunication::readLine(std::string_view& line)
 {
     for (;;) {
         if (const char* newline = findNewline()) {
-            const char* start = m_buffer.data() + m_begin;
+            const char* start = m_buffer.get() + m_begin;
             const auto length = static_cast<std::size_t>(newline - start) + 1;
             if (length > kMaxLineLength)
                 return false;
@@ -127,31 +128,31 @@ const char* DAZCommunication::findNewline()
     if (m_searched == m_end)
         return nullptr;
     const char* found = static_cast<const char*>(
-        std::memchr(m_buffer.data() + m_searched, '\n', m_end - m_searched));
-    m_searched = found ? static_cast<std::size_t>(found - m_buffer.data()) : m_end;
+        std::memchr(m_buffer.get() + m_searched, '\n', m_end - m_searched));
+    m_searched = found ? static_cast<std::size_t>(found - m_buffer.get()) : m_end;
     return found;
 }
 
 bool DAZCommunication::fill()
 {
-    if (m_buffer.empty()) {
+    if (!m_buffer) {
         // The buffer is taken only once the device has sent something: a
         // peer that never answers costs none. Taken on the receive thread,
         // it would otherwise stay with that thread's allocator arena after
         // each connection that timed out, connection after connection.
         if (!waitForBytes())
             return false;
-        m_buffer.resize(kMaxLineLength + kReadSize);
+        m_buffer.reset(new char[kBufferSize]);
     }
     // The unread bytes move to the front when the room behind them runs short.
-    if (m_buffer.size() - m_end < kReadSize) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+    if (kBufferSize - m_end < kReadSize) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_searched -= m_begin;
         m_begin = 0;
     }
     for (;;) {
-        const ssize_t got = socket().receive(m_buffer.data() + m_end, m_buffer.size() - m_end, MSG_DONTWAIT);
+        const ssize_t got = socket().receive(m_buffer.get() + m_end, kBufferSize - m_end, MSG_DONTWAIT);
         if (got > 0) {
             const ProtocolTimeouts::Clock::time_point now = m_now();
             m_end += static_cast<std::size_t>(got);

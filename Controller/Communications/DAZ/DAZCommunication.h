@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -107,7 +108,10 @@ private:
     // When the last byte came (or the connection was opened); the receive
     // thread alone uses it after initialize.
     ProtocolTimeouts::Clock::time_point m_lastByte;
-    std::vector<char> m_buffer;
+    // Taken once, kMaxLineLength plus one read's size, and not cleared:
+    // only the bytes received are ever read, and the pages of the buffer
+    // are touched only as far as the device's lines fill it.
+    std::unique_ptr<char[]> m_buffer;
     // The buffered bytes not yet handed out are [m_begin, m_end); those up to
     // m_searched hold no newline.
     std::size_t m_begin = 0;

@@ -83,6 +83,14 @@ void GraphicsDropShadowEffectEx::setEffect(const std::string& effectId)
         setOffset(found->second);
 }
 
+qint64 GraphicsDropShadowEffectEx::keptShadowPixels() const
+{
+    qint64 pixels = 0;
+    for (const ShadowPart& part : m_shadowParts)
+        pixels += qint64(part.image.width()) * part.image.height();
+    return pixels;
+}
+
 void GraphicsDropShadowEffectEx::setMarginSteps(int steps)
 {
     if (steps == m_marginSteps)
@@ -117,39 +125,64 @@ void GraphicsDropShadowEffectEx::draw(QPainter* painter)
     if (source.isNull())
         return;
     const ShadowKey key {source.cacheKey(), color(), offset(), blurRadius()};
-    if (m_shadow.isNull() || !(key == m_shadowKey)) {
+    if (!m_hasShadow || !(key == m_shadowKey)) {
         ++m_shadowBuilds;
-        QImage alpha(source.size(), QImage::Format_ARGB32_Premultiplied);
-        alpha.setDevicePixelRatio(source.devicePixelRatioF());
-        alpha.fill(0);
-        {
-            QPainter shift(&alpha);
-            shift.setCompositionMode(QPainter::CompositionMode_Source);
-            shift.drawPixmap(offset(), source);
-        }
-        QImage blurred(alpha.size(), QImage::Format_ARGB32_Premultiplied);
-        blurred.setDevicePixelRatio(source.devicePixelRatioF());
-        blurred.fill(0);
-        {
-            QPainter blur(&blurred);
-            qt_blurImage(&blur, alpha, blurRadius(), false, true, 0);
-        }
-        {
-            QPainter tint(&blurred);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(blurred.rect(), color());
-        }
-        m_shadow = std::move(blurred);
+        buildShadow(source);
         m_shadowKey = key;
-        m_shadowParts = visibleShadowParts(source);
+        m_hasShadow = true;
     }
     const QTransform restore = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    const qreal ratio = m_shadow.devicePixelRatioF();
-    for (const QRect& part : m_shadowParts)
-        painter->drawImage(QPointF(position) + QPointF(part.topLeft()) / ratio, m_shadow, part);
+    const qreal ratio = source.devicePixelRatioF();
+    for (const ShadowPart& part : qAsConst(m_shadowParts))
+        painter->drawImage(QPointF(position) + QPointF(part.place.topLeft()) / ratio, part.image);
     painter->drawPixmap(position, source);
     painter->setWorldTransform(restore);
+}
+
+// The item's picture's alpha, offset and blurred by Qt's own blur, then
+// tinted with the shadow colour: the blur is run over the picture's whole
+// padded rectangle, as Qt's effect does (its edges decide where the blur is
+// cut off), but the blurred shadow is enlarged, tinted and kept only in the
+// parts the picture does not hide. For a large opaque widget that is a thin
+// ring around it instead of a second copy of its whole area.
+void GraphicsDropShadowEffectEx::buildShadow(const QPixmap& source)
+{
+    const qreal ratio = source.devicePixelRatioF();
+    QImage alpha(source.size(), QImage::Format_ARGB32_Premultiplied);
+    alpha.setDevicePixelRatio(ratio);
+    alpha.fill(0);
+    {
+        QPainter shift(&alpha);
+        shift.setCompositionMode(QPainter::CompositionMode_Source);
+        shift.drawPixmap(offset(), source);
+    }
+    // Without a painter Qt's blur leaves its result in the image, at half
+    // the size when it blurred a reduced copy; it is drawn back enlarged
+    // the way the blur itself draws it, one kept part at a time.
+    QImage blurred = alpha;
+    qt_blurImage(nullptr, blurred, blurRadius(), false, true, 0);
+    const qreal enlarge = blurred.size() == alpha.size() ? 1.0 : 2.0;
+    const QRect drawn(QPoint(0, 0), blurred.size() / blurred.devicePixelRatioF());
+    m_shadowParts.clear();
+    for (const QRect& place : visibleShadowParts(source)) {
+        QImage image(place.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(0);
+        {
+            QPainter enlarged(&image);
+            enlarged.translate(-QPointF(place.topLeft()) / ratio);
+            enlarged.scale(enlarge, enlarge);
+            enlarged.setRenderHint(QPainter::SmoothPixmapTransform);
+            enlarged.drawImage(drawn, blurred);
+        }
+        {
+            QPainter tint(&image);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(image.rect(), color());
+        }
+        m_shadowParts.push_back({place, std::move(image)});
+    }
 }
 
 // Where the picture is opaque it hides the shadow under it wholly: only the
@@ -161,7 +194,7 @@ QVector<QRect> GraphicsDropShadowEffectEx::visibleShadowParts(const QPixmap& sou
     if (picture.format() != QImage::Format_ARGB32_Premultiplied && picture.format() != QImage::Format_ARGB32 &&
         picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QRegion visible(m_shadow.rect());
+    QRegion visible(QRect(QPoint(0, 0), source.size()));
     visible -= opaqueBand(picture, Qt::Horizontal);
     visible -= opaqueBand(picture, Qt::Vertical);
     return QVector<QRect>(visible.begin(), visible.end());

@@ -21,8 +21,8 @@ namespace Common {
 // the item's own picture changed (the item was updated, resized or moved to
 // another scale) or the shadow's colour, offset or blur radius changed, not
 // when the item is merely repainted because something near it changed; and
-// it is drawn only where the item's picture does not hide it. The pixels are
-// those of QGraphicsDropShadowEffect.
+// it is kept and drawn only where the item's picture does not hide it. The
+// pixels are those of QGraphicsDropShadowEffect.
 class GraphicsDropShadowEffectEx : public QGraphicsDropShadowEffect
 {
 public:
@@ -39,6 +39,8 @@ public:
 
     // How often the shadow was blurred (for tests of the caching).
     int shadowBuilds() const { return m_shadowBuilds; }
+    // How many pixels of blurred shadow are kept (for tests of its size).
+    qint64 keptShadowPixels() const;
 
 protected:
     void draw(QPainter* painter) override;
@@ -58,12 +60,21 @@ private:
         }
     };
 
+    // A kept piece of the blurred, tinted shadow and its place in the
+    // item's padded picture (device pixels).
+    struct ShadowPart
+    {
+        QRect place;
+        QImage image;
+    };
+
+    void buildShadow(const QPixmap& source);
     // The parts of the shadow the item's picture does not hide.
     QVector<QRect> visibleShadowParts(const QPixmap& source) const;
 
     ShadowKey m_shadowKey;
-    QImage m_shadow;
-    QVector<QRect> m_shadowParts;
+    bool m_hasShadow = false;
+    QVector<ShadowPart> m_shadowParts;
     int m_shadowBuilds = 0;
     int m_marginSteps = 0;
 };
