@@ -19,12 +19,19 @@
 //     250 connections to the same simulators and sends the same keep-alive
 //     on the same 8 s period. Both are sampled over the same windows; the
 //     ratio is kiosk over baseline.
+// The demo's baseline, sampled beside the kiosk in the same windows: a plain
+// program (PlainStatusPoller, this program started again) that asks the
+// demo's AV receiver simulator for the same status cycle the kiosk asks of
+// it (the receiver's protocol polls it all the time: ten requests, one at a
+// time, 10 ms apart, the next cycle 250 ms after the last answer), on a
+// connection of its own. Its ratio is the whole kiosk over that poll alone.
 // The addresses are fixed, so run it in a network namespace of its own:
 //   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/idle_devices_bench'
 // Per case it prints the ten threads that woke most (averaged over the
 // rounds) and each round's load average.
 
 #include "bench/PlainKeepAliveHolder.h"
+#include "bench/PlainStatusPoller.h"
 #include "bench/RestSampler.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "tools/demofile/DemoDevices.h"
@@ -70,6 +77,25 @@ constexpr std::uint16_t kDazPort = devsim::SimulatorOptions::kDefaultPort;
 constexpr auto kDazKeepAlivePeriod = 8000ms;
 constexpr std::int32_t kMixersPageId = 100;
 const char* const kPlainKeepAlives = "--plain-keepalives";
+const char* const kPlainStatusPoll = "--plain-status-poll";
+// The receiver's status cycle as the kiosk asks it of the demo receiver: the
+// status of each of its two zones, the three players' play information, the
+// network list's first page and the favourites of the network and of each
+// tuner band.
+const char* const kStatusCycle[] = {
+    "/KorvanExtendedControl/v1/main/getStatus",
+    "/KorvanExtendedControl/v1/zone2/getStatus",
+    "/KorvanExtendedControl/v1/cd/getPlayInfo",
+    "/KorvanExtendedControl/v1/tuner/getPlayInfo",
+    "/KorvanExtendedControl/v1/netusb/getPlayInfo",
+    "/KorvanExtendedControl/v1/netusb/getListInfo?index=0&input=net_radio&size=8",
+    "/KorvanExtendedControl/v1/netusb/getPresetInfo",
+    "/KorvanExtendedControl/v1/tuner/getPresetInfo?band=am",
+    "/KorvanExtendedControl/v1/tuner/getPresetInfo?band=fm",
+    "/KorvanExtendedControl/v1/tuner/getPresetInfo?band=dab",
+};
+constexpr auto kStatusGap = 10ms;
+constexpr auto kStatusIdle = 251ms;
 
 enum class Case { Demo, DemoWithoutKxc, Daz250 };
 
@@ -193,6 +219,8 @@ struct AtRest
         }
         if (which == Case::Daz250 && !startHolder())
             return;
+        if (which == Case::Demo && !startPoller())
+            return;
         std::this_thread::sleep_for(kSettle);
     }
 
@@ -269,6 +297,20 @@ struct AtRest
                 error = "the plain keep-alive holder did not connect to " + mixer->options().address;
                 return false;
             }
+        }
+        return true;
+    }
+
+    bool startPoller()
+    {
+        QStringList arguments = {QString::fromLatin1(kPlainStatusPoll)};
+        for (const char* target : kStatusCycle)
+            arguments << QString::fromLatin1(target);
+        holder.setProcessChannelMode(QProcess::ForwardedChannels);
+        holder.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!holder.waitForStarted(10000)) {
+            error = "the plain status poller did not start";
+            return false;
         }
         return true;
     }
@@ -354,6 +396,9 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
             state.SkipWithError(rest.error.c_str());
             return;
         }
+        const char* const baseline = which == Case::Daz250 ? "plain keep-alives"
+                                     : which == Case::Demo ? "plain status poll"
+                                                           : nullptr;
         RestSampler kiosk(pid_t(rest.kiosk.processId()));
         RestSampler holder(pid_t(rest.holder.processId()));
         std::vector<RestSampler::Window> kioskWindows;
@@ -361,7 +406,7 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
         std::vector<double> kioskCpu, kioskWakes, holderCpu, holderWakes, ratios;
         for (int round = 0, count = rounds(); round < count; ++round) {
             kiosk.begin();
-            if (which == Case::Daz250)
+            if (baseline)
                 holder.begin();
             std::this_thread::sleep_for(kWindow);
             kioskWindows.push_back(kiosk.end());
@@ -369,12 +414,12 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
             kioskWakes.push_back(kioskWindows.back().wakesPerSecond());
             std::printf("round %d: kiosk %.2f %% of a core, %.1f wake-ups/s", round + 1, kioskCpu.back(),
                         kioskWakes.back());
-            if (which == Case::Daz250) {
+            if (baseline) {
                 holderWindows.push_back(holder.end());
                 holderCpu.push_back(100 * holderWindows.back().cpuShare);
                 holderWakes.push_back(holderWindows.back().wakesPerSecond());
                 ratios.push_back(holderCpu.back() > 0 ? kioskCpu.back() / holderCpu.back() : 0);
-                std::printf("; plain keep-alives %.2f %%, %.1f wake-ups/s", holderCpu.back(), holderWakes.back());
+                std::printf("; %s %.2f %%, %.1f wake-ups/s", baseline, holderCpu.back(), holderWakes.back());
             }
             std::printf("; load average %s\n", RestSampler::loadAverage().c_str());
             std::fflush(stdout);
@@ -383,11 +428,11 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
         setSpread(state, "wakes_per_s", kioskWakes);
         state.counters["threads"] = double(kioskWindows.back().threadCount);
         printBusiest("kiosk", kioskWindows);
-        if (which == Case::Daz250) {
+        if (baseline) {
             setSpread(state, "plain_cpu_pct", holderCpu);
             state.counters["plain_wakes_per_s_median"] = median(holderWakes);
             setSpread(state, "ratio", ratios);
-            printBusiest("plain keep-alives", holderWindows);
+            printBusiest(baseline, holderWindows);
         }
         state.SetLabel("load average " + RestSampler::loadAverage());
     }
@@ -407,6 +452,12 @@ int main(int argc, char** argv)
     if (argc >= 2 && std::strcmp(argv[1], kPlainKeepAlives) == 0)
         return PlainKeepAliveHolder(std::vector<std::string>(argv + 2, argv + argc), kDazPort, kDazKeepAlivePeriod)
             .run();
+    if (argc >= 2 && std::strcmp(argv[1], kPlainStatusPoll) == 0) {
+        const DemoDevices::Entry& receiver = DemoDevices::entry(DemoDevices::KxcReceiver);
+        return PlainStatusPoller(receiver.address, DemoDevices::KxcPort,
+                                 std::vector<std::string>(argv + 2, argv + argc), kStatusGap, kStatusIdle)
+            .run();
+    }
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

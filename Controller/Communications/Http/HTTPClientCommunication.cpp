@@ -67,9 +67,23 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
     auto stallDeadline = Clock::now() + kStallLimit;
     const auto deadline = [&] { return std::min(stallDeadline, exchangeDeadline); };
     std::size_t waiting = 0; // bytes seen waiting in the socket the parser could not use yet
+    // Waits for bytes to read; false when the exchange is over.
+    const auto waitForBytes = [&] {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
+        return ready == Socket::WaitResult::Ready || (ready == Socket::WaitResult::TimedOut && left > kLongestWait);
+    };
+    // The answer is seldom there the moment the request has gone: wait for
+    // it before the first look.
+    bool wait = true;
     while (!framer.is_done() && !framer.endsWithHeader()) {
         if (stopRequested() || Clock::now() >= exchangeDeadline)
             return -1;
+        if (wait && !waitForBytes())
+            return -1;
+        wait = false;
         // Peek first and take out only what the parser used, so bytes of
         // a following response stay in the socket.
         const ssize_t peeked = socket.peek(window.data(), window.size());
@@ -78,22 +92,26 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
         if (peeked < 0) {
             if (!Socket::isWouldBlock(errno))
                 return -1;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now());
-            if (left.count() <= 0)
-                return -1;
-            const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
-            if (ready != Socket::WaitResult::Ready && (ready != Socket::WaitResult::TimedOut || left <= kLongestWait))
-                return -1;
+            wait = true;
             continue;
         }
-        boost::beast::error_code error;
-        const std::size_t used = framer.put(boost::asio::buffer(window.data(), static_cast<std::size_t>(peeked)), error);
-        if (error && error != http::error::need_more)
-            return -1;
-        if (used > 0) {
-            // The first bytes the parser takes are the whole header.
-            if (message.empty() && used > kHeaderLimit)
+        // The parser takes the header first, then as much of the body as
+        // it may: both out of the one look, then out of the socket at once.
+        std::size_t used = 0;
+        while (used < static_cast<std::size_t>(peeked) && !framer.is_done() && !framer.endsWithHeader()) {
+            boost::beast::error_code error;
+            const std::size_t taken =
+                framer.put(boost::asio::buffer(window.data() + used, static_cast<std::size_t>(peeked) - used), error);
+            if (error && error != http::error::need_more)
                 return -1;
+            if (taken == 0)
+                break;
+            // The first bytes the parser takes are the whole header.
+            if (message.empty() && used == 0 && taken > kHeaderLimit)
+                return -1;
+            used += taken;
+        }
+        if (used > 0) {
             if (socket.receive(window.data(), used, MSG_DONTWAIT) != static_cast<ssize_t>(used))
                 return -1;
             message.insert(message.end(), window.data(), window.data() + used);
