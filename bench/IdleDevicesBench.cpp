@@ -1,5 +1,6 @@
 // What the running kiosk costs at rest, measured from outside: its CPU share
-// (user + system time over the window, from /proc) and how often each of its
+// (user + system time over the window, from /proc, and the finer run time
+// the scheduler counts for its threads) and how often each of its
 // threads wakes (voluntary + involuntary context switches per second, from
 // /proc/<pid>/task/*/status), over windows of kWindow after the links have
 // settled; the median and the spread of at least three windows (more when
@@ -403,7 +404,7 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
         RestSampler holder(pid_t(rest.holder.processId()));
         std::vector<RestSampler::Window> kioskWindows;
         std::vector<RestSampler::Window> holderWindows;
-        std::vector<double> kioskCpu, kioskWakes, holderCpu, holderWakes, ratios;
+        std::vector<double> kioskCpu, kioskRun, kioskWakes, holderCpu, holderRun, holderWakes, ratios;
         for (int round = 0, count = rounds(); round < count; ++round) {
             kiosk.begin();
             if (baseline)
@@ -411,25 +412,31 @@ void BM_KioskAtRest(benchmark::State& state, Case which)
             std::this_thread::sleep_for(kWindow);
             kioskWindows.push_back(kiosk.end());
             kioskCpu.push_back(100 * kioskWindows.back().cpuShare);
+            kioskRun.push_back(100 * kioskWindows.back().runShare);
             kioskWakes.push_back(kioskWindows.back().wakesPerSecond());
-            std::printf("round %d: kiosk %.2f %% of a core, %.1f wake-ups/s", round + 1, kioskCpu.back(),
-                        kioskWakes.back());
+            std::printf("round %d: kiosk %.2f %% of a core (run time %.3f %%), %.1f wake-ups/s", round + 1,
+                        kioskCpu.back(), kioskRun.back(), kioskWakes.back());
             if (baseline) {
                 holderWindows.push_back(holder.end());
                 holderCpu.push_back(100 * holderWindows.back().cpuShare);
+                holderRun.push_back(100 * holderWindows.back().runShare);
                 holderWakes.push_back(holderWindows.back().wakesPerSecond());
-                ratios.push_back(holderCpu.back() > 0 ? kioskCpu.back() / holderCpu.back() : 0);
-                std::printf("; %s %.2f %%, %.1f wake-ups/s", baseline, holderCpu.back(), holderWakes.back());
+                // Taken on the finer run times.
+                ratios.push_back(holderRun.back() > 0 ? kioskRun.back() / holderRun.back() : 0);
+                std::printf("; %s %.2f %% (run time %.3f %%), %.1f wake-ups/s", baseline, holderCpu.back(),
+                            holderRun.back(), holderWakes.back());
             }
             std::printf("; load average %s\n", RestSampler::loadAverage().c_str());
             std::fflush(stdout);
         }
         setSpread(state, "cpu_pct", kioskCpu);
+        setSpread(state, "run_pct", kioskRun);
         setSpread(state, "wakes_per_s", kioskWakes);
         state.counters["threads"] = double(kioskWindows.back().threadCount);
         printBusiest("kiosk", kioskWindows);
         if (baseline) {
             setSpread(state, "plain_cpu_pct", holderCpu);
+            setSpread(state, "plain_run_pct", holderRun);
             state.counters["plain_wakes_per_s_median"] = median(holderWakes);
             setSpread(state, "ratio", ratios);
             printBusiest(baseline, holderWindows);

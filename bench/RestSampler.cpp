@@ -72,6 +72,12 @@ RestSampler::Window RestSampler::end() const
         return window;
     window.cpuShare = (last.cpuSeconds - start_.cpuSeconds) / window.seconds;
     window.threadCount = last.switches.size();
+    unsigned long long ran = 0;
+    for (const auto& [tid, nanoseconds] : last.runNanoseconds) {
+        const auto before = start_.runNanoseconds.find(tid);
+        ran += nanoseconds - (before == start_.runNanoseconds.end() ? 0 : before->second);
+    }
+    window.runShare = double(ran) / 1e9 / window.seconds;
     for (const auto& [tid, count] : last.switches) {
         const auto before = start_.switches.find(tid);
         if (before == start_.switches.end())
@@ -95,6 +101,10 @@ RestSampler::Snapshot RestSampler::take() const
             continue; // the thread ended meanwhile
         const pid_t tid = pid_t(std::stol(task.path().filename().string()));
         snapshot.switches[tid] = contextSwitches(status);
+        // The first field of schedstat: nanoseconds spent running.
+        const std::string schedstat = readWhole(folder + "/schedstat");
+        if (!schedstat.empty())
+            snapshot.runNanoseconds[tid] = std::stoull(schedstat);
         std::string name = readWhole(folder + "/comm");
         if (!name.empty() && name.back() == '\n')
             name.pop_back();
