@@ -75,9 +75,7 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
         const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
         return ready == Socket::WaitResult::Ready || (ready == Socket::WaitResult::TimedOut && left > kLongestWait);
     };
-    // The answer is seldom there the moment the request has gone: wait for
-    // it before the first look.
-    bool wait = true;
+    bool wait = false; // callers wait for the first bytes themselves
     while (!framer.is_done() && !framer.endsWithHeader()) {
         if (stopRequested() || Clock::now() >= exchangeDeadline)
             return -1;
