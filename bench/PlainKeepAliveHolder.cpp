@@ -1,10 +1,9 @@
 #include "bench/PlainKeepAliveHolder.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "bench/PlainConnection.h"
+
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,23 +13,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int connectTo(const std::string& address, std::uint16_t port)
-{
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1)
-        return -1;
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return -1;
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
 
 } // namespace
 
@@ -45,7 +27,7 @@ int PlainKeepAliveHolder::run()
     std::vector<pollfd> links;
     std::vector<Clock::time_point> due;
     for (const std::string& address : addresses_) {
-        const int socket = connectTo(address, port_);
+        const int socket = PlainConnection::open(address, port_);
         if (socket < 0) {
             std::fprintf(stderr, "plain keep-alives: cannot connect to %s\n", address.c_str());
             return 1;

@@ -1,12 +1,11 @@
 #include "bench/PlainStatusPoller.h"
 
+#include "bench/PlainConnection.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +21,8 @@ PlainStatusPoller::PlainStatusPoller(std::string address, std::uint16_t port, st
 
 int PlainStatusPoller::run()
 {
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port_);
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0 || ::inet_pton(AF_INET, address_.c_str(), &peer.sin_addr) != 1 ||
-        ::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    const int socket = PlainConnection::open(address_, port_);
+    if (socket < 0) {
         std::fprintf(stderr, "plain status poll: cannot connect to %s\n", address_.c_str());
         return 1;
     }

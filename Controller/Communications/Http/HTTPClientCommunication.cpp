@@ -67,21 +67,9 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
     auto stallDeadline = Clock::now() + kStallLimit;
     const auto deadline = [&] { return std::min(stallDeadline, exchangeDeadline); };
     std::size_t waiting = 0; // bytes seen waiting in the socket the parser could not use yet
-    // Waits for bytes to read; false when the exchange is over.
-    const auto waitForBytes = [&] {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
-        return ready == Socket::WaitResult::Ready || (ready == Socket::WaitResult::TimedOut && left > kLongestWait);
-    };
-    bool wait = false; // callers wait for the first bytes themselves
     while (!framer.is_done() && !framer.endsWithHeader()) {
         if (stopRequested() || Clock::now() >= exchangeDeadline)
             return -1;
-        if (wait && !waitForBytes())
-            return -1;
-        wait = false;
         // Peek first and take out only what the parser used, so bytes of
         // a following response stay in the socket.
         const ssize_t peeked = socket.peek(window.data(), window.size());
@@ -90,7 +78,12 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
         if (peeked < 0) {
             if (!Socket::isWouldBlock(errno))
                 return -1;
-            wait = true;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline() - Clock::now());
+            if (left.count() <= 0)
+                return -1;
+            const Socket::WaitResult ready = socket.waitReadable(std::min(left, kLongestWait));
+            if (ready != Socket::WaitResult::Ready && (ready != Socket::WaitResult::TimedOut || left <= kLongestWait))
+                return -1;
             continue;
         }
         // The parser takes the header first, then as much of the body as
