@@ -389,6 +389,23 @@ TEST_F(ListButtonFixture, ContactNumberFollowsTheDefaultKind)
     EXPECT_EQ(control.contactNumber(1), "");
 }
 
+// Both call lists may always be dialled: offline, empty or full.
+TEST_F(ListButtonFixture, ContactsAndRecentCallsAreAlwaysCallable)
+{
+    for (const bool online : {false, true}) {
+        auto& contacts = build<ButtonControlContactList>(contactList);
+        setState(online);
+        EXPECT_TRUE(contacts.isCallable()) << "no contacts, online " << online;
+        contacts.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile")}));
+        EXPECT_TRUE(contacts.isCallable()) << "online " << online;
+        auto& calls = build<ButtonControlRecentList>(recentList);
+        setState(online);
+        EXPECT_TRUE(calls.isCallable()) << "no calls, online " << online;
+        calls.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile")}));
+        EXPECT_TRUE(calls.isCallable()) << "online " << online;
+    }
+}
+
 TEST_F(ListButtonFixture, ChoosingAContactOrARecentCallDialsAndCloses)
 {
     struct Case
