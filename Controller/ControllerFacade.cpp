@@ -1395,9 +1395,9 @@ void ControllerFacade::sendCallControl(const std::string& value, int action, std
     m_controller->sendCallControl(value, action, deviceId, address);
 }
 
-void ControllerFacade::requestListInfo(int operation, int argument, std::uint32_t deviceId)
+bool ControllerFacade::requestListInfo(int operation, int argument, std::uint32_t deviceId)
 {
-    m_controller->requestListInfo(operation, argument, deviceId);
+    return m_controller->requestListInfo(operation, argument, deviceId);
 }
 
 void ControllerFacade::sendTransport(int operation, std::uint32_t deviceId)

@@ -390,7 +390,8 @@ public:
     void directPlay(const std::string& value, const std::string& commForm, const std::string& behavior,
                     std::uint32_t deviceId, const std::string& address);
     void sendCallControl(const std::string& value, int action, std::uint32_t deviceId, const std::string& address);
-    void requestListInfo(int operation, int argument, std::uint32_t deviceId);
+    // True when an answer is to come (see QZCController::requestListInfo).
+    bool requestListInfo(int operation, int argument, std::uint32_t deviceId);
     void sendTransport(int operation, std::uint32_t deviceId);
     void recall(const std::string& value, const std::string& commForm, std::uint32_t deviceId,
                 const std::string& address);

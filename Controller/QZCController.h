@@ -357,7 +357,10 @@ public:
     void directPlay(const std::string& value, const std::string& commForm, const std::string& behavior,
                     std::uint32_t deviceId, const std::string& address);
     void sendCallControl(const std::string& value, int action, std::uint32_t deviceId, const std::string& address);
-    void requestListInfo(int operation, int argument, std::uint32_t deviceId);
+    // A track list's request to its device; true when the device is
+    // connected and its family acts on the request, so that an answer is to
+    // come.
+    bool requestListInfo(int operation, int argument, std::uint32_t deviceId);
     void sendTransport(int operation, std::uint32_t deviceId);
     // Hands a request to the device layer unchanged.
     void sendDeviceRequest(std::uint32_t deviceId, int requestKind, const std::string& address,
@@ -705,6 +708,9 @@ private:
     void notifyListInfo(const TRLN_Communications::ListInfoReceiveData& data);
     void notifyListData(const TRLN_Communications::ZKListReceiveData& data);
     void sendToDevice(std::uint32_t deviceId, int requestKind, const std::string& address, const std::string& value);
+
+    // The model table's row of the model; null for an unknown model.
+    const TRLN_Communications::ModelData* modelRow(const std::string& model) const;
 
     // Project access (project lock taken inside).
     DeviceInfo* findProjectDevice(std::uint32_t deviceId) const;

@@ -115,19 +115,24 @@ std::uint32_t QZCController::getUnitIdLow16(std::uint32_t deviceId)
     return PackedDeviceId::hasNoKsdpModelBits(deviceId) ? deviceId & 0xFFu : deviceId & 0xFFFFu;
 }
 
+const TRLN_Communications::ModelData* QZCController::modelRow(const std::string& model) const
+{
+    const auto row = std::find_if(m_modelTable.begin(), m_modelTable.end(),
+                                  [&](const TRLN_Communications::ModelData& item) { return item.modelName == model; });
+    return row == m_modelTable.end() ? nullptr : &*row;
+}
+
 bool QZCController::isKnownModel(const std::string& model) const
 {
-    return std::any_of(m_modelTable.begin(), m_modelTable.end(),
-                       [&](const TRLN_Communications::ModelData& row) { return row.modelName == model; });
+    return modelRow(model) != nullptr;
 }
 
 std::uint32_t QZCController::makeDeviceId(const std::string& model, const std::string& unitIdText) const
 {
     if (unitIdText.empty())
         return 0;
-    const auto row = std::find_if(m_modelTable.begin(), m_modelTable.end(),
-                                  [&](const TRLN_Communications::ModelData& item) { return item.modelName == model; });
-    if (row == m_modelTable.end())
+    const TRLN_Communications::ModelData* row = modelRow(model);
+    if (!row)
         return 0;
     const std::optional<std::uint32_t> unitId = readHexUnitId(unitIdText);
     if (!unitId)

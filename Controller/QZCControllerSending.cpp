@@ -5,6 +5,7 @@
 
 #include "Controller/DecimalText.h"
 #include "Controller/IDeviceRequestSender.h"
+#include "Controller/Communications/Manager/DeviceFactory.h"
 #include "Controller/Communications/Manager/DeviceManager.h"
 
 #include <boost/regex.hpp>
@@ -116,14 +117,16 @@ void QZCController::sendCallControl(const std::string& value, int action, std::u
     sendDeviceRequest(deviceId, CallControlFirst + action, address, value);
 }
 
-void QZCController::requestListInfo(int operation, int argument, std::uint32_t deviceId)
+bool QZCController::requestListInfo(int operation, int argument, std::uint32_t deviceId)
 {
     // Operations 1 and 2 ask for kinds 22 and 21, in that order.
     static const std::array<int, 9> kinds{20, 22, 21, 23, 24, 25, 26, 27, 11};
     if (operation < 0 || operation >= static_cast<int>(kinds.size()) || !isDeviceConnected(deviceId))
-        return;
-    sendDeviceRequest(deviceId, kinds[static_cast<std::size_t>(operation)], kListInfoAddress,
-                      std::to_string(argument));
+        return false;
+    const int kind = kinds[static_cast<std::size_t>(operation)];
+    sendDeviceRequest(deviceId, kind, kListInfoAddress, std::to_string(argument));
+    const TRLN_Communications::ModelData* model = modelRow(getDeviceModelText(deviceId));
+    return TRLN_Communications::DeviceFactory::actsOnListRequest(model ? model->protocolFamily : -1, kind);
 }
 
 void QZCController::sendTransport(int operation, std::uint32_t deviceId)

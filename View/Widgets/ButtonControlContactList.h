@@ -26,6 +26,7 @@ public:
     // work number when it mentions "work", else the home number.
     std::string contactNumber(int index) const override;
     std::string contactDefault(int index) const override;
+    bool isCallable() const override { return true; }
     void callContact(int index) override;
 
 private:

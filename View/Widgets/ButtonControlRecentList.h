@@ -26,6 +26,7 @@ public:
     std::string recentType(int index) const override;
     std::string recentTime(int index) const override;
     std::string recentDuration(int index) const override;
+    bool isCallable() const override { return true; }
     void callRecent(int index) override;
 
 private:

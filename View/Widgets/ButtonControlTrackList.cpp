@@ -109,13 +109,13 @@ bool ButtonControlTrackList::selectItem(int index)
     }
     if (type < 0)
         return false;
-    requestListInfo(type, anyCastIntOrZero(rows()[static_cast<std::size_t>(index)].get(WidgetKey::ListEntryIndex)));
-    return true;
+    return requestListInfo(type,
+                           anyCastIntOrZero(rows()[static_cast<std::size_t>(index)].get(WidgetKey::ListEntryIndex)));
 }
 
-void ButtonControlTrackList::goBack()
+bool ButtonControlTrackList::goBack()
 {
-    requestListInfo(GoBack, 0);
+    return requestListInfo(GoBack, 0);
 }
 
 void ButtonControlTrackList::forgetRows()

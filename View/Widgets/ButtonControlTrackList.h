@@ -45,7 +45,7 @@ public:
     // received yet at or after `index`.
     void loadItemsAround(int index) override;
     bool selectItem(int index) override;
-    void goBack() override;
+    bool goBack() override;
 
     DialogControlModeList* dialog() const { return m_dialog; }
 

@@ -83,9 +83,9 @@ void ControlParameter::sendCallControl(const std::string& text, int action)
     m_link.sendCallControl(text, action, m_deviceId, m_address);
 }
 
-void ControlParameter::requestListInfo(int operation, int argument)
+bool ControlParameter::requestListInfo(int operation, int argument)
 {
-    m_link.requestListInfo(operation, argument, m_deviceId);
+    return m_link.requestListInfo(operation, argument, m_deviceId);
 }
 
 void ControlParameter::sendTransport(int operation)

@@ -50,7 +50,8 @@ public:
     void setValue(int value);
     void directPlay(const std::string& text1, const std::string& text2);
     void sendCallControl(const std::string& text, int action);
-    void requestListInfo(int operation, int argument);
+    // True when an answer is to come.
+    bool requestListInfo(int operation, int argument);
     void sendTransport(int operation);
     void recall(const std::string& text);
 

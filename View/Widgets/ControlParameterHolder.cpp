@@ -64,10 +64,10 @@ void ControlParameterHolder::sendCallControl(const std::string& text, int action
         bound->sendCallControl(text, action);
 }
 
-void ControlParameterHolder::requestListInfo(int operation, int argument, int index)
+bool ControlParameterHolder::requestListInfo(int operation, int argument, int index)
 {
-    if (ControlParameter* bound = parameter(index))
-        bound->requestListInfo(operation, argument);
+    ControlParameter* bound = parameter(index);
+    return bound && bound->requestListInfo(operation, argument);
 }
 
 void ControlParameterHolder::sendTransport(int operation, int index)

@@ -35,7 +35,8 @@ public:
     void setValue(int value, int index);
     void directPlay(const std::string& text1, const std::string& text2, int index);
     void sendCallControl(const std::string& text, int action, int index);
-    void requestListInfo(int operation, int argument, int index);
+    // True when an answer is to come; false without the parameter.
+    bool requestListInfo(int operation, int argument, int index);
     void sendTransport(int operation, int index);
     void recall(const std::string& text, int index);
 

@@ -87,14 +87,16 @@ Dial::Dial(const DictionaryType& properties, bool operate)
     , m_valueLabel(std::make_unique<PainterValueLabel>(m_captions.get()))
 {
     setFlag(QGraphicsItem::ItemIsFocusable);
+    // The look is read once, key by key; a key the dictionary lacks reads as
+    // its type's empty value (an unknown list text leaves the field as it
+    // is). An operated dial keeps this look: later look keys are only stored.
     for (const Key key : {WIDGET_APPEARANCE_BORDERCOLOR, WIDGET_APPEARANCE_BORDERWIDTH, WIDGET_APPEARANCE_DIAL_DIALTYPE,
                           WIDGET_APPEARANCE_GRADIENTSTYLE, WIDGET_APPEARANCE_DIAL_STARTANGLE,
                           WIDGET_APPEARANCE_DIAL_ENDANGLE, WIDGET_APPEARANCE_BORDERSTYLE,
                           WIDGET_APPEARANCE_DIAL_KNOBCOLOR, WIDGET_APPEARANCE_DIAL_GRIPSHAPE,
                           WIDGET_APPEARANCE_DIAL_GRIPCOLOR, WIDGET_APPEARANCE_DIAL_GRIPSIZE,
                           WIDGET_APPEARANCE_ONCOLOR, WIDGET_APPEARANCE_OFFCOLOR})
-        if (properties.contains(key))
-            applyLook(key, properties.get(key));
+        applyLook(key, properties.get(key));
     applyInitialProperties(properties);
     resetIndex();
 }
@@ -125,7 +127,7 @@ void Dial::applyInitialProperties(const DictionaryType& properties)
     refresh();
 }
 
-// The look keys; true when the key is one of them.
+// Applies a look key; false for any other key.
 bool Dial::applyLook(Key key, const boost::any& value)
 {
     switch (key) {
@@ -188,17 +190,21 @@ void Dial::propertyChanged(Key key, int index, const boost::any& value)
     } else {
         setProperty(key, index, value);
     }
-    if (applyLook(key, value)) {
-        if (key == WIDGET_APPEARANCE_DIAL_DIALTYPE || key == WIDGET_APPEARANCE_DIAL_GRIPSHAPE ||
-            key == WIDGET_APPEARANCE_DIAL_GRIPSIZE) {
-            layoutForDialType();
-            fitToWidth();
+    if (!m_operating) {
+        // The design view applies the look, the bounds and the base at once;
+        // an operated dial only stores them.
+        if (applyLook(key, value)) {
+            if (key == WIDGET_APPEARANCE_DIAL_DIALTYPE || key == WIDGET_APPEARANCE_DIAL_GRIPSHAPE ||
+                key == WIDGET_APPEARANCE_DIAL_GRIPSIZE) {
+                layoutForDialType();
+                fitToWidth();
+            }
+        } else if (key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_LOWERBOUNDVALUE) {
+            applyBoundChange(key);
+        } else if (key == WIDGET_CONTROL_BASEVALUE) {
+            updateBasePosition();
         }
-    } else if (!m_operating && (key == WIDGET_CONTROL_UPPERBOUNDVALUE || key == WIDGET_CONTROL_LOWERBOUNDVALUE)) {
-        applyBoundChange(key);
-    } else if (!m_operating && key == WIDGET_CONTROL_BASEVALUE) {
-        updateBasePosition();
-    } else if (key == WIDGET_GENERAL_VISIBLE && m_operating) {
+    } else if (key == WIDGET_GENERAL_VISIBLE) {
         setVisible(anyCastBoolOrFalse(value));
     }
     if (key == WidgetKey::Value && m_operating) {

@@ -122,6 +122,7 @@ PropertyTreeLayout DialFactory::createPropertyTree(int, const DictionaryType&)
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
+        .keyRange()
         .item(WIDGET_CONTROL_UPPERBOUNDVALUE)
         .item(WIDGET_CONTROL_LOWERBOUNDVALUE)
         .item(WIDGET_CONTROL_BASEVALUE);

@@ -80,6 +80,8 @@ void DialogControlModeList::rowTouched(int row)
 {
     if (!m_delegate)
         return;
+    // A folder the device opens disables the list until its answer; one
+    // the device does not act on leaves the list as it is.
     const bool folder = m_delegate->isFolder(row);
     if (m_delegate->selectItem(row) && folder)
         waitForAnswer();
@@ -89,10 +91,8 @@ void DialogControlModeList::rowTouched(int row)
 
 void DialogControlModeList::clickedBack()
 {
-    if (!m_delegate)
-        return;
-    waitForAnswer();
-    m_delegate->goBack();
+    if (m_delegate && m_delegate->goBack())
+        waitForAnswer();
 }
 
 void DialogControlModeList::waitForAnswer()

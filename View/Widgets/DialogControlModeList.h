@@ -13,7 +13,9 @@ class IControlModeListDelegate;
 // the entries coming into view. Touching a folder or Back disables the list
 // until the device's next delivery refreshes it (or the pop-up is opened
 // again, or the wait runs out, so a request the device does not answer
-// never leaves it disabled); touching a playable entry closes the pop-up.
+// never leaves it disabled), unless the device's family does not act on the
+// request: then the list stays as it is. Touching a playable entry closes
+// the pop-up.
 class DialogControlModeList : public ListViewPopup
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     // How long the list stays disabled without an answer.
     void setAnswerWait(std::chrono::milliseconds wait);
     bool isWaitingForAnswer() const { return m_answerWait.isActive(); }
+    // The wait itself (a test fires it instead of waiting it out).
+    QTimer& answerWaitTimer() { return m_answerWait; }
     // Asks for the entries from the topmost visible row on.
     void updateVisibleItems();
     void clickedBack();

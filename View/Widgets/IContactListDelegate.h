@@ -15,6 +15,8 @@ public:
     // The number of the contact's default kind.
     virtual std::string contactNumber(int index) const = 0;
     virtual std::string contactDefault(int index) const = 0;
+    // Whether the contacts may be dialled (always).
+    virtual bool isCallable() const = 0;
     // Dials the contact's number (nothing for an empty one).
     virtual void callContact(int index) = 0;
 };

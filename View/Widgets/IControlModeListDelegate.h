@@ -21,7 +21,9 @@ public:
     // Asks for the entries around the first one not received yet, from
     // `index` on.
     virtual void loadItemsAround(int index) = 0;
-    // Sends the entry's request; false when the entry offers none.
+    // Sends the entry's request; true when the device is to answer it,
+    // false when the entry offers none or the device does not act on it.
     virtual bool selectItem(int index) = 0;
-    virtual void goBack() = 0;
+    // Asks for the top level; true when the device is to answer it.
+    virtual bool goBack() = 0;
 };

@@ -16,6 +16,8 @@ public:
     virtual std::string recentType(int index) const = 0;
     virtual std::string recentTime(int index) const = 0;
     virtual std::string recentDuration(int index) const = 0;
+    // Whether the calls may be dialled again (always).
+    virtual bool isCallable() const = 0;
     // Dials the call's number again (nothing for an empty one).
     virtual void callRecent(int index) = 0;
 };

@@ -253,7 +253,8 @@ PropertyTreeLayout IndicatorFactory::createPropertyTree(int controllerType, cons
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .item(touch ? WidgetKey::ZoneThresholdPercent : WidgetKey::ZoneLowerThreshold);
+        .item(touch ? WidgetKey::ZoneThresholdPercent : WidgetKey::ZoneLowerThreshold)
+        .keyRange();
     tree.group(GROUP_APPEARANCE);
     for (const Key key : {WIDGET_APPEARANCE_POSITIONX, WIDGET_APPEARANCE_POSITIONY, WIDGET_APPEARANCE_SIZEWIDTH,
                           WIDGET_APPEARANCE_SIZEHEIGHT, WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_SHAPE,

@@ -62,10 +62,10 @@ void ItemListBase::sendCallControl(const std::string& text, int action)
         holder->sendCallControl(text, action, 0);
 }
 
-void ItemListBase::requestListInfo(int type, int value)
+bool ItemListBase::requestListInfo(int type, int value)
 {
-    if (ControlParameterHolder* holder = parameters())
-        holder->requestListInfo(type, value, 0);
+    ControlParameterHolder* holder = parameters();
+    return holder && holder->requestListInfo(type, value, 0);
 }
 
 void ItemListBase::deviceStatusChanged(int status)

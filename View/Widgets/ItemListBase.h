@@ -73,7 +73,8 @@ protected:
 
     // Requests for parameter 0.
     void sendCallControl(const std::string& text, int action);
-    void requestListInfo(int type, int value);
+    // True when an answer is to come.
+    bool requestListInfo(int type, int value);
 
     // What the device going offline clears, on the GUI thread.
     virtual void forgetRows() { m_rows.clear(); }

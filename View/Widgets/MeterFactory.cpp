@@ -127,7 +127,8 @@ PropertyTreeLayout MeterFactory::createPropertyTree(int controllerType, const Di
     tree.group(GROUP_CONTROL)
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
-        .item(WIDGET_CONTROL_PARAMETERADDRESS);
+        .item(WIDGET_CONTROL_PARAMETERADDRESS)
+        .keyRange();
     if (!touch)
         tree.item(WIDGET_CONTROL_METERTYPE).item(WIDGET_CONTROL_BARBASEPOINT);
     tree.group(GROUP_APPEARANCE);

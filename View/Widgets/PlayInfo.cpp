@@ -411,7 +411,7 @@ void PlayInfo::paintInput(QPainter* painter, const QColor& color)
     if (area.width() > textWidth)
         area.setWidth(area.width() - textWidth);
     drawIcon(painter, noteIcon, area, side, color);
-    const int x = int(area.x() + (area.width() - side) / 2.0 + 1.5 * side + 5);
+    const int x = int(area.x() + (area.width() - side) / 2 + 1.5 * side + 5);
     QRect textArea = box(Box::Input);
     textArea.setLeft(x);
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop, m_inputText);
@@ -431,9 +431,10 @@ void PlayInfo::drawIcon(QPainter* painter, const char* path, const QRect& iconBo
     if (side <= 0)
         return;
     const QPixmap& icon = tintedIcon(path, side, color);
-    painter->drawPixmap(QRectF(iconBox.x() + (iconBox.width() - side) / 2.0, iconBox.y() + (iconBox.height() - side) / 2.0,
-                               side, side),
-                        icon, QRectF(icon.rect()));
+    // Centred on whole pixels: the icon's pixels land on the device's.
+    painter->drawPixmap(QRect(iconBox.x() + (iconBox.width() - side) / 2, iconBox.y() + (iconBox.height() - side) / 2,
+                              side, side),
+                        icon, icon.rect());
 }
 
 QPainterPath PlayInfo::outline(bool inset) const

@@ -84,7 +84,6 @@ public:
     IWidgetControl* widgetControl() const override { return m_control.get(); }
     void propertyChanged(Key key, int index, const boost::any& value) override;
     float aspectRatio() const override { return 5.0f; }
-    QString parameterDescription() const override { return {}; }
     QSize minimumSize() const override { return {250, 50}; }
     bool isSelectable() const override { return false; }
     bool typeFlagA() const override { return false; }

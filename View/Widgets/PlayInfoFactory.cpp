@@ -61,6 +61,7 @@ PropertyTreeLayout PlayInfoFactory::createPropertyTree(int controllerType, const
                                         "ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_IMAGEEXPANSIONMODE");
     tree.group(GROUP_TEXT)
         .item(WIDGET_TEXT_FONT)
+        .marked()
         .item(WIDGET_TEXT_ONCOLOR, "ID_RESSTR_PROPERTIESEDITOR_WIDGET_TEXT_COLOR");
     if (controllerType != touchPanel)
         tree.labelGroup();

@@ -52,7 +52,10 @@ std::unique_ptr<ModelProperties> PropertyModelCache::buildModel(const PropertyTr
             std::optional<std::string> name;
             if (!item.displayNameId.empty())
                 name = item.displayNameId;
-            PropertiesTreeItem::addChild(parent, item.key, name);
+            PropertiesTreeItem* child = PropertiesTreeItem::addChild(parent, item.key, name);
+            // A marked item carries 1 as its further number.
+            if (item.marked)
+                child->setExtra(1);
         }
     }
     return std::make_unique<ModelProperties>(std::move(root), nullptr, std::function<void()>());

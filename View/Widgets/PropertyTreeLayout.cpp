@@ -31,7 +31,21 @@ PropertyTreeLayout& PropertyTreeLayout::item(Key key, const std::string& display
 {
     if (m_groups.empty())
         group(GROUP_GENERAL);
-    m_groups.back().items.push_back({key, displayNameId});
+    m_groups.back().items.push_back({key, displayNameId, false});
+    return *this;
+}
+
+PropertyTreeLayout& PropertyTreeLayout::marked()
+{
+    if (!m_groups.empty() && !m_groups.back().items.empty())
+        m_groups.back().items.back().marked = true;
+    return *this;
+}
+
+PropertyTreeLayout& PropertyTreeLayout::keyRange()
+{
+    for (unsigned key = CHANNELRANGE_BEGIN + 1; key < CHANNELRANGE_END; ++key)
+        item(static_cast<Key>(key));
     return *this;
 }
 

@@ -20,6 +20,7 @@ public:
     {
         Key key;
         std::string displayNameId; // empty: the key's own
+        bool marked = false;       // the editor's model reads the mark
     };
 
     struct Group
@@ -31,6 +32,11 @@ public:
     // Appends a group; items are added to the last group.
     PropertyTreeLayout& group(Key groupKey);
     PropertyTreeLayout& item(Key key, const std::string& displayNameId = std::string());
+    // Marks the last item.
+    PropertyTreeLayout& marked();
+    // One item for every key of the control group's parameter range (the
+    // channel keys), each under its own name.
+    PropertyTreeLayout& keyRange();
     // Appends the caption group (visible, text, font, colour, position,
     // alignment, margin), or the value caption's group.
     PropertyTreeLayout& labelGroup();

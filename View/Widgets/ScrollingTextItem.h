@@ -10,9 +10,10 @@
 class QPropertyAnimation;
 
 // One information line of the play-information panel: a text item inside a
-// clipping box that, while its text is wider than the box, rests at the
-// box's left edge, scrolls out to the left and scrolls in from the right,
-// over and over. Each phase starts when the previous one's animation ends,
+// clipping box that, while its text is wider than the box, scrolls out to
+// the left, scrolls in from the right and rests at the box's left edge, over
+// and over: a fresh line starts by scrolling out, a changed one by resting.
+// Each phase starts when the previous one's animation ends,
 // so the line keeps moving without anything else repainting the page. The
 // animation follows the toolkit's animation clock.
 //
@@ -65,7 +66,7 @@ private:
     // names the one after it.
     void startNextPhase();
 
-    Phase m_phase = Rest;
+    Phase m_phase = ScrollOut;
     bool m_scrolling = false;
     QRectF m_box;
     double m_textWidth = 0;

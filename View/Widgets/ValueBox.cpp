@@ -91,7 +91,10 @@ void ValueBox::propertyChanged(Key key, int index, const boost::any& value)
 {
     if (key == WIDGET_PARAMETERASSIGNMENT) {
         assignParameter(index, anyCastDictionaryOrEmpty(value));
-        if (m_initialised)
+        // Every assignment loads the parameter again; only while an operated
+        // box is being built is that left to the load after its control is
+        // made, which comes last.
+        if (m_initialised || !m_operating)
             reloadParameterInfo();
     } else {
         setProperty(key, index, value);

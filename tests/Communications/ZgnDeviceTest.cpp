@@ -414,6 +414,20 @@ TEST_F(ZgnPlayList, RequestTexts)
             << "kind " << c.kind << " " << c.address << " " << c.value.substr(0, 40);
 }
 
+// Of the list requests a track list sends, the engine is said to act on
+// exactly those it builds a command for; a folder player acts on opening a
+// folder.
+TEST_F(ZgnPlayList, ItIsSaidToActOnTheListRequestsItBuildsACommandFor)
+{
+    const int kinds[] = {CardPlayer::ListTop, CardPlayer::ListPlay, CardPlayer::ListOpen, 23, 24, 25, 26, 27,
+                         CardPlayer::ListPage};
+    for (const int kind : kinds)
+        EXPECT_EQ(command(*m_device, kind, listKey, "3") != "<none>",
+                  DeviceFactory::actsOnListRequest(DeviceFactory::ZGN, kind))
+            << "kind " << kind;
+    EXPECT_TRUE(DeviceFactory::actsOnListRequest(DeviceFactory::QRV, CardPlayer::ListOpen));
+}
+
 // Only lines for exactly the two play-list parameters, slots 0 to 99 and
 // second index 0, touch the play list.
 TEST_F(ZgnPlayList, OnlyThePlayListParametersFillSlots)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -176,6 +177,43 @@ TEST(ValueSending, ADeviceOutsideTheProjectGetsNothingButTheEcho)
     EXPECT_TRUE(sender->requests.empty());
     EXPECT_EQ(observer.log.calls(), std::vector<std::string>{"raw 3 4 "});
     controller.unregisterParameter(0x7F000009u, kAddress, "Level", &observer);
+}
+
+// A list request tells whether an answer is to come: the device is
+// connected and its family acts on the request. The engine's card player
+// (ZGE-1) keeps a flat play list: it acts on playing an entry only, not on
+// opening a folder, going to the top or the further list requests.
+TEST(ValueSending, AListRequestTellsWhetherTheDeviceIsToAnswer)
+{
+    constexpr std::uint32_t matrixPlayer = 0x7F000003u;
+    constexpr std::uint32_t enginePlayer = 0x7F000005u;
+    Rig rig;
+    QZCController& controller = *rig.controller;
+    controller.setDeviceSpec(loadSpec());
+    controller.replaceProject(loopbackProject({{matrixPlayer, "QRM-4"}, {enginePlayer, "ZGE-1"}}), "", 1);
+    auto sender = std::make_shared<RecordingSender>();
+    controller.setRequestSender(sender);
+    controller.setDeviceConnected(matrixPlayer, true);
+    controller.setDeviceConnected(enginePlayer, true);
+    const struct
+    {
+        int operation;
+        bool matrix;
+        bool engine;
+    } cases[] = {
+        {0, true, false}, // to the top
+        {1, true, true},  // play an entry
+        {2, true, false}, // open a folder
+        {3, true, false}, {7, true, false}, {8, true, false}, // a further request, a page
+        {9, false, false}, // no such operation
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(controller.requestListInfo(row.operation, 1, matrixPlayer), row.matrix) << row.operation;
+        EXPECT_EQ(controller.requestListInfo(row.operation, 1, enginePlayer), row.engine) << row.operation;
+    }
+    EXPECT_EQ(sender->requests.size(), 2 * (std::size(cases) - 1)) << "every known operation is sent";
+    controller.setDeviceConnected(matrixPlayer, false);
+    EXPECT_FALSE(controller.requestListInfo(2, 1, matrixPlayer)) << "nothing goes to a device not connected";
 }
 
 struct DirectPlayCase

@@ -66,6 +66,8 @@ public:
     std::string adminCode;
     std::string powerUserCode;
     bool modified = false;
+    // List operations the device's family does not act on (no answer comes).
+    std::vector<int> ignoredListOperations;
 
     // ---- What the widgets did ----
     ParameterRegistry registry;
@@ -156,9 +158,11 @@ public:
     {
         log("call " + value + " " + std::to_string(action) + " " + std::to_string(deviceId) + " " + address);
     }
-    void requestListInfo(int operation, int argument, std::uint32_t deviceId) override
+    bool requestListInfo(int operation, int argument, std::uint32_t deviceId) override
     {
         log("list " + std::to_string(operation) + " " + std::to_string(argument) + " " + std::to_string(deviceId));
+        return std::find(ignoredListOperations.begin(), ignoredListOperations.end(), operation) ==
+               ignoredListOperations.end();
     }
     void sendTransport(int operation, std::uint32_t deviceId) override
     {

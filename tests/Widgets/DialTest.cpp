@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace WidgetTest;
 
@@ -124,6 +125,51 @@ TEST(DialAngles, PropertyAnglesTurnIntoTheInternalStartAndSweep)
         Dial dial(p, true);
         EXPECT_EQ(dial.startAngle(), row.internalStart) << row.start << " .. " << row.end;
         EXPECT_EQ(dial.sweep(), row.sweep) << row.start << " .. " << row.end;
+    }
+}
+
+// The constructor reads every look key: a dictionary without the angles
+// reads them as 0 (12 o'clock both, a full circle); one without a type keeps
+// type C.
+TEST(DialLook, TheConstructorReadsEveryLookKeyAbsentOnesAsEmpty)
+{
+    RecordingControllerLink link;
+    DictionaryType p;
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 100);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 100);
+    Dial dial(p, true);
+    EXPECT_EQ(dial.startAngle(), 270);
+    EXPECT_EQ(dial.sweep(), 360);
+    EXPECT_EQ(dial.dialType(), 2);
+}
+
+// Look keys apply at once in the design view; an operated dial stores them
+// and keeps the look it was built with.
+TEST_F(DialFixture, LookKeysApplyInTheDesignViewAndAreOnlyStoredWhileOperating)
+{
+    struct Row
+    {
+        DictionaryType::Key key;
+        boost::any value;
+        std::function<double(const Dial&)> read;
+        double built;
+        double designed;
+    };
+    const Row rows[] = {
+        {WIDGET_APPEARANCE_DIAL_DIALTYPE, std::string("ID_RESSTR_LISTS_DIALTYPE_A"),
+         [](const Dial& d) { return d.dialType(); }, 2, 0},
+        {WIDGET_APPEARANCE_DIAL_STARTANGLE, 0, [](const Dial& d) { return d.startAngle(); }, 120, 270},
+        {WIDGET_APPEARANCE_DIAL_ENDANGLE, 90, [](const Dial& d) { return d.sweep(); }, 300, 240},
+        {WIDGET_APPEARANCE_DIAL_GRIPSIZE, 30, [](const Dial& d) { return d.gripSize(); }, 20, 30},
+    };
+    for (const bool operating : {true, false}) {
+        for (const Row& row : rows) {
+            Dial dial(properties(), operating);
+            ASSERT_EQ(row.read(dial), row.built);
+            dial.propertyChanged(row.key, 0, row.value);
+            EXPECT_TRUE(DictionaryType::sameValue(dial.getProperties().get(row.key), row.value)) << row.key;
+            EXPECT_EQ(row.read(dial), operating ? row.built : row.designed) << row.key << (operating ? " operating" : "");
+        }
     }
 }
 

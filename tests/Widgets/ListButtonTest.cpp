@@ -289,6 +289,73 @@ TEST_F(ListButtonFixture, TrackListUnansweredFolderTouchIsEnabledAgainByTheWaitO
     EXPECT_TRUE(enabledOnReopen);
 }
 
+// A folder touch or Back that the device's family acts on disables the list
+// and Back until the answer comes or the five-second wait ends; one the
+// family ignores (the engine players' flat play list) leaves them as they
+// are. The wait stands in for time: stopped, it fires only when told.
+TEST_F(ListButtonFixture, TrackListWaitsOnlyForRequestsTheDeviceActsOn)
+{
+    enum class Way { Folder, Back };
+    const struct
+    {
+        const char* name;
+        Way way;
+        bool ignored;
+        bool answered; // else the wait runs out
+        const char* request;
+    } cases[] = {
+        {"folder, answered", Way::Folder, false, true, "list 2 21 7"},
+        {"folder, the wait runs out", Way::Folder, false, false, "list 2 21 7"},
+        {"back, answered", Way::Back, false, true, "list 0 0 7"},
+        {"back, the wait runs out", Way::Back, false, false, "list 0 0 7"},
+        {"a folder the family ignores", Way::Folder, true, false, "list 2 21 7"},
+        {"back the family ignores", Way::Back, true, false, "list 0 0 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& control = build<ButtonControlTrackList>(trackList);
+        link.ignoredListOperations = c.ignored ? std::vector<int> {ButtonControlTrackList::GoBack,
+                                                                   ButtonControlTrackList::OpenFolder}
+                                               : std::vector<int> {};
+        setState(true);
+        control.dictionaryValueChanged(
+            nullptr, 0, withRows(page(2, 0, 0, "/music", false), {entry("Jazz", 21, true), entry("Song", 22)}));
+        bool listDisabled = false, backDisabled = false, waiting = false, stillDisabled = false, enabledAfter = false;
+        int wait = 0;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<DialogControlModeList&>(dialog);
+            ClickableLabel* back = popup.titleBar()->backLabel();
+            const auto enabled = [&] { return popup.listView()->isEnabled() && back->isEnabled(); };
+            QTimer& timer = popup.answerWaitTimer();
+            if (c.way == Way::Folder)
+                chooseRow(*popup.listView(), 0);
+            else
+                popup.clickedBack();
+            listDisabled = !popup.listView()->isEnabled();
+            backDisabled = !back->isEnabled();
+            waiting = popup.isWaitingForAnswer();
+            wait = timer.interval();
+            timer.stop();
+            processQueuedCalls();
+            stillDisabled = !enabled();
+            if (c.answered)
+                control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/music/Jazz", false));
+            else if (waiting)
+                QMetaObject::invokeMethod(&timer, "timeout");
+            enabledAfter = enabled();
+        }));
+        EXPECT_EQ(listDisabled, !c.ignored);
+        EXPECT_EQ(backDisabled, !c.ignored);
+        EXPECT_EQ(waiting, !c.ignored);
+        if (!c.ignored) {
+            EXPECT_EQ(wait, 5000);
+            EXPECT_TRUE(stillDisabled) << "nothing but the answer or the wait enables the list";
+        }
+        EXPECT_TRUE(enabledAfter);
+        EXPECT_EQ(link.events(), Lines {c.request});
+    }
+}
+
 // An entry offers the request of its first flag in the order folder, file,
 // 3, 5, 6, 7, 4; an entry without a flag offers nothing.
 TEST_F(ListButtonFixture, TrackListEntrySendsTheRequestOfItsFirstFlag)
@@ -387,6 +454,23 @@ TEST_F(ListButtonFixture, ContactNumberFollowsTheDefaultKind)
         EXPECT_EQ(control.contactNumber(0), number) << kind;
     }
     EXPECT_EQ(control.contactNumber(1), "");
+}
+
+// Both call lists may always be dialled: offline, empty or full.
+TEST_F(ListButtonFixture, ContactsAndRecentCallsAreAlwaysCallable)
+{
+    for (const bool online : {false, true}) {
+        auto& contacts = build<ButtonControlContactList>(contactList);
+        setState(online);
+        EXPECT_TRUE(contacts.isCallable()) << "no contacts, online " << online;
+        contacts.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile")}));
+        EXPECT_TRUE(contacts.isCallable()) << "online " << online;
+        auto& calls = build<ButtonControlRecentList>(recentList);
+        setState(online);
+        EXPECT_TRUE(calls.isCallable()) << "no calls, online " << online;
+        calls.dictionaryValueChanged(nullptr, 0, callList({callRow("a", "mobile")}));
+        EXPECT_TRUE(calls.isCallable()) << "online " << online;
+    }
 }
 
 TEST_F(ListButtonFixture, ChoosingAContactOrARecentCallDialsAndCloses)

@@ -218,8 +218,8 @@ TEST_F(PlayerPanelFixture, PlayInfoDrawsTheInputBehindItsNote)
     ASSERT_GT(side, 4);
     ASSERT_GT(input.width(), textWidth);
     const int narrowed = input.width() - textWidth;
-    const int iconLeft = int(input.x() + (narrowed - side) / 2.0);
-    const int textLeft = int(input.x() + (narrowed - side) / 2.0 + 1.5 * side + 5);
+    const int iconLeft = input.x() + (narrowed - side) / 2;
+    const int textLeft = int(input.x() + (narrowed - side) / 2 + 1.5 * side + 5);
 
     const QImage image = render(QSize(600, 100), [&](QPainter& painter) { panel->paint(&painter, nullptr, nullptr); });
     const QColor background = image.pixelColor(input.right() - 2, input.top() + 2);
@@ -250,6 +250,45 @@ TEST_F(PlayerPanelFixture, PlayInfoDrawsTheInputBehindItsNote)
     EXPECT_LE(*firstTextColumn, textLeft + 3) << "the text starts where its box starts";
     EXPECT_GE(columns.back(), textLeft + textWidth / 2) << "the whole text is drawn";
     EXPECT_LE(top, input.top() + side / 2) << "the text stands at the top of the input box";
+}
+
+// The panel describes its parameter as every bound widget does; without a
+// device it has nothing to describe.
+TEST_F(PlayerPanelFixture, PlayInfoDescribesItsParameterAsAnyWidget)
+{
+    auto bound = build<PlayInfo>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO"));
+    EXPECT_FALSE(bound->parameterDescription().isEmpty());
+    EXPECT_EQ(bound->parameterDescription(), bound->WidgetBase::parameterDescription());
+    auto unbound = build<PlayInfo>(properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", false));
+    EXPECT_TRUE(unbound->parameterDescription().isEmpty());
+}
+
+// An icon is centred in its box on whole pixels: the status icon of a 600 x
+// 100 panel (a 120-pixel box, a 35-pixel icon) stands at x = 85 / 2 = 42,
+// its pixels those of the tinted picture.
+TEST_F(PlayerPanelFixture, PlayInfoCentresItsIconsOnWholePixels)
+{
+    DictionaryType p = properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO");
+    p.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, std::string("ID_RESSTR_LISTS_BORDERSTYLE_NONE"));
+    auto panel = build<PlayInfo>(p);
+    online();
+    playInfo(0, 0, "Title", "Artist");
+    const QRect box = panel->box(PlayInfo::Box::StatusIcon);
+    const int side = box.height();
+    ASSERT_EQ(box, QRect(0, 0, 120, 35));
+    const QImage image = render(QSize(600, 100), [&](QPainter& painter) { panel->paint(&painter, nullptr, nullptr); });
+    const QColor background = image.pixelColor(5, 20);
+    const QImage expected = render(QSize(600, 100), [&](QPainter& painter) {
+        painter.drawPixmap(QPoint((box.width() - side) / 2, 0),
+                           PainterTransportButtons::renderTintedSvg(":/images/widget_device_icon/transport/Stop.svg",
+                                                                    QSizeF(side, side), QColor(213, 213, 213)));
+    }, background);
+    int differing = 0;
+    for (int y = 2; y < side - 2; ++y)
+        for (int x = 30; x < 90; ++x)
+            differing += !near(image.pixelColor(x, y), expected.pixelColor(x, y), 4);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(drawnBounds(expected.copy(30, 2, 60, side - 4), background), QRect()) << "the icon has ink";
 }
 
 TEST_F(PlayerPanelFixture, PlayInfoWithoutDeviceShowsNoContentAndOnACanvasOnlyItsPlaceholder)
@@ -303,6 +342,31 @@ TEST_F(PlayerPanelFixture, ALongLineRestsScrollsOutAndScrollsInOnTheAnimationClo
     playInfo(0, 2, longLine + "!", "Fits");
     EXPECT_EQ(line->animation()->duration(), ScrollingTextItem::restMs);
     EXPECT_EQ(line->animation()->currentTime(), 0);
+}
+
+// A line too wide from the start scrolls out at once; it rests only after
+// scrolling back in.
+TEST_F(PlayerPanelFixture, AFreshLineTooWideForItsBoxStartsByScrollingOut)
+{
+    FakeAnimationClock clock;
+    DictionaryType p = properties("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO");
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 150);
+    auto panel = build<PlayInfo>(p);
+    online();
+    ScrollingTextItem* line = panel->line1();
+    const QRect box = panel->box(PlayInfo::Box::Line1);
+    ASSERT_EQ(line->toPlainText(), QStringLiteral("Information1"));
+    const double textWidth = line->textWidth();
+    ASSERT_GT(textWidth, box.width());
+    ASSERT_TRUE(line->isScrolling());
+    const int outMs = int(textWidth / box.width() * ScrollingTextItem::scrollInMs);
+    EXPECT_EQ(line->animation()->duration(), outMs) << "no rest first";
+    EXPECT_DOUBLE_EQ(line->animation()->startValue().toDouble(), box.x());
+    EXPECT_DOUBLE_EQ(line->animation()->endValue().toDouble(), box.x() - textWidth);
+    clock.step(outMs);
+    EXPECT_EQ(line->animation()->duration(), ScrollingTextItem::scrollInMs);
+    clock.step(ScrollingTextItem::scrollInMs);
+    EXPECT_EQ(line->animation()->duration(), ScrollingTextItem::restMs) << "back in, then resting";
 }
 
 TEST_F(PlayerPanelFixture, APanelTooNarrowForItsLinesNeverScrolls)

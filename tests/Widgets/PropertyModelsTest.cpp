@@ -223,6 +223,77 @@ TEST(PropertyModels, TheKindTableCoversEveryRegisteredKind)
     EXPECT_EQ(factories, registered);
 }
 
+// The keys of a group of the kind's full model, in display order.
+std::vector<Key> groupKeys(IWidgetFactory& factory, int controllerType, Key group)
+{
+    std::vector<Key> keys;
+    const ModelProperties* model =
+        factory.createPropertyModels(controllerType, factory.defaultProperties(controllerType), PropertySelection());
+    const PropertiesTreeItem* found = model ? model->root()->findItemByKeyPath({group}) : nullptr;
+    for (int row = 0; found && row < found->childCount(); ++row)
+        keys.push_back(found->child(row)->key());
+    return keys;
+}
+
+// The dial, meter and indicator show the control group's parameter key
+// range (the channel keys) after their own parameter items.
+TEST(PropertyModels, ValueKindsShowTheParameterKeyRangeInTheirControlGroup)
+{
+    const Key x = WIDGET_CONTROL_CHANNELX;
+    const Key y = WIDGET_CONTROL_CHANNELY;
+    const Key third = WIDGET_CONTROL_CHANNEL3;
+    const Key model = WIDGET_CONTROL_MODEL;
+    const Key device = WIDGET_CONTROL_DEVICEIDENTIFIER;
+    const Key address = WIDGET_CONTROL_PARAMETERADDRESS;
+    const struct
+    {
+        const char* name;
+        IWidgetFactory& factory;
+        int controllerType;
+        std::vector<Key> control;
+    } cases[] = {
+        {"dial", DialFactory::instance(), 0,
+         {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE,
+          WIDGET_CONTROL_BASEVALUE}},
+        {"meter", MeterFactory::instance(), 0,
+         {model, device, address, x, y, third, WIDGET_CONTROL_METERTYPE, WIDGET_CONTROL_BARBASEPOINT}},
+        {"meter, touch panel", MeterFactory::instance(), 2, {model, device, address, x, y, third}},
+        {"indicator", IndicatorFactory::instance(), 0,
+         {model, device, address, WIDGET_CONTROL_THRESHOLDA_2, x, y, third}},
+        {"indicator, touch panel", IndicatorFactory::instance(), 2,
+         {model, device, address, WIDGET_CONTROL_THRESHOLDA_3, x, y, third}},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(groupKeys(row.factory, row.controllerType, GROUP_CONTROL), row.control) << row.name;
+}
+
+void collectMarked(const PropertiesTreeItem* item, std::vector<Key>& marked)
+{
+    for (int row = 0; row < item->childCount(); ++row) {
+        if (item->child(row)->extra() != 0)
+            marked.push_back(item->child(row)->key());
+        collectMarked(item->child(row), marked);
+    }
+}
+
+// The play-information panel's text font is the one marked item of its
+// tree, for every controller kind.
+TEST(PropertyModels, ThePlayInformationTextFontIsTheOnlyMarkedItem)
+{
+    IWidgetFactory& factory = PlayInfoFactory::instance();
+    for (const int controllerType : {0, 2}) {
+        const ModelProperties* model =
+            factory.createPropertyModels(controllerType, factory.defaultProperties(controllerType), PropertySelection());
+        ASSERT_NE(model, nullptr);
+        std::vector<Key> marked;
+        collectMarked(model->root(), marked);
+        EXPECT_EQ(marked, std::vector<Key> {WIDGET_TEXT_FONT}) << "controller type " << controllerType;
+    }
+    std::vector<Key> marked;
+    collectMarked(DialFactory::instance().createPropertyModels(0, {}, PropertySelection())->root(), marked);
+    EXPECT_TRUE(marked.empty()) << "no other kind marks an item";
+}
+
 // The on/off tree shows the confirmation only in the alternate mode; a
 // selection that mixes modes gets the momentary models.
 TEST(PropertyModels, TheOnOffModelsFollowTheSharedSwitchingMode)

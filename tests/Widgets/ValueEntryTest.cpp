@@ -223,6 +223,27 @@ TEST_F(ValueBoxFixture, TextsEmptyTablesAndTheDesignView)
     EXPECT_EQ(design.displayedText(), "100");
 }
 
+// A line edit of the design view loads its parameter as it is built and
+// again at every assignment: a text parameter shows its name, a standard one
+// the designer's text.
+TEST_F(ValueBoxFixture, TheDesignViewsLineEditLoadsItsParameterAtEveryAssignment)
+{
+    const char* const lineEditType = "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT";
+    LineEdit& named = build<LineEdit>(properties(lineEditType, "Name"), false);
+    EXPECT_EQ(named.displayedText(), "Channel Name");
+    EXPECT_EQ(named.behavior(), "Text");
+
+    LineEdit& level = build<LineEdit>(properties(lineEditType, "Level"), false);
+    EXPECT_EQ(level.behavior(), "Standard");
+    EXPECT_EQ(level.displayedText(), "100") << "no device value in the design view";
+    DictionaryType assignment;
+    assignment.set(WIDGET_CONTROL_DEVICEID, 0, 7);
+    assignment.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, std::string("P1"));
+    assignment.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("Name"));
+    level.propertyChanged(WIDGET_PARAMETERASSIGNMENT, 0, assignment);
+    EXPECT_EQ(level.displayedText(), "Channel Name");
+}
+
 TEST_F(ValueBoxFixture, KeysAndWheelStepTheLineEditThroughItsTable)
 {
     lineEdit("Level");

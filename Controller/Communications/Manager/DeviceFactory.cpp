@@ -100,6 +100,11 @@ std::uint16_t DeviceFactory::kxcPort()
     return portNumber(std::getenv(kKxcPortVariable)).value_or(KXCDevice::kPort);
 }
 
+bool DeviceFactory::actsOnListRequest(int family, int requestKind)
+{
+    return family != ZGN || ZGNDevice::actsOnListRequest(requestKind);
+}
+
 std::optional<std::string> DeviceFactory::inputName(int discoveryKind, const Device& device, const std::string& inputId)
 {
     // A receiver at a manual address answers from its input names; a card

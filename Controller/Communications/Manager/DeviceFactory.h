@@ -63,6 +63,11 @@ public:
     // a whole number from 1 to 65535, otherwise the receivers' port 80.
     static std::uint16_t kxcPort();
 
+    // Whether a device of the family acts on a list request of the kind (one
+    // a track list sends), so that an answer is to come; false only where
+    // the family is known to ignore it.
+    static bool actsOnListRequest(int family, int requestKind);
+
     // The display name of an input of a connected device found by the given
     // discovery kind (0 SDP, 1 KSDP, 2 manual IP); none when the device's
     // family does not name inputs.

@@ -87,6 +87,11 @@ bool ZGNDevice::makeCommand(int requestType, const std::string& address, const s
     }
 }
 
+bool ZGNDevice::actsOnListRequest(int requestType)
+{
+    return requestType == CardPlayer::ListPlay;
+}
+
 void ZGNDevice::reportState(const std::string& key)
 {
     std::lock_guard<std::recursive_mutex> receiving(receiveLock());

@@ -35,6 +35,12 @@ public:
                      std::string& command) override;
     bool receiveValue(const DAZParser& parser) override;
 
+    // The play list is flat and reported whole, so of the list requests a
+    // track list sends the engine acts only on playing an entry: opening a
+    // folder, going to the top, the further entry requests and page
+    // requests build no command.
+    static bool actsOnListRequest(int requestType);
+
 protected:
     // Switches on direct notifications and reads the whole player.
     void openingExchangeComplete() override;

@@ -220,9 +220,9 @@ void FacadeControllerLink::sendCallControl(const std::string& value, int action,
     m_facade.sendCallControl(value, action, deviceId, address);
 }
 
-void FacadeControllerLink::requestListInfo(int operation, int argument, std::uint32_t deviceId)
+bool FacadeControllerLink::requestListInfo(int operation, int argument, std::uint32_t deviceId)
 {
-    m_facade.requestListInfo(operation, argument, deviceId);
+    return m_facade.requestListInfo(operation, argument, deviceId);
 }
 
 void FacadeControllerLink::sendTransport(int operation, std::uint32_t deviceId)

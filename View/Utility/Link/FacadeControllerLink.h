@@ -76,7 +76,7 @@ public:
                     std::uint32_t deviceId, const std::string& address) override;
     void sendCallControl(const std::string& value, int action, std::uint32_t deviceId,
                          const std::string& address) override;
-    void requestListInfo(int operation, int argument, std::uint32_t deviceId) override;
+    bool requestListInfo(int operation, int argument, std::uint32_t deviceId) override;
     void sendTransport(int operation, std::uint32_t deviceId) override;
     void recall(const std::string& value, const std::string& commForm, std::uint32_t deviceId,
                 const std::string& address) override;

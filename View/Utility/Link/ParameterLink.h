@@ -43,7 +43,9 @@ public:
                                  const std::string& /*address*/)
     {
     }
-    virtual void requestListInfo(int /*operation*/, int /*argument*/, std::uint32_t /*deviceId*/) {}
+    // True when an answer is to come: the device is connected and its
+    // family acts on the request.
+    virtual bool requestListInfo(int /*operation*/, int /*argument*/, std::uint32_t /*deviceId*/) { return false; }
     virtual void sendTransport(int /*operation*/, std::uint32_t /*deviceId*/) {}
     virtual void recall(const std::string& /*value*/, const std::string& /*commForm*/, std::uint32_t /*deviceId*/,
                         const std::string& /*address*/)

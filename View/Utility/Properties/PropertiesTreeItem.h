@@ -48,6 +48,8 @@ public:
     const std::string& displayNameId() const { return m_displayNameId; }
     int valueIndex() const { return m_valueIndex; }
     void setValueIndex(int index) { m_valueIndex = index; }
+    // A further number, 0 unless set; 1 marks an item its widget kind's
+    // tree marked.
     int extra() const { return m_extra; }
     void setExtra(int value) { m_extra = value; }
 
