@@ -4,6 +4,8 @@
 #include "Model/XmlNode.h"
 #include "Model/XmlSchema.h"
 
+#include <iterator>
+
 namespace {
 
 struct TypeRecords
@@ -13,8 +15,9 @@ struct TypeRecords
     bool valueLabel;
 };
 
-// The records a widget of each type always has besides its design.
-constexpr std::array<TypeRecords, WIDGETTYPE_COUNT> typeRecords = {{
+// The records a widget of each type always has besides its design, one row
+// per type number.
+constexpr TypeRecords typeRecords[] = {
     {true, true, false},  // on/off button
     {true, true, false},  // direct-set button
     {false, true, false}, // page-control button
@@ -40,7 +43,8 @@ constexpr std::array<TypeRecords, WIDGETTYPE_COUNT> typeRecords = {{
     {true, true, false},  // source-and-program button
     {true, true, false},  // album art
     {true, true, false},  // tile
-}};
+};
+static_assert(std::size(typeRecords) == WIDGETTYPE_COUNT, "every widget type has its records");
 
 // Designs written before the parameter table and labels, and after them.
 constexpr std::initializer_list<int> designsBeforeParameters = {0, 1, 3, 2, 11, 10, 4, 5, 6, 9,

@@ -9,7 +9,7 @@
 // kept). Prints the size shown; a missing picture is 0x0.
 
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
-#include "View/Utility/Link/ImageLink.h"
+#include "View/Utility/Link/NoProjectLink.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,7 +20,7 @@
 namespace {
 
 // A project holding the one picture as image 1.
-class OnePictureLink : public ImageLink
+class OnePictureLink : public NoProjectLink
 {
 public:
     explicit OnePictureLink(QByteArray bytes) : m_bytes(std::move(bytes)) {}

@@ -51,6 +51,7 @@ const std::string transportStateKey = CardPlayer::transportStateKey;
 const std::string transportKey = CardPlayer::transportKey;
 const std::string typeParameter = "PROC:Setup/0/SDPlay/Type %x 0";
 const std::string pathParameter = "PROC:Setup/0/SDPlay/Path %x 0";
+const std::string lastPathKey = "PROC:Setup/0/SDPlay/Path 99 0";
 
 // The record's fields after its address and ids.
 std::string fieldsOf(const ReceiveData& record)
@@ -79,11 +80,34 @@ protected:
         ASSERT_TRUE(m_device->initialize());
         m_device->start();
         ASSERT_TRUE(m_log.waitForKind(ReceiveData::Connected));
-        // The last path reply has filled the list, and the current song is known.
-        ASSERT_TRUE(m_log.waitForRecord<ListInfoReceiveData>(listKey, [](const ListInfoReceiveData& list) {
-            return fieldsOf(list) == std::string("status 0 layer 0 total 5 start 0 playing -1 ") + sampleRows;
-        }));
-        ASSERT_TRUE(waitForTitle("001 Intro.wav"));
+        ASSERT_TRUE(m_log.waitFor(openingExchangeReported));
+    }
+
+    // The opening exchange has reported its last record. Its last list is
+    // the one due after the last path reply: reported with that reply, just
+    // ahead of the reply's own record and its play information, when the
+    // reply ends a run of lines, else at the end of a later run. The
+    // exchange's last reply, the current song, names the title: its record,
+    // or the list and play information of its run, come last.
+    static bool openingExchangeReported(const std::vector<ReceiverRecordLog::Entry>& entries)
+    {
+        std::optional<std::size_t> lastPath;
+        std::optional<std::size_t> lastList;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ReceiveData& record = *entries[i].record;
+            if (record.kind == ReceiveData::GetTReply && record.address == lastPathKey)
+                lastPath = i;
+            else if (record.kind == ReceiveData::ListInfo && record.address == listKey)
+                lastList = i;
+        }
+        if (!lastPath || !lastList || *lastList + 2 < *lastPath)
+            return false;
+        for (std::size_t i = std::max(*lastPath, *lastList) + 1; i < entries.size(); ++i) {
+            const auto* play = dynamic_cast<const PlayInfoReceiveData*>(entries[i].record.get());
+            if (play && play->address == playInfoKey && play->titleText == "001 Intro.wav")
+                return true;
+        }
+        return false;
     }
 
     void TearDown() override

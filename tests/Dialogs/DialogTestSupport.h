@@ -4,10 +4,8 @@
 #include "Controller/IGlobalObserver.h"
 #include "Model/ProjectRoot.h"
 #include "View/Dialogs/CustomMessageBox.h"
-#include "View/Utility/Link/ImageLink.h"
-#include "View/Utility/Link/PanelLink.h"
-#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Link/NoProjectLink.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Support/NextModalDialog.h"
 #include "tests/Support/ProjectFixture.h"
@@ -58,7 +56,7 @@ struct FacadeRig
 
 // The shell's link to the controller, forwarding what the dialogs' helpers
 // (image cache, screen-lock registration, page units) ask to the facade.
-class FacadeLink : public SessionLink, public PanelLink, public ImageLink
+class FacadeLink : public NoProjectLink
 {
 public:
     explicit FacadeLink(ControllerFacade& facade)

@@ -6,6 +6,7 @@
 #include "tests/Support/KioskTestMain.h"
 #include "tests/Support/NextModalDialog.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/WebEngineTestStart.h"
 
 #include <QDialog>
 #include <QFile>
@@ -103,9 +104,5 @@ TEST(MonitoringModule, LoadsBesideTheProgramAndOpensTheView)
 
 int main(int argc, char** argv)
 {
-    return runTestsInKioskApplication(argc, argv, [] {
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-        MonitoringViewLoader::prepareWebEngine();
-    });
+    return runTestsInKioskApplication(argc, argv, startWebEngineInSoftware);
 }

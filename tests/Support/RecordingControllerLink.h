@@ -1,12 +1,7 @@
 #pragma once
 
 #include "Controller/ParameterRegistry.h"
-#include "View/Utility/Link/AccessLink.h"
-#include "View/Utility/Link/DeviceLink.h"
-#include "View/Utility/Link/PanelLink.h"
-#include "View/Utility/Link/ParameterLink.h"
-#include "View/Utility/Link/SessionLink.h"
-#include "View/Utility/Link/ValueTableLink.h"
+#include "View/Utility/Link/NoProjectLink.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,12 +18,7 @@
 // registration is recorded as a line of text, and the device specification
 // is a small table the test fills. Installed, as the link of each kind it
 // implements, while it exists.
-class RecordingControllerLink : public ParameterLink,
-                                public ValueTableLink,
-                                public DeviceLink,
-                                public PanelLink,
-                                public AccessLink,
-                                public SessionLink
+class RecordingControllerLink : public NoProjectLink
 {
 public:
     // One parameter of the table, by (model, parameter id).

@@ -10,7 +10,13 @@
 //       the writer posts to the other thread; the receiving thread reads in
 //       an event it got from elsewhere, after it saw (through a relaxed
 //       atomic, which orders nothing) that the write was made. Nothing
-//       orders the two accesses: the race must be reported.
+//       orders the two accesses: the race must be reported;
+//   race-first-poster
+//       the writer is the first thread of the process to post: it writes,
+//       then posts to the main thread, which posts once the write is made
+//       and reads before it delivers any event. Nothing orders the two
+//       accesses either (what the first post sets up must hand nothing to
+//       later posters): the race must be reported.
 //
 // Usage: posted_event_order_probe <mode>. Prints "read <value>" at the end.
 #include "tests/Support/BlockedThreadProbe.h"
@@ -72,12 +78,31 @@ void waitUntilIdle(pid_t receiving)
     }
 }
 
+// No thread has posted before the writer, so no worker is started.
+int raceWithTheFirstPoster(QCoreApplication& app)
+{
+    std::thread writer([&app] {
+        writeShared();
+        postNothing(&app);
+        written.store(true, std::memory_order_relaxed);
+    });
+    waitUntilWritten();
+    quit();
+    readShared();
+    const int result = app.exec();
+    writer.join();
+    std::fprintf(stderr, "read %d\n", valueRead.load());
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "race-first-poster") == 0)
+        return raceWithTheFirstPoster(app);
     const pid_t mainThread = BlockedThreadProbe::currentThread();
 
     QThread worker;
@@ -126,7 +151,8 @@ int main(int argc, char** argv)
             written.store(true, std::memory_order_relaxed);
         });
     } else {
-        std::fprintf(stderr, "usage: posted_event_order_probe handover-main|handover-worker|race-main|race-worker\n");
+        std::fprintf(stderr, "usage: posted_event_order_probe "
+                             "handover-main|handover-worker|race-main|race-worker|race-first-poster\n");
         return 2;
     }
     const int result = app.exec();

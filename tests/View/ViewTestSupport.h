@@ -1,11 +1,7 @@
 #pragma once
 
-#include "View/Utility/Link/AccessLink.h"
-#include "View/Utility/Link/DeviceLink.h"
-#include "View/Utility/Link/ImageLink.h"
-#include "View/Utility/Link/PanelLink.h"
-#include "View/Utility/Link/SessionLink.h"
 #include "View/Utility/Link/IScreenLockListener.h"
+#include "View/Utility/Link/NoProjectLink.h"
 #include "tests/Support/NextModalDialog.h"
 
 #include <QApplication>
@@ -20,11 +16,7 @@
 // A controller link whose answers the test sets, recording what the shell
 // asks of it. Installed, as the link of each kind it implements, while it
 // exists.
-class FakeControllerLink : public SessionLink,
-                           public AccessLink,
-                           public DeviceLink,
-                           public PanelLink,
-                           public ImageLink
+class FakeControllerLink : public NoProjectLink
 {
 public:
     FakeControllerLink() { install(this); }

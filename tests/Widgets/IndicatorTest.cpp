@@ -4,11 +4,12 @@
 // looks, threshold percentages, and the factory's conversion to and from the
 // project record.
 
+#include "View/Widgets/Indicator.h"
 #include "Model/Designs/IndicatorWidgetInfo.h"
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
-#include "View/Widgets/Indicator.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IndicatorControl.h"
 #include "View/Widgets/IndicatorFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
@@ -97,12 +98,16 @@ protected:
         return bound(properties, parameter);
     }
 
-    // An operated indicator from the factory's defaults with threshold A.
-    std::unique_ptr<Indicator> indicator(const std::string& parameter, const std::string& thresholdA)
+    // An operated indicator from the factory's defaults with threshold A;
+    // its entries list zone 1 first when asked.
+    std::unique_ptr<Indicator> indicator(const std::string& parameter, const std::string& thresholdA,
+                                         bool zoneOneFirst = false)
     {
         DictionaryType p = IndicatorFactory::instance().defaultProperties(0);
         DictionaryTypeList zones = anyCastDictionaryListOrEmpty(p.get(WidgetKey::IndicatorEntries));
         zones[1].set(WidgetKey::ZoneLowerThreshold, 0, thresholdA);
+        if (zoneOneFirst)
+            std::swap(zones[0], zones[1]);
         p.set(WidgetKey::IndicatorEntries, 0, zones);
         p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 60);
         p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 40);
@@ -315,6 +320,38 @@ TEST_F(IndicatorFixture, EitherZoneOrderGivesTheSameLampForEveryValue)
                     << name << ", step " << step << ": " << image.pixelColor(30, 20).name().toStdString();
             }
         }
+    }
+}
+
+// A look or threshold written once the lamp is ready reaches the zone of its
+// id wherever the entries hold that zone: the zone tables are rebuilt from
+// the written entries by their ids, never by their places.
+TEST_F(IndicatorFixture, AZoneWrittenOnceReadyKeepsItsIdInEitherOrder)
+{
+    const QColor lit(200, 40, 40);
+    const QColor offColour(62, 62, 62);
+    for (const bool zoneOneFirst : {false, true}) {
+        SCOPED_TRACE(zoneOneFirst ? "zone 1 first" : "zone 0 first");
+        auto widget = indicator("Lvl", "-10", zoneOneFirst);
+        ASSERT_TRUE(widget->isReady());
+        const std::string offText = anyCastStringOrEmpty(widget->value(WIDGET_TEXT_OFFTEXT));
+        widget->propertyChanged(WIDGET_APPEARANCE_ONCOLOR, 0,
+                                DefaultWidgetProperties::colorProperties(lit.red(), lit.green(), lit.blue(), 255));
+        widget->propertyChanged(WIDGET_TEXT_ONTEXT, 0, std::string("Lit"));
+        widget->propertyChanged(WidgetKey::ZoneLowerThreshold, 0, std::string("0"));
+        EXPECT_EQ(anyCastStringOrEmpty(widget->value(WIDGET_TEXT_ONTEXT)), "Lit");
+        EXPECT_EQ(anyCastStringOrEmpty(widget->value(WIDGET_TEXT_OFFTEXT)), offText);
+        EXPECT_EQ(anyCastStringOrEmpty(widget->value(WidgetKey::ZoneLowerThreshold)), "0");
+        const auto centre = [&] {
+            const QImage image = render(QSize(60, 40), [&](QPainter& p) { widget->paint(&p, nullptr, nullptr); });
+            return image.pixelColor(30, 20);
+        };
+        reportStep(6);
+        ASSERT_EQ(widget->currentZone(), 1);
+        EXPECT_TRUE(near(centre(), lit)) << centre().name().toStdString();
+        reportStep(0);
+        ASSERT_EQ(widget->currentZone(), 0);
+        EXPECT_TRUE(near(centre(), offColour)) << centre().name().toStdString();
     }
 }
 

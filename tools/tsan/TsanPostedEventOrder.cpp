@@ -35,6 +35,7 @@ void g_main_context_wakeup(_GMainContext* context);
 namespace {
 
 using ContextQuery = _GMainContext* (*)();
+using Wakeup = void (*)(_GMainContext*);
 
 template <typename Function>
 Function glibFunction(const char* name, void* handle = RTLD_DEFAULT)
@@ -42,19 +43,32 @@ Function glibFunction(const char* name, void* handle = RTLD_DEFAULT)
     return reinterpret_cast<Function>(dlsym(handle, name));
 }
 
+// GLib's functions, looked up once while the program loads, before main and
+// before any other initialiser of the program (the highest initialisation
+// priority). Plain objects, so that no one-time guard sits in the hooks:
+// ThreadSanitizer takes such a guard as a hand-over from the thread that
+// first passes it to every thread that passes it later, which would order
+// the first poster's whole history before every later post.
+struct GlibFunctions
+{
+    ContextQuery globalDefault = glibFunction<ContextQuery>("g_main_context_default");
+    ContextQuery threadDefault = glibFunction<ContextQuery>("g_main_context_get_thread_default");
+    Wakeup wakeup = glibFunction<Wakeup>("g_main_context_wakeup", RTLD_NEXT);
+};
+
+const GlibFunctions glib __attribute__((init_priority(101)));
+
 // GLib's global default context (the main thread's), which a wake-up of no
 // context and a thread-default query that answers none both stand for.
 _GMainContext* globalContext()
 {
-    static const ContextQuery globalDefault = glibFunction<ContextQuery>("g_main_context_default");
-    return globalDefault ? globalDefault() : nullptr;
+    return glib.globalDefault ? glib.globalDefault() : nullptr;
 }
 
 // The GLib context whose wake-ups announce events for the calling thread.
 _GMainContext* ownContext()
 {
-    static const ContextQuery threadDefault = glibFunction<ContextQuery>("g_main_context_get_thread_default");
-    _GMainContext* context = threadDefault ? threadDefault() : nullptr;
+    _GMainContext* context = glib.threadDefault ? glib.threadDefault() : nullptr;
     return context ? context : globalContext();
 }
 
@@ -71,9 +85,7 @@ const bool hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, 
 
 extern "C" void g_main_context_wakeup(_GMainContext* context)
 {
-    using Wakeup = void (*)(_GMainContext*);
-    static const Wakeup next = glibFunction<Wakeup>("g_main_context_wakeup", RTLD_NEXT);
     if (_GMainContext* receiving = context ? context : globalContext())
         __tsan_release(receiving);
-    next(context);
+    glib.wakeup(context);
 }

@@ -14,16 +14,12 @@ public:
     virtual ~AccessLink() = default;
 
     // Access codes of the open project (level 1 administrator, 2 power user).
-    virtual std::string projectAdminCode() const { return {}; }
-    virtual std::string projectPowerUserCode() const { return {}; }
+    virtual std::string projectAdminCode() const = 0;
+    virtual std::string projectPowerUserCode() const = 0;
     // Records the level the operator last proved.
-    virtual void setOpenType(int /*level*/) {}
-    virtual bool isModified() const { return false; }
+    virtual void setOpenType(int level) = 0;
+    virtual bool isModified() const = 0;
     // The one guard that every access-code attempt goes through, so that the
-    // back-off after wrong codes holds on every road. The base class keeps a
-    // guard of its own for each link object.
-    virtual UnlockGuard& accessGuard() { return m_accessGuard; }
-
-private:
-    UnlockGuard m_accessGuard;
+    // back-off after wrong codes holds on every road.
+    virtual UnlockGuard& accessGuard() = 0;
 };

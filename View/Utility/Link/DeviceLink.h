@@ -13,9 +13,9 @@ public:
     virtual ~DeviceLink() = default;
 
     // The model name of the device; empty for an unknown device.
-    virtual std::string deviceModelText(std::uint32_t /*deviceId*/) const { return {}; }
+    virtual std::string deviceModelText(std::uint32_t deviceId) const = 0;
     // classifyUnitId answers 1 for an IP-address id.
-    virtual int classifyUnitId(std::uint32_t /*deviceId*/) const { return 0; }
-    virtual std::string unitIdText(std::uint32_t /*deviceId*/) const { return {}; }
-    virtual unsigned unitIdLow16(std::uint32_t deviceId) const { return deviceId & 0xFFFFu; }
+    virtual int classifyUnitId(std::uint32_t deviceId) const = 0;
+    virtual std::string unitIdText(std::uint32_t deviceId) const = 0;
+    virtual unsigned unitIdLow16(std::uint32_t deviceId) const = 0;
 };

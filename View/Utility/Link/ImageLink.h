@@ -16,11 +16,11 @@ public:
 
     // Stores already-decoded bytes under the smallest free id and answers
     // it, or -1.
-    virtual int addImage(const QByteArray& /*bytes*/) { return -1; }
-    virtual void setImageName(int /*imageId*/, const std::string& /*name*/) {}
+    virtual int addImage(const QByteArray& bytes) = 0;
+    virtual void setImageName(int imageId, const std::string& name) = 0;
     // The stored bytes of the image; empty for an unknown id.
-    virtual QByteArray imageData(int /*imageId*/) const { return {}; }
-    virtual std::string imageName(int /*imageId*/) const { return {}; }
-    virtual std::vector<int> imageIds() const { return {}; }
-    virtual void removeImage(int /*imageId*/) {}
+    virtual QByteArray imageData(int imageId) const = 0;
+    virtual std::string imageName(int imageId) const = 0;
+    virtual std::vector<int> imageIds() const = 0;
+    virtual void removeImage(int imageId) = 0;
 };

@@ -14,15 +14,15 @@ public:
     virtual ~PanelLink() = default;
 
     // The current controller (panel) and page; -1 for none.
-    virtual std::pair<int, int> currentPanelAndPage() const { return {-1, -1}; }
-    virtual int controllerType(int /*panelId*/) const { return 0; }
-    virtual std::string panelDisplaySize(int /*panelId*/) const { return {}; }
-    virtual std::string panelAspectRatioText(int /*panelId*/) const { return {}; }
+    virtual std::pair<int, int> currentPanelAndPage() const = 0;
+    virtual int controllerType(int panelId) const = 0;
+    virtual std::string panelDisplaySize(int panelId) const = 0;
+    virtual std::string panelAspectRatioText(int panelId) const = 0;
     // The panel's page ids in panel order; empty for an unknown panel.
-    virtual std::vector<int> pageIds(int /*panelId*/) const { return {}; }
+    virtual std::vector<int> pageIds(int panelId) const = 0;
     // The panel's home page id; 0 when it has none.
-    virtual int homePageId(int /*panelId*/) const { return 0; }
+    virtual int homePageId(int panelId) const = 0;
     // The status icons' display options of a panel.
-    virtual bool isNoAssignIndicatorEnabled(int /*panelId*/) const { return false; }
-    virtual bool isOfflineIndicatorEnabled(int /*panelId*/) const { return false; }
+    virtual bool isNoAssignIndicatorEnabled(int panelId) const = 0;
+    virtual bool isOfflineIndicatorEnabled(int panelId) const = 0;
 };
