@@ -2,13 +2,23 @@
 
 #include <QGraphicsView>
 
+class QPaintEvent;
+
 // The view that shows the operated page, set up for a page whose widgets
-// stay in place while device values change a few of them at a time:
+// stay in place while device values change some of them every frame:
 //
-// - MinimalViewportUpdate: a repaint covers exactly the rectangles of the
-//   widgets that changed. Values arrive for scattered widgets; a bounding
-//   rectangle (or the full viewport) would repaint every widget between
-//   them, and the page background under them, for each frame.
+// - One repaint region per frame. While the widgets changed in a frame are
+//   few, a repaint covers exactly their changed rectangles
+//   (MinimalViewportUpdate): a bounding rectangle would repaint every widget
+//   between them. When one frame's region has grown complex (more than
+//   kComplexRegion rectangles: many widgets changed across the page), the
+//   following frames repaint the bounding rectangle of their changes
+//   instead (BoundingRectViewportUpdate): a rectangle clips every drawing
+//   with one comparison and copies whole rows, where a region of hundreds
+//   of rectangles costs more in region arithmetic and clipped blending than
+//   the pixels between them. Every kProbeFrames repaints it tries the exact
+//   region again, so that a page whose changes have become few goes back to
+//   it.
 // - The page background is a cached static layer (Background), so what a
 //   changed rectangle needs of it is a pixel copy.
 // - The viewport is opaque: the page covers it, so Qt does not clear it
@@ -17,5 +27,21 @@
 class PageView : public QGraphicsView
 {
 public:
+    // More rectangles than this in one repaint make the next ones cover
+    // their bounding rectangle.
+    static constexpr int kComplexRegion = 64;
+    // Repaints of the bounding rectangle before the exact region is tried
+    // again (half a second at 60 frames per second).
+    static constexpr int kProbeFrames = 30;
+
     explicit PageView(QGraphicsScene* scene, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Chooses how the next repaints are asked for from the one just made.
+    void followRepaint(const QRegion& painted);
+
+    int m_boundingRepaints = 0;
 };
