@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Widgets/IDisplayFrameListener.h"
+
 #include <QGraphicsView>
 
 class QPaintEvent;
@@ -19,12 +21,17 @@ class QPaintEvent;
 //   the pixels between them. Every kProbeFrames repaints it tries the exact
 //   region again, so that a page whose changes have become few goes back to
 //   it.
+// - A frame's values are painted in the frame: once the display frame has
+//   handed them over, the scene's changes reach the view and the view
+//   repaints at once, instead of a pass of the event loop later for each
+//   step (the scene's queued processing, then the window's repaint
+//   request), behind whatever else waits in the queue.
 // - The page background is a cached static layer (Background), so what a
 //   changed rectangle needs of it is a pixel copy.
 // - The viewport is opaque: the page covers it, so Qt does not clear it
 //   before each repaint.
 // GUI thread.
-class PageView : public QGraphicsView
+class PageView : public QGraphicsView, public IDisplayFrameListener
 {
 public:
     // More rectangles than this in one repaint make the next ones cover
@@ -35,6 +42,10 @@ public:
     static constexpr int kProbeFrames = 30;
 
     explicit PageView(QGraphicsScene* scene, QWidget* parent = nullptr);
+    ~PageView() override;
+
+    // IDisplayFrameListener
+    void frameHandedOver() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
