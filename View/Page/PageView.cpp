@@ -3,7 +3,6 @@
 #include "View/Widgets/DisplayFrame.h"
 
 #include <QCoreApplication>
-#include <QPaintEvent>
 
 PageView::PageView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
@@ -26,22 +25,4 @@ void PageView::frameHandedOver()
     // view for the repaint, then the window's repaint request.
     QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-}
-
-void PageView::paintEvent(QPaintEvent* event)
-{
-    QGraphicsView::paintEvent(event);
-    followRepaint(event->region());
-}
-
-void PageView::followRepaint(const QRegion& painted)
-{
-    if (viewportUpdateMode() == QGraphicsView::MinimalViewportUpdate) {
-        if (painted.rectCount() > kComplexRegion) {
-            setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
-            m_boundingRepaints = 0;
-        }
-    } else if (++m_boundingRepaints >= kProbeFrames) {
-        setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    }
 }

@@ -1,15 +1,13 @@
-// The page view's repaint per frame: the exact changed rectangles while
-// they are few, their bounding rectangle after a frame whose region grew
-// complex, and the exact region again once a probe finds the changes few.
+// The page view's repaint per frame: exactly the changed rectangles.
 
 #include "View/Page/PageView.h"
+#include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPen>
 
 #include <gtest/gtest.h>
@@ -18,19 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps the region of every repaint of the viewport.
-class RepaintLog : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    std::vector<QRegion> regions;
-};
 
 class PageViewFixture : public ::testing::Test
 {
@@ -69,14 +54,6 @@ protected:
         return painted;
     }
 
-    std::vector<std::size_t> allSquares() const
-    {
-        std::vector<std::size_t> all;
-        for (std::size_t i = 0; i < squares.size(); ++i)
-            all.push_back(i);
-        return all;
-    }
-
     QColor shown(std::size_t index)
     {
         const QImage picture = view.viewport()->grab().toImage();
@@ -86,12 +63,12 @@ protected:
     QGraphicsScene scene;
     PageView view;
     std::vector<QGraphicsRectItem*> squares;
-    RepaintLog log;
+    WidgetTest::PaintRegions log;
 };
 
 } // namespace
 
-TEST_F(PageViewFixture, FewChangesRepaintExactlyTheirRectangles)
+TEST_F(PageViewFixture, ChangesRepaintExactlyTheirRectangles)
 {
     // The first and the last square: two rectangles, nothing between.
     const QRegion painted = frame({0, squares.size() - 1});
@@ -100,28 +77,4 @@ TEST_F(PageViewFixture, FewChangesRepaintExactlyTheirRectangles)
     EXPECT_EQ(shown(0), QColor(Qt::green));
     EXPECT_EQ(shown(squares.size() - 1), QColor(Qt::green));
     EXPECT_EQ(shown(21), QColor(Qt::darkGray));
-}
-
-TEST_F(PageViewFixture, AFrameOfChangesAcrossThePageMakesTheNextRepaintOneRectangle)
-{
-    // Every square changes: a region of hundreds of rectangles.
-    EXPECT_GT(frame(allSquares()).rectCount(), PageView::kComplexRegion);
-    // The next frame changes two far apart: one rectangle covering both, and
-    // every square between shows as it stands.
-    const QRegion painted = frame({0, squares.size() - 1}, Qt::red);
-    EXPECT_EQ(painted.rectCount(), 1);
-    EXPECT_TRUE(painted.contains(squares[21]->rect().toRect()));
-    EXPECT_EQ(shown(0), QColor(Qt::red));
-    EXPECT_EQ(shown(squares.size() - 1), QColor(Qt::red));
-    EXPECT_EQ(shown(21), QColor(Qt::green));
-}
-
-TEST_F(PageViewFixture, AfterTheProbeIntervalFewChangesRepaintExactlyAgain)
-{
-    frame(allSquares());
-    for (int i = 0; i < PageView::kProbeFrames; ++i)
-        EXPECT_EQ(frame({0, squares.size() - 1}, i % 2 ? Qt::red : Qt::blue).rectCount(), 1) << "repaint " << i;
-    // The probe: the exact region again, which is simple, and it stays so.
-    EXPECT_EQ(frame({0, squares.size() - 1}).rectCount(), 2);
-    EXPECT_EQ(frame({0, squares.size() - 1}, Qt::red).rectCount(), 2);
 }
