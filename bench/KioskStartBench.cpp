@@ -4,37 +4,45 @@
 // every device of the demo and the monitoring service, on loopback, as
 // scripts/run starts them. The demo's devices have fixed loopback addresses;
 // run the bench where they are free, e.g. in a network namespace of its own:
-//   unshare -rn sh -c 'ip link set lo up; build/bench/kiosk_start_bench --benchmark_counters_tabular=true'
+//   unshare -rn sh -c 'ip link set lo up; build-release/bench/kiosk_start_bench --benchmark_counters_tabular=true'
 //
 // A round starts the kiosk on a controller file (0: the demo, 1: a page of
-// 1,000 widgets), pinned to two processors, and reads the marks it writes
+// 1,000 bound controls, on/off buttons and faders on the 16 channels of the
+// demo's mixer), pinned to two processors, and reads the marks it writes
 // when KORVAN_FRAME_MARKS is set (a frame painted and flushed, with
 // CLOCK_MONOTONIC, which this program shares):
-// - dialog_ms: exec to the code dialog's first frame on screen;
-// - page_ms: the code's confirming key to the first page's first frame;
+// - dialog_ms: exec to the code dialog's first frame (the kiosk's mark);
+// - page_screen_ms: the code's confirming key to the first page's frame as
+//   the X server holds it: ScreenWatch samples the screen's pixels from
+//   outside, and the frame has arrived once nearly every pixel the page
+//   changes (kShownShare) has changed;
+// - page_ms: the same to the kiosk's own mark, written once it has flushed
+//   the frame, before the server has drawn it;
 // - *_cpu_ms: the kiosk's own processor time to each mark (less affected by
 //   the machine's load than the wall times);
 // - rss_MiB: the kiosk's peak resident memory over the run (wait4).
 // The code is typed with xdotool; only the confirming Return is timed: one
 // run of xdotool in both programs.
-// The baseline, run in the same round under the same conditions, is the
-// plainest Qt program that does the same: a dialog with a code field, then
-// a full-screen graphics view with as many plain rectangles as the page has
-// widgets (bench/PlainDialogStart.cpp). The *_ratio counters are the kiosk's
-// figure over the baseline's in the round. Each benchmark runs its rounds
-// as repetitions and prints their median, minimum and maximum; the median
-// is the figure.
+// The baseline, run in the same round under the same conditions and watched
+// the same way, is the plainest Qt program that does the same: a dialog
+// with a code field, then a full-screen graphics view with as many plain
+// rectangles as the page has widgets (bench/PlainDialogStart.cpp). The
+// *_ratio counters are the kiosk's figure over the baseline's in the round.
+// Each benchmark runs its rounds as repetitions and prints their median,
+// minimum and maximum; the median is the figure.
 //   KIOSK_BENCH_CPUS=2,3   the processors the two programs are pinned to
 //                          (default: the last two this bench may use)
 //   KIOSK_BENCH_PROGRAM=P  another build of the kiosk to measure, e.g. an
 //                          older one for a before-and-after figure (it needs
 //                          the device specification folder beside it)
 
-#include "Model/EQZCWidgetType.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/ProjectConfig.h"
 #include "tests/Support/XvfbServer.h"
 #include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
+
+#include "ScreenWatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +79,12 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = 60s;
+// How long the screen is watched after the page's mark: the page has settled
+// by then, device values and all.
+constexpr auto kSettle = 1500ms;
+// The share of the pixels the page changes that must have changed for its
+// frame to count as on screen.
+constexpr double kShownShare = 0.99;
 
 long long monotonicNanoseconds()
 {
@@ -250,9 +264,11 @@ bool xdotool(const std::string& display, const std::vector<std::string>& argumen
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The demo with its home page replaced by 1,000 image and line widgets,
-// every one of which the page builds.
-std::unique_ptr<ProjectConfig> thousandWidgets()
+// The demo with its home page replaced by 1,000 bound controls as an
+// operator builds a large mixing page: on/off buttons and faders taking
+// turns, on the 16 input channels of the demo's mixer, each with its
+// caption, in the grid the plain program fills with as many rectangles.
+std::unique_ptr<ProjectConfig> thousandControls()
 {
     auto config = DemoProject::build();
     for (const auto& panel : config->Controllers->panels) {
@@ -261,14 +277,22 @@ std::unique_ptr<ProjectConfig> thousandWidgets()
                 continue;
             page->Widgets->widgets.clear();
             for (int w = 0; w < 1000; ++w) {
-                auto widget = std::make_unique<WidgetInfo>(w % 2 == 0 ? WIDGETTYPE_IMAGE : WIDGETTYPE_LINE);
-                widget->Name = "W" + std::to_string(w);
-                widget->Visible = true;
-                widget->Left = (w % 40) * 25;
-                widget->Top = (w / 40) * 30;
-                widget->Width = 24;
-                widget->Height = 28;
-                page->Widgets->append(std::move(widget));
+                const int channel = (w / 2) % 16;
+                const DemoWidgets::Placement place {(w % 40) * 25, (w / 40) * 30, 24, 28};
+                const std::string number = std::to_string(channel + 1);
+                if (w % 2 == 0) {
+                    page->Widgets->append(DemoWidgets::onOffButton(
+                        "Ch " + number + " On", place, w,
+                        {DemoProject::DeviceId, DemoProject::ChannelOnId, channel, -1,
+                         "DZM:InCh/Fader/On " + std::to_string(channel) + " 0"},
+                        "ON", "OFF"));
+                } else {
+                    page->Widgets->append(DemoWidgets::slider(
+                        "Ch " + number + " Level", place, w,
+                        {DemoProject::DeviceId, DemoProject::ChannelLevelId, channel, -1,
+                         "DZM:InCh/Fader/Level " + std::to_string(channel) + " 0"},
+                        DemoProject::LevelBottom, DemoProject::LevelTop));
+                }
             }
         }
     }
@@ -289,6 +313,7 @@ struct Round
 {
     double dialogMs = 0;
     double pageMs = 0;
+    double pageScreenMs = 0;
     double dialogCpuMs = 0;
     double pageCpuMs = 0;
     double rssMiB = 0;
@@ -302,6 +327,11 @@ public:
     {
         if (!m_server.isRunning()) {
             m_problem = m_server.problem();
+            return;
+        }
+        m_watch = std::make_unique<ScreenWatch>(m_server.display());
+        if (!m_watch->isOpen()) {
+            m_problem = "no connection to the X server for watching its screen";
             return;
         }
         if (XvfbServer::findProgram("xdotool").empty()) {
@@ -372,8 +402,8 @@ public:
 private:
     bool writeFiles()
     {
-        const std::unique_ptr<ProjectConfig> configs[2] = {DemoProject::build(), thousandWidgets()};
-        const char* names[2] = {"Demo.kqzc", "Thousand.kqzc"};
+        const std::unique_ptr<ProjectConfig> configs[2] = {DemoProject::build(), thousandControls()};
+        const char* names[2] = {"Demo.kqzc", "ThousandControls.kqzc"};
         for (int which = 0; which < 2; ++which) {
             m_files[which] = (m_folder / names[which]).string();
             m_widgets[which] = homePageWidgets(*configs[which]);
@@ -471,16 +501,27 @@ private:
             endAndReap(program);
             return round;
         }
+        m_watch->start();
         const long long confirmed = monotonicNanoseconds();
         xdotool(m_server.display(), {"key", "Return"});
         const auto page = readMark(program.output, buffered, "page");
         if (!page) {
+            m_watch->stop();
             m_problem = "no page from " + arguments[0];
+            endAndReap(program);
+            return round;
+        }
+        std::this_thread::sleep_for(kSettle);
+        m_watch->stop();
+        const long long shown = m_watch->arrival(kShownShare);
+        if (shown < 0) {
+            m_problem = "the screen did not change after the code from " + arguments[0];
             endAndReap(program);
             return round;
         }
         round.dialogMs = double(dialog->monotonic - started) / 1e6;
         round.pageMs = double(page->monotonic - confirmed) / 1e6;
+        round.pageScreenMs = double(shown - confirmed) / 1e6;
         round.dialogCpuMs = double(dialog->cpu) / 1e6;
         round.pageCpuMs = double(page->cpu - dialog->cpu) / 1e6;
         round.rssMiB = double(endAndReap(program)) / 1024.0;
@@ -488,6 +529,7 @@ private:
     }
 
     XvfbServer m_server;
+    std::unique_ptr<ScreenWatch> m_watch;
     cpu_set_t m_processors;
     std::filesystem::path m_folder;
     std::string m_files[2];
@@ -501,8 +543,9 @@ private:
 
 Stage* g_stage = nullptr;
 
-// Arg 0: the demo, 1: the page of 1,000 widgets. The time is the kiosk's
-// exec to its first page's frame, without the typing in between.
+// Arg 0: the demo, 1: the page of 1,000 bound controls. The time is the
+// kiosk's exec to its dialog's mark and its code to the page's frame on
+// screen, without the typing in between.
 void KioskStart(benchmark::State& state)
 {
     const int which = int(state.range(0));
@@ -517,17 +560,20 @@ void KioskStart(benchmark::State& state)
             state.SkipWithError(g_stage->problem().c_str());
             return;
         }
-        state.SetIterationTime((kiosk.dialogMs + kiosk.pageMs) / 1e3);
+        state.SetIterationTime((kiosk.dialogMs + kiosk.pageScreenMs) / 1e3);
         state.counters["dialog_ms"] = kiosk.dialogMs;
         state.counters["page_ms"] = kiosk.pageMs;
+        state.counters["page_screen_ms"] = kiosk.pageScreenMs;
         state.counters["dialog_cpu_ms"] = kiosk.dialogCpuMs;
         state.counters["page_cpu_ms"] = kiosk.pageCpuMs;
         state.counters["rss_MiB"] = kiosk.rssMiB;
         state.counters["plain_dialog_ms"] = plain.dialogMs;
         state.counters["plain_page_ms"] = plain.pageMs;
+        state.counters["plain_page_screen_ms"] = plain.pageScreenMs;
         state.counters["plain_rss_MiB"] = plain.rssMiB;
         state.counters["dialog_ratio"] = kiosk.dialogMs / plain.dialogMs;
         state.counters["page_ratio"] = kiosk.pageMs / plain.pageMs;
+        state.counters["page_screen_ratio"] = kiosk.pageScreenMs / plain.pageScreenMs;
         state.counters["dialog_cpu_ratio"] = kiosk.dialogCpuMs / plain.dialogCpuMs;
         state.counters["page_cpu_ratio"] = kiosk.pageCpuMs / plain.pageCpuMs;
         state.counters["rss_ratio"] = kiosk.rssMiB / plain.rssMiB;

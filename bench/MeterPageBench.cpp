@@ -8,16 +8,29 @@
 // controller received for it, sampled every display frame (the sampling's
 // own time is taken out of the GUI thread's share).
 //
-// Baseline, in the same rounds: a plain QGraphicsScene of 256 rectangles in
-// a plain view, whose heights take new values at the rate the meters got
-// them, handed to the rectangles at the display frame's pace (the first
-// value after a quiet spell at once, the next no sooner than one frame
-// interval plus a millisecond after the last hand-over), so both repaint as
-// often. Each round runs the page and then the baseline; every figure is
-// the median of the rounds, with the lowest and highest beside it, and the
-// ratios are taken round by round. Both run in the event loop as the
-// program does. Also the idle page: 256 meters with no traffic. Each figure
-// carries the load average.
+// The floors, in the same rounds: the plainest Qt programs that show the
+// same 256 bars (unlit part and lit part of each) taking new values at the
+// rate the meters got them, handed over at the display frame's pace (the
+// first value after a quiet spell at once, the next no sooner than one
+// frame interval plus a millisecond after the last hand-over), so that all
+// repaint as often:
+// - "item": one QGraphicsItem in a plain QGraphicsView that paints all 256
+//   bars and is updated once per frame;
+// - "widget": one plain QWidget that paints all 256 bars and is updated
+//   once per frame.
+// Each round runs the page and then both floors; every figure is the median
+// of the rounds, with the lowest and highest beside it, and the ratios are
+// taken round by round. All run in the event loop as the program does.
+// Also the idle page: 256 meters with no traffic. Each figure carries the
+// load average.
+//
+// The frame benchmarks time the GUI thread's work for one frame in which
+// every bar moves, from the hand-over to the end of the repaint, for the
+// page and for both floors.
+//
+// Pinned to two processors of a Release build, the page on the offscreen
+// platform (the default here):
+//   taskset -c 2,3 build-release/bench/meter_page_bench --benchmark_counters_tabular=true
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
@@ -41,10 +54,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QGraphicsRectItem>
+#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +70,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -384,18 +400,94 @@ double streamingRound(RoundFigures& figures, Window& window)
     return changesPerSecond / kMeters;
 }
 
-// The baseline: 256 plain rectangles whose heights take a new value for
-// every rectangle `roundsPerSecond` times a second, handed over at the
-// display frame's pace.
-Window bareRound(RoundFigures& figures, double roundsPerSecond)
+// The floors' bars: each meter's place on the page, its bar 10 pixels wide
+// in the middle, unlit above its level (0 .. 127) and lit below it.
+class Bars
 {
-    QGraphicsScene scene(0, 0, 1024, 768);
-    QGraphicsView view(&scene);
-    view.resize(1024, 768);
-    view.show();
-    std::vector<QGraphicsRectItem*> bars;
-    for (int i = 0; i < kMeters; ++i)
-        bars.push_back(scene.addRect(QRectF((i % 32) * 32 + 10, (i / 32) * 96, 10, 90), Qt::NoPen, Qt::green));
+public:
+    Bars() : m_levels(kMeters, 0) {}
+    void set(int index, int level) { m_levels[std::size_t(index)] = level; }
+    void paint(QPainter& painter) const
+    {
+        for (int i = 0; i < kMeters; ++i) {
+            const QRect bar((i % 32) * 32 + 10, (i / 32) * 96, 10, 90);
+            const int lit = 90 * m_levels[std::size_t(i)] / 127;
+            painter.fillRect(bar.adjusted(0, 0, 0, -lit), Qt::darkGray);
+            painter.fillRect(bar.adjusted(0, 90 - lit, 0, 0), Qt::green);
+        }
+    }
+
+private:
+    std::vector<int> m_levels;
+};
+
+// The item floor: one graphics item paints every bar.
+class BarsItem : public QGraphicsItem
+{
+public:
+    explicit BarsItem(const Bars& bars) : m_bars(bars) {}
+    QRectF boundingRect() const override { return QRectF(0, 0, 1024, 768); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override { m_bars.paint(*painter); }
+
+private:
+    const Bars& m_bars;
+};
+
+// The widget floor: one plain widget paints every bar.
+class BarsWidget : public QWidget
+{
+public:
+    explicit BarsWidget(const Bars& bars) : m_bars(bars) { resize(1024, 768); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_bars.paint(painter);
+    }
+
+private:
+    const Bars& m_bars;
+};
+
+// A floor on show: the bars, the widget that repaints them (a plain view
+// over the one item, or the plain widget) and its update for a frame.
+struct Floor
+{
+    explicit Floor(bool widget)
+    {
+        if (widget) {
+            plainWidget = std::make_unique<BarsWidget>(bars);
+            plainWidget->show();
+            painted = plainWidget.get();
+            update = [this] { plainWidget->update(); };
+        } else {
+            scene = std::make_unique<QGraphicsScene>(0, 0, 1024, 768);
+            item = new BarsItem(bars);
+            scene->addItem(item);
+            view = std::make_unique<QGraphicsView>(scene.get());
+            view->resize(1024, 768);
+            view->show();
+            painted = view->viewport();
+            update = [this] { item->update(); };
+        }
+    }
+
+    Bars bars;
+    std::unique_ptr<QGraphicsScene> scene;
+    BarsItem* item = nullptr;
+    std::unique_ptr<QGraphicsView> view;
+    std::unique_ptr<BarsWidget> plainWidget;
+    QWidget* painted = nullptr;
+    std::function<void()> update;
+};
+
+// One round of a floor: a new value for every bar `roundsPerSecond` times a
+// second, handed over at the display frame's pace. Its figures are named
+// after `name`.
+Window floorRound(RoundFigures& figures, const std::string& name, bool widget, double roundsPerSecond)
+{
+    Floor floor(widget);
     std::vector<int> latest(kMeters, 0);
     unsigned round = 0;
     Clock::time_point lastFrame;
@@ -404,11 +496,9 @@ Window bareRound(RoundFigures& figures, double roundsPerSecond)
     frame.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frame, &QTimer::timeout, [&] {
         lastFrame = Clock::now();
-        for (int i = 0; i < kMeters; ++i) {
-            QRectF r = bars[std::size_t(i)]->rect();
-            r.setTop(r.bottom() - 90.0 * latest[std::size_t(i)] / 127.0);
-            bars[std::size_t(i)]->setRect(r);
-        }
+        for (int i = 0; i < kMeters; ++i)
+            floor.bars.set(i, latest[std::size_t(i)]);
+        floor.update();
     });
     QTimer values;
     values.setTimerType(Qt::PreciseTimer);
@@ -428,17 +518,27 @@ Window bareRound(RoundFigures& figures, double roundsPerSecond)
     values.start(std::max(1, int(1000.0 / std::max(1.0, roundsPerSecond))));
     runUntil([] { return false; }, 500ms);
     const double load = loadAverage();
-    const Window window = runWindow(*view.viewport());
-    figures.add("bare_gui_core_share", window.gui / window.wall);
-    figures.add("bare_gui_ms_per_repaint", window.gui * 1e3 / double(std::max<std::int64_t>(window.repaints, 1)));
-    figures.add("bare_repaints_per_s", double(window.repaints) / window.wall);
-    figures.add("bare_values_per_s", double(kMeters) * 1000.0 / values.interval());
-    figures.add("bare_loadavg", load);
+    const Window window = runWindow(*floor.painted);
+    figures.add(name + "_gui_core_share", window.gui / window.wall);
+    figures.add(name + "_gui_ms_per_repaint", window.gui * 1e3 / double(std::max<std::int64_t>(window.repaints, 1)));
+    figures.add(name + "_repaints_per_s", double(window.repaints) / window.wall);
+    figures.add(name + "_values_per_s", double(kMeters) * 1000.0 / values.interval());
+    figures.add(name + "_loadavg", load);
     return window;
 }
 
-// Round by round: the page streaming, then the baseline at the rate the
-// page got.
+double share(const Window& window)
+{
+    return window.gui / window.wall;
+}
+
+double perRepaint(const Window& window)
+{
+    return window.gui / double(std::max<std::int64_t>(window.repaints, 1));
+}
+
+// Round by round: the page streaming, then both floors at the rate the page
+// got.
 void BM_MeterPageStreaming(benchmark::State& state)
 {
     RoundFigures figures;
@@ -449,10 +549,12 @@ void BM_MeterPageStreaming(benchmark::State& state)
             state.SkipWithError("the meters did not all stream within 20 s");
             return;
         }
-        const Window bare = bareRound(figures, roundsPerSecond);
-        figures.add("ratio_gui_share", (page.gui / page.wall) / std::max(1e-9, bare.gui / bare.wall));
-        figures.add("ratio_per_repaint", (page.gui / double(std::max<std::int64_t>(page.repaints, 1))) /
-                                             std::max(1e-12, bare.gui / double(std::max<std::int64_t>(bare.repaints, 1))));
+        for (const bool widget : {false, true}) {
+            const std::string name = widget ? "widget" : "item";
+            const Window floor = floorRound(figures, name, widget, roundsPerSecond);
+            figures.add("ratio_gui_share_" + name, share(page) / std::max(1e-9, share(floor)));
+            figures.add("ratio_per_repaint_" + name, perRepaint(page) / std::max(1e-12, perRepaint(floor)));
+        }
     }
     figures.report(state);
 }
@@ -565,35 +667,39 @@ void BM_FrameOfMeters(benchmark::State& state)
     DisplayFrame::instance().setClock(nullptr);
 }
 
-// The baseline: 256 plain rectangles in a plain view take their new heights.
-void BM_FrameOfBareScene(benchmark::State& state)
+// The floors: every bar takes its new level, and the one item or the plain
+// widget is updated.
+void frameOfFloor(benchmark::State& state, bool widget)
 {
-    QGraphicsScene scene(0, 0, 1024, 768);
-    QGraphicsView view(&scene);
-    view.resize(1024, 768);
-    view.show();
-    std::vector<QGraphicsRectItem*> bars;
-    for (int i = 0; i < kMeters; ++i)
-        bars.push_back(scene.addRect(QRectF((i % 32) * 32 + 10, (i / 32) * 96, 10, 90), Qt::NoPen, Qt::green));
+    Floor floor(widget);
     std::vector<int> latest(kMeters, 0);
     frames(
-        state, *view.viewport(),
+        state, *floor.painted,
         [&](int frame) {
             for (int i = 0; i < kMeters; ++i)
                 latest[std::size_t(i)] = frameLevel(frame, i);
         },
         [&] {
-            for (int i = 0; i < kMeters; ++i) {
-                QRectF r = bars[std::size_t(i)]->rect();
-                r.setTop(r.bottom() - 90.0 * latest[std::size_t(i)] / 127.0);
-                bars[std::size_t(i)]->setRect(r);
-            }
+            for (int i = 0; i < kMeters; ++i)
+                floor.bars.set(i, latest[std::size_t(i)]);
+            floor.update();
         });
+}
+
+void BM_FrameOfOneItem(benchmark::State& state)
+{
+    frameOfFloor(state, false);
+}
+
+void BM_FrameOfPlainWidget(benchmark::State& state)
+{
+    frameOfFloor(state, true);
 }
 
 } // namespace
 
-BENCHMARK(BM_FrameOfBareScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameOfOneItem)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FrameOfPlainWidget)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FrameOfMeters)->Iterations(300)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MeterPageStreaming)->Iterations(kRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MeterPageIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "View/Widgets/DisplayFrame.h"
 
 #include "View/Widgets/IDisplayFrameClient.h"
+#include "View/Widgets/IDisplayFrameListener.h"
 #include "View/Widgets/IFrameClock.h"
 
 #include <QCoreApplication>
@@ -126,8 +127,25 @@ void DisplayFrame::deliver()
         if (IDisplayFrameClient* client = m_delivering[i])
             client->takeFrame();
     }
+    const bool handedOver = !m_delivering.empty();
     m_delivering.clear();
     m_inDelivery = false;
+    if (!handedOver)
+        return;
+    // By index: a listener may add or remove one.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]->frameHandedOver();
+}
+
+void DisplayFrame::addListener(IDisplayFrameListener* listener)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void DisplayFrame::removeListener(IDisplayFrameListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
 void DisplayFrame::setClock(IFrameClock* clock)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class IDisplayFrameClient;
+class IDisplayFrameListener;
 class IFrameClock;
 
 // The one place where device values cross from the controller's threads to
@@ -19,6 +20,9 @@ class IFrameClock;
 // burst of thousands of notifications costs one hand-over, one widget update
 // and one repaint per frame, and the last value always arrives. Widgets do
 // nothing for this: ControlParameter does it for every kind of widget.
+//
+// After each hand-over the listeners (the page views) repaint what it
+// changed, in the same pass of the event loop.
 //
 // Frames are paced by the frame's own timer (the first frame after a quiet
 // spell is handed over on the next pass of the event loop, later ones no
@@ -52,6 +56,9 @@ public:
 
     // Not owned; nullptr returns to the frame's own timer. GUI thread.
     void setClock(IFrameClock* clock);
+    // Not owned; told after every hand-over until removed. GUI thread.
+    void addListener(IDisplayFrameListener* listener);
+    void removeListener(IDisplayFrameListener* listener);
     // Whether values wait for a frame.
     bool hasPending() const;
 
@@ -69,6 +76,7 @@ private:
 
     // GUI thread only.
     std::vector<IDisplayFrameClient*> m_delivering;
+    std::vector<IDisplayFrameListener*> m_listeners;
     bool m_inDelivery = false;
     QTimer m_timer;
     std::chrono::steady_clock::time_point m_lastFrame;

@@ -70,35 +70,43 @@ QRect drawnBounds(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The part of `rect` (device pixels) that the paint in progress can change:
-// its bounds inside the paint engine's system clip, which is the region the
-// window system repaints (a page view's changed rectangles). The whole
-// rectangle when the engine has no system clip (an image, an effect's
-// offscreen drawing). The clip's rectangles are sorted in bands from top to
-// bottom, each band's from left to right: only the bands crossing `rect` are
-// visited, and in each only the rectangles from the first reaching `rect`'s
-// left edge (a page of many changed widgets has many in every band).
-QRect exposedPart(const QPainter& painter, const QRect& rect)
+// Visits the parts of `rect` (device pixels) that the paint in progress can
+// change, one rectangle of the paint engine's system clip at a time: the
+// clip is the region the window system repaints (a page view's changed
+// rectangles). The whole rectangle when the engine has no system clip (an
+// image, an effect's offscreen drawing). The clip's rectangles are sorted in
+// bands from top to bottom, each band's from left to right: only the bands
+// crossing `rect` are visited, and in each only the rectangles from the
+// first reaching `rect`'s left edge (a page of many changed widgets has many
+// in every band).
+template <class Visit>
+void forEachExposedPart(const QPainter& painter, const QRect& rect, Visit visit)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine)
-        return rect;
-    const QRegion clip = engine->systemClip();
-    if (clip.isEmpty())
-        return rect;
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    if (clip.isEmpty()) {
+        visit(rect);
+        return;
+    }
     const QRect* const end = clip.end();
     const QRect* band = std::lower_bound(clip.begin(), end, rect.top(),
                                          [](const QRect& r, int top) { return r.bottom() < top; });
-    QRect part;
     while (band != end && band->top() <= rect.bottom()) {
         const int top = band->top();
         const QRect* const bandEnd = std::partition_point(band, end, [top](const QRect& r) { return r.top() == top; });
         const QRect* r =
             std::partition_point(band, bandEnd, [&rect](const QRect& q) { return q.right() < rect.left(); });
         for (; r != bandEnd && r->left() <= rect.right(); ++r)
-            part |= *r & rect;
+            visit(*r & rect);
         band = bandEnd;
     }
+}
+
+// The bounds of the parts of `rect` the paint in progress can change.
+QRect exposedPart(const QPainter& painter, const QRect& rect)
+{
+    QRect part;
+    forEachExposedPart(painter, rect, [&part](const QRect& piece) { part |= piece; });
     return part;
 }
 
@@ -246,12 +254,17 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
     if (ratio == 1.0 && isWholePixelShift(world) && isWholePixelShift(device)) {
         // The usual page: items moved by whole pixels. Only the drawn pixels
         // the paint exposes are copied, at the same places, through the
-        // painter's own transform (`at` is a whole pixel of the world).
+        // painter's own transform (`at` is a whole pixel of the world), one
+        // exposed rectangle at a time: the bounds of several would take in
+        // the pixels between them (a layer wider than its widget reaches
+        // over its neighbours' changed stretches), each blended through the
+        // repainted region's clip.
         const QPoint worldShift(int(world.dx()), int(world.dy()));
         const QPoint deviceShift = QPoint(int(device.dx()), int(device.dy())) - worldShift;
-        const QRect part = exposedPart(*painter, layer->drawn.translated(at + deviceShift)).translated(-deviceShift);
-        if (!part.isEmpty())
+        forEachExposedPart(*painter, layer->drawn.translated(at + deviceShift), [&](const QRect& piece) {
+            const QRect part = piece.translated(-deviceShift);
             painter->drawPixmap(part.topLeft() - worldShift, layer->pixmap, part.translated(-at));
+        });
         return;
     }
     painter->save();

@@ -182,6 +182,28 @@ TEST_F(DisplayFrameFixture, EachWidgetPaintsAtMostOncePerFrameAndShowsTheLastVal
     }
 }
 
+// A frame's values are on the page when the frame's hand-over returns: the
+// page view repaints within it, without waiting for further passes of the
+// event loop.
+TEST_F(DisplayFrameFixture, AValueIsPaintedInTheFrameThatHandsItOver)
+{
+    QGraphicsScene scene(0, 0, 560, 300);
+    PageView view(&scene);
+    view.setFixedSize(560, 300);
+    CountingSlider slider(fader(60, "F0"), true);
+    scene.addItem(&slider);
+    view.show();
+    clock.tick();
+    clock.tick();
+    for (const int value : {-1000, 500}) {
+        slider.paints = 0;
+        notify("F0", {value});
+        DisplayFrame::instance().deliver();
+        EXPECT_EQ(slider.paints, 1) << "value " << value;
+        EXPECT_EQ(slider.shownValue(), value);
+    }
+}
+
 // A value that puts a widget where it already stands (the same value again,
 // or one nearest to the same table entry) repaints nothing; the next new one
 // does.

@@ -395,19 +395,6 @@ TEST_F(SliderFixture, OnTheDesignCanvasABoundAndItsMirrorMoveTogetherAndTheOther
 
 } // namespace
 
-// Records the regions a widget is asked to repaint.
-class PaintRegions : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        return false;
-    }
-    std::vector<QRegion> regions;
-};
-
 // A value repaints the stretch of the slit between where the knob was
 // painted and where it stands now, not the whole fader; without a value text
 // (which moves too, and whose rectangle the item's repaint spans) the

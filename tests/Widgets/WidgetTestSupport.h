@@ -19,13 +19,16 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace WidgetTest {
 
@@ -237,5 +240,18 @@ inline DictionaryType boundWidgetProperties(
     }
     return properties;
 }
+
+// Records the regions a widget is asked to repaint.
+class PaintRegions : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
 
 } // namespace WidgetTest
