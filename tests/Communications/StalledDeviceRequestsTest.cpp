@@ -3,12 +3,17 @@
 // socket, has stopped reading: once the peer reads again, the last value of
 // each parameter arrives, in the order the values were made, and every
 // action arrives; a flood of actions beyond what may wait ends in the
-// device reported lost, never in requests dropped without a word. And,
-// family by family, which requests are values.
+// device reported lost, never in requests dropped without a word. A
+// switcher's queue while its request in progress awaits the reply: the
+// same. And, family by family, which requests are values.
 #include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/KNC/KNCDevice.h"
+#include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "Controller/Communications/VOV/VOVDevice.h"
 #include "Controller/Communications/ZK/ZKDevice.h"
 #include "tests/Support/DazPeer.h"
+#include "tests/Support/LoopbackTcpPeer.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +123,54 @@ TEST_F(StalledDazDevice, AFloodOfActionsBeyondWhatMayWaitReportsTheDeviceLost)
 }
 
 // ---------------------------------------------------------------------------
+// A switcher whose request in progress awaits its reply
+
+// One line from the peer's side of the connection, without its line end.
+std::string readLine(LoopbackTcpPeer& peer)
+{
+    std::string line;
+    for (std::string byte = peer.receive(1); !byte.empty() && byte != "\n"; byte = peer.receive(1))
+        line += byte;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnswered)
+{
+    LoopbackTcpPeer peer;
+    RecordingDeviceDelegate delegate;
+    VOVClientCommunication::Timing timing;
+    timing.replyTimeout = 60s; // the identity's reply comes when the test sends it
+    timing.idleLimit = 60s;
+    VOVDevice device(&delegate, peer.hostAddress(), 8, "VS-1", "VS-1", peer.port(), timing);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    ASSERT_EQ(readLine(peer), "@GIV");
+
+    // While the identity awaits its reply: a display mode set three times,
+    // the last time to the value it had first, and a key pressed twice.
+    device.sendRequest(0, "@SDS,1", "3");
+    device.sendRequest(0, "@EXC,5", "");
+    device.sendRequest(0, "@SDS,1", "4");
+    device.sendRequest(0, "@EXC,5", "");
+    device.sendRequest(0, "@SDS,1", "3");
+    peer.send("@GIV,VS-1\r\n");
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    // The status poll that connecting queued comes after them.
+    std::vector<std::string> lines;
+    for (std::string line = readLine(peer); !line.empty() && line != "@GSW"; line = readLine(peer)) {
+        lines.push_back(line);
+        if (line.compare(0, 4, "@EXC") != 0)
+            peer.send(line + "\r\n"); // the switcher's answer repeats the set
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"@EXC,5", "@EXC,5", "@SDS,1,3"}));
+    device.terminate();
+}
+
+// ---------------------------------------------------------------------------
 // Which requests are values
 
 struct RoleCase
@@ -159,7 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction},
         RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction},
         RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction},
-        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction}),
+        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction},
+        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue},
+        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction},
+        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction},
+        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction},
+        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction},
+        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue},
+        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction},
+        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 } // namespace
