@@ -319,4 +319,31 @@ TEST(KeyedRequestQueue, ARequestAlreadyWaitingIsDroppedWhateverItsKey)
     EXPECT_FALSE(queue.take());
 }
 
+TEST(KeyedRequestQueue, AReadWaitsOnceAValueTillANewerOneAndEveryActionWaits)
+{
+    KeyedRequestQueue queue;
+    const struct
+    {
+        RequestRole role;
+        const char* key;
+        const char* text;
+        bool added;
+    } pushes[] = {
+        {RequestRole::Read, "@status:", "GET /status", true},
+        {RequestRole::Value, "@volume:", "GET /volume=10", true},
+        {RequestRole::Action, "@next:", "GET /next", true},
+        {RequestRole::Value, "@volume:", "GET /volume=20", true},
+        {RequestRole::Action, "@next:", "GET /next", true},
+        {RequestRole::Read, "@other:", "GET /status", false},
+        {RequestRole::Value, "@volume:", "GET /volume=10", true}, // the text of a value replaced already
+    };
+    for (const auto& push : pushes)
+        EXPECT_EQ(queue.push({push.key, push.text, 1}, push.role), push.added) << push.text;
+    std::vector<std::string> taken;
+    while (std::optional<KeyedRequestQueue::Request> request = queue.take())
+        taken.push_back(request->text);
+    EXPECT_EQ(taken, (std::vector<std::string>{"GET /status", "GET /next", "GET /next", "GET /volume=10"}));
+    EXPECT_FALSE(queue.overflowed());
+}
+
 } // namespace

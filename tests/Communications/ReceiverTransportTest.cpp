@@ -107,6 +107,32 @@ TEST(KxcTransport, ARequestAlreadyWaitingGoesOutOnceUnderTheFirstKey)
     EXPECT_EQ(link.transport.pendingCount(), 0u);
 }
 
+TEST(KxcTransport, MoreThanMayWaitFailsTheTransportOnceAndSendsNothingMore)
+{
+    KxcLink link;
+    // Every entry takes at least the allocator's smallest block (32 bytes),
+    // so this many key presses are always beyond the bound.
+    const std::size_t enough = KeyedRequestQueue::kMaxWaitingBytes / 32;
+    std::size_t pushed = 0;
+    while (pushed < enough && link.transport.pendingCount() == pushed) {
+        link.transport.sendMessage("@next:", kRequest, KXCHTTPClientCommunication::kDefaultBodyLimit,
+                                   RequestRole::Action);
+        ++pushed;
+    }
+    ASSERT_LT(pushed, enough) << "key presses are never refused";
+    EXPECT_EQ(link.transport.pendingCount(), 0u) << "what waited is dropped at once";
+    link.transport.sendMessage("@status:", kRequest);
+    EXPECT_EQ(link.transport.pendingCount(), 0u) << "and nothing is queued after it";
+
+    link.transport.runThread();
+    ASSERT_TRUE(link.watcher.waitUntil([&] { return link.watcher.failures_ > 0; }));
+    link.transport.terminate();
+    std::lock_guard<std::mutex> lock(link.watcher.mutex_);
+    EXPECT_EQ(link.watcher.failures_, 1);
+    EXPECT_EQ(link.watcher.statusRequests_, 0) << "a failed transport asks for nothing";
+    EXPECT_TRUE(link.watcher.replies_.empty());
+}
+
 TEST(KxcTransport, AnIdleTransportAsksForStatusOnlyAfterThePollInterval)
 {
     KxcLink link;

@@ -133,6 +133,28 @@ public:
         }
     }
 
+    // Everything the device sent, read until `marker` has come (or the
+    // device closed the connection, or ten seconds passed).
+    std::string receiveUntil(const std::string& marker)
+    {
+        std::string data;
+        std::vector<char> buffer(256 * 1024);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd entry{m_connection, POLLIN, 0};
+            if (::poll(&entry, 1, 100) != 1)
+                continue;
+            const ssize_t got = ::recv(m_connection, buffer.data(), buffer.size(), 0);
+            if (got <= 0)
+                return data;
+            const std::size_t from = data.size() > marker.size() ? data.size() - marker.size() : 0;
+            data.append(buffer.data(), static_cast<std::size_t>(got));
+            if (data.find(marker, from) != std::string::npos)
+                return data;
+        }
+        return data;
+    }
+
     void closeConnection()
     {
         if (m_connection >= 0)

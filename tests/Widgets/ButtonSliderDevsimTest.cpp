@@ -5,6 +5,7 @@
 // release.
 
 #include "tests/Widgets/DemoPageOnDevsim.h"
+#include "tests/Widgets/RequestsHandedOn.h"
 
 #include <QTest>
 
@@ -42,6 +43,8 @@ TEST_F(DemoPageOnDevsim, FaderDragSendsAtItsPaceAndTheFinalPositionAtTheRelease)
         return view.mapFromScene(QPointF(box.center().x(), box.bottom() - fromBottom));
     };
     const int knobAt = fader.knobPosition();
+    const auto handedOn = std::make_shared<RequestsHandedOn>(facade->controller());
+    facade->controller().setRequestSender(handedOn);
     const Slider::Clock::time_point instant = Slider::Clock::now();
     fader.setClock([instant] { return instant; });
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at(knobAt));
@@ -69,7 +72,10 @@ TEST_F(DemoPageOnDevsim, FaderDragSendsAtItsPaceAndTheFinalPositionAtTheRelease)
     QCoreApplication::processEvents();
     facade->unregisterParameter(deviceId, DemoProject::ChannelLevelAddress, behavior, &recorder);
     EXPECT_EQ(fader.rangeValues()[std::size_t(fader.currentIndex())], 1000) << "the text reply left the knob alone";
-    EXPECT_EQ(linesStartingWith(setLevel) - before, 2u) << "one value per 50 ms, then the release";
+    EXPECT_EQ(handedOn->setsOf(DemoProject::ChannelLevelAddress), 2u) << "one value per 50 ms, then the release";
+    // The device gets the release's value; the first one too, unless it was
+    // still waiting when the release's replaced it.
+    EXPECT_LE(linesStartingWith(setLevel) - before, 2u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "View/Widgets/Value.h"
 #include "tests/Support/NextModalDialog.h"
 #include "tests/Widgets/DemoPageOnDevsim.h"
+#include "tests/Widgets/RequestsHandedOn.h"
 #include "tools/demofile/DemoValueWidgets.h"
 
 #include <cmath>
@@ -38,6 +39,8 @@ TEST_F(DemoPageOnDevsim, TurningTheDialSendsAtItsPaceAndTheRestingStepAtTheRelea
     const double knob = dial.startAngle() + dial.positionOfIndex(dial.currentIndex());
     const std::string setGain = std::string("set ") + DemoValueWidgets::GainAddress + " ";
     const std::size_t before = linesStartingWith(setGain);
+    const auto handedOn = std::make_shared<RequestsHandedOn>(facade->controller());
+    facade->controller().setRequestSender(handedOn);
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at(knob));
     for (double angle = knob + 5; angle <= dial.startAngle() + 280; angle += 5)
         dragTo(view.viewport(), at(angle));
@@ -45,7 +48,10 @@ TEST_F(DemoPageOnDevsim, TurningTheDialSendsAtItsPaceAndTheRestingStepAtTheRelea
     EXPECT_TRUE(simulator->waitForExactLine(setGain + "6000", 5s)) << "where the pointer rests, 60.0 dB";
     EXPECT_TRUE(eventually([&] { return dial.steps()[std::size_t(dial.currentIndex())] == 6000; }))
         << "the device's answer turns the knob";
-    EXPECT_EQ(linesStartingWith(setGain) - before, 2u) << "one value per 50 ms, then the release";
+    EXPECT_EQ(handedOn->setsOf(DemoValueWidgets::GainAddress), 2u) << "one value per 50 ms, then the release";
+    // The device gets the resting step; the first value too, unless it was
+    // still waiting when the release's replaced it.
+    EXPECT_LE(linesStartingWith(setGain) - before, 2u);
 }
 
 TEST_F(DemoPageOnDevsim, ALevelTypedOnTheKeypadReachesTheDeviceAndTheDisplayShowsIt)

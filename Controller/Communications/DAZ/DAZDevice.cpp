@@ -289,6 +289,11 @@ void DAZDevice::sendRequest(int requestType, std::string address, std::string va
         sendLine(command);
 }
 
+RequestRole DAZDevice::requestRole(int requestType, const std::string&) const
+{
+    return requestType == SetParameter ? RequestRole::Value : RequestRole::Action;
+}
+
 void DAZDevice::reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag)
 {
     NormalReceiveData record(0, std::move(address), kind, deviceId, value, std::move(text), flag);

@@ -52,6 +52,8 @@ public:
 
     bool initialize() override;
     void sendRequest(int requestType, std::string address, std::string value) override;
+    // A set is a parameter's value; every other request acts each time.
+    RequestRole requestRole(int requestType, const std::string& address) const override;
     void analyseMessage(const char* line) override;
     using Device::analyseMessage;
     void startHandshake() override;

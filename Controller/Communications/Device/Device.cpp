@@ -9,10 +9,12 @@ Device::Device(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t
                std::string checkModelName)
     : delegate(delegate), ipAddress(ipAddress), deviceId(deviceId), modelName(std::move(modelName)),
       checkModelName(std::move(checkModelName)),
-      m_requests([this](int requestType, std::string address, std::string value) {
-          if (!terminated)
-              sendRequest(requestType, std::move(address), std::move(value));
-      })
+      m_requests(
+          [this](int requestType, std::string address, std::string value) {
+              if (!terminated)
+                  sendRequest(requestType, std::move(address), std::move(value));
+          },
+          [this] { terminateAndNotify(); })
 {
 }
 
@@ -61,8 +63,15 @@ void Device::resumeAfterMessage()
 
 void Device::submitRequest(int requestType, std::string address, std::string value)
 {
-    if (!terminated)
-        m_requests.push(requestType, std::move(address), std::move(value));
+    if (terminated)
+        return;
+    const RequestRole role = requestRole(requestType, address);
+    m_requests.push(role, requestType, std::move(address), std::move(value));
+}
+
+RequestRole Device::requestRole(int, const std::string&) const
+{
+    return RequestRole::Action;
 }
 
 void Device::failedToReceive()

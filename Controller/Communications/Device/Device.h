@@ -75,9 +75,18 @@ public:
     virtual void sendRequest(int requestType, std::string address, std::string value) = 0;
     // Hands one request to the device's sending side and returns at once;
     // the sending side passes the requests to sendRequest in the order they
-    // were handed over. For the threads that must never wait for a device
-    // (the GUI thread, the controller's worker). Nothing after terminate().
+    // were handed over, a value replaced by a newer one for its parameter
+    // while it waits (DeviceRequestQueue). For the threads that must never
+    // wait for a device (the GUI thread, the controller's worker). Nothing
+    // after terminate(). When more waits than the sending side holds, the
+    // device is reported lost rather than a request dropped.
     void submitRequest(int requestType, std::string address, std::string value);
+    // What a request does while it waits to be sent: RequestRole::Value when
+    // it sets the value of the parameter its address names, so that a newer
+    // value for that address replaces it; RequestRole::Action (the default)
+    // for a request that acts each time it is sent. Reads nothing of the
+    // device's state; any thread.
+    virtual RequestRole requestRole(int requestType, const std::string& address) const;
     virtual bool hasModelOption() const { return false; }
     virtual void analyseMessage(const char* buffer, const std::string& sender);
     virtual void analyseMessage(const char* line);

@@ -4,8 +4,8 @@
 
 namespace TRLN_Communications {
 
-DeviceRequestQueue::DeviceRequestQueue(Send send)
-    : m_send(std::move(send))
+DeviceRequestQueue::DeviceRequestQueue(Send send, Overflow overflow)
+    : m_send(std::move(send)), m_overflow(std::move(overflow))
 {
 }
 
@@ -14,11 +14,10 @@ DeviceRequestQueue::~DeviceRequestQueue()
     stop();
 }
 
-bool DeviceRequestQueue::push(int requestType, std::string address, std::string value)
+bool DeviceRequestQueue::push(RequestRole role, int requestType, std::string address, std::string value)
 {
-    const std::size_t bytes = address.size() + value.size();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopped || bytes > kMaxWaitingBytes - m_waitingBytes)
+    if (m_stopped || m_overflowed)
         return false;
     if (!m_thread.joinable()) {
         try {
@@ -27,10 +26,13 @@ bool DeviceRequestQueue::push(int requestType, std::string address, std::string 
             return false;
         }
     }
-    m_waiting.push_back(Request{requestType, std::move(address), std::move(value)});
-    m_waitingBytes += bytes;
+    using Outcome = WaitingRequests<Request>::Outcome;
+    if (m_waiting.push(role, Request{requestType, std::move(address), std::move(value)}) == Outcome::OverBound) {
+        m_overflowed = true;
+        m_waiting.clear();
+    }
     m_changed.notify_one();
-    return true;
+    return !m_overflowed;
 }
 
 void DeviceRequestQueue::stop()
@@ -39,27 +41,42 @@ void DeviceRequestQueue::stop()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopped = true;
         m_waiting.clear();
-        m_waitingBytes = 0;
         m_changed.notify_all();
     }
     if (m_thread.joinable())
         m_thread.join();
 }
 
+std::size_t DeviceRequestQueue::waitingBytes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_waiting.cost();
+}
+
 void DeviceRequestQueue::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopped || !m_waiting.empty(); });
+        m_changed.wait(lock, [this] { return m_stopped || m_overflowed || !m_waiting.empty(); });
         if (m_stopped)
             return;
-        Request request = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        m_waitingBytes -= request.address.size() + request.value.size();
+        if (m_overflowed) {
+            lock.unlock();
+            try {
+                if (m_overflow)
+                    m_overflow();
+            } catch (...) {
+                // The owner's report failed; nothing more goes out either way.
+            }
+            lock.lock();
+            m_changed.wait(lock, [this] { return m_stopped; });
+            return;
+        }
+        std::optional<Request> request = m_waiting.take();
         lock.unlock();
         try {
             if (m_send)
-                m_send(request.type, std::move(request.address), std::move(request.value));
+                m_send(request->type, std::move(request->address), std::move(request->value));
         } catch (...) {
             // A request that cannot be sent is dropped; the next one goes on.
         }

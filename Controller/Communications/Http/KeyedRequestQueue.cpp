@@ -1,28 +1,29 @@
 #include "Controller/Communications/Http/KeyedRequestQueue.h"
 
-#include <algorithm>
-
 namespace TRLN_Communications {
 
-bool KeyedRequestQueue::push(Request request)
+bool KeyedRequestQueue::push(Request request, RequestRole role)
 {
+    using Outcome = WaitingRequests<Request>::Outcome;
     std::lock_guard<std::mutex> guard(lock_);
-    const bool waiting = std::any_of(requests_.begin(), requests_.end(),
-                                     [&](const Request& queued) { return queued.text == request.text; });
-    if (waiting)
+    if (overflowed_)
         return false;
-    requests_.push_back(std::move(request));
-    return true;
+    switch (requests_.push(role, std::move(request))) {
+    case Outcome::AlreadyWaiting:
+        return false;
+    case Outcome::OverBound:
+        overflowed_ = true;
+        requests_.clear();
+        return true;
+    default:
+        return true;
+    }
 }
 
 std::optional<KeyedRequestQueue::Request> KeyedRequestQueue::take()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (requests_.empty())
-        return std::nullopt;
-    Request oldest = std::move(requests_.front());
-    requests_.pop_front();
-    return oldest;
+    return requests_.take();
 }
 
 bool KeyedRequestQueue::empty() const
@@ -35,6 +36,12 @@ std::size_t KeyedRequestQueue::size() const
 {
     std::lock_guard<std::mutex> guard(lock_);
     return requests_.size();
+}
+
+bool KeyedRequestQueue::overflowed() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return overflowed_;
 }
 
 } // namespace TRLN_Communications

@@ -52,15 +52,24 @@ std::size_t QueuedHTTPClientCommunication::pendingCount() const
 }
 
 void QueuedHTTPClientCommunication::queueRequest(const std::string& key, const std::string& text,
-                                                 std::size_t bodyLimit)
+                                                 std::size_t bodyLimit, RequestRole role)
 {
-    if (requests_.push({key, text, bodyLimit}))
+    if (requests_.push({key, text, bodyLimit}, role))
         wakeSendThread();
 }
 
 std::optional<KeyedRequestQueue::Request> QueuedHTTPClientCommunication::takeRequest()
 {
     return requests_.take();
+}
+
+bool QueuedHTTPClientCommunication::failIfOverflowed()
+{
+    if (!requests_.overflowed())
+        return false;
+    if (!stopRequested())
+        fail();
+    return true;
 }
 
 void QueuedHTTPClientCommunication::handUp(int length, const std::vector<char>& reply, const std::string& key)

@@ -16,7 +16,9 @@ namespace TRLN_Communications {
 // by the address their replies belong to, worked off by the send thread one
 // exchange at a time (the receive thread has nothing to do), and the hand-
 // over of each reply to the device. A failed exchange stops both threads
-// and is reported once: the transport is of no further use.
+// and is reported once: the transport is of no further use. So does a
+// queue that overflowed (KeyedRequestQueue), at the send thread's next
+// pass.
 class QueuedHTTPClientCommunication : public HTTPClientCommunication
 {
 public:
@@ -45,10 +47,13 @@ protected:
     // asked on the send thread. None (the default): only a queued request
     // is due.
     virtual std::optional<std::chrono::steady_clock::time_point> nextStatusPoll() const;
-    // Queues a request unless the same text waits already, and wakes the
+    // Queues a request as its role says (KeyedRequestQueue) and wakes the
     // send thread.
-    void queueRequest(const std::string& key, const std::string& text, std::size_t bodyLimit);
+    void queueRequest(const std::string& key, const std::string& text, std::size_t bodyLimit, RequestRole role);
     std::optional<KeyedRequestQueue::Request> takeRequest();
+    // On the send thread: when the queue overflowed, fails the transport
+    // (once) and returns true; the pass then does nothing more.
+    bool failIfOverflowed();
     // Hands a reply of that length (negative: none came) to the device, or
     // fails.
     void handUp(int length, const std::vector<char>& reply, const std::string& key);

@@ -88,8 +88,11 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         const std::string body = KNCTable::instance().requestBody(key);
         if (transport() && !body.empty()) {
             const std::string host = Platform::IPv4Address::toText(ipAddress) + ":" + std::to_string(m_port);
+            // A get asks, though for a key it presses the key as a set does;
+            // a set, or a key's own kind, presses the key each time.
+            const RequestRole role = requestType == 1 ? RequestRole::Read : RequestRole::Action;
             if (const std::optional<std::string> request = HTTPRequestWriter::post(kControlTarget, host, body))
-                transport()->sendMessage(key, *request);
+                transport()->sendMessage(key, *request, role);
         }
     }
     if (requestType == 1 && address == kTransportKey)

@@ -32,9 +32,9 @@ void KNCHTTPClientCommunication::terminate()
     QueuedHTTPClientCommunication::terminate();
 }
 
-void KNCHTTPClientCommunication::sendMessage(const std::string& key, const std::string& request)
+void KNCHTTPClientCommunication::sendMessage(const std::string& key, const std::string& request, RequestRole role)
 {
-    queueRequest(key, request, kDefaultBodyLimit);
+    queueRequest(key, request, kDefaultBodyLimit, role);
 }
 
 std::optional<std::chrono::steady_clock::time_point> KNCHTTPClientCommunication::nextStatusPoll() const
@@ -48,6 +48,8 @@ std::optional<std::chrono::steady_clock::time_point> KNCHTTPClientCommunication:
 
 bool KNCHTTPClientCommunication::sendThread()
 {
+    if (failIfOverflowed())
+        return true;
     std::optional<KeyedRequestQueue::Request> request = takeRequest();
     if (!request) {
         const bool idle = !lastSendTime_ || Clock::now() - *lastSendTime_ > kPollInterval;

@@ -19,9 +19,9 @@ class IKNCHttpCommDelegate;
 // was taken for longer than kPollInterval the send thread asks the device
 // for its status query.
 //
-// A connection that cannot be made, a request that cannot be sent and a
-// reply that does not come or comes broken end the transport: it stops its
-// own threads and reports failedToReceive once.
+// A connection that cannot be made, a request that cannot be sent, a
+// reply that does not come or comes broken and a queue that overflowed end
+// the transport: it stops its own threads and reports failedToReceive once.
 class KNCHTTPClientCommunication : public QueuedHTTPClientCommunication
 {
 public:
@@ -35,8 +35,9 @@ public:
     // Also wakes an exchange in progress on its own connection.
     void terminate() override;
 
-    // Queues a request under its address key unless the same text waits.
-    void sendMessage(const std::string& key, const std::string& request);
+    // Queues a request under its address key as its role says
+    // (KeyedRequestQueue): a read whose text waits already is dropped.
+    void sendMessage(const std::string& key, const std::string& request, RequestRole role = RequestRole::Read);
     using HTTPClientCommunication::sendMessage;
 
 protected:

@@ -199,7 +199,7 @@ void KXCDevice::requestFavorites()
 
 // Fills the key's template and hands the request to the transport. A key
 // without template, or a request that would be over-long, sends nothing.
-void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments)
+void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments, RequestRole role)
 {
     KXCHTTPClientCommunication* client = transport();
     if (!client)
@@ -210,7 +210,7 @@ void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments)
     const bool albumArt = key == KXCTable::kAlbumArtKey;
     const std::string target = albumArt ? arguments[0] : fillTemplate(pattern, arguments);
     if (const std::optional<std::string> request = HTTPRequestWriter::get(target))
-        client->sendMessage(key, *request, albumArt ? kAlbumArtBodyLimit : kJsonBodyLimit);
+        client->sendMessage(key, *request, albumArt ? kAlbumArtBodyLimit : kJsonBodyLimit, role);
 }
 
 void KXCDevice::dataReceived(const char* data, std::size_t length, const std::string& key)
@@ -358,6 +358,9 @@ void KXCDevice::sendRequest(int requestType, std::string address, std::string va
 // turns the request into one HTTP request.
 void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcNotifications& batch)
 {
+    // A get and a list page ask the receiver; what any other request does
+    // follows from its kind and the key the controller gave it.
+    const RequestRole role = kind == Get || kind == ListPage ? RequestRole::Read : requestRole(kind, key);
     const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
     const std::string zoneFamily = zoneKey ? zoneKey->family : std::string();
     std::string zoneId;
@@ -479,7 +482,13 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
         }
     }
     arguments[0] = value;
-    queueRequest(key, arguments);
+    queueRequest(key, arguments, role);
+}
+
+RequestRole KXCDevice::requestRole(int requestType, const std::string& address) const
+{
+    return requestType == Set && !KXCTable::instance().isToggleKey(address) ? RequestRole::Value
+                                                                           : RequestRole::Action;
 }
 
 // A get the held records answer: true when it was answered (or needs no

@@ -82,6 +82,9 @@ public:
     // Handles one request of the controller (kinds above); gets of values
     // the device holds are answered at once.
     void sendRequest(int requestType, std::string address, std::string value) override;
+    // A set is a value of its zone or player key, except a set of a toggle
+    // key (power, tray), which toggles each time; every other kind acts.
+    RequestRole requestRole(int requestType, const std::string& address) const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;
@@ -115,7 +118,9 @@ private:
 
     void handleRequest(int kind, std::string key, std::string value, KxcNotifications& batch);
     bool answerGet(const std::string& key, KxcNotifications& batch);
-    void queueRequest(const std::string& key, const Arguments& arguments);
+    // Fills the key's template and queues the request; the device's own
+    // requests are reads.
+    void queueRequest(const std::string& key, const Arguments& arguments, RequestRole role = RequestRole::Read);
 
     void requestZoneStatuses();
     void requestPlayInfos();

@@ -23,9 +23,9 @@ void KXCHTTPClientCommunication::initialize(std::uint32_t ipAddress, std::uint16
 }
 
 int KXCHTTPClientCommunication::sendMessage(const std::string& key, const std::string& request,
-                                            std::size_t bodyLimit)
+                                            std::size_t bodyLimit, RequestRole role)
 {
-    queueRequest(key, request, bodyLimit);
+    queueRequest(key, request, bodyLimit, role);
     return 0;
 }
 
@@ -38,6 +38,8 @@ std::optional<std::chrono::steady_clock::time_point> KXCHTTPClientCommunication:
 
 bool KXCHTTPClientCommunication::sendThread()
 {
+    if (failIfOverflowed())
+        return true;
     std::optional<KeyedRequestQueue::Request> request = takeRequest();
     if (!request) {
         if (Clock::now() - lastExchangeTime_ > kPollInterval && statusDelegate_ != nullptr)

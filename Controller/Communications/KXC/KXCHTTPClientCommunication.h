@@ -22,7 +22,7 @@ class IKXCHttpCommDelegate;
 // A request that cannot be sent, or a reply that does not come, comes
 // broken or exceeds its body limit, ends the connection: the transport
 // stops its own threads and reports failedToReceive once. Queued requests
-// are never sent after that.
+// are never sent after that. So does a queue that overflowed.
 class KXCHTTPClientCommunication : public QueuedHTTPClientCommunication
 {
 public:
@@ -38,10 +38,11 @@ public:
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
 
     // Queues a request (a complete request text) under the address key of
-    // its reply, unless the same text is already waiting. bodyLimit bounds
-    // the body of the reply. Always 0. Safe from any thread.
+    // its reply as its role says (KeyedRequestQueue): a read whose text
+    // is already waiting is dropped. bodyLimit bounds the body of the reply.
+    // Always 0. Safe from any thread.
     int sendMessage(const std::string& key, const std::string& request,
-                    std::size_t bodyLimit = kDefaultBodyLimit);
+                    std::size_t bodyLimit = kDefaultBodyLimit, RequestRole role = RequestRole::Read);
     using HTTPClientCommunication::sendMessage;
 
 protected:

@@ -58,9 +58,9 @@ std::optional<std::chrono::milliseconds> VOVClientCommunication::receivePause(st
     return std::nullopt;
 }
 
-void VOVClientCommunication::sendMessage(const std::string& key, const std::string& request)
+void VOVClientCommunication::sendMessage(const std::string& key, const std::string& request, RequestRole role)
 {
-    if (requests_.push({key, request, 0}))
+    if (requests_.push({key, request, 0}, role))
         wakeSendThread();
 }
 
@@ -71,6 +71,11 @@ std::size_t VOVClientCommunication::pendingCount() const
 
 bool VOVClientCommunication::sendThread()
 {
+    if (requests_.overflowed()) {
+        if (!stopRequested())
+            fail();
+        return true;
+    }
     std::optional<KeyedRequestQueue::Request> request = requests_.take();
     if (!request) {
         if (Clock::now() - lastSendTime_ > timing_.idleLimit && statusDelegate_ != nullptr)

@@ -33,10 +33,11 @@ struct VOVTiming
 // a status poll. The receive thread has nothing to do.
 //
 // A request that cannot be sent, a reply that does not come within the
-// reply time-out, a line longer than kMaxLineLength and a connection the
-// switcher closes or that fails all end the connection: the transport stops
-// its threads and reports failedToReceive once. Queued requests are not
-// sent after that.
+// reply time-out, a line longer than kMaxLineLength, a connection the
+// switcher closes or that fails, and a queue that overflowed
+// (KeyedRequestQueue) all end the connection: the transport stops its
+// threads and reports failedToReceive once. Queued requests are not sent
+// after that.
 class VOVClientCommunication : public TCPCommunication
 {
 public:
@@ -70,10 +71,10 @@ public:
     // the reply time ran out or the line grew beyond kMaxLineLength.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
 
-    // Queues a request line under the key of its reply, unless a request
-    // with the same line is waiting, and wakes the send thread. Safe from
-    // any thread.
-    void sendMessage(const std::string& key, const std::string& request);
+    // Queues a request line under the key of its reply as its role says
+    // (KeyedRequestQueue: a read whose line waits already is dropped) and
+    // wakes the send thread. Safe from any thread.
+    void sendMessage(const std::string& key, const std::string& request, RequestRole role = RequestRole::Read);
     using TCPCommunication::sendMessage;
 
     std::size_t pendingCount() const;

@@ -22,6 +22,13 @@ constexpr unsigned kExceptionOffset = 64;
 
 const char* const pollCommands[] = {"@GSW", "@GBM", "@GDS", "@GPS", "@GPI"};
 
+// An "@EXC" request sends a key of the switcher: it is not answered, and it
+// acts each time it is sent.
+bool isException(const std::string& address)
+{
+    return address.find("@EXC") != std::string::npos;
+}
+
 bool isDigits(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -132,17 +139,24 @@ void VOVDevice::startHandshake()
 
 void VOVDevice::sendRequest(int requestType, std::string address, std::string value)
 {
-    queueRequest(requestType, address, value);
+    queueRequest(requestType, address, value,
+                 requestType == Get ? RequestRole::Read : requestRole(requestType, address));
 }
 
-void VOVDevice::queueRequest(int requestType, const std::string& address, const std::string& value)
+RequestRole VOVDevice::requestRole(int requestType, const std::string& address) const
+{
+    return requestType == Set && !isException(address) ? RequestRole::Value : RequestRole::Action;
+}
+
+void VOVDevice::queueRequest(int requestType, const std::string& address, const std::string& value,
+                             RequestRole role)
 {
     const std::optional<Request> request = makeRequest(requestType, address, value);
     if (!request)
         return;
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (VOVClientCommunication* client = transport())
-        client->sendMessage(request->key, request->line);
+        client->sendMessage(request->key, request->line, role);
 }
 
 std::optional<VOVDevice::Request> VOVDevice::makeRequest(int requestType, const std::string& address,
@@ -190,7 +204,7 @@ void VOVDevice::requestStatus()
 
 bool VOVDevice::isExceptionReply(const std::string& key)
 {
-    return key.find("@EXC") != std::string::npos;
+    return isException(key);
 }
 
 void VOVDevice::analyseMessage(const char* line, const std::string& key)

@@ -61,6 +61,9 @@ public:
     // Builds the line of a request (kinds 0 set, 1 get, 5 recall) and queues
     // it under its key: the address, or for a get the get command.
     void sendRequest(int requestType, std::string address, std::string value) override;
+    // A set is a value of its address, except "@EXC", which acts each time;
+    // a get or a recall is no value.
+    RequestRole requestRole(int requestType, const std::string& address) const override;
     // One reply line with the key of the request it answers.
     void analyseMessage(const char* line, const std::string& key) override;
     using Device::analyseMessage;
@@ -100,7 +103,10 @@ protected:
     // for j in 1..modes, 1 for the key's mode when on.
     static void addSelectedMode(const VOVCommandParser& parser, const std::string& stem, const std::string& key,
                                 int modes, Values& values);
-    void queueRequest(int requestType, const std::string& address, const std::string& value = std::string());
+    // Builds and queues a request; the device's own requests (the identity,
+    // the polls) are reads.
+    void queueRequest(int requestType, const std::string& address, const std::string& value = std::string(),
+                      RequestRole role = RequestRole::Read);
 
 private:
     VOVClientCommunication* transport() const;

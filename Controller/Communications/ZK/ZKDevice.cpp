@@ -129,6 +129,16 @@ void ZKDevice::sendRequest(int requestType, std::string address, std::string val
         sendLine(command);
 }
 
+RequestRole ZKDevice::requestRole(int requestType, const std::string& address) const
+{
+    // In the order makeCommand tells the sets apart.
+    if (requestType != SetParameter || contains(address, "mute") || contains(address, "dnd"))
+        return RequestRole::Action;
+    const bool value = contains(address, "vol") || contains(address, "bluetoothpairing")
+                       || contains(address, parameterStem);
+    return value ? RequestRole::Value : RequestRole::Action;
+}
+
 bool ZKDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                            std::string& command)
 {

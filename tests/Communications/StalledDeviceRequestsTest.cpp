@@ -1,0 +1,226 @@
+// Requests that wait behind a device busy with an earlier one. A DAZ
+// device's sending side (Device::submitRequest) while its peer, a real
+// socket, has stopped reading: once the peer reads again, the last value of
+// each parameter arrives, in the order the values were made, and every
+// action arrives; a flood of actions beyond what may wait ends in the
+// device reported lost, never in requests dropped without a word. A
+// switcher's queue while its request in progress awaits the reply: the
+// same. And, family by family, which requests are values.
+#include "Controller/Communications/DAZ/DAZDevice.h"
+#include "Controller/Communications/KNC/KNCDevice.h"
+#include "Controller/Communications/KXC/KXCDevice.h"
+#include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "Controller/Communications/VOV/VOVDevice.h"
+#include "Controller/Communications/ZK/ZKDevice.h"
+#include "tests/Support/DazPeer.h"
+#include "tests/Support/LoopbackTcpPeer.h"
+#include "tests/Support/RecordingDeviceDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace TRLN_Communications;
+
+constexpr std::uint32_t kDeviceId = 0x10003u;
+// More than the socket buffers between device and peer take in: the send of
+// a set this large waits until the peer reads.
+constexpr std::size_t kStallBytes = 8 * 1024 * 1024;
+
+// A device whose sending side is held up by a set to a peer that does not
+// read. Its send and silence limits are long, so that the stall lasts until
+// the peer reads again.
+class StalledDazDevice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), kDeviceId, "DZM-16", "DZM-16", false);
+        ProtocolTimeouts timeouts;
+        timeouts.send = 60s;
+        timeouts.silence = 60s;
+        device->setProtocolTimeouts(timeouts);
+        ASSERT_TRUE(device->initialize());
+        ASSERT_TRUE(peer.accept());
+        device->start();
+        peer.answerOpening();
+        ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+        device->submitRequest(DAZDevice::SetParameter, "STALL", std::string(kStallBytes, 's'));
+    }
+
+    // The commands of what the peer received after the stalling set, each a
+    // set shortened to its address and the value's leading number.
+    static std::vector<std::string> commandsAfterTheStall(const std::string& received)
+    {
+        std::vector<std::string> commands;
+        const std::size_t stall = received.find("set STALL ");
+        if (stall == std::string::npos)
+            return commands;
+        std::size_t at = received.find('\n', stall) + 1;
+        for (std::size_t end = received.find('\n', at); end != std::string::npos; end = received.find('\n', at)) {
+            std::string line = received.substr(at, end - at);
+            at = end + 1;
+            if (line.empty())
+                continue; // a keep-alive
+            if (line.compare(0, 4, "set ") == 0)
+                line = line.substr(0, line.find(':'));
+            commands.push_back(line);
+        }
+        return commands;
+    }
+
+    DazPeer peer{4096};
+    RecordingDeviceDelegate delegate;
+    std::unique_ptr<DAZDevice> device;
+};
+
+TEST_F(StalledDazDevice, TheLastValueOfEachParameterAndEveryActionArriveInOrder)
+{
+    // 2,000 large values for four parameters, round and round, and a preset
+    // recall after every hundredth value.
+    const std::string padding(16 * 1024, 'v');
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2000; ++i) {
+        device->submitRequest(DAZDevice::SetParameter, "P" + std::to_string(i % 4), std::to_string(i) + ":" + padding);
+        if (i >= 1996)
+            expected.push_back("set P" + std::to_string(i % 4) + " " + std::to_string(i));
+        if (i % 100 == 99) {
+            device->submitRequest(DAZDevice::PresetRecall, std::to_string(i), "");
+            expected.push_back("ssrecall " + std::to_string(i));
+        }
+    }
+    device->submitRequest(DAZDevice::PresetRecall, "END", "");
+    expected.push_back("ssrecall END");
+
+    EXPECT_EQ(commandsAfterTheStall(peer.receiveUntil("ssrecall END\n")), expected);
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
+}
+
+TEST_F(StalledDazDevice, AFloodOfActionsBeyondWhatMayWaitReportsTheDeviceLost)
+{
+    // Recalls of distinct, long addresses: far more than may wait.
+    const std::string padding(64 * 1024, 'r');
+    for (int i = 0; i < 400; ++i)
+        device->submitRequest(DAZDevice::PresetRecall, std::to_string(i) + padding, "");
+
+    // The peer reads again and the stalled send ends; the device is then
+    // reported lost, well before its send limit. (Had the sending side not
+    // begun the stalling set yet, it is reported lost at once.)
+    std::thread reader([this] { peer.receiveUntil("s\n"); });
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 10s));
+    EXPECT_TRUE(device->isReportedLost());
+    device->terminate(); // closes the connection: the reader ends either way
+    reader.join();
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 1);
+}
+
+// ---------------------------------------------------------------------------
+// A switcher whose request in progress awaits its reply
+
+// One line from the peer's side of the connection, without its line end.
+std::string readLine(LoopbackTcpPeer& peer)
+{
+    std::string line;
+    for (std::string byte = peer.receive(1); !byte.empty() && byte != "\n"; byte = peer.receive(1))
+        line += byte;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnswered)
+{
+    LoopbackTcpPeer peer;
+    RecordingDeviceDelegate delegate;
+    VOVClientCommunication::Timing timing;
+    timing.replyTimeout = 60s; // the identity's reply comes when the test sends it
+    timing.idleLimit = 60s;
+    VOVDevice device(&delegate, peer.hostAddress(), 8, "VS-1", "VS-1", peer.port(), timing);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    ASSERT_EQ(readLine(peer), "@GIV");
+
+    // While the identity awaits its reply: a display mode set three times,
+    // the last time to the value it had first, and a key pressed twice.
+    device.sendRequest(0, "@SDS,1", "3");
+    device.sendRequest(0, "@EXC,5", "");
+    device.sendRequest(0, "@SDS,1", "4");
+    device.sendRequest(0, "@EXC,5", "");
+    device.sendRequest(0, "@SDS,1", "3");
+    peer.send("@GIV,VS-1\r\n");
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    // The status poll that connecting queued comes after them.
+    std::vector<std::string> lines;
+    for (std::string line = readLine(peer); !line.empty() && line != "@GSW"; line = readLine(peer)) {
+        lines.push_back(line);
+        if (line.compare(0, 4, "@EXC") != 0)
+            peer.send(line + "\r\n"); // the switcher's answer repeats the set
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"@EXC,5", "@EXC,5", "@SDS,1,3"}));
+    device.terminate();
+}
+
+// ---------------------------------------------------------------------------
+// Which requests are values
+
+struct RoleCase
+{
+    const char* name;
+    std::function<std::unique_ptr<Device>()> make;
+    int kind;
+    std::string address;
+    RequestRole role;
+};
+
+template <class Family, class... Extra>
+std::function<std::unique_ptr<Device>()> maker(Extra... extra)
+{
+    return [=] { return std::make_unique<Family>(nullptr, 0x7F000001u, 1u, "M", "M", extra...); };
+}
+
+class RequestRoles : public ::testing::TestWithParam<RoleCase>
+{
+};
+
+TEST_P(RequestRoles, AreValuesOnlyWhereANewerValueMakesTheRequestNeedless)
+{
+    const RoleCase& c = GetParam();
+    EXPECT_EQ(c.make()->requestRole(c.kind, c.address), c.role);
+}
+
+constexpr RequestRole kValue = RequestRole::Value;
+constexpr RequestRole kAction = RequestRole::Action;
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, RequestRoles,
+    ::testing::Values(
+        RoleCase{"DazSet", maker<DAZDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kValue},
+        RoleCase{"DazGet", maker<DAZDevice>(false), DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kAction},
+        RoleCase{"DazRecall", maker<DAZDevice>(false), DAZDevice::PresetRecall, "@PRESET:1", kAction},
+        RoleCase{"ZkParameter", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Input/Level 0", kValue},
+        RoleCase{"ZkVolume", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callvol", kValue},
+        RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction},
+        RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction},
+        RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction},
+        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction},
+        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue},
+        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction},
+        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction},
+        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction},
+        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction},
+        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue},
+        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction},
+        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction}),
+    [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
