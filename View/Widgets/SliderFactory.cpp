@@ -173,7 +173,8 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
     tree.group(GROUP_CONTROL)
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
-        .item(WIDGET_CONTROL_PARAMETERADDRESS);
+        .item(WIDGET_CONTROL_PARAMETERADDRESS)
+        .keyRange();
     if (touch) {
         tree.item(WIDGET_CONTROL_UPPERBOUNDVALUE_2).item(WIDGET_CONTROL_LOWERBOUNDVALUE_2);
     } else {

@@ -223,21 +223,24 @@ TEST(PropertyModels, TheKindTableCoversEveryRegisteredKind)
     EXPECT_EQ(factories, registered);
 }
 
-// The keys of a group of the kind's full model, in display order.
-std::vector<Key> groupKeys(IWidgetFactory& factory, int controllerType, Key group)
+// The keys of a group of the kind's full model for the given dictionary (its
+// mode, where the kind has modes), in display order.
+std::vector<Key> groupKeys(IWidgetFactory& factory, int controllerType, const DictionaryType& given, Key group)
 {
     std::vector<Key> keys;
-    const ModelProperties* model =
-        factory.createPropertyModels(controllerType, factory.defaultProperties(controllerType), PropertySelection());
+    const ModelProperties* model = factory.createPropertyModels(controllerType, given, PropertySelection());
     const PropertiesTreeItem* found = model ? model->root()->findItemByKeyPath({group}) : nullptr;
     for (int row = 0; found && row < found->childCount(); ++row)
         keys.push_back(found->child(row)->key());
     return keys;
 }
 
-// The dial, meter and indicator show the control group's parameter key
-// range (the channel keys) after their own parameter items.
-TEST(PropertyModels, ValueKindsShowTheParameterKeyRangeInTheirControlGroup)
+// The kinds bound to a device parameter show the control group's parameter
+// key range (the channel keys) where their tree places it: after the
+// parameter address (the slider, dial, meter and the on/off, direct-set and
+// inc/dec buttons), after the threshold (the indicator) or at the end (the
+// recall button); the direct-play button shows none.
+TEST(PropertyModels, ParameterKindsShowTheParameterKeyRangeInTheirControlGroup)
 {
     const Key x = WIDGET_CONTROL_CHANNELX;
     const Key y = WIDGET_CONTROL_CHANNELY;
@@ -245,26 +248,63 @@ TEST(PropertyModels, ValueKindsShowTheParameterKeyRangeInTheirControlGroup)
     const Key model = WIDGET_CONTROL_MODEL;
     const Key device = WIDGET_CONTROL_DEVICEIDENTIFIER;
     const Key address = WIDGET_CONTROL_PARAMETERADDRESS;
+    const Key confirm = WIDGET_CONTROL_CONFIRMATIONENABLE;
+    const Key question = WIDGET_CONTROL_CONFIRMATIONTEXT;
+    const std::vector<Key> play {WIDGET_CONTROL_PLAYBEHAVIOR,    WIDGET_CONTROL_PLAYTARGET,
+                                 WIDGET_CONTROL_PLAYMODE,        WIDGET_CONTROL_PLAYBACKFROMTOP,
+                                 WIDGET_CONTROL_PLAYINTERVALSEC, WIDGET_CONTROL_PLAYTARGETNAME};
+    const auto concat = [](std::vector<Key> keys, const std::vector<Key>& more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
     const struct
     {
         const char* name;
         IWidgetFactory& factory;
         int controllerType;
+        DictionaryType given;
         std::vector<Key> control;
     } cases[] = {
-        {"dial", DialFactory::instance(), 0,
+        {"dial", DialFactory::instance(), 0, {},
          {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE,
           WIDGET_CONTROL_BASEVALUE}},
-        {"meter", MeterFactory::instance(), 0,
+        {"meter", MeterFactory::instance(), 0, {},
          {model, device, address, x, y, third, WIDGET_CONTROL_METERTYPE, WIDGET_CONTROL_BARBASEPOINT}},
-        {"meter, touch panel", MeterFactory::instance(), 2, {model, device, address, x, y, third}},
-        {"indicator", IndicatorFactory::instance(), 0,
+        {"meter, touch panel", MeterFactory::instance(), 2, {}, {model, device, address, x, y, third}},
+        {"indicator", IndicatorFactory::instance(), 0, {},
          {model, device, address, WIDGET_CONTROL_THRESHOLDA_2, x, y, third}},
-        {"indicator, touch panel", IndicatorFactory::instance(), 2,
+        {"indicator, touch panel", IndicatorFactory::instance(), 2, {},
          {model, device, address, WIDGET_CONTROL_THRESHOLDA_3, x, y, third}},
+        {"slider", SliderFactory::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE}},
+        {"slider, touch panel", SliderFactory::instance(), 2, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE_2, WIDGET_CONTROL_LOWERBOUNDVALUE_2}},
+        {"on/off, momentary", ButtonFactoryOnOff::instance(), 0, withMode(WIDGET_CONTROL_SWITCHINGMODE, momentary),
+         {model, device, address, x, y, third, WIDGET_CONTROL_ONVALUE, WIDGET_CONTROL_OFFVALUE,
+          WIDGET_CONTROL_SWITCHINGMODE}},
+        {"on/off, alternate", ButtonFactoryOnOff::instance(), 0, withMode(WIDGET_CONTROL_SWITCHINGMODE, alternate),
+         {model, device, address, x, y, third, WIDGET_CONTROL_ONVALUE, WIDGET_CONTROL_OFFVALUE,
+          WIDGET_CONTROL_SWITCHINGMODE, confirm, question}},
+        {"on/off, touch panel", ButtonFactoryOnOff::instance(), 2, {}, {model, device, address, x, y, third}},
+        {"direct set", ButtonFactoryDirectSet::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_PRESSVALUE, WIDGET_CONTROL_INDICATORMODE, confirm,
+          question}},
+        {"recall", ButtonFactoryRecall::instance(), 0, {},
+         {model, device, WIDGET_CONTROL_INDICATORMODE, confirm, question, x, y, third}},
+        {"recall, touch panel", ButtonFactoryRecall::instance(), 2, {},
+         {model, device, WIDGET_CONTROL_INDICATORMODE, x, y, third}},
+        {"inc/dec", ButtonFactoryIncDec::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_INCDECSTEP, WIDGET_CONTROL_REPEAT,
+          WIDGET_CONTROL_ROTATION, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE}},
+        {"inc/dec, touch panel", ButtonFactoryIncDec::instance(), 2, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_INCDECSTEP_2, WIDGET_CONTROL_UPPERBOUNDVALUE_2,
+          WIDGET_CONTROL_LOWERBOUNDVALUE_2}},
+        {"direct play", ButtonFactoryDirectPlay::instance(), 0, {},
+         concat(concat({model, device, address}, play), {confirm, question})},
+        {"direct play, touch panel", ButtonFactoryDirectPlay::instance(), 2, {}, concat({model, device}, play)},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(groupKeys(row.factory, row.controllerType, GROUP_CONTROL), row.control) << row.name;
+        EXPECT_EQ(groupKeys(row.factory, row.controllerType, row.given, GROUP_CONTROL), row.control) << row.name;
 }
 
 void collectMarked(const PropertiesTreeItem* item, std::vector<Key>& marked)
