@@ -292,3 +292,12 @@ IWidgetFactory::TextList SliderFactory::extraList() const
     return {"ID_RESSTR_LISTS_GRADIENT_NONE", "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL",
             "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL"};
 }
+
+PropertyModelModes SliderFactory::propertyModelModes(int controllerType) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    if (controllerType != touchPanel)
+        modes.severalParametersFlag = WidgetKey::MultiParameter;
+    return modes;
+}

@@ -384,6 +384,7 @@ TEST(PropertyModels, TheSeveralWidgetModelIsRebuiltPerSelectionOnlyWhereTheKindA
         IWidgetFactory& factory;
         bool rebuilt;
     } cases[] = {{"inc/dec", ButtonFactoryIncDec::instance(), true},
+                 {"slider", SliderFactory::instance(), true},
                  {"page control", ButtonFactoryPageControl::instance(), false}};
     for (const auto& row : cases) {
         const DictionaryType properties = row.factory.defaultProperties(0);
@@ -391,6 +392,65 @@ TEST(PropertyModels, TheSeveralWidgetModelIsRebuiltPerSelectionOnlyWhereTheKindA
         ModelProperties* first = row.factory.createPropertyModels(0, properties, two);
         ModelProperties* second = row.factory.createPropertyModels(0, properties, two);
         EXPECT_EQ(first != second, row.rebuilt) << row.name;
+    }
+}
+
+// A slider bound to two parameters: the parameter keys hold a second value.
+DictionaryType sliderOfTwoParameters(int controllerType)
+{
+    DictionaryType properties = SliderFactory::instance().defaultProperties(controllerType);
+    properties.set(WIDGET_CONTROL_DEVICEID, 1, 7);
+    properties.set(WIDGET_CONTROL_PARAMETERADDRESS, 1, std::string("1.2"));
+    properties.set(WIDGET_CONTROL_PARAMETERID, 1, std::string("Gain"));
+    properties.set(WIDGET_CONTROL_COMPONENTLABEL, 1, std::string("Input 2"));
+    return properties;
+}
+
+// Apart from the touch panel, the slider keeps a second pair of models whose
+// tree shows the link mode; it serves every selection that holds a slider of
+// more than one parameter. Several sliders see the link mode where the
+// selection lets their captions be edited together.
+TEST(PropertyModels, TheSliderShowsTheLinkModeWhenASelectedSliderHasSeveralParameters)
+{
+    IWidgetFactory& factory = SliderFactory::instance();
+    const DictionaryType one = factory.defaultProperties(0);
+    const DictionaryType two = sliderOfTwoParameters(0);
+    const auto captionsTogether = [](std::vector<DictionaryType> widgets) {
+        PropertySelection selection = selectionOf(std::move(widgets));
+        selection.firstCaptionEditable = true;
+        return selection;
+    };
+
+    ModelProperties* ordinary = factory.createPropertyModels(0, one, PropertySelection());
+    ModelProperties* linked = factory.createPropertyModels(0, two, PropertySelection());
+    ASSERT_NE(linked, nullptr);
+    EXPECT_NE(linked, ordinary);
+    EXPECT_EQ(factory.createPropertyModels(0, two, PropertySelection()), linked) << "built once";
+    EXPECT_EQ(factory.createPropertyModels(0, one, selectionOf({two})), linked) << "the selection decides";
+    EXPECT_EQ(factory.createPropertyModels(0, two, selectionOf({one})), ordinary) << "the selection decides";
+
+    const struct
+    {
+        const char* name;
+        int controllerType;
+        DictionaryType given;
+        PropertySelection selection;
+        bool linkMode;
+    } cases[] = {
+        {"one parameter", 0, one, PropertySelection(), false},
+        {"two parameters", 0, two, PropertySelection(), true},
+        {"one selected of two parameters", 0, one, selectionOf({two}), true},
+        {"several, one of them of two parameters", 0, one, captionsTogether({one, two}), true},
+        {"several of one parameter", 0, one, captionsTogether({one, one}), false},
+        {"several, captions not together", 0, one, selectionOf({one, two}), false},
+        {"touch panel, two parameters", 2, sliderOfTwoParameters(2), PropertySelection(), false},
+    };
+    // Both pairs are built above, so each several-widget model below is
+    // the one filtered for its selection.
+    for (const auto& row : cases) {
+        const std::set<Key> keys = keysOf(factory.createPropertyModels(row.controllerType, row.given, row.selection));
+        EXPECT_TRUE(keys.count(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH)) << row.name;
+        EXPECT_EQ(keys.count(WIDGET_CONTROL_LINKMODE) == 1, row.linkMode) << row.name;
     }
 }
 
