@@ -198,7 +198,10 @@ void ButtonFactory::addLookItems(PropertyTreeLayout& tree, int controllerType, i
 
 void ButtonFactory::addParameterBlock(PropertyTreeLayout& tree)
 {
-    tree.item(WIDGET_CONTROL_MODEL).item(WIDGET_CONTROL_DEVICEIDENTIFIER).item(WIDGET_CONTROL_PARAMETERADDRESS);
+    tree.item(WIDGET_CONTROL_MODEL)
+        .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
+        .item(WIDGET_CONTROL_PARAMETERADDRESS)
+        .keyRange();
 }
 
 std::unique_ptr<IWidget> ButtonFactory::createWidget(const DictionaryType& properties, bool operate)

@@ -54,6 +54,8 @@ protected:
     virtual int treeLooks(const DictionaryType& properties) const;
 
     static void readParameters(DictionaryType& properties, const WidgetInfo& widget);
+    // The control group's parameter items: model, device identifier,
+    // parameter address and the parameter key range.
     static void addParameterBlock(PropertyTreeLayout& tree);
 
     const std::string m_typeId;

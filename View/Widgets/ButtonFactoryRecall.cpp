@@ -67,6 +67,7 @@ void ButtonFactoryRecall::addControlItems(PropertyTreeLayout& tree, int controll
     tree.item(WIDGET_CONTROL_MODEL).item(WIDGET_CONTROL_DEVICEIDENTIFIER).item(WIDGET_CONTROL_INDICATORMODE);
     if (controllerType != 2)
         tree.item(WIDGET_CONTROL_CONFIRMATIONENABLE).item(WIDGET_CONTROL_CONFIRMATIONTEXT);
+    tree.keyRange();
 }
 
 PropertyModelModes ButtonFactoryRecall::propertyModelModes(int /*controllerType*/) const

@@ -28,7 +28,8 @@ class WidgetInfo;
 // an empty dictionary and kept for the run. A kind whose tree depends on a
 // mode (a switching or indicator mode) overrides propertyModelModes to name
 // the mode key and its modes, whether its pairs depend on the controller
-// kind, and whether the several-widget model is rebuilt for each selection.
+// kind, whether the several-widget model is rebuilt for each selection, and
+// the flag of a second pair for widgets of more than one parameter.
 class IWidgetFactory
 {
 public:

@@ -1,5 +1,6 @@
 #include "View/Widgets/PropertyModelCache.h"
 
+#include "Model/PropertyKeys.h"
 #include "View/Utility/Properties/ModelProperties.h"
 #include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/IWidgetFactory.h"
@@ -10,12 +11,29 @@ namespace {
 
 constexpr int touchPanelType = 2;
 
-DictionaryType treeDictionaryOf(const PropertyModelModes& modes, const std::string& mode)
+DictionaryType treeDictionaryOf(const PropertyModelModes& modes, const std::string& mode, bool severalParameters)
 {
     DictionaryType dictionary;
     if (modes.key)
         dictionary.set(*modes.key, 0, mode);
+    if (severalParameters)
+        dictionary.set(*modes.severalParametersFlag, 0, true);
     return dictionary;
+}
+
+// Whether the kind keeps a several-parameter pair and any selected widget
+// (the given one when nothing is selected) has more than one parameter.
+bool usesSeveralParameterPair(const PropertySelection& selection, const DictionaryType& given,
+                              const PropertyModelModes& modes)
+{
+    if (!modes.severalParametersFlag)
+        return false;
+    const auto severalParameters = [](const DictionaryType& widget) {
+        return widget.valueCount(WIDGET_CONTROL_PARAMETERID) > 1;
+    };
+    if (selection.widgets.empty())
+        return severalParameters(given);
+    return std::any_of(selection.widgets.begin(), selection.widgets.end(), severalParameters);
 }
 
 } // namespace
@@ -79,8 +97,9 @@ ModelProperties* PropertyModelCache::models(IWidgetFactory& factory, int control
 {
     const std::string mode = sharedMode(selection, given, modes);
     const std::string kind = !modes.perControllerKind ? "all" : controllerType == touchPanelType ? "touch" : "other";
-    const DictionaryType treeDictionary = treeDictionaryOf(modes, mode);
-    auto [entry, added] = m_pairs.try_emplace(kind + '|' + mode);
+    const bool severalParameters = usesSeveralParameterPair(selection, given, modes);
+    const DictionaryType treeDictionary = treeDictionaryOf(modes, mode, severalParameters);
+    auto [entry, added] = m_pairs.try_emplace(PairKey(kind, mode, severalParameters));
     Pair& pair = entry->second;
     if (added) {
         PropertyTreeLayout layout = factory.createPropertyTree(controllerType, treeDictionary);

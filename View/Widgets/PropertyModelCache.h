@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class IWidgetFactory;
@@ -25,20 +26,26 @@ struct PropertySelection
 // key (none: one pair), per controller kind (touch panel, other) or for
 // every controller type, and whether the several-widget model is rebuilt
 // for each selection. The first mode serves selections that mix modes.
+// With a several-parameter flag each mode has a second pair, built from a
+// tree dictionary that holds the flag set to true, which serves selections
+// in which any widget has more than one parameter (the given dictionary's
+// parameters when nothing is selected).
 struct PropertyModelModes
 {
     std::optional<DictionaryType::Key> key;
     std::vector<std::string> modes;
     bool perControllerKind = true;
     bool refilterSelection = false;
+    std::optional<DictionaryType::Key> severalParametersFlag;
 };
 
 // The property editor's models of one widget kind, kept for the run: for
 // each mode a full model (one widget selected) over the kind's tree and a
 // model for several widgets over the tree without what widgets cannot share.
 // The models are built on first use from a tree dictionary that holds only
-// the mode key at the mode. Models carry no value source; the editor gives
-// them the source of what it shows. GUI thread.
+// the mode key at the mode (and the several-parameter flag of its pair).
+// Models carry no value source; the editor gives them the source of what it
+// shows. GUI thread.
 class PropertyModelCache
 {
 public:
@@ -70,5 +77,7 @@ private:
         std::unique_ptr<ModelProperties> full;
         std::unique_ptr<ModelProperties> several;
     };
-    std::map<std::string, Pair> m_pairs;
+    // Controller kind, mode, several parameters.
+    using PairKey = std::tuple<std::string, std::string, bool>;
+    std::map<PairKey, Pair> m_pairs;
 };

@@ -173,7 +173,8 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
     tree.group(GROUP_CONTROL)
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
-        .item(WIDGET_CONTROL_PARAMETERADDRESS);
+        .item(WIDGET_CONTROL_PARAMETERADDRESS)
+        .keyRange();
     if (touch) {
         tree.item(WIDGET_CONTROL_UPPERBOUNDVALUE_2).item(WIDGET_CONTROL_LOWERBOUNDVALUE_2);
     } else {
@@ -290,4 +291,13 @@ IWidgetFactory::TextList SliderFactory::extraList() const
 {
     return {"ID_RESSTR_LISTS_GRADIENT_NONE", "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL",
             "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL"};
+}
+
+PropertyModelModes SliderFactory::propertyModelModes(int controllerType) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    if (controllerType != touchPanel)
+        modes.severalParametersFlag = WidgetKey::MultiParameter;
+    return modes;
 }

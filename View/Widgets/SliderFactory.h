@@ -26,6 +26,10 @@ public:
     std::unique_ptr<WidgetInfo> toWidgetInfo(const DictionaryType& properties) override;
     // The gradient styles a slider offers.
     TextList extraList() const override;
+    // Several-widget models refiltered per selection; apart from the touch
+    // panel a second pair, whose tree shows the link mode, serves selections
+    // that hold a slider of more than one parameter.
+    PropertyModelModes propertyModelModes(int controllerType) const override;
 
 private:
     SliderFactory() = default;

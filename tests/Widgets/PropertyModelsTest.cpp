@@ -223,21 +223,24 @@ TEST(PropertyModels, TheKindTableCoversEveryRegisteredKind)
     EXPECT_EQ(factories, registered);
 }
 
-// The keys of a group of the kind's full model, in display order.
-std::vector<Key> groupKeys(IWidgetFactory& factory, int controllerType, Key group)
+// The keys of a group of the kind's full model for the given dictionary (its
+// mode, where the kind has modes), in display order.
+std::vector<Key> groupKeys(IWidgetFactory& factory, int controllerType, const DictionaryType& given, Key group)
 {
     std::vector<Key> keys;
-    const ModelProperties* model =
-        factory.createPropertyModels(controllerType, factory.defaultProperties(controllerType), PropertySelection());
+    const ModelProperties* model = factory.createPropertyModels(controllerType, given, PropertySelection());
     const PropertiesTreeItem* found = model ? model->root()->findItemByKeyPath({group}) : nullptr;
     for (int row = 0; found && row < found->childCount(); ++row)
         keys.push_back(found->child(row)->key());
     return keys;
 }
 
-// The dial, meter and indicator show the control group's parameter key
-// range (the channel keys) after their own parameter items.
-TEST(PropertyModels, ValueKindsShowTheParameterKeyRangeInTheirControlGroup)
+// The kinds bound to a device parameter show the control group's parameter
+// key range (the channel keys) where their tree places it: after the
+// parameter address (the slider, dial, meter and the on/off, direct-set and
+// inc/dec buttons), after the threshold (the indicator) or at the end (the
+// recall button); the direct-play button shows none.
+TEST(PropertyModels, ParameterKindsShowTheParameterKeyRangeInTheirControlGroup)
 {
     const Key x = WIDGET_CONTROL_CHANNELX;
     const Key y = WIDGET_CONTROL_CHANNELY;
@@ -245,26 +248,63 @@ TEST(PropertyModels, ValueKindsShowTheParameterKeyRangeInTheirControlGroup)
     const Key model = WIDGET_CONTROL_MODEL;
     const Key device = WIDGET_CONTROL_DEVICEIDENTIFIER;
     const Key address = WIDGET_CONTROL_PARAMETERADDRESS;
+    const Key confirm = WIDGET_CONTROL_CONFIRMATIONENABLE;
+    const Key question = WIDGET_CONTROL_CONFIRMATIONTEXT;
+    const std::vector<Key> play {WIDGET_CONTROL_PLAYBEHAVIOR,    WIDGET_CONTROL_PLAYTARGET,
+                                 WIDGET_CONTROL_PLAYMODE,        WIDGET_CONTROL_PLAYBACKFROMTOP,
+                                 WIDGET_CONTROL_PLAYINTERVALSEC, WIDGET_CONTROL_PLAYTARGETNAME};
+    const auto concat = [](std::vector<Key> keys, const std::vector<Key>& more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
     const struct
     {
         const char* name;
         IWidgetFactory& factory;
         int controllerType;
+        DictionaryType given;
         std::vector<Key> control;
     } cases[] = {
-        {"dial", DialFactory::instance(), 0,
+        {"dial", DialFactory::instance(), 0, {},
          {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE,
           WIDGET_CONTROL_BASEVALUE}},
-        {"meter", MeterFactory::instance(), 0,
+        {"meter", MeterFactory::instance(), 0, {},
          {model, device, address, x, y, third, WIDGET_CONTROL_METERTYPE, WIDGET_CONTROL_BARBASEPOINT}},
-        {"meter, touch panel", MeterFactory::instance(), 2, {model, device, address, x, y, third}},
-        {"indicator", IndicatorFactory::instance(), 0,
+        {"meter, touch panel", MeterFactory::instance(), 2, {}, {model, device, address, x, y, third}},
+        {"indicator", IndicatorFactory::instance(), 0, {},
          {model, device, address, WIDGET_CONTROL_THRESHOLDA_2, x, y, third}},
-        {"indicator, touch panel", IndicatorFactory::instance(), 2,
+        {"indicator, touch panel", IndicatorFactory::instance(), 2, {},
          {model, device, address, WIDGET_CONTROL_THRESHOLDA_3, x, y, third}},
+        {"slider", SliderFactory::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE}},
+        {"slider, touch panel", SliderFactory::instance(), 2, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_UPPERBOUNDVALUE_2, WIDGET_CONTROL_LOWERBOUNDVALUE_2}},
+        {"on/off, momentary", ButtonFactoryOnOff::instance(), 0, withMode(WIDGET_CONTROL_SWITCHINGMODE, momentary),
+         {model, device, address, x, y, third, WIDGET_CONTROL_ONVALUE, WIDGET_CONTROL_OFFVALUE,
+          WIDGET_CONTROL_SWITCHINGMODE}},
+        {"on/off, alternate", ButtonFactoryOnOff::instance(), 0, withMode(WIDGET_CONTROL_SWITCHINGMODE, alternate),
+         {model, device, address, x, y, third, WIDGET_CONTROL_ONVALUE, WIDGET_CONTROL_OFFVALUE,
+          WIDGET_CONTROL_SWITCHINGMODE, confirm, question}},
+        {"on/off, touch panel", ButtonFactoryOnOff::instance(), 2, {}, {model, device, address, x, y, third}},
+        {"direct set", ButtonFactoryDirectSet::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_PRESSVALUE, WIDGET_CONTROL_INDICATORMODE, confirm,
+          question}},
+        {"recall", ButtonFactoryRecall::instance(), 0, {},
+         {model, device, WIDGET_CONTROL_INDICATORMODE, confirm, question, x, y, third}},
+        {"recall, touch panel", ButtonFactoryRecall::instance(), 2, {},
+         {model, device, WIDGET_CONTROL_INDICATORMODE, x, y, third}},
+        {"inc/dec", ButtonFactoryIncDec::instance(), 0, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_INCDECSTEP, WIDGET_CONTROL_REPEAT,
+          WIDGET_CONTROL_ROTATION, WIDGET_CONTROL_UPPERBOUNDVALUE, WIDGET_CONTROL_LOWERBOUNDVALUE}},
+        {"inc/dec, touch panel", ButtonFactoryIncDec::instance(), 2, {},
+         {model, device, address, x, y, third, WIDGET_CONTROL_INCDECSTEP_2, WIDGET_CONTROL_UPPERBOUNDVALUE_2,
+          WIDGET_CONTROL_LOWERBOUNDVALUE_2}},
+        {"direct play", ButtonFactoryDirectPlay::instance(), 0, {},
+         concat(concat({model, device, address}, play), {confirm, question})},
+        {"direct play, touch panel", ButtonFactoryDirectPlay::instance(), 2, {}, concat({model, device}, play)},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(groupKeys(row.factory, row.controllerType, GROUP_CONTROL), row.control) << row.name;
+        EXPECT_EQ(groupKeys(row.factory, row.controllerType, row.given, GROUP_CONTROL), row.control) << row.name;
 }
 
 void collectMarked(const PropertiesTreeItem* item, std::vector<Key>& marked)
@@ -344,6 +384,7 @@ TEST(PropertyModels, TheSeveralWidgetModelIsRebuiltPerSelectionOnlyWhereTheKindA
         IWidgetFactory& factory;
         bool rebuilt;
     } cases[] = {{"inc/dec", ButtonFactoryIncDec::instance(), true},
+                 {"slider", SliderFactory::instance(), true},
                  {"page control", ButtonFactoryPageControl::instance(), false}};
     for (const auto& row : cases) {
         const DictionaryType properties = row.factory.defaultProperties(0);
@@ -351,6 +392,65 @@ TEST(PropertyModels, TheSeveralWidgetModelIsRebuiltPerSelectionOnlyWhereTheKindA
         ModelProperties* first = row.factory.createPropertyModels(0, properties, two);
         ModelProperties* second = row.factory.createPropertyModels(0, properties, two);
         EXPECT_EQ(first != second, row.rebuilt) << row.name;
+    }
+}
+
+// A slider bound to two parameters: the parameter keys hold a second value.
+DictionaryType sliderOfTwoParameters(int controllerType)
+{
+    DictionaryType properties = SliderFactory::instance().defaultProperties(controllerType);
+    properties.set(WIDGET_CONTROL_DEVICEID, 1, 7);
+    properties.set(WIDGET_CONTROL_PARAMETERADDRESS, 1, std::string("1.2"));
+    properties.set(WIDGET_CONTROL_PARAMETERID, 1, std::string("Gain"));
+    properties.set(WIDGET_CONTROL_COMPONENTLABEL, 1, std::string("Input 2"));
+    return properties;
+}
+
+// Apart from the touch panel, the slider keeps a second pair of models whose
+// tree shows the link mode; it serves every selection that holds a slider of
+// more than one parameter. Several sliders see the link mode where the
+// selection lets their captions be edited together.
+TEST(PropertyModels, TheSliderShowsTheLinkModeWhenASelectedSliderHasSeveralParameters)
+{
+    IWidgetFactory& factory = SliderFactory::instance();
+    const DictionaryType one = factory.defaultProperties(0);
+    const DictionaryType two = sliderOfTwoParameters(0);
+    const auto captionsTogether = [](std::vector<DictionaryType> widgets) {
+        PropertySelection selection = selectionOf(std::move(widgets));
+        selection.firstCaptionEditable = true;
+        return selection;
+    };
+
+    ModelProperties* ordinary = factory.createPropertyModels(0, one, PropertySelection());
+    ModelProperties* linked = factory.createPropertyModels(0, two, PropertySelection());
+    ASSERT_NE(linked, nullptr);
+    EXPECT_NE(linked, ordinary);
+    EXPECT_EQ(factory.createPropertyModels(0, two, PropertySelection()), linked) << "built once";
+    EXPECT_EQ(factory.createPropertyModels(0, one, selectionOf({two})), linked) << "the selection decides";
+    EXPECT_EQ(factory.createPropertyModels(0, two, selectionOf({one})), ordinary) << "the selection decides";
+
+    const struct
+    {
+        const char* name;
+        int controllerType;
+        DictionaryType given;
+        PropertySelection selection;
+        bool linkMode;
+    } cases[] = {
+        {"one parameter", 0, one, PropertySelection(), false},
+        {"two parameters", 0, two, PropertySelection(), true},
+        {"one selected of two parameters", 0, one, selectionOf({two}), true},
+        {"several, one of them of two parameters", 0, one, captionsTogether({one, two}), true},
+        {"several of one parameter", 0, one, captionsTogether({one, one}), false},
+        {"several, captions not together", 0, one, selectionOf({one, two}), false},
+        {"touch panel, two parameters", 2, sliderOfTwoParameters(2), PropertySelection(), false},
+    };
+    // Both pairs are built above, so each several-widget model below is
+    // the one filtered for its selection.
+    for (const auto& row : cases) {
+        const std::set<Key> keys = keysOf(factory.createPropertyModels(row.controllerType, row.given, row.selection));
+        EXPECT_TRUE(keys.count(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH)) << row.name;
+        EXPECT_EQ(keys.count(WIDGET_CONTROL_LINKMODE) == 1, row.linkMode) << row.name;
     }
 }
 
