@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -743,6 +744,27 @@ TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
         EXPECT_EQ(link.delegate.failures(), 1) << c.name;
         EXPECT_TRUE(link.delegate.messages() == c.linesBefore) << c.name;
     }
+}
+
+// The receive buffer (room for a line of the largest length and a read
+// behind it) is pages of the connection's own, not heap memory: from the
+// heap it came out of the receive thread's allocator arena, where blocks
+// that outlived a short connection took parts of its room, so that each
+// short connection left the process larger.
+TEST(TransportTest, TheReceiveBufferIsNotHeapMemory)
+{
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = ::mallinfo2();
+        return static_cast<long long>(heap.uordblks + heap.hblkhd);
+    };
+    DazLink link;
+    const long long before = heapInUse();
+    link.transport.runThread();
+    link.device.send("OK devstatus runmode normal\n");
+    ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() == 1; }));
+    const long long whileConnected = heapInUse();
+    link.transport.terminate();
+    EXPECT_LT(whileConnected - before, static_cast<long long>(DAZCommunication::kMaxLineLength / 4));
 }
 
 TEST(TransportTest, ConnectInProgressAnswersWhetherThePendingConnectSucceeded)
