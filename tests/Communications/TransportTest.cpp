@@ -35,6 +35,7 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -765,6 +766,33 @@ TEST(TransportTest, TheReceiveBufferIsNotHeapMemory)
     const long long whileConnected = heapInUse();
     link.transport.terminate();
     EXPECT_LT(whileConnected - before, static_cast<long long>(DAZCommunication::kMaxLineLength / 4));
+}
+
+// Once every byte received has been handed out, the next read goes to the
+// front of the buffer again: a device that sends a line at a time for weeks
+// makes its link touch no more pages of memory than its first line did. The
+// lines are read on this thread, which counts the pages it touched first.
+TEST(TransportTest, ALinkReadingALineAtATimeKeepsToTheSamePages)
+{
+    const auto firstTouches = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    DazLink link;
+    const std::string text = std::string(1000, 'v') + "\n";
+    std::vector<char> line;
+    line.reserve(text.size());
+    link.device.send(text);
+    ASSERT_EQ(link.transport.receiveMessage(line, 5), static_cast<int>(text.size()));
+    const long before = firstTouches();
+    // Twice the buffer's size, a line at a time.
+    for (int i = 0; i < 256; ++i) {
+        link.device.send(text);
+        ASSERT_EQ(link.transport.receiveMessage(line, 5), static_cast<int>(text.size()));
+    }
+    EXPECT_LT(firstTouches() - before, 4);
+    link.transport.terminate();
 }
 
 TEST(TransportTest, ConnectInProgressAnswersWhetherThePendingConnectSucceeded)

@@ -146,8 +146,11 @@ bool DAZCommunication::fill()
             return false;
         m_buffer.reset(static_cast<char*>(pages));
     }
-    // The unread bytes move to the front when the room behind them runs short.
-    if (kBufferSize - m_end < kReadSize) {
+    // The unread bytes move to the front when the room behind them runs
+    // short, and the next read starts at the front whenever every byte has
+    // been handed out: a link that lives for weeks touches only the pages
+    // its largest burst needs, not the whole buffer a line at a time.
+    if (m_begin == m_end || kBufferSize - m_end < kReadSize) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_searched -= m_begin;

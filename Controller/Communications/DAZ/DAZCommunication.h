@@ -115,7 +115,8 @@ private:
     };
     // Taken once, kMaxLineLength plus one read's size, and not cleared:
     // only the bytes received are ever read, and the pages of the buffer
-    // are touched only as far as the device's lines fill it. The buffer is
+    // are touched only as far as the most the device had waiting at one
+    // time fills it (see fill). The buffer is
     // pages of its own, not heap memory, and goes back to the system whole
     // when the connection ends: from the heap it came out of the allocator
     // arena of the receive thread, where smaller blocks that outlived the
