@@ -108,7 +108,10 @@ int openRouteSocket()
         return -1;
     sockaddr_nl local{};
     local.nl_family = AF_NETLINK;
-    local.nl_groups = RTMGRP_IPV4_IFADDR | RTMGRP_LINK;
+    // The IPv4 address table only: a link's flags (promiscuous mode, which
+    // any packet capture sets, multicast, carrier) change no address, and
+    // every report restarts device communication.
+    local.nl_groups = RTMGRP_IPV4_IFADDR;
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         ::close(socket);
         return -1;
@@ -118,12 +121,12 @@ int openRouteSocket()
 
 bool isChangeMessage(std::uint16_t type)
 {
-    return type == RTM_NEWADDR || type == RTM_DELADDR || type == RTM_NEWLINK || type == RTM_DELLINK;
+    return type == RTM_NEWADDR || type == RTM_DELADDR;
 }
 
 // Reads every pending message. `changed` is set when one of them reports an
-// address or link change, or when messages were lost; false is returned when
-// the socket failed and must be opened again.
+// address change, or when messages were lost; false is returned when the
+// socket failed and must be opened again.
 bool drainRouteSocket(int socket, bool& changed)
 {
     alignas(nlmsghdr) char buffer[16384];

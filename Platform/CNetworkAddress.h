@@ -10,8 +10,8 @@ namespace Network {
 
 // The Linux network-address watcher: the adapter list comes from
 // getifaddrs (loopback included), the watcher thread waits on a netlink
-// route socket subscribed to the IPv4 address and link groups together with
-// an eventfd that stops it. Both descriptors are created before the thread
+// route socket subscribed to the IPv4 address group together with an
+// eventfd that stops it. Both descriptors are created before the thread
 // starts, so a stop that follows a start at once always ends the thread and
 // a change right after the start is reported.
 class CNetworkAddress : public INetworkAddress

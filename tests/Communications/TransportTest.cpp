@@ -32,8 +32,10 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -743,6 +745,54 @@ TEST(TransportTest, ReceiveFailuresAreReportedOnceAndStopTheTransport)
         EXPECT_EQ(link.delegate.failures(), 1) << c.name;
         EXPECT_TRUE(link.delegate.messages() == c.linesBefore) << c.name;
     }
+}
+
+// The receive buffer (room for a line of the largest length and a read
+// behind it) is pages of the connection's own, not heap memory: from the
+// heap it came out of the receive thread's allocator arena, where blocks
+// that outlived a short connection took parts of its room, so that each
+// short connection left the process larger.
+TEST(TransportTest, TheReceiveBufferIsNotHeapMemory)
+{
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = ::mallinfo2();
+        return static_cast<long long>(heap.uordblks + heap.hblkhd);
+    };
+    DazLink link;
+    const long long before = heapInUse();
+    link.transport.runThread();
+    link.device.send("OK devstatus runmode normal\n");
+    ASSERT_TRUE(eventually([&] { return link.delegate.messageCount() == 1; }));
+    const long long whileConnected = heapInUse();
+    link.transport.terminate();
+    EXPECT_LT(whileConnected - before, static_cast<long long>(DAZCommunication::kMaxLineLength / 4));
+}
+
+// Once every byte received has been handed out, the next read goes to the
+// front of the buffer again: a device that sends a line at a time for weeks
+// makes its link touch no more pages of memory than its first line did. The
+// lines are read on this thread, which counts the pages it touched first.
+TEST(TransportTest, ALinkReadingALineAtATimeKeepsToTheSamePages)
+{
+    const auto firstTouches = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    DazLink link;
+    const std::string text = std::string(1000, 'v') + "\n";
+    std::vector<char> line;
+    line.reserve(text.size());
+    link.device.send(text);
+    ASSERT_EQ(link.transport.receiveMessage(line, 5), static_cast<int>(text.size()));
+    const long before = firstTouches();
+    // Twice the buffer's size, a line at a time.
+    for (int i = 0; i < 256; ++i) {
+        link.device.send(text);
+        ASSERT_EQ(link.transport.receiveMessage(line, 5), static_cast<int>(text.size()));
+    }
+    EXPECT_LT(firstTouches() - before, 4);
+    link.transport.terminate();
 }
 
 TEST(TransportTest, ConnectInProgressAnswersWhetherThePendingConnectSucceeded)

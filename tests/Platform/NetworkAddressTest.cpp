@@ -1,4 +1,5 @@
 #include "Platform/CNetworkAddress.h"
+#include "tests/Support/NetworkNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include <arpa/inet.h>
 #include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -55,47 +52,18 @@ TEST(NetworkAddress, StartsOnceAndStopsAnyNumberOfTimes)
     network.stopWatcher();
 }
 
-// Adds an IPv4 address to the loopback interface of the calling thread's
-// network namespace and brings the interface up.
-bool addLoopbackAddress(const char* address, const char* mask)
-{
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return false;
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    const auto set = [&](unsigned long command, const char* text) {
-        auto* field = reinterpret_cast<sockaddr_in*>(command == SIOCSIFADDR ? &request.ifr_addr : &request.ifr_netmask);
-        field->sin_family = AF_INET;
-        ::inet_pton(AF_INET, text, &field->sin_addr);
-        return ::ioctl(socket, command, &request) == 0;
-    };
-    bool done = set(SIOCSIFADDR, address) && set(SIOCSIFNETMASK, mask) && ::ioctl(socket, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags |= IFF_UP;
-    done = done && ::ioctl(socket, SIOCSIFFLAGS, &request) == 0;
-    ::close(socket);
-    return done;
-}
-
 // In a network namespace of its own (which only a privileged test can
 // make), an address added to an interface is reported to the callback on
 // the watcher thread and then listed.
 TEST(NetworkAddress, WatcherReportsAnAddressAddedInItsOwnNamespace)
 {
-    std::string skipReason;
     std::mutex lock;
     std::condition_variable changed;
     int changes = 0;
     std::thread::id callbackThread;
     std::vector<AdapterEntry> adapters;
     bool reported = false;
-    std::thread isolated([&] {
-        // Only this thread (and the watcher it starts) enters the namespace.
-        if (::unshare(CLONE_NEWNET) != 0) {
-            skipReason = std::string("cannot create a network namespace (") + std::strerror(errno)
-                         + "); needs CAP_SYS_ADMIN";
-            return;
-        }
+    const std::string skipReason = NetworkNamespace::runIsolated([&] {
         CNetworkAddress network;
         network.setChangeCallback([&] {
             std::lock_guard<std::mutex> guard(lock);
@@ -105,7 +73,7 @@ TEST(NetworkAddress, WatcherReportsAnAddressAddedInItsOwnNamespace)
         });
         network.setChangeCallback(nullptr); // an empty callback keeps the stored one
         EXPECT_TRUE(network.startWatcher());
-        EXPECT_TRUE(addLoopbackAddress("10.77.0.1", "255.255.255.0"));
+        EXPECT_TRUE(NetworkNamespace::addLoopbackAddress("10.77.0.1", "255.255.255.0"));
         {
             std::unique_lock<std::mutex> guard(lock);
             reported = changed.wait_for(guard, 5s, [&] { return changes > 0; });
@@ -114,7 +82,6 @@ TEST(NetworkAddress, WatcherReportsAnAddressAddedInItsOwnNamespace)
         network.stopWatcher();
         network.clearChangeCallback();
     });
-    isolated.join();
     if (!skipReason.empty())
         GTEST_SKIP() << skipReason;
     EXPECT_TRUE(reported);
@@ -122,5 +89,60 @@ TEST(NetworkAddress, WatcherReportsAnAddressAddedInItsOwnNamespace)
     EXPECT_NE(callbackThread, std::this_thread::get_id());
     EXPECT_TRUE(hasEntry(adapters, AdapterEntry{"10.77.0.1", "255.255.255.0", "00:00:00:00:00:00", "lo", true}));
 }
+
+// A change of a link's flags that leaves every address as it was.
+struct LinkFlagCase
+{
+    const char* name;
+    short setBefore; // flags set before the watcher starts
+    short set;
+    short clear;
+    bool capture; // a packet socket asks for promiscuous mode, as a packet capture does
+};
+
+class LinkFlagTest : public ::testing::TestWithParam<LinkFlagCase>
+{
+};
+
+// The kernel announces the change as a link message, which the watcher does
+// not hear: only the IPv4 address table is watched, and a report restarts
+// device communication. Once the watcher's socket holds nothing more and
+// the watcher is stopped, any report it would make has been made.
+TEST_P(LinkFlagTest, IsNotReportedAsAnAddressChange)
+{
+    const LinkFlagCase& c = GetParam();
+    std::atomic<int> changes{0};
+    const std::string skipReason = NetworkNamespace::runIsolated([&] {
+        ASSERT_TRUE(NetworkNamespace::addLoopbackAddress("10.77.0.1", "255.255.255.0"));
+        ASSERT_TRUE(NetworkNamespace::changeLinkFlags("lo", c.setBefore, 0));
+        NetworkNamespace::LinkMessageProbe probe;
+        CNetworkAddress network;
+        network.setChangeCallback([&] { ++changes; });
+        ASSERT_TRUE(network.startWatcher());
+
+        std::optional<NetworkNamespace::CaptureMembership> capture;
+        if (c.capture) {
+            capture.emplace("lo");
+            EXPECT_TRUE(capture->joined()) << std::strerror(errno);
+        } else {
+            EXPECT_TRUE(NetworkNamespace::changeLinkFlags("lo", c.set, c.clear));
+        }
+        EXPECT_TRUE(probe.receivedLinkMessage(5s)) << "the kernel announced the link change";
+        EXPECT_TRUE(NetworkNamespace::routeSocketsDrained(probe.port(), 5s));
+        network.stopWatcher();
+    });
+    if (!skipReason.empty())
+        GTEST_SKIP() << skipReason;
+    EXPECT_EQ(changes, 0);
+}
+
+// name, flags set before the watcher starts, flags set, flags cleared, capture
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LinkFlagTest,
+    ::testing::Values(LinkFlagCase{"PromiscuousOn", 0, IFF_PROMISC, 0, false},
+                      LinkFlagCase{"PromiscuousOff", IFF_PROMISC, 0, IFF_PROMISC, false},
+                      LinkFlagCase{"AllMulticastOn", 0, IFF_ALLMULTI, 0, false},
+                      LinkFlagCase{"PacketCapture", 0, 0, 0, true}),
+    [](const ::testing::TestParamInfo<LinkFlagCase>& info) { return std::string(info.param.name); });
 
 } // namespace

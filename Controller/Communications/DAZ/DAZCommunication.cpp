@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/socket.h>
 
 namespace TRLN_Communications {
@@ -137,15 +138,19 @@ bool DAZCommunication::fill()
 {
     if (!m_buffer) {
         // The buffer is taken only once the device has sent something: a
-        // peer that never answers costs none. Taken on the receive thread,
-        // it would otherwise stay with that thread's allocator arena after
-        // each connection that timed out, connection after connection.
+        // peer that never answers costs none.
         if (!waitForBytes())
             return false;
-        m_buffer.reset(new char[kBufferSize]);
+        void* pages = ::mmap(nullptr, kBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return false;
+        m_buffer.reset(static_cast<char*>(pages));
     }
-    // The unread bytes move to the front when the room behind them runs short.
-    if (kBufferSize - m_end < kReadSize) {
+    // The unread bytes move to the front when the room behind them runs
+    // short, and the next read starts at the front whenever every byte has
+    // been handed out: a link that lives for weeks touches only the pages
+    // its largest burst needs, not the whole buffer a line at a time.
+    if (m_begin == m_end || kBufferSize - m_end < kReadSize) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_searched -= m_begin;
@@ -166,6 +171,11 @@ bool DAZCommunication::fill()
         if (!waitForBytes())
             return false;
     }
+}
+
+void DAZCommunication::ReleasePages::operator()(char* pages) const
+{
+    ::munmap(pages, kBufferSize);
 }
 
 // The silence counts from the last byte, not from this wait: time spent

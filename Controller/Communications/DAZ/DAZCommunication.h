@@ -108,10 +108,21 @@ private:
     // When the last byte came (or the connection was opened); the receive
     // thread alone uses it after initialize.
     ProtocolTimeouts::Clock::time_point m_lastByte;
+    // Returns the buffer's pages to the system.
+    struct ReleasePages
+    {
+        void operator()(char* pages) const;
+    };
     // Taken once, kMaxLineLength plus one read's size, and not cleared:
     // only the bytes received are ever read, and the pages of the buffer
-    // are touched only as far as the device's lines fill it.
-    std::unique_ptr<char[]> m_buffer;
+    // are touched only as far as the most the device had waiting at one
+    // time fills it (see fill). The buffer is
+    // pages of its own, not heap memory, and goes back to the system whole
+    // when the connection ends: from the heap it came out of the allocator
+    // arena of the receive thread, where smaller blocks that outlived the
+    // connection took parts of its room, so that every short connection
+    // left the process larger.
+    std::unique_ptr<char, ReleasePages> m_buffer;
     // The buffered bytes not yet handed out are [m_begin, m_end); those up to
     // m_searched hold no newline.
     std::size_t m_begin = 0;
