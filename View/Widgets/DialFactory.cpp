@@ -213,3 +213,12 @@ std::unique_ptr<WidgetInfo> DialFactory::toWidgetInfo(const DictionaryType& prop
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
 }
+
+// Several selected widgets get a model filtered by that selection, so the
+// captions the selection lets them edit together stay in it.
+PropertyModelModes DialFactory::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    return modes;
+}

@@ -17,6 +17,7 @@ public:
     bool isKeyUnsupported(int controllerType, Key key) const override;
     bool isKeyHidden(int controllerType, Key key) const override;
     PropertyTreeLayout createPropertyTree(int controllerType, const DictionaryType& properties) override;
+    PropertyModelModes propertyModelModes(int controllerType) const override;
     const TextList& borderStyles() override;
     const TextList& templateNames() override;
     const KeyList& styleKeys() override;

@@ -370,3 +370,12 @@ std::unique_ptr<WidgetInfo> IndicatorFactory::toWidgetInfo(const DictionaryType&
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
 }
+
+// Several selected widgets get a model filtered by that selection, so the
+// captions the selection lets them edit together stay in it.
+PropertyModelModes IndicatorFactory::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    return modes;
+}

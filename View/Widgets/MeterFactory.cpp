@@ -220,3 +220,12 @@ IWidgetFactory::TextList MeterFactory::extraList() const
     return {"ID_RESSTR_LISTS_GRADIENT_NONE", "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARTOPTOBOTTOMANDBLACKRADIAL",
             "ID_RESSTR_LISTS_GRADIENT_STYLE_LINEARRIGHTTOLEFTANDBLACKRADIAL"};
 }
+
+// Several selected widgets get a model filtered by that selection, so the
+// captions the selection lets them edit together stay in it.
+PropertyModelModes MeterFactory::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    return modes;
+}

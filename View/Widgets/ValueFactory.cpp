@@ -101,3 +101,12 @@ std::unique_ptr<WidgetInfo> ValueFactory::toWidgetInfo(const DictionaryType& pro
     widget->Parameter.reset(widgetParamInfoFromDictionary(properties));
     return widget;
 }
+
+// Several selected widgets get a model filtered by that selection, so the
+// captions the selection lets them edit together stay in it.
+PropertyModelModes ValueFactory::propertyModelModes(int /*controllerType*/) const
+{
+    PropertyModelModes modes;
+    modes.refilterSelection = true;
+    return modes;
+}

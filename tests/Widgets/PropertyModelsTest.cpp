@@ -385,6 +385,11 @@ TEST(PropertyModels, TheSeveralWidgetModelIsRebuiltPerSelectionOnlyWhereTheKindA
         bool rebuilt;
     } cases[] = {{"inc/dec", ButtonFactoryIncDec::instance(), true},
                  {"slider", SliderFactory::instance(), true},
+                 {"dial", DialFactory::instance(), true},
+                 {"meter", MeterFactory::instance(), true},
+                 {"indicator", IndicatorFactory::instance(), true},
+                 {"line edit", LineEditFactory::instance(), true},
+                 {"value", ValueFactory::instance(), true},
                  {"page control", ButtonFactoryPageControl::instance(), false}};
     for (const auto& row : cases) {
         const DictionaryType properties = row.factory.defaultProperties(0);
