@@ -88,7 +88,7 @@ bool DAZDevice::initialize()
 bool DAZDevice::sendLine(std::string_view text)
 {
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    auto* transport = static_cast<DAZCommunication*>(communication.get());
+    DAZCommunication* transport = lineTransport();
     if (!transport || connectionClosed())
         return false;
     if (transport->sendMessage(text.data(), text.size()) == text.size())
@@ -115,14 +115,32 @@ void DAZDevice::sendKeepAlive()
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (!communication)
         return;
-    if (m_meterAddresses.empty()) {
-        sendLine("\n");
-        return;
-    }
+    bool sent = false;
     for (const std::string& meter : m_meterAddresses) {
         if (!meter.empty())
-            sendLine("mtrstart " + meter + " 50\n");
+            sent = sendLine("mtrstart " + meter + " 50\n") || sent;
     }
+    finishKeepAlive(sent);
+}
+
+void DAZDevice::finishKeepAlive(bool sent)
+{
+    std::lock_guard<std::recursive_mutex> lock(commLock);
+    if (answerDue())
+        sendLine(statusQuestion);
+    else if (!sent)
+        sendLine("\n");
+}
+
+bool DAZDevice::answerDue() const
+{
+    const DAZCommunication* transport = lineTransport();
+    return connected && transport && (awaitingAnswer() || transport->answerDue());
+}
+
+DAZCommunication* DAZDevice::lineTransport() const
+{
+    return static_cast<DAZCommunication*>(communication.get());
 }
 
 void DAZDevice::analyseMessage(const char* line)
@@ -134,6 +152,8 @@ void DAZDevice::analyseMessage(const char* line)
 void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 {
     if (line && parser.analyse(line)) {
+        if (DAZCommunication* transport = lineTransport())
+            transport->noteAnswer();
         if (connected) {
             // A reply to a mode line is still the opening exchange's: the
             // text scene mode line is sent with it but its reply is not
@@ -153,7 +173,7 @@ void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 // transport's own receive thread, which alone moves its buffer.
 bool DAZDevice::moreLinesWaiting() const
 {
-    const auto* transport = static_cast<const DAZCommunication*>(communication.get());
+    const DAZCommunication* transport = lineTransport();
     return transport && transport->messageWaiting();
 }
 

@@ -111,6 +111,9 @@ protected:
     // connected report waits for that is reported connected now. Never
     // under commLock.
     void answerReceived();
+    // Whether the connected report still waits for an answer after the
+    // opening exchange (setAnswerRequired).
+    bool awaitingAnswer() const { return m_answerRequired; }
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
     // Sends the outcome's requests through sendRequest, then reports its
