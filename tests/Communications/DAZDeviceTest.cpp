@@ -16,6 +16,7 @@
 #include <thread>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -454,6 +455,33 @@ INSTANTIATE_TEST_SUITE_P(Table, DAZDeviceLinesAfterOpening,
                                            LineCase{"LinesNoParserReads", "what is this\n", true},
                                            LineCase{"Notifications", "NOTIFY set A:B 0 0 1\n", false}),
                          [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// The answer to a keep-alive comes back while the sender may still hold the
+// device's communication lock (or be stalled on a device that does not read
+// under it): analysing it never waits for that lock.
+TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
+{
+    class HeldDevice : public DAZDevice
+    {
+    public:
+        using DAZDevice::DAZDevice;
+        std::recursive_mutex& lock() { return commLock; }
+    };
+    RecordingDeviceDelegate delegate;
+    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    for (const std::string& reply : DazPeer::openingReplies())
+        device.dataReceived(reply.data(), reply.size());
+    ASSERT_TRUE(device.isConnected());
+
+    std::unique_lock<std::recursive_mutex> sending(device.lock());
+    auto analysed = std::async(std::launch::async, [&device] {
+        const std::string answer = "OK devstatus runmode normal\n";
+        device.dataReceived(answer.data(), answer.size());
+    });
+    EXPECT_EQ(analysed.wait_for(5s), std::future_status::ready);
+    sending.unlock();
+    analysed.wait();
+}
 
 // An idle device on a peer that answers a bare keep-alive with an empty
 // line, or with nothing, and answers the questions whose replies the

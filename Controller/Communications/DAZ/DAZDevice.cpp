@@ -360,7 +360,12 @@ bool DAZDevice::reportAddressValue(const DAZParser& parser, std::int32_t kind)
 
 bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
 {
-    if (parser.announceCode == DAZParser::AnnounceError)
+    const bool preset = parser.isNotifySsCurrent() || parser.isResSsCurrentCmd();
+    const bool scene = parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd();
+    const bool textScene = parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd();
+    // Any other line, a keep-alive's answer among them, takes no lock: the
+    // sender holds commLock while the answer comes back.
+    if (parser.announceCode == DAZParser::AnnounceError || !(preset || scene || textScene))
         return false;
     std::int32_t kind = 0;
     std::string key;
@@ -368,24 +373,22 @@ bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
     {
         // Only the cache update is under commLock; the report comes after.
         std::lock_guard<std::recursive_mutex> lock(commLock);
-        if (parser.isNotifySsCurrent() || parser.isResSsCurrentCmd()) {
+        if (preset) {
             m_currentPresetText = std::to_string(parser.ssCurrent.number);
             m_currentPresetKey = presetKeyPrefix + m_currentPresetText;
             kind = ReceiveData::PresetReport;
             key = m_currentPresetKey;
             text = m_currentPresetText;
-        } else if (parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd()) {
+        } else if (scene) {
             m_currentSceneText = std::to_string(parser.ssCurrentEx.number);
             m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentEx.bank.get()) + " " + m_currentSceneText;
             kind = ReceiveData::SceneReport;
             key = text = m_currentSceneKey;
-        } else if (parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd()) {
+        } else {
             m_currentSceneText = textOr(parser.ssCurrentTEx.numberText.get());
             m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentTEx.bank.get()) + " " + m_currentSceneText;
             kind = ReceiveData::SceneReport;
             key = text = m_currentSceneKey;
-        } else {
-            return false;
         }
     }
     // Only a notification means the device recalled something, so that its
