@@ -354,6 +354,13 @@ public:
         return ProtocolTimeouts::Clock::now() + std::chrono::milliseconds(m_offsetMs.load());
     }
     void advance(std::chrono::milliseconds span) { m_offsetMs += span.count(); }
+    // The protocol's time limits, measured with this clock.
+    ProtocolTimeouts timeouts()
+    {
+        ProtocolTimeouts timeouts;
+        timeouts.now = [this] { return now(); };
+        return timeouts;
+    }
 
 private:
     std::atomic<std::int64_t> m_offsetMs{0};
@@ -421,9 +428,7 @@ TEST_P(DAZDeviceLinesAfterOpening, KeepTheLinkOnlyWhenTheyAreAnswers)
     MovedClock clock;
     RecordingDeviceDelegate delegate;
     DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    ProtocolTimeouts timeouts;
-    timeouts.now = [&clock] { return clock.now(); };
-    device.setProtocolTimeouts(timeouts);
+    device.setProtocolTimeouts(clock.timeouts());
     ASSERT_TRUE(device.initialize());
     ASSERT_TRUE(peer.accept());
     device.start();
@@ -497,9 +502,7 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
     MovedClock clock;
     RecordingDeviceDelegate delegate;
     DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    ProtocolTimeouts timeouts;
-    timeouts.now = [&clock] { return clock.now(); };
-    device.setProtocolTimeouts(timeouts);
+    device.setProtocolTimeouts(clock.timeouts());
     ASSERT_TRUE(device.initialize());
     device.start();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));

@@ -257,13 +257,7 @@ TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
     QZCController& controller = kiosk.controller;
     kiosk.observe(id, observer);
     // The next connection may stay quiet for as long as the test looks at it.
-    TRLN_Communications::ProtocolTimeouts patient;
-    patient.silence = 10min;
-    kiosk.discovery.onLost = [&kiosk, patient](std::uint32_t lost) {
-        kiosk.controller.deviceManager()->setProtocolTimeouts(patient);
-        kiosk.controller.removeLostDevice(lost);
-        ++kiosk.removed;
-    };
+    kiosk.allowSilenceAfterALoss();
     const auto stateInList = [&controller, id] {
         DictionaryTypeList status;
         controller.getDeviceStatusList(status);
@@ -356,13 +350,7 @@ TEST_P(AfterALossToSilence, ADeviceThatAnswersOnlyItsOpeningExchangeStaysOffline
     QZCController& controller = kiosk.controller;
     kiosk.observe(id, observer);
     // The next connection may stay quiet for as long as the test looks at it.
-    TRLN_Communications::ProtocolTimeouts patient;
-    patient.silence = 10min;
-    kiosk.discovery.onLost = [&kiosk, patient](std::uint32_t lost) {
-        kiosk.controller.deviceManager()->setProtocolTimeouts(patient);
-        kiosk.controller.removeLostDevice(lost);
-        ++kiosk.removed;
-    };
+    kiosk.allowSilenceAfterALoss();
     kiosk.start();
     ASSERT_TRUE(observer.log.waitFor("online"));
     ASSERT_TRUE(kiosk.lost(id, kModel)) << "the silence after the opening exchange";
