@@ -14,6 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr char kKeepAlive[] = "devstatus runmode\n";
+constexpr ssize_t kKeepAliveLength = sizeof kKeepAlive - 1;
+
 } // namespace
 
 PlainKeepAliveHolder::PlainKeepAliveHolder(std::vector<std::string> addresses, std::uint16_t port,
@@ -41,7 +44,7 @@ int PlainKeepAliveHolder::run()
         for (std::size_t i = 0; i < links.size(); ++i) {
             if (due[i] > now)
                 continue;
-            if (::send(links[i].fd, "\n", 1, MSG_NOSIGNAL) != 1) {
+            if (::send(links[i].fd, kKeepAlive, kKeepAliveLength, MSG_NOSIGNAL) != kKeepAliveLength) {
                 std::fprintf(stderr, "plain keep-alives: a link was lost\n");
                 return 1;
             }

@@ -6,11 +6,13 @@
 #include <vector>
 
 // The plainest program that does what an idle kiosk does on its device
-// links: one thread holds one TCP connection per address, sends each an
-// empty line (the keep-alive of a device without meters) at once and then
-// every `period`, and reads and drops what comes back. It sleeps in poll()
-// until a reply arrives or the next keep-alive is due. run() returns only
-// when a connection cannot be made or is lost.
+// links: one thread holds one TCP connection per address, sends each the
+// keep-alive of an idle device without meters at once and then every
+// `period`, and reads and drops what comes back. That keep-alive is the
+// run-mode question, as the kiosk asks it on a link whose device has not
+// answered since the keep-alive before. It sleeps in poll() until a reply
+// arrives or the next keep-alive is due. run() returns only when a
+// connection cannot be made or is lost.
 class PlainKeepAliveHolder
 {
 public:

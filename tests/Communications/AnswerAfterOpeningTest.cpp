@@ -161,7 +161,9 @@ TEST_P(DazLoss, IsToSilenceOnlyWhenNothingCame)
     ReceiverRecordLog log;
     DAZDevice device(&log, peer.hostAddress(), peer.hostAddress(), kMixer, kMixer, false);
     ProtocolTimeouts timeouts;
-    timeouts.silence = 300ms; // the protocol's 10 s, shortened
+    // The protocol's 10 s, shortened for the peer that falls silent, and
+    // beyond reach for the one that closes the connection.
+    timeouts.silence = row.after == After::FallsSilent ? 300ms : 10min;
     device.setProtocolTimeouts(timeouts);
     ASSERT_TRUE(device.initialize());
     ASSERT_TRUE(peer.accept());

@@ -2,6 +2,7 @@
 #include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "tests/Support/DazPeer.h"
+#include "tests/Support/DazProtocolPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -9,13 +10,16 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -350,15 +354,22 @@ public:
         return ProtocolTimeouts::Clock::now() + std::chrono::milliseconds(m_offsetMs.load());
     }
     void advance(std::chrono::milliseconds span) { m_offsetMs += span.count(); }
+    // The protocol's time limits, measured with this clock.
+    ProtocolTimeouts timeouts()
+    {
+        ProtocolTimeouts timeouts;
+        timeouts.now = [this] { return now(); };
+        return timeouts;
+    }
 
 private:
     std::atomic<std::int64_t> m_offsetMs{0};
 };
 
 // Handling one line took longer than the whole silence limit, as on a
-// loaded machine: the limit counts from the last byte received, so the
+// loaded machine: the limit counts from the device's last answer, so the
 // device is lost as soon as the handling ends, not a whole limit later.
-TEST(DAZDeviceSilence, TheLimitCountsFromTheLastByteHoweverLongItsHandlingTook)
+TEST(DAZDeviceSilence, TheLimitCountsFromTheLastAnswerHoweverLongItsHandlingTook)
 {
     class SlowDelegate : public RecordingDeviceDelegate
     {
@@ -390,5 +401,128 @@ TEST(DAZDeviceSilence, TheLimitCountsFromTheLastByteHoweverLongItsHandlingTook)
     peer.send("NOTIFY set A:Slow 0 0 1\n");
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << "the limit ran out while the line was handled";
 }
+
+// A connected device whose clock the test moves on by 3 s before each line
+// the device sends: only a line the protocol defines is an answer, and
+// bytes that are none keep no link alive.
+struct LineCase
+{
+    const char* name;
+    const char* line;
+    bool lost;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DAZDeviceLinesAfterOpening : public ::testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(DAZDeviceLinesAfterOpening, KeepTheLinkOnlyWhenTheyAreAnswers)
+{
+    const LineCase& c = GetParam();
+    DazPeer peer;
+    MovedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device.setProtocolTimeouts(clock.timeouts());
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    peer.answerOpening();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    constexpr int kLines = 5; // 15 s, beyond the silence limit of 10 s
+    for (int i = 0; i < kLines; ++i) {
+        clock.advance(3s);
+        if (!peer.trySend(c.line))
+            break; // lost already
+    }
+    if (c.lost) {
+        EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << "no answer for " << kLines * 3 << " s";
+        return;
+    }
+    EXPECT_TRUE(delegate.waitFor(
+        [](const std::vector<Record>& records) {
+            return std::count_if(records.begin(), records.end(),
+                                 [](const Record& r) { return r.kind == ReceiveData::SetGetReply; })
+                   == kLines;
+        },
+        5s));
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DAZDeviceLinesAfterOpening,
+                         ::testing::Values(LineCase{"EmptyLines", "\n", true},
+                                           LineCase{"LinesNoParserReads", "what is this\n", true},
+                                           LineCase{"Notifications", "NOTIFY set A:B 0 0 1\n", false}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// The answer to a keep-alive comes back while the sender may still hold the
+// device's communication lock (or be stalled on a device that does not read
+// under it): analysing it never waits for that lock.
+TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
+{
+    class HeldDevice : public DAZDevice
+    {
+    public:
+        using DAZDevice::DAZDevice;
+        std::recursive_mutex& lock() { return commLock; }
+    };
+    RecordingDeviceDelegate delegate;
+    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    for (const std::string& reply : DazPeer::openingReplies())
+        device.dataReceived(reply.data(), reply.size());
+    ASSERT_TRUE(device.isConnected());
+
+    std::unique_lock<std::recursive_mutex> sending(device.lock());
+    auto analysed = std::async(std::launch::async, [&device] {
+        const std::string answer = "OK devstatus runmode normal\n";
+        device.dataReceived(answer.data(), answer.size());
+    });
+    EXPECT_EQ(analysed.wait_for(5s), std::future_status::ready);
+    sending.unlock();
+    analysed.wait();
+}
+
+// An idle device on a peer that answers a bare keep-alive with an empty
+// line, or with nothing, and answers the questions whose replies the
+// protocol defines. An hour of keep-alives, each 8 s later on the device's
+// clock: each asks a question, whose answer keeps the device connected.
+class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
+{
+};
+
+TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
+{
+    DazProtocolPeer peer(GetParam());
+    MovedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device.setProtocolTimeouts(clock.timeouts());
+    ASSERT_TRUE(device.initialize());
+    device.start();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    constexpr int kKeepAlives = 450;
+    for (int i = 1; i <= kKeepAlives; ++i) {
+        clock.advance(std::chrono::milliseconds(TRLN_Communications::DAZCommunication::kKeepAlivePeriodMs));
+        device.sendKeepAlive();
+        ASSERT_TRUE(peer.waitForQuestionsAnswered(i, 5s)) << "keep-alive " << i << " asked nothing";
+    }
+    EXPECT_TRUE(device.isConnected());
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, IdleDazDevice,
+                         ::testing::Values(DazProtocolPeer::KeepAliveAnswer::EmptyLine,
+                                           DazProtocolPeer::KeepAliveAnswer::Nothing),
+                         [](const ::testing::TestParamInfo<DazProtocolPeer::KeepAliveAnswer>& info) {
+                             return info.param == DazProtocolPeer::KeepAliveAnswer::EmptyLine ? "EmptyLine"
+                                                                                              : "Nothing";
+                         });
 
 } // namespace

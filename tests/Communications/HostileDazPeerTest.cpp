@@ -94,11 +94,14 @@ TEST(HostileDazPeer, AStalledSendClosesTheConnectionAndReportsTheDeviceLostOnce)
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s));
 
     // What reached the peer is whole commands in order, at most followed by
-    // the head of the one that stalled; nothing was written after it.
+    // the head of the one that stalled; nothing was written after it. A
+    // keep-alive is a bare line or, once the peer's last answer is old, the
+    // run-mode question.
     std::size_t at = 0;
     int index = 0;
     for (std::size_t newline = received.find('\n'); newline != std::string::npos; newline = received.find('\n', at)) {
-        const bool keepAlive = newline == at;
+        const bool keepAlive =
+            newline == at || received.compare(at, newline + 1 - at, DAZDevice::statusQuestion) == 0;
         if (!keepAlive) {
             ASSERT_EQ(received.compare(at, newline + 1 - at, setLine(index++, value)), 0) << "command " << index;
         }

@@ -136,6 +136,17 @@ TEST_F(OfflineReceiver, WhenAnAnswerIsRequiredTheFirstReplyAfterTheDescriptionCo
     EXPECT_EQ(log.count(ReceiveData::Connected), 1);
 }
 
+TEST_F(OfflineReceiver, WhenAnAnswerIsRequiredAReplyThatCannotBeReadDoesNotConnect)
+{
+    device.setAnswerRequired(true);
+    describe();
+    feedRaw("@KXCMainStatus:", reply(R"({"power":"on","volume":)"));
+    feedRaw("@KXCMainStatus:", "not http at all");
+    EXPECT_EQ(log.count(ReceiveData::Connected), 0);
+    feed("@KXCMainStatus:", kMainStatus);
+    EXPECT_EQ(log.count(ReceiveData::Connected), 1);
+}
+
 TEST(KxcModelCheck, AcceptsTheExpectedModelTheGenericOneOrNone)
 {
     struct Case

@@ -10,6 +10,7 @@
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
 #include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/KncReceiverResponder.h"
 #include "tools/devsim/KxcReceiverResponder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,5 +306,160 @@ const FaultCase faultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverFault, ::testing::ValuesIn(faultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- unreadable answers
+
+// A receiver's answers, switched between a healthy receiver's and one that
+// cannot be read; counts the latter.
+class SwitchingResponder : public devsim::HttpResponder
+{
+public:
+    SwitchingResponder(std::unique_ptr<devsim::HttpResponder> healthy, Answer unreadable)
+        : m_healthy(std::move(healthy)), m_unreadable(std::move(unreadable))
+    {
+    }
+
+    Answer answer(const std::string& method, const std::string& target, const std::string& body) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_broken) {
+                ++m_unreadableAnswers;
+                m_changed.notify_all();
+                return m_unreadable;
+            }
+        }
+        return m_healthy->answer(method, target, body);
+    }
+
+    void setBroken(bool broken)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_broken = broken;
+    }
+    int unreadableAnswers() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_unreadableAnswers;
+    }
+    bool waitForUnreadableAnswers(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, ReceiverRecordLog::kPatience, [&] { return m_unreadableAnswers >= count; });
+    }
+
+private:
+    const std::unique_ptr<devsim::HttpResponder> m_healthy;
+    const Answer m_unreadable;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_broken = false;
+    int m_unreadableAnswers = 0;
+};
+
+struct UnreadableCase
+{
+    const char* name;
+    SimulatorProtocol protocol;
+    devsim::HttpResponder::Answer unreadable;
+    int limit;
+};
+
+std::ostream& operator<<(std::ostream& out, const UnreadableCase& test)
+{
+    return out << test.name;
+}
+
+class ReceiverAnsweringUnreadably : public ::testing::TestWithParam<UnreadableCase>
+{
+protected:
+    ReceiverAnsweringUnreadably()
+    {
+        devsim::SimulatorOptions options;
+        options.address = randomLoopbackAddress();
+        options.port = 0;
+        options.protocol = GetParam().protocol;
+        options.productName = kModel;
+        std::unique_ptr<devsim::HttpResponder> healthy;
+        if (options.protocol == SimulatorProtocol::Knc)
+            healthy = std::make_unique<devsim::KncReceiverResponder>();
+        else
+            healthy = std::make_unique<devsim::KxcReceiverResponder>(kModel, options.receiverZones,
+                                                                     options.albumArtBytes);
+        auto responder = std::make_unique<SwitchingResponder>(std::move(healthy), GetParam().unreadable);
+        m_responder = responder.get();
+        m_simulator = std::make_unique<devsim::HttpSimulator>(options, std::move(responder));
+        EXPECT_TRUE(m_simulator->start()) << m_simulator->lastError();
+    }
+    ~ReceiverAnsweringUnreadably() override
+    {
+        m_device.reset(); // the device stops before the simulator
+    }
+
+    // A new connection to the receiver, as the device manager makes one
+    // after a loss, reporting into a fresh log.
+    void connect()
+    {
+        m_device.reset();
+        m_log = std::make_unique<ReceiverRecordLog>();
+        const std::uint32_t ip = hostOrderAddress(m_simulator->options().address);
+        if (GetParam().protocol == SimulatorProtocol::Knc) {
+            auto device = std::make_unique<KNCDevice>(m_log.get(), ip, 7, kModel, kModel, m_simulator->port());
+            m_poll = [receiver = device.get()] { receiver->requestStatus(); };
+            m_device = std::move(device);
+        } else {
+            auto device = std::make_unique<KXCDevice>(m_log.get(), ip, 7, kModel, kModel, m_simulator->port());
+            m_poll = [receiver = device.get()] { receiver->requestStatus(); };
+            m_device = std::move(device);
+        }
+        ASSERT_TRUE(m_device->initialize());
+        m_device->start();
+    }
+
+    SwitchingResponder* m_responder = nullptr;
+    std::unique_ptr<devsim::HttpSimulator> m_simulator;
+    std::unique_ptr<ReceiverRecordLog> m_log;
+    std::unique_ptr<Device> m_device;
+    std::function<void()> m_poll;
+};
+
+// Connected on readable answers, the receiver turns to answers that cannot
+// be read: within a bounded run of them it is reported lost, and a new
+// connection does not make it live while they last; once its answers read
+// again, a new connection is live.
+TEST_P(ReceiverAnsweringUnreadably, IsLostWithinABoundedRunAndLiveAgainOnceItsAnswersRead)
+{
+    const UnreadableCase& test = GetParam();
+    connect();
+    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Connected));
+
+    m_responder->setBroken(true);
+    // Polled at once each time rather than on the receiver's own schedule.
+    for (int answers = 1; answers <= test.limit && m_log->count(ReceiveData::Disconnected) == 0; ++answers) {
+        m_poll();
+        ASSERT_TRUE(m_responder->waitForUnreadableAnswers(answers));
+    }
+    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Disconnected));
+    EXPECT_LE(m_responder->unreadableAnswers(), test.limit);
+
+    const int before = m_responder->unreadableAnswers();
+    connect();
+    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Disconnected)) << "the opening time-out of 4 s";
+    EXPECT_GT(m_responder->unreadableAnswers(), before) << "the new connection was answered";
+    EXPECT_EQ(m_log->count(ReceiveData::Connected), 0);
+
+    m_responder->setBroken(false);
+    connect();
+    EXPECT_TRUE(m_log->waitForKind(ReceiveData::Connected));
+}
+
+const UnreadableCase unreadableCases[] = {
+    {"KxcInvalidJson", SimulatorProtocol::Kxc, {200, "application/json", "{\"power\":\"on\",\"volume\":"},
+     KXCDevice::kUnreadableReplyLimit},
+    {"KncFailedPowerQuery", SimulatorProtocol::Knc, {500, "text/plain", "failed"}, KNCDevice::kUnreadablePollLimit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadably, ::testing::ValuesIn(unreadableCases),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 } // namespace

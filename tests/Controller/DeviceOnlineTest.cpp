@@ -3,12 +3,13 @@
 // alone and among answering ones, the device-status list, the discovery
 // reports and the parameter observers show them offline throughout. A device
 // lost because it fell silent after its exchange shows offline after its
-// next exchange too, until it answers something after that.
+// next exchange too, until it answers the question it is asked after that.
 #include "Controller/Communications/Manager/DeviceManager.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Controller/KioskFixture.h"
 #include "tests/Support/DazPeer.h"
+#include "tests/Support/DazProtocolPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tools/devsim/DeviceSimulator.h"
 
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -221,20 +223,19 @@ TEST(SilentDevicesTogether, AreEachLostAfterTheirOwnSilence)
         EXPECT_FALSE(kiosk.controller.isDeviceConnected(peer->hostAddress()));
 }
 
-// Reads what the device sends on the peer's connection until its second
-// keep-alive (an empty line) after the opening lines: the send thread's first
-// one follows the opening lines at once, the second one only the completed
-// exchange. False when it does not come within a generous deadline.
-bool readUntilTheExchangeIsComplete(DazPeer& peer)
+// Reads what the device sends on the peer's connection until it asks the
+// run mode a second time: the opening exchange asks it first, and a device
+// that must show that it answers is asked again once its exchange is
+// complete. False when that does not come within a generous deadline.
+bool readUntilTheDeviceIsAskedForAnAnswer(DazPeer& peer)
 {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const std::string question = "devstatus runmode\n";
     std::string received;
     while (std::chrono::steady_clock::now() < deadline) {
         received += peer.receiveAll(100ms);
-        std::size_t emptyLines = 0;
-        for (std::size_t at = received.find("\n\n"); at != std::string::npos; at = received.find("\n\n", at + 1))
-            ++emptyLines;
-        if (emptyLines >= 2)
+        const std::size_t first = received.find(question);
+        if (first != std::string::npos && received.find(question, first + question.size()) != std::string::npos)
             return true;
     }
     return false;
@@ -244,7 +245,7 @@ bool readUntilTheExchangeIsComplete(DazPeer& peer)
 // the silence limit has passed. The detector connects it again at once, and
 // its next opening exchange completes; it still shows offline, in the
 // device-status list that the title bar sums up and to its widgets, until it
-// answers something after that exchange.
+// answers the question it is asked after that exchange.
 TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
 {
     DazPeer peer;
@@ -256,13 +257,7 @@ TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
     QZCController& controller = kiosk.controller;
     kiosk.observe(id, observer);
     // The next connection may stay quiet for as long as the test looks at it.
-    TRLN_Communications::ProtocolTimeouts patient;
-    patient.silence = 10min;
-    kiosk.discovery.onLost = [&kiosk, patient](std::uint32_t lost) {
-        kiosk.controller.deviceManager()->setProtocolTimeouts(patient);
-        kiosk.controller.removeLostDevice(lost);
-        ++kiosk.removed;
-    };
+    kiosk.allowSilenceAfterALoss();
     const auto stateInList = [&controller, id] {
         DictionaryTypeList status;
         controller.getDeviceStatusList(status);
@@ -282,7 +277,7 @@ TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
     peer.closeConnection();
     ASSERT_TRUE(peer.accept()) << "connected again after the loss";
     peer.answerOpening(-1, kModel);
-    ASSERT_TRUE(readUntilTheExchangeIsComplete(peer));
+    ASSERT_TRUE(readUntilTheDeviceIsAskedForAnAnswer(peer));
     EXPECT_FALSE(controller.isDeviceConnected(id));
     EXPECT_NE(stateInList(), kConnectedState);
     // The widgets' state, told on the worker after anything the device
@@ -293,11 +288,83 @@ TEST(SilentAfterOpening, StaysOfflineAfterItsNextOpeningUntilItAnswersAgain)
     EXPECT_EQ(observer.log.calls().back(), "offline");
     EXPECT_EQ(observer.log.count("online"), 1u);
 
-    // The keep-alive's reply is an answer after the exchange.
+    // The question's reply is an answer after the exchange.
     peer.send("OK devstatus runmode normal\n");
     EXPECT_TRUE(waitUntil([&] { return observer.log.count("online") == 2; }));
     EXPECT_TRUE(controller.isDeviceConnected(id));
     EXPECT_EQ(stateInList(), kConnectedState);
 }
+
+// Against peers that answer a bare keep-alive with an empty line, or with
+// nothing, and answer every question whose reply the protocol defines.
+using KeepAliveAnswer = DazProtocolPeer::KeepAliveAnswer;
+
+std::string peerName(const ::testing::TestParamInfo<KeepAliveAnswer>& info)
+{
+    return info.param == KeepAliveAnswer::EmptyLine ? "EmptyLine" : "Nothing";
+}
+
+class AfterALossToSilence : public ::testing::TestWithParam<KeepAliveAnswer>
+{
+};
+
+// The peer stops reading for 7 s, 5 s after its last answer, on the
+// protocol's own time limits: the silence limit passes meanwhile, and the
+// device, connected again at once, gets the opening lines of its new
+// connection only as it reads again. It is online within 2 s of its first
+// answer after the stall.
+TEST_P(AfterALossToSilence, ADeviceThatAnswersIsOnlineWithinTwoSecondsOfItsFirstAnswer)
+{
+    DazProtocolPeer peer(GetParam());
+    const std::uint32_t id = peer.hostAddress();
+    ParamRecorder observer;
+    Kiosk kiosk({{id, kModel}}, TRLN_Communications::ProtocolTimeouts{});
+    kiosk.observe(id, observer);
+    kiosk.start();
+    ASSERT_TRUE(observer.log.waitFor("online"));
+    peer.stallWhenQuiet(5s, 7s);
+
+    ASSERT_TRUE(kiosk.discovery.log.waitFor("lost " + std::to_string(id) + " " + kModel, 30s))
+        << "the silence during the stall";
+    ASSERT_TRUE(waitUntil([&] { return observer.log.count("online") == 2; }, 60s)) << "online again";
+    const auto online = std::chrono::steady_clock::now();
+    const std::optional<DazProtocolPeer::Clock::time_point> firstAnswer = peer.firstAnswerAfterStall();
+    ASSERT_TRUE(firstAnswer);
+    EXPECT_LT(online - *firstAnswer, 2s);
+    EXPECT_TRUE(kiosk.controller.isDeviceConnected(id));
+}
+
+// The peer answers its opening exchanges and nothing else: its first
+// connection shows online until it falls silent; after that loss, asked the
+// question that follows its next exchange, it gives no answer, and the
+// device stays offline.
+TEST_P(AfterALossToSilence, ADeviceThatAnswersOnlyItsOpeningExchangeStaysOffline)
+{
+    DazProtocolPeer peer(GetParam());
+    peer.setAnswers(DazProtocolPeer::Answers::OpeningOnly);
+    const std::uint32_t id = peer.hostAddress();
+    ParamRecorder observer;
+    TRLN_Communications::ProtocolTimeouts timeouts;
+    timeouts.silence = 300ms; // the protocol's 10 s, shortened
+    Kiosk kiosk({{id, kModel}}, timeouts);
+    QZCController& controller = kiosk.controller;
+    kiosk.observe(id, observer);
+    // The next connection may stay quiet for as long as the test looks at it.
+    kiosk.allowSilenceAfterALoss();
+    kiosk.start();
+    ASSERT_TRUE(observer.log.waitFor("online"));
+    ASSERT_TRUE(kiosk.lost(id, kModel)) << "the silence after the opening exchange";
+    ASSERT_TRUE(peer.waitForConnections(2, 20s)) << "connected again after the loss";
+    ASSERT_TRUE(peer.waitForQuestionsAsked(1, 20s)) << "asked after the next opening exchange";
+    EXPECT_FALSE(controller.isDeviceConnected(id));
+    const std::size_t before = observer.log.calls().size();
+    controller.getDeviceState(id);
+    ASSERT_TRUE(waitUntil([&] { return observer.log.calls().size() > before; }));
+    EXPECT_EQ(observer.log.calls().back(), "offline");
+    EXPECT_EQ(observer.log.count("online"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, AfterALossToSilence,
+                         ::testing::Values(KeepAliveAnswer::EmptyLine, KeepAliveAnswer::Nothing), peerName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/Controller/ControllerTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -56,6 +57,18 @@ public:
     bool lost(std::uint32_t deviceId, const std::string& model = "DZM-16") const
     {
         return discovery.log.waitFor("lost " + std::to_string(deviceId) + " " + model);
+    }
+    // From the first loss on, the devices connected again may stay silent
+    // for as long as a test looks at them.
+    void allowSilenceAfterALoss()
+    {
+        TRLN_Communications::ProtocolTimeouts patient;
+        patient.silence = std::chrono::minutes(10);
+        discovery.onLost = [this, patient](std::uint32_t id) {
+            controller.deviceManager()->setProtocolTimeouts(patient);
+            controller.removeLostDevice(id);
+            ++removed;
+        };
     }
 
     Rig rig;

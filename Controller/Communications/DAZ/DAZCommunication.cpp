@@ -5,6 +5,7 @@
 #include "Platform/IPv4Address.h"
 #include "Platform/Trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -86,6 +87,7 @@ void DAZCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
 {
     Trace::enterFunction("initialize");
     m_lastByte = m_now();
+    m_lastAnswer = m_lastByte;
     TCPCommunication::initialize(Platform::IPv4Address::toNetworkOrder(ipAddress), port);
     createThreadManager(kKeepAlivePeriodMs, 0, false);
     Trace::leaveFunction("initialize");
@@ -104,6 +106,17 @@ int DAZCommunication::receive(Socket&, std::vector<char>& line)
 bool DAZCommunication::messageWaiting() const
 {
     return m_end > m_begin && std::memchr(m_buffer.get() + m_begin, '\n', m_end - m_begin) != nullptr;
+}
+
+void DAZCommunication::noteAnswer()
+{
+    m_lastAnswer = m_now();
+}
+
+bool DAZCommunication::answerDue() const
+{
+    const std::chrono::milliseconds period(kKeepAlivePeriodMs);
+    return m_now() - m_lastAnswer.load() >= m_silenceLimit - period - kAnswerAllowance;
 }
 
 bool DAZCommunication::readLine(std::string_view& line)
@@ -178,12 +191,13 @@ void DAZCommunication::ReleasePages::operator()(char* pages) const
     ::munmap(pages, kBufferSize);
 }
 
-// The silence counts from the last byte, not from this wait: time spent
-// handing lines over counts too.
+// The silence counts from the last answer, not from this wait: time spent
+// handing lines over counts too. Once the limit has passed, bytes that came
+// meanwhile are still read: they may hold an answer.
 bool DAZCommunication::waitForBytes()
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_lastByte + m_silenceLimit - m_now());
-    const Socket::WaitResult ready = left.count() > 0 ? socket().waitReadable(left) : Socket::WaitResult::TimedOut;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_lastAnswer.load() + m_silenceLimit - m_now());
+    const Socket::WaitResult ready = socket().waitReadable(std::max(left, std::chrono::milliseconds(0)));
     if (ready == Socket::WaitResult::TimedOut)
         noteSilence();
     return ready == Socket::WaitResult::Ready;

@@ -3,6 +3,7 @@
 #include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/TCPCommunication.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +40,16 @@ class IDazCommDelegate;
 // only wake the thread once more for nothing; a line that follows a trickle
 // within the pause waits at most the pause.
 //
-// A receive failure (silence for the silence limit, counted from the last
-// byte received however long the delegate took meanwhile; the device closing
-// the connection, a socket error, a line longer than kMaxLineLength) means
-// the connection is lost: the transport stops its own threads and reports
-// failedToReceive once.
+// A receive failure (silence for the silence limit; the device closing the
+// connection, a socket error, a line longer than kMaxLineLength) means the
+// connection is lost: the transport stops its own threads and reports
+// failedToReceive once. Silence is counted from the device's last answer,
+// a line the device object recognised (noteAnswer), not from the last byte:
+// what a device sends back to a bare keep-alive (an empty line, say) keeps
+// no link alive. Time the delegate takes with a line counts as silence.
+// So that a device that answers only questions stays connected, the device
+// object asks one with the keep-alive whenever answerDue says the silence
+// limit could otherwise pass before the next keep-alive.
 class DAZCommunication : public TCPCommunication
 {
 public:
@@ -60,6 +66,9 @@ public:
     // Reads closer together than this are a stream, and a trickle in a
     // stream is followed by the gathering pause.
     static constexpr std::chrono::milliseconds kStreamGap{100};
+    // The time a question sent with a keep-alive leaves the device to answer
+    // before the silence limit.
+    static constexpr std::chrono::milliseconds kAnswerAllowance{1000};
 
     DAZCommunication(ICommunicationDelegate* delegate, IDazCommDelegate* keepAliveDelegate);
     ~DAZCommunication() override;
@@ -77,7 +86,7 @@ public:
 
     // ipAddress in host byte order (unlike the TCP base), port in host order.
     // Creates the thread manager on the first call; the silence counts from
-    // here until the first byte.
+    // here until the first answer.
     void initialize(std::uint32_t ipAddress, std::uint16_t port) override;
     // Copies the next line into `line` (the bytes after its newline stay for
     // the next call). Waits for further bytes until the silence limit after
@@ -87,6 +96,15 @@ public:
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
     bool messageWaiting() const override;
 
+    // A line of the device was an answer: the silence counts from now.
+    // Safe from any thread.
+    void noteAnswer();
+    // Whether a keep-alive sent now must ask the device for an answer: its
+    // last answer is so old that, were the next keep-alive the first to
+    // ask, its answer could come after the silence limit. Safe from any
+    // thread.
+    bool answerDue() const;
+
 private:
     // The next line, newline included, as a view into the buffer that stays
     // valid until the next read. False as receive fails.
@@ -95,7 +113,7 @@ private:
     // nothing is there. False when nothing came or the socket failed.
     bool fill();
     // Waits until the socket has bytes, at most until the silence limit
-    // after the last byte. False when the limit passed or the wait failed.
+    // after the last answer. False when the limit passed or the wait failed.
     bool waitForBytes();
     // Where the next newline is in the buffered bytes; searches only what it
     // has not searched before.
@@ -113,6 +131,8 @@ private:
     {
         void operator()(char* pages) const;
     };
+    // When the last answer was noted (or the connection opened).
+    std::atomic<ProtocolTimeouts::Clock::time_point> m_lastAnswer{};
     // Taken once, kMaxLineLength plus one read's size, and not cleared:
     // only the bytes received are ever read, and the pages of the buffer
     // are touched only as far as the most the device had waiting at one

@@ -88,7 +88,7 @@ bool DAZDevice::initialize()
 bool DAZDevice::sendLine(std::string_view text)
 {
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    auto* transport = static_cast<DAZCommunication*>(communication.get());
+    DAZCommunication* transport = lineTransport();
     if (!transport || connectionClosed())
         return false;
     if (transport->sendMessage(text.data(), text.size()) == text.size())
@@ -115,14 +115,32 @@ void DAZDevice::sendKeepAlive()
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (!communication)
         return;
-    if (m_meterAddresses.empty()) {
-        sendLine("\n");
-        return;
-    }
+    bool sent = false;
     for (const std::string& meter : m_meterAddresses) {
         if (!meter.empty())
-            sendLine("mtrstart " + meter + " 50\n");
+            sent = sendLine("mtrstart " + meter + " 50\n") || sent;
     }
+    finishKeepAlive(sent);
+}
+
+void DAZDevice::finishKeepAlive(bool sent)
+{
+    std::lock_guard<std::recursive_mutex> lock(commLock);
+    if (answerDue())
+        sendLine(statusQuestion);
+    else if (!sent)
+        sendLine("\n");
+}
+
+bool DAZDevice::answerDue() const
+{
+    const DAZCommunication* transport = lineTransport();
+    return connected && transport && (awaitingAnswer() || transport->answerDue());
+}
+
+DAZCommunication* DAZDevice::lineTransport() const
+{
+    return static_cast<DAZCommunication*>(communication.get());
 }
 
 void DAZDevice::analyseMessage(const char* line)
@@ -134,6 +152,8 @@ void DAZDevice::analyseMessage(const char* line)
 void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 {
     if (line && parser.analyse(line)) {
+        if (DAZCommunication* transport = lineTransport())
+            transport->noteAnswer();
         if (connected) {
             // A reply to a mode line is still the opening exchange's: the
             // text scene mode line is sent with it but its reply is not
@@ -153,7 +173,7 @@ void DAZDevice::analyseWith(DAZParser& parser, const char* line)
 // transport's own receive thread, which alone moves its buffer.
 bool DAZDevice::moreLinesWaiting() const
 {
-    const auto* transport = static_cast<const DAZCommunication*>(communication.get());
+    const DAZCommunication* transport = lineTransport();
     return transport && transport->messageWaiting();
 }
 
@@ -345,7 +365,12 @@ bool DAZDevice::reportAddressValue(const DAZParser& parser, std::int32_t kind)
 
 bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
 {
-    if (parser.announceCode == DAZParser::AnnounceError)
+    const bool preset = parser.isNotifySsCurrent() || parser.isResSsCurrentCmd();
+    const bool scene = parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd();
+    const bool textScene = parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd();
+    // Any other line, a keep-alive's answer among them, takes no lock: the
+    // sender holds commLock while the answer comes back.
+    if (parser.announceCode == DAZParser::AnnounceError || !(preset || scene || textScene))
         return false;
     std::int32_t kind = 0;
     std::string key;
@@ -353,24 +378,22 @@ bool DAZDevice::reportSceneOrPreset(const DAZParser& parser)
     {
         // Only the cache update is under commLock; the report comes after.
         std::lock_guard<std::recursive_mutex> lock(commLock);
-        if (parser.isNotifySsCurrent() || parser.isResSsCurrentCmd()) {
+        if (preset) {
             m_currentPresetText = std::to_string(parser.ssCurrent.number);
             m_currentPresetKey = presetKeyPrefix + m_currentPresetText;
             kind = ReceiveData::PresetReport;
             key = m_currentPresetKey;
             text = m_currentPresetText;
-        } else if (parser.isNotifySsCurrentEx() || parser.isResSsCurrentExCmd()) {
+        } else if (scene) {
             m_currentSceneText = std::to_string(parser.ssCurrentEx.number);
             m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentEx.bank.get()) + " " + m_currentSceneText;
             kind = ReceiveData::SceneReport;
             key = text = m_currentSceneKey;
-        } else if (parser.isNotifySsCurrentTEx() || parser.isResSsCurrentTExCmd()) {
+        } else {
             m_currentSceneText = textOr(parser.ssCurrentTEx.numberText.get());
             m_currentSceneKey = sceneKeyPrefix + textOr(parser.ssCurrentTEx.bank.get()) + " " + m_currentSceneText;
             kind = ReceiveData::SceneReport;
             key = text = m_currentSceneKey;
-        } else {
-            return false;
         }
     }
     // Only a notification means the device recalled something, so that its

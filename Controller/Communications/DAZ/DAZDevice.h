@@ -18,6 +18,13 @@ namespace TRLN_Communications {
 // meters running), requests as command lines, and replies and notifications
 // as receive records. The DAZ families specialise it through its virtual
 // operations.
+//
+// Liveness rests only on answers the protocol defines: every line the parser
+// accepts is an answer, and what a device sends back to a bare keep-alive
+// is none. When the link has been quiet for so long that the silence limit
+// could pass before the next keep-alive, and after the opening exchange of
+// a device that must show that it answers, the keep-alive asks the device's
+// run mode (statusQuestion), whose reply is defined.
 class DAZDevice : public Device, public IDazCommDelegate
 {
 public:
@@ -81,6 +88,9 @@ public:
 
     std::vector<std::string> meterAddresses();
 
+    // The question a keep-alive asks when an answer is due.
+    static constexpr const char* statusQuestion = "devstatus runmode\n";
+
     // The lines every DAZ device sends first, in this order.
     static constexpr const char* openingLines[] = {"devstatus runmode\n", "devinfo productname\n",
                                                    "scpmode encoding utf8\n", "scpmode keepalive 10000\n",
@@ -91,6 +101,10 @@ protected:
     // connection (the device is then reported lost once), and nothing more
     // is sent on it.
     bool sendLine(std::string_view text);
+    // Ends a keep-alive under commLock: asks statusQuestion when an answer
+    // is due, and otherwise sends the bare keep-alive line unless the
+    // keep-alive sent something already (`sent`).
+    void finishKeepAlive(bool sent);
 
     // A reply received before the connection is complete: updates the
     // handshake and completes the connection once every required bit is set.
@@ -126,6 +140,13 @@ protected:
     std::uint8_t statusBits = 0;
 
 private:
+    // Whether the keep-alive must ask for an answer: the connection is
+    // complete and the device must show that it answers, or its last answer
+    // is getting old (DAZCommunication::answerDue).
+    bool answerDue() const;
+    // The line transport in `communication`; null before initialize and
+    // after terminate. The receive thread and holders of commLock use it.
+    DAZCommunication* lineTransport() const;
     void reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag);
     bool reportAddressValue(const DAZParser& parser, std::int32_t kind);
     bool reportSceneOrPreset(const DAZParser& parser);

@@ -151,10 +151,17 @@ bool Device::markConnected()
 
 void Device::answerReceived()
 {
+    m_unreadableAnswers.store(0, std::memory_order_relaxed);
     if (m_phase != Phase::Connected || !m_answerRequired.exchange(false) || disconnectNotified)
         return;
     ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
     report(connectedRecord);
+}
+
+void Device::unreadableAnswer(int limit)
+{
+    if (m_phase == Phase::Connected && ++m_unreadableAnswers >= limit)
+        terminateAndNotify();
 }
 
 void Device::report(ReceiveData& data)

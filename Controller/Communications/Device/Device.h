@@ -116,10 +116,19 @@ protected:
     // unless it was already reported lost or an answer after the exchange is
     // required first. False when it was not opening.
     bool markConnected();
-    // The device sent something after its opening exchange: a device whose
-    // connected report waits for that is reported connected now. Never
-    // under commLock.
+    // The device sent an answer that could be read after its opening
+    // exchange: a device whose connected report waits for that is reported
+    // connected now, and the count of unreadable answers starts again.
+    // Never under commLock.
     void answerReceived();
+    // An answer after the opening exchange could not be read. A connected
+    // device that gives `limit` of them in a row is reported lost: what it
+    // shows would be stale, and a new connection shows it live again only
+    // once its answers read again. Never under commLock.
+    void unreadableAnswer(int limit);
+    // Whether the connected report still waits for an answer after the
+    // opening exchange (setAnswerRequired).
+    bool awaitingAnswer() const { return m_answerRequired; }
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
     // Sends the outcome's requests through sendRequest, then reports its
@@ -166,6 +175,8 @@ private:
     std::atomic<Phase> m_phase{Phase::Opening};
     std::atomic<bool> m_answerRequired{false};
     std::atomic<bool> m_lostToSilence{false};
+    // Unreadable answers since the last readable one.
+    std::atomic<int> m_unreadableAnswers{0};
     std::recursive_mutex m_receiveLock;
     // The sending side of submitRequest; stopped by terminate, while the
     // concrete device is whole.

@@ -143,13 +143,10 @@ void KMDPSCPDevice::sendKeepAlive()
     bool sent = false;
     for (const std::string& address : meterAddresses()) {
         const std::string command = address.empty() ? std::string() : makeMeterStartCommand(address);
-        if (!command.empty()) {
-            sendLine(command);
-            sent = true;
-        }
+        if (!command.empty())
+            sent = sendLine(command) || sent;
     }
-    if (!sent)
-        sendLine("\n");
+    finishKeepAlive(sent);
 }
 
 void KMDPSCPDevice::meterDataReceived(const char* data, std::size_t length)

@@ -105,9 +105,14 @@ void KNCDevice::analyseMessage(const char* reply, const std::string& key)
         return;
     const std::size_t goodLength = std::strlen(kGoodStatusLine);
     const bool good = std::strlen(reply) > goodLength && std::strncmp(reply, kGoodStatusLine, goodLength) == 0;
-    if (!good || isConnected())
+    if (isConnected()) {
+        if (good)
+            answerReceived();
+        else
+            unreadableAnswer(kUnreadablePollLimit);
         return;
-    if (markConnected() && !disconnectNotified)
+    }
+    if (good && markConnected() && !disconnectNotified)
         reportTransport();
 }
 

@@ -20,6 +20,9 @@ class KNCDevice : public Device, public IKNCHttpCommDelegate
 public:
     static constexpr std::uint16_t kPort = 50100;
     static constexpr const char* kTransportKey = "@KNCMainTransportation:";
+    // A connected receiver that answers this many power queries in a row
+    // with anything but a good reply is reported lost.
+    static constexpr int kUnreadablePollLimit = 3;
 
     // The port is a parameter so that tests can use an unprivileged one.
     KNCDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
@@ -36,7 +39,8 @@ public:
     // Presses the key the request kind or address names; a get of the
     // transport key reports the fixed transport panel.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A good reply to the power query connects the device.
+    // A good reply to the power query connects the device; bad ones in a
+    // row lose a connected device (kUnreadablePollLimit).
     void analyseMessage(const char* reply, const std::string& key) override;
     using Device::analyseMessage;
 

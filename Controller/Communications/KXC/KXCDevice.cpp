@@ -218,22 +218,25 @@ void KXCDevice::dataReceived(const char* data, std::size_t length, const std::st
     if (data == nullptr || length == 0)
         return;
     KxcNotifications batch;
-    bool complete = false;
+    Reply outcome = Reply::Unreadable;
     const bool answersAfterOpening = isConnected();
     {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         try {
-            complete = handleReply(data, length, key, batch);
+            outcome = handleReply(data, length, key, batch);
         } catch (const std::exception&) {
             // A reply that cannot be handled changes nothing; the next
             // status cycle asks again.
         }
     }
-    if (complete)
+    if (outcome == Reply::CompletesConnection)
         markConnected();
-    else if (answersAfterOpening)
+    else if (answersAfterOpening && outcome == Reply::Read)
         answerReceived();
-    deliver(batch);
+    else if (answersAfterOpening)
+        unreadableAnswer(kUnreadableReplyLimit);
+    if (!isReportedLost())
+        deliver(batch);
 }
 
 void KXCDevice::analyseMessage(const char* reply, const std::string& key)
@@ -242,32 +245,34 @@ void KXCDevice::analyseMessage(const char* reply, const std::string& key)
         dataReceived(reply, std::strlen(reply), key);
 }
 
-// Under the communication lock. True when this reply completed the
-// description of a receiver that was still opening.
-bool KXCDevice::handleReply(const char* data, std::size_t length, const std::string& key, KxcNotifications& batch)
+// Under the communication lock. CompletesConnection when this reply
+// completed the description of a receiver that was still opening.
+KXCDevice::Reply KXCDevice::handleReply(const char* data, std::size_t length, const std::string& key,
+                                        KxcNotifications& batch)
 {
     if (key == KXCTable::kAlbumArtKey) {
-        storeAlbumArt(data, length);
+        const bool read = storeAlbumArt(data, length);
         notifier(batch).notifyAlbumArtAllZones();
-        return false;
+        return read ? Reply::Read : Reply::Unreadable;
     }
     const std::optional<HTTPResponseReader::Response> response = HTTPResponseReader::read(data, length, kJsonBodyLimit);
     if (!response || response->body.empty())
-        return false;
+        return Reply::Unreadable;
     Tree tree;
     if (!KxcJson::parse(response->body, tree))
-        return false;
+        return Reply::Unreadable;
     std::optional<KxcNetusbListInfo> page;
     try {
         actOnReply(key, tree, batch, page);
     } catch (const KxcConversionError&) {
-        return false; // the held records stay as they were
+        return Reply::Unreadable; // the held records stay as they were
     }
     if (isConnected()) {
         notifier(batch).notifyUpdates(page ? &*page : nullptr);
-        return false;
+        return Reply::Read;
     }
-    return m_records.isComplete() && checkModelType(m_records.deviceInfo->modelName);
+    const bool complete = m_records.isComplete() && checkModelType(m_records.deviceInfo->modelName);
+    return complete ? Reply::CompletesConnection : Reply::Read;
 }
 
 void KXCDevice::actOnReply(const std::string& key, const Tree& tree, KxcNotifications& batch,
@@ -318,7 +323,7 @@ void KXCDevice::actOnReply(const std::string& key, const Tree& tree, KxcNotifica
 }
 
 // Keeps the image bytes that came, never more than the body holds.
-void KXCDevice::storeAlbumArt(const char* data, std::size_t length)
+bool KXCDevice::storeAlbumArt(const char* data, std::size_t length)
 {
     const std::optional<HTTPResponseReader::Response> response =
         HTTPResponseReader::read(data, length, kAlbumArtBodyLimit);
@@ -327,6 +332,7 @@ void KXCDevice::storeAlbumArt(const char* data, std::size_t length)
                                                                               response->body.end());
     else
         m_records.albumArt.reset();
+    return response.has_value();
 }
 
 // Fetches the image the network player names; a track without a usable

@@ -40,6 +40,12 @@ public:
     // The model of the device specification that stands for any receiver
     // of this protocol: it accepts every model name.
     static constexpr const char* kGenericModelName = "KXC Receiver";
+    // A connected receiver whose replies cannot be read (no body, no JSON,
+    // fields that do not convert) this many times in a row is reported
+    // lost: as many as the longest status cycle asks (four zones, three
+    // players, the network list, the network favourites and three tuner
+    // bands), so that only a cycle without one readable reply drops it.
+    static constexpr int kUnreadableReplyLimit = 12;
 
     // The request kinds this family handles.
     enum RequestKind {
@@ -110,10 +116,14 @@ private:
     KxcNotifier notifier(KxcNotifications& batch);
     void deliver(const KxcNotifications& batch);
 
-    bool handleReply(const char* data, std::size_t length, const std::string& key, KxcNotifications& batch);
+    // What one reply came to.
+    enum class Reply { Unreadable, Read, CompletesConnection };
+
+    Reply handleReply(const char* data, std::size_t length, const std::string& key, KxcNotifications& batch);
     void actOnReply(const std::string& key, const boost::property_tree::ptree& tree, KxcNotifications& batch,
                     std::optional<KxcNetusbListInfo>& page);
-    void storeAlbumArt(const char* data, std::size_t length);
+    // False when the reply is no HTTP answer.
+    bool storeAlbumArt(const char* data, std::size_t length);
     void requestAlbumArt(KxcNotifications& batch);
 
     void handleRequest(int kind, std::string key, std::string value, KxcNotifications& batch);

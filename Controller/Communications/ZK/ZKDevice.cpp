@@ -248,15 +248,12 @@ void ZKDevice::sendKeepAlive()
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (!communication)
         return;
-    const std::vector<std::string> meters = meterAddresses();
-    if (meters.empty()) {
-        sendLine("\n");
-        return;
-    }
-    for (const std::string& meter : meters) {
+    bool sent = false;
+    for (const std::string& meter : meterAddresses()) {
         if (!meter.empty())
-            sendLine(makeMeterStartCommand(meter));
+            sent = sendLine(makeMeterStartCommand(meter)) || sent;
     }
+    finishKeepAlive(sent);
 }
 
 std::string ZKDevice::makeMeterStartCommand(const std::string& meter)
