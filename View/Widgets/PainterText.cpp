@@ -2,6 +2,7 @@
 
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 
 #include <QFontMetrics>
@@ -26,6 +27,7 @@ PainterText::Direction directionOf(const std::string& id)
 PainterText::PainterText(IPainterTextDelegate* delegate)
     : m_delegate(delegate)
 {
+    m_label.setVisible(true);
 }
 
 PainterText::~PainterText() = default;
@@ -46,12 +48,15 @@ void PainterText::update()
     m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_direction = directionOf(m_delegate->textDirection(this));
     m_text = elidedText(m_delegate->text(this));
+    showText();
 }
 
 void PainterText::updateText()
 {
-    if (m_visible)
-        m_text = elidedText(m_delegate->text(this));
+    if (!m_visible)
+        return;
+    m_text = elidedText(m_delegate->text(this));
+    showText();
 }
 
 // Keeps as many lines as fit the rectangle less its margin (at least one)
@@ -67,10 +72,22 @@ QString PainterText::elidedText(const QString& text) const
     const QStringList lines = text.split(QLatin1Char('\n'));
     const bool dropped = lines.size() > lineCount;
     const QString kept = dropped ? lines.mid(0, lineCount).join(QLatin1Char('\n')) : text;
+    TextWork::measured(kept.size());
     QString elided = metrics.elidedText(kept, Qt::ElideRight, lineCount * std::max(lineWidth, 0));
     if (dropped && elided == kept)
         elided += QStringLiteral("...");
     return elided;
+}
+
+void PainterText::showText()
+{
+    QRectF rect = m_rect;
+    if (m_direction != Direction::Upright) {
+        const double w = m_rect.width();
+        const double h = m_rect.height();
+        rect = QRectF(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
+    }
+    m_label.show(rect, m_text, m_font, m_color, m_option);
 }
 
 void PainterText::paint(QPainter* painter)
@@ -78,20 +95,14 @@ void PainterText::paint(QPainter* painter)
     if (!m_visible || m_text.isEmpty())
         return;
     painter->save();
-    painter->setPen(m_color);
     painter->setFont(m_font);
     painter->setClipPath(m_clipPath, Qt::ReplaceClip);
-    if (m_direction == Direction::Upright) {
-        painter->drawText(m_rect, m_text, m_option);
-    } else {
-        const double w = m_rect.width();
-        const double h = m_rect.height();
+    if (m_direction != Direction::Upright) {
         const QPointF centre = m_rect.center();
         painter->translate(centre);
         painter->rotate(m_direction == Direction::Plus90 ? 90 : -90);
         painter->translate(-centre);
-        const QRectF turned(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
-        painter->drawText(turned, m_text, m_option);
     }
+    m_label.paint(painter);
     painter->restore();
 }
