@@ -2,14 +2,15 @@
 
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextCut.h"
 #include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -60,7 +61,8 @@ void PainterText::updateText()
 }
 
 // Keeps as many lines as fit the rectangle less its margin (at least one)
-// and elides what is left to that many line widths.
+// and elides what is left to that many line widths. Of a long text only the
+// start those line widths can show is measured.
 QString PainterText::elidedText(const QString& text) const
 {
     const QFontMetrics metrics(m_font);
@@ -69,11 +71,19 @@ QString PainterText::elidedText(const QString& text) const
     const bool upright = m_direction == Direction::Upright;
     const int lineWidth = static_cast<int>(upright ? inner.width() : inner.height());
     const int lineCount = std::max(static_cast<int>((upright ? inner.height() : inner.width()) / lineHeight), 1);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const bool dropped = lines.size() > lineCount;
-    const QString kept = dropped ? lines.mid(0, lineCount).join(QLatin1Char('\n')) : text;
-    TextWork::measured(kept.size());
-    QString elided = metrics.elidedText(kept, Qt::ElideRight, lineCount * std::max(lineWidth, 0));
+    // The first lineCount lines, and whether more follow.
+    int end = -1;
+    for (int line = 0; line < lineCount; ++line) {
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0)
+            break;
+    }
+    const bool dropped = end >= 0;
+    const QString kept = dropped ? text.left(end) : text;
+    const int room = int(std::min<qint64>(qint64(lineCount) * std::max(lineWidth, 0), INT_MAX));
+    const QString shown = TextCut::line(kept, m_font, room);
+    TextWork::measured(shown.size());
+    QString elided = metrics.elidedText(shown, Qt::ElideRight, room);
     if (dropped && elided == kept)
         elided += QStringLiteral("...");
     return elided;

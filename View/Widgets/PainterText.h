@@ -14,9 +14,10 @@ class QPainter;
 
 // Draws an item's inner text inside its shape, upright or turned by 90
 // degrees either way, wrapped at word boundaries (or anywhere inside a word
-// too long for a line) and cut to the lines that fit. The text is laid out
-// once and drawn from that layout until it changes. Follows the painter
-// pattern of PainterBackground. GUI thread.
+// too long for a line) and cut to the lines that fit. Only the part of a
+// long text the lines can show is measured; the text is laid out once and
+// drawn from that layout until it changes. Follows the painter pattern of
+// PainterBackground. GUI thread.
 class PainterText
 {
 public:
