@@ -66,7 +66,7 @@ public:
     {
         return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     }
-    void statusIndicatorChanged() override { updatePainters(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
     // The button's outline in its rectangle, shrunk by 1 pixel on every side
     // when `inset`.

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QTextOption>
 
 #include <memory>
 #include <optional>
@@ -15,10 +16,13 @@ class QFontMetrics;
 class QPainter;
 class QTextLayout;
 
-// What a label painter keeps between update and paint, and the placement
-// shared by the caption and the value label: the text's block is put above,
-// below, left or right of an anchor rectangle with a gap, or centred on it,
-// and aligned along that side.
+// A text a painter keeps between update and paint: laid out once as
+// QPainter::drawText lays it out into its rectangle, then drawn from that
+// layout on every paint until the text, font, rectangle or option change
+// (a repaint, a status change included, lays out nothing). Also the
+// placement shared by the caption and the value label: the text's block is
+// put above, below, left or right of an anchor rectangle with a gap, or
+// centred on it, and aligned along that side.
 class CachedLabel
 {
 public:
@@ -47,8 +51,13 @@ public:
     static constexpr int largestShown = 4096;
 
     // Caches the inputs; the block measures `textSize` and is one "@" wider,
-    // each side at most largestShown (and one "@").
+    // each side at most largestShown (and one "@"). The text is drawn with a
+    // default QTextOption: left aligned, wrapped at words, new-lines honoured.
     void place(const Inputs& inputs, const QFont& font, const QSize& textSize);
+    // Keeps the text to be drawn into `rect` with the font, colour and
+    // option (its alignment, wrap mode and tab stops).
+    void show(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+              const QTextOption& option);
     // The width of one line of text in the font, as `metrics` (of that font)
     // measure it. A single-line text is shaped once for both: the layout
     // made to measure it is the one painted after place() with that text.
@@ -65,12 +74,12 @@ public:
     CachedLabel(const CachedLabel&) = delete;
     CachedLabel& operator=(const CachedLabel&) = delete;
 
-    // Nothing when not visible; else the text in the rectangle, left aligned,
-    // new-lines honoured. A single-line text is laid out once and drawn from
-    // that layout on every later paint until it is placed again (a page
-    // repainted around a label that did not change does not shape its text
-    // again), and labels showing the same text in the same font share the
-    // layout. The pixels are those of QPainter::drawText with the rectangle.
+    // Nothing when not visible; else what QPainter::drawText(rect, text,
+    // option) draws with the painter's pen set to the colour. A single-line
+    // text that fits is drawn from a layout labels showing the same text in
+    // the same font share; any other from a layout of the label's own, made
+    // at the first paint and kept. A painter that resolves the font to
+    // another (another resolution) gets a layout for it.
     void paint(QPainter* painter) const;
 
 private:
@@ -80,16 +89,21 @@ private:
     struct Line;
     // The text shaped on one line of unlimited width: a shared one when a
     // label made it recently.
-    static std::shared_ptr<Line> unlaid(const QString& text, const QFont& font, int dpi,
-                                        Qt::LayoutDirection direction);
+    static std::shared_ptr<Line> unlaid(const QString& text, const QFont& font, int dpi, Qt::LayoutDirection direction,
+                                        QTextOption::WrapMode wrap);
     static std::shared_ptr<const Line> shapedLine(const QString& text, const QFont& font, int dpi,
                                                   Qt::LayoutDirection direction);
-    // A layout of this label's own, wrapped at its rectangle's width.
-    std::shared_ptr<const Line> laidOut(const QString& text, const QFont& font, int dpi,
-                                        Qt::LayoutDirection direction) const;
+    // A layout of this label's own, wrapped at its rectangle's width, in the
+    // option's direction.
+    std::shared_ptr<const Line> laidOut(const QString& text, const QFont& font, int dpi) const;
     // Takes the line for this label's rectangle: the single line when it
-    // fits the width, else a layout of its own.
+    // fits the width, else a layout of its own (the one it has when that
+    // was made for the same text, font and rectangle).
     void adopt(const std::shared_ptr<const Line>& line) const;
+    // The text as drawText lays it out for the option (line breaks as line
+    // separators, tabs as spaces where it does not expand them), whether a
+    // layout draws it as drawText does, and the alignment drawText gives it.
+    void prepare();
 
     bool m_visible = false;
     QColor m_color;
@@ -98,6 +112,12 @@ private:
     int m_atWidth = -1;
     QRectF m_rect;
     QString m_text;
+    QTextOption m_option;
+    // m_text as laid out; empty when drawText draws it each time (a text
+    // with length variants, or right-aligned text running right to left).
+    QString m_prepared;
+    bool m_multiLine = false;
+    Qt::Alignment m_horizontal = Qt::AlignLeft;
     mutable std::shared_ptr<const Line> m_layout;
     // The label's font as the painter last painting it resolves it (the
     // label's own when that asks for the same font).

@@ -88,7 +88,7 @@ public:
 
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override { return {widgetWidth(), 0}; }
-    void statusIndicatorChanged() override { refresh(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
     // The shown step's text and unit, the value caption's text.
     QString valueLabelText() const;

@@ -62,7 +62,7 @@ public:
 
     // IStatusIndicatorDelegate
     QPoint statusIndicatorPosition(StatusIndicator*) override { return {widgetWidth(), 0}; }
-    void statusIndicatorChanged() override { updateAppearance(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
 private:
     void geometryChanged(bool sizeChanged) override;

@@ -612,9 +612,6 @@ QPoint Meter::statusIndicatorPosition(StatusIndicator*)
 
 void Meter::statusIndicatorChanged()
 {
-    if (!m_initialised)
-        return;
-    updateStatusIndicatorPosition();
-    updatePaintedRect();
-    update();
+    // The scale's texts are not measured again: only the icon changes.
+    showStatusIcon();
 }

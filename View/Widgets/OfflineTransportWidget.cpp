@@ -3,6 +3,7 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/ITransportDelegate.h"
 #include "View/Widgets/PainterText.h"
 
@@ -74,6 +75,7 @@ int OfflineTransportWidget::fittedSize(int size, const QRectF& rect)
         return size;
     const auto overflow = [&](int points) {
         const QFontMetricsF metrics(Common::fontFromString(fontText(points)));
+        TextWork::measured(message.size());
         return std::max(metrics.horizontalAdvance(message) / room, metrics.height() / height);
     };
     double over = overflow(size);

@@ -1,10 +1,10 @@
 #include "View/Widgets/PainterLabel.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextCut.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 
 #include <QFontMetrics>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -39,10 +39,14 @@ void PainterLabel::update()
         in.margin = m_delegate->labelMargin(this);
         const QFont font = Common::fontFromString(in.fontDescription);
         const QFontMetrics metrics(font);
-        const QStringList lines = in.text.split(QLatin1Char('\n'));
-        int width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        m_label.place(in, font, QSize(width, int(lines.size()) * metrics.height()));
+        // The block is as high as its lines and as wide as the widest; only
+        // what it can show of them (no more than the largest page) is
+        // measured and kept.
+        const int height = (int(in.text.count(QLatin1Char('\n'))) + 1) * metrics.height();
+        TextCut::Block shown = TextCut::block(in.text, font,
+                                              CachedLabel::largestShown + metrics.horizontalAdvance(QLatin1Char('@')),
+                                              std::min(height, CachedLabel::largestShown));
+        in.text = std::move(shown.text);
+        m_label.place(in, font, QSize(shown.width, height));
     }
 }

@@ -2,13 +2,15 @@
 
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextCut.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -26,6 +28,7 @@ PainterText::Direction directionOf(const std::string& id)
 PainterText::PainterText(IPainterTextDelegate* delegate)
     : m_delegate(delegate)
 {
+    m_label.setVisible(true);
 }
 
 PainterText::~PainterText() = default;
@@ -46,16 +49,20 @@ void PainterText::update()
     m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_direction = directionOf(m_delegate->textDirection(this));
     m_text = elidedText(m_delegate->text(this));
+    showText();
 }
 
 void PainterText::updateText()
 {
-    if (m_visible)
-        m_text = elidedText(m_delegate->text(this));
+    if (!m_visible)
+        return;
+    m_text = elidedText(m_delegate->text(this));
+    showText();
 }
 
 // Keeps as many lines as fit the rectangle less its margin (at least one)
-// and elides what is left to that many line widths.
+// and elides what is left to that many line widths. Of a long text only the
+// start those line widths can show is measured.
 QString PainterText::elidedText(const QString& text) const
 {
     const QFontMetrics metrics(m_font);
@@ -64,13 +71,33 @@ QString PainterText::elidedText(const QString& text) const
     const bool upright = m_direction == Direction::Upright;
     const int lineWidth = static_cast<int>(upright ? inner.width() : inner.height());
     const int lineCount = std::max(static_cast<int>((upright ? inner.height() : inner.width()) / lineHeight), 1);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    const bool dropped = lines.size() > lineCount;
-    const QString kept = dropped ? lines.mid(0, lineCount).join(QLatin1Char('\n')) : text;
-    QString elided = metrics.elidedText(kept, Qt::ElideRight, lineCount * std::max(lineWidth, 0));
+    // The first lineCount lines, and whether more follow.
+    int end = -1;
+    for (int line = 0; line < lineCount; ++line) {
+        end = text.indexOf(QLatin1Char('\n'), end + 1);
+        if (end < 0)
+            break;
+    }
+    const bool dropped = end >= 0;
+    const QString kept = dropped ? text.left(end) : text;
+    const int room = int(std::min<qint64>(qint64(lineCount) * std::max(lineWidth, 0), INT_MAX));
+    const QString shown = TextCut::line(kept, m_font, room);
+    TextWork::measured(shown.size());
+    QString elided = metrics.elidedText(shown, Qt::ElideRight, room);
     if (dropped && elided == kept)
         elided += QStringLiteral("...");
     return elided;
+}
+
+void PainterText::showText()
+{
+    QRectF rect = m_rect;
+    if (m_direction != Direction::Upright) {
+        const double w = m_rect.width();
+        const double h = m_rect.height();
+        rect = QRectF(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
+    }
+    m_label.show(rect, m_text, m_font, m_color, m_option);
 }
 
 void PainterText::paint(QPainter* painter)
@@ -78,20 +105,14 @@ void PainterText::paint(QPainter* painter)
     if (!m_visible || m_text.isEmpty())
         return;
     painter->save();
-    painter->setPen(m_color);
     painter->setFont(m_font);
     painter->setClipPath(m_clipPath, Qt::ReplaceClip);
-    if (m_direction == Direction::Upright) {
-        painter->drawText(m_rect, m_text, m_option);
-    } else {
-        const double w = m_rect.width();
-        const double h = m_rect.height();
+    if (m_direction != Direction::Upright) {
         const QPointF centre = m_rect.center();
         painter->translate(centre);
         painter->rotate(m_direction == Direction::Plus90 ? 90 : -90);
         painter->translate(-centre);
-        const QRectF turned(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
-        painter->drawText(turned, m_text, m_option);
     }
+    m_label.paint(painter);
     painter->restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Widgets/CachedLabel.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
@@ -12,8 +14,10 @@ class QPainter;
 
 // Draws an item's inner text inside its shape, upright or turned by 90
 // degrees either way, wrapped at word boundaries (or anywhere inside a word
-// too long for a line) and cut to the lines that fit. Follows the painter
-// pattern of PainterBackground. GUI thread.
+// too long for a line) and cut to the lines that fit. Only the part of a
+// long text the lines can show is measured; the text is laid out once and
+// drawn from that layout until it changes. Follows the painter pattern of
+// PainterBackground. GUI thread.
 class PainterText
 {
 public:
@@ -37,6 +41,9 @@ public:
 
 private:
     QString elidedText(const QString& text) const;
+    // Keeps the text laid out in the rectangle it is drawn into: the item's
+    // own, or for a turned text the same area turned about its centre.
+    void showText();
 
     IPainterTextDelegate* const m_delegate;
     bool m_visible = false;
@@ -47,4 +54,5 @@ private:
     QString m_text;
     QTextOption m_option;
     Direction m_direction = Direction::Upright;
+    CachedLabel m_label;
 };

@@ -1,6 +1,7 @@
 #include "View/Widgets/PainterValueLabel.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextCut.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 
 #include <QFontMetrics>
@@ -74,6 +75,10 @@ void PainterValueLabel::updateText()
 
 void PainterValueLabel::place()
 {
+    // Measured as one line: only what a line as wide as the largest page
+    // shows of the text is measured and kept.
+    m_inputs.text = TextCut::line(m_inputs.text, m_font,
+                                  CachedLabel::largestShown + m_metrics->horizontalAdvance(QLatin1Char('@')));
     const int width = m_label.lineWidth(m_inputs.text, m_font, *m_metrics);
     m_label.place(m_inputs, m_font, QSize(width, m_metrics->height()));
 }

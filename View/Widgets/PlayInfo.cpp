@@ -7,6 +7,7 @@
 #include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/MediaPlayerEnums.h"
 #include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/PainterBorder.h"
@@ -216,7 +217,13 @@ void PlayInfo::layoutLines()
     const auto place = [&](QGraphicsRectItem* clip, ScrollingTextItem* text, const QString& information,
                            const QRect& lineBox) {
         clip->setRect(lineBox);
-        const double needed = metrics.boundingRect(information + QLatin1Char('W')).width();
+        // A line that shows the same text in the same font keeps its measure.
+        const bool measured =
+            text->textWidth() >= 0 && text->font() == m_informationFont && text->toPlainText() == information;
+        if (!measured)
+            TextWork::measured(information.size() + 1);
+        const double needed =
+            measured ? text->textWidth() : metrics.boundingRect(information + QLatin1Char('W')).width();
         if (text->font() != m_informationFont)
             text->setFont(m_informationFont);
         if (text->defaultTextColor() != color)
@@ -352,10 +359,15 @@ void PlayInfo::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     m_border->paint(painter);
     m_background->paint(painter);
     if (!isContentAvailable()) {
+        // The message's pen and font are put back: the caption is drawn
+        // with the painter's own, as while the content shows, so that it
+        // keeps its layout.
         if (!m_deviceModel.empty() && statusIndicator() && m_line1Clip) {
+            painter->save();
             painter->setPen(color);
             painter->setFont(m_unavailableFont);
             painter->drawText(panelRect(), Qt::AlignCenter, QStringLiteral("Play information unavailable"));
+            painter->restore();
         }
         paintStatusIndicator(painter);
         m_label->paint(painter);

@@ -101,7 +101,13 @@ public:
     {
         return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     }
-    void statusIndicatorChanged() override { refresh(); }
+    // Offline, the panel shows that its information is unavailable; the
+    // lines it shows again keep their measures.
+    void statusIndicatorChanged() override
+    {
+        showStatusIcon();
+        layoutLines();
+    }
 
 private:
     void geometryChanged(bool sizeChanged) override;

@@ -98,7 +98,7 @@ public:
     {
         return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     }
-    void statusIndicatorChanged() override { refresh(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

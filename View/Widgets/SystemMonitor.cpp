@@ -122,11 +122,17 @@ void SystemMonitor::systemOverallStatusChanged(QZCentre::EFaultSeverity status)
     }
 }
 
+// The status changes the tile's colour and word only: its border and
+// caption stay as laid out.
 void SystemMonitor::showStatus(const char* textId, const QColor& color)
 {
     m_statusTextId = QString::fromLatin1(textId);
     m_statusColor = color;
-    refresh();
+    if (!m_initialised)
+        return;
+    m_background->update();
+    m_text->updateText();
+    update(boundingRect());
 }
 
 void SystemMonitor::refresh(bool wholeScene)

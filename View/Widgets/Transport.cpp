@@ -36,10 +36,13 @@ Transport::Transport(const DictionaryType& properties, bool operate)
 {
     m_surface.setImageAlwaysVisible(true);
     applyInitialProperties(properties);
-    if (!m_operating)
+    if (!m_operating) {
         m_currentTemplate = templateFor(false);
-    else if (::isParameterAssigned(*this))
+    } else if (::isParameterAssigned(*this)) {
+        // Both faces are made now: going offline or online only switches.
+        templateFor(false);
         m_currentTemplate = templateFor(true);
+    }
     refresh();
 }
 
@@ -92,8 +95,10 @@ void Transport::refresh()
     m_background->update();
     m_border->update();
     m_label->update();
-    if (m_currentTemplate)
-        m_currentTemplate->refresh();
+    for (const auto& face : m_templates) {
+        if (face.second)
+            face.second->refresh();
+    }
     updateStatusIndicatorPosition();
     // The scene repaints an item only within its bounding rectangle, so that
     // rectangle takes in the caption and the status icon beside the panel.
@@ -200,7 +205,8 @@ void Transport::setOffline(bool offline)
     if (!::isParameterAssigned(*this))
         return;
     m_currentTemplate = templateFor(offline);
-    refresh();
+    // The faces are laid out already: only the drawing changes.
+    update(boundingRect());
 }
 
 QPainterPath Transport::outline(bool inset) const

@@ -63,7 +63,7 @@ public:
     {
         return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     }
-    void statusIndicatorChanged() override { refresh(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
     // ITransportDelegate
     QRectF transportRect() override { return panelRect(); }

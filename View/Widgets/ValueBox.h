@@ -59,7 +59,7 @@ public:
     {
         return framedStatusIndicatorPosition(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     }
-    void statusIndicatorChanged() override { refresh(); }
+    void statusIndicatorChanged() override { showStatusIcon(); }
 
 protected:
     ValueBox(const DictionaryType& properties, bool operate);

@@ -199,6 +199,19 @@ int WidgetBase::updateStatusIndicatorPosition()
     return 0;
 }
 
+void WidgetBase::showStatusIcon()
+{
+    updateStatusIndicatorPosition();
+    if (const StatusIndicator* indicator = statusIndicator()) {
+        const QRectF icon(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+        if (!m_paintedRect.contains(icon)) {
+            prepareGeometryChange();
+            m_paintedRect |= icon;
+        }
+    }
+    update(m_paintedRect);
+}
+
 void WidgetBase::setPaintedRect(QRectF body, std::initializer_list<const CachedLabel*> captions)
 {
     for (const CachedLabel* caption : captions) {

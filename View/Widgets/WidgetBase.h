@@ -106,6 +106,11 @@ public:
     int setStatusIndicatorHidden(bool hidden);
     int paintStatusIndicator(QPainter* painter);
     int updateStatusIndicatorPosition();
+    // What a device's status change shows: the status icon. Its place is read
+    // again, the painted rectangle grows to take it in and the widget is
+    // repainted from what it keeps; no look, caption or text is measured or
+    // laid out again.
+    void showStatusIcon();
 
 protected:
     // The size setGeometry last gave the widget, and the rectangle of that

@@ -10,6 +10,7 @@
 #include "View/Monitoring/QZMSClientFacade.h"
 #include "View/Utility/System/MonitoringAddress.h"
 #include "View/Utility/Text/StringConversions.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/SystemMonitor.h"
 #include "View/Widgets/SystemMonitorControl.h"
 #include "View/Widgets/SystemMonitorFactory.h"
@@ -75,10 +76,15 @@ protected:
         QZMSClientFacade::setCurrent(nullptr);
     }
 
-    void placeTile(bool operate = true, const std::string& effect = "ID_RESSTR_LISTS_EFFECT_NONE")
+    void placeTile(bool operate = true, const std::string& effect = "ID_RESSTR_LISTS_EFFECT_NONE",
+                   const std::string& caption = {})
     {
         DictionaryType p = SystemMonitorFactory::instance().defaultProperties(0);
         p.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, effect);
+        if (!caption.empty()) {
+            p.set(WIDGET_LABEL_VISIBLE, 0, true);
+            p.set(WIDGET_LABEL_TEXT, 0, caption);
+        }
         p.set(WIDGET_APPEARANCE_POSITIONX, 0, 100);
         p.set(WIDGET_APPEARANCE_POSITIONY, 0, 100);
         p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 160);
@@ -139,6 +145,24 @@ TEST_F(SystemMonitorFixture, TheStatusWordAndColourFollowTheServicesMessages)
     service.stop();
     service.closeConnections();
     EXPECT_TRUE(waitFor([&] { return shows("STATUSOFFLINE"); })) << "the service went away";
+}
+
+// A new status changes the tile's word and colour only: its caption, however
+// long, is not measured or laid out again.
+TEST_F(SystemMonitorFixture, AStatusLaysOutTheWordAlone)
+{
+    std::string caption;
+    while (caption.size() < 10000)
+        caption += "Stage left microphone feed for the main hall ";
+    placeTile(true, "ID_RESSTR_LISTS_EFFECT_NONE", caption);
+    view.viewport()->repaint();
+    const TextWork::Totals before = TextWork::totals();
+    tile->systemOverallStatusChanged(QZCentre::Warning);
+    view.viewport()->repaint();
+    EXPECT_EQ(tile->statusWord(), QStringLiteral("Warning"));
+    const TextWork::Totals& after = TextWork::totals();
+    EXPECT_LE(after.measuredCharacters - before.measuredCharacters, qint64(QStringLiteral("Warning").size()));
+    EXPECT_LE(after.laidOutCharacters - before.laidOutCharacters, qint64(QStringLiteral("Warning").size()));
 }
 
 TEST_F(SystemMonitorFixture, ATileOnACanvasNeverSubscribes)

@@ -1,9 +1,12 @@
 // Fonts, captions, titles and widget sizes far beyond what a page shows:
 // cached layers stay within what the device shows, captions within the
-// largest page, font fitting takes a bounded number of measurements and a
+// largest page, the text work of a caption or inner text within what its
+// widget shows, font fitting takes a bounded number of measurements and a
 // scrolling line's frame costs the same for any title length.
 
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
@@ -280,6 +283,73 @@ TEST(CaptionBounds, ACaptionBlockNeverExceedsTheLargestPage)
         // Centred under the anchor by the size it has.
         EXPECT_EQ(label.rect().left(), (100 - std::min(c.text.width(), largest)) / 2) << c.name;
     }
+}
+
+// Widgets of every kind with a caption and inner texts of 10,000 characters
+// cost as much text work as with 50,000: each measures and lays out only
+// what its caption's block (no larger than the largest page) and its inner
+// text's lines can show, a few times the characters that room holds.
+TEST_F(HostileWidgetFixture, TextWorkIsBoundedByWhatTheWidgetShows)
+{
+    struct Kind
+    {
+        const char* type;
+        QSize size;
+    };
+    const Kind kinds[] = {{"ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", {120, 60}},
+                          {"ID_RESSTR_WIDGETTYPE_METER", {40, 200}},
+                          {"ID_RESSTR_WIDGETTYPE_SLIDER", {60, 300}},
+                          {"ID_RESSTR_WIDGETTYPE_DIAL", {100, 100}},
+                          {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", {160, 50}},
+                          {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", {160, 50}},
+                          {"ID_RESSTR_WIDGETTYPE_INDICATOR", {100, 60}},
+                          {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", {300, 100}},
+                          {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT", {300, 100}}};
+    const std::string words = "Stage left microphone feed for the main hall ";
+    const QFontMetrics metrics(Common::fontFromString(QStringLiteral("Noto Sans,12,-1,5,50,0,0,0,0,0")));
+    // What a caption's block holds of the caption's W's, and an inner text's
+    // lines of the narrowest character of its words, three times over.
+    const int wide = metrics.horizontalAdvance(QLatin1Char('W'));
+    const int narrow =
+        std::min(metrics.horizontalAdvance(QLatin1Char(' ')), metrics.horizontalAdvance(QLatin1Char('l')));
+    qint64 room = 0;
+    for (const Kind& kind : kinds)
+        room += 3 * ((CachedLabel::largestShown + 2 * metrics.height()) / wide +
+                     kind.size.width() * kind.size.height() / (metrics.height() * narrow) + 64);
+    std::map<int, TextWork::Totals> work;
+    for (const int length : {10000, 50000}) {
+        // Texts of their own (labels share the lines of equal texts).
+        const std::string first = std::to_string(length) + " ";
+        std::string text = first;
+        while (int(text.size()) < length)
+            text += words;
+        const TextWork::Totals before = TextWork::totals();
+        for (const Kind& kind : kinds) {
+            DictionaryType p = properties(kind.type, kind.size, 12, length);
+            p.set(WIDGET_LABEL_TEXT, 0, first + std::string(std::size_t(length), 'W'));
+            for (Key key : {WIDGET_TEXT_ONTEXT, WIDGET_TEXT_OFFTEXT})
+                p.set(key, 0, text);
+            for (Key key : {WIDGET_TEXT_ONVISIBLE, WIDGET_TEXT_OFFVISIBLE, WIDGET_VALUELABEL_VISIBLE})
+                p.set(key, 0, true);
+            std::unique_ptr<IWidget> widget = createWidget(p, true);
+            ASSERT_TRUE(widget) << kind.type;
+            QGraphicsItem* item = widget->graphicsItem();
+            QStyleOptionGraphicsItem option;
+            render(QSize(1024, 768), [&](QPainter& painter) {
+                painter.translate(item->pos());
+                item->paint(&painter, &option, nullptr);
+            });
+        }
+        const TextWork::Totals& after = TextWork::totals();
+        work[length] = {after.measuredCharacters - before.measuredCharacters, after.layouts - before.layouts,
+                        after.laidOutCharacters - before.laidOutCharacters};
+    }
+    EXPECT_EQ(work[50000].measuredCharacters, work[10000].measuredCharacters);
+    EXPECT_EQ(work[50000].layouts, work[10000].layouts);
+    EXPECT_EQ(work[50000].laidOutCharacters, work[10000].laidOutCharacters);
+    EXPECT_LE(work[10000].layouts, qint64(3 * std::size(kinds)));
+    EXPECT_LE(work[10000].laidOutCharacters, room);
+    EXPECT_LE(work[10000].measuredCharacters, 2 * room);
 }
 
 // ---- Font fitting ----

@@ -2,9 +2,10 @@
 // the widget's status says offline and its offline icon is on screen after
 // the widget's own repaint, exactly as a whole repaint of the page shows it;
 // the player panels also show their offline faces and the list buttons'
-// pop-ups their offline page.
+// pop-ups their offline page. A status change measures and lays out no text.
 
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Text/TextWork.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/ItemListBase.h"
 #include "View/Widgets/OfflineTransportWidget.h"
@@ -48,6 +49,30 @@ struct Kind
     int height;
 };
 
+// Every kind of widget bound to a device parameter.
+const Kind boundKinds[] = {
+    {"on/off button", "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", "Sw", 120, 80},
+    {"direct-set button", "ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON", "Src", 120, 80},
+    {"inc/dec button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", "Lvl", 120, 80},
+    {"recall button", "ID_RESSTR_WIDGETTYPE_RECALLBUTTON", "Src", 120, 80},
+    {"direct-play button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", "SD/Play", 120, 80},
+    {"track list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON", "SD/List", 150, 70},
+    {"source and program button", "ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", "SD/List", 150, 70},
+    {"album art", "ID_RESSTR_WIDGETTYPE_ALBUMART", "SD/List", 150, 150},
+    {"contact list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON", "Call/Contacts", 150, 70},
+    {"recent list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON", "Call/Recents", 150, 70},
+    {"dialer", "ID_RESSTR_WIDGETTYPE_DIALER", "Call/Dialer", 150, 70},
+    {"fader", "ID_RESSTR_WIDGETTYPE_SLIDER", "Lvl", 60, 250},
+    {"gain dial", "ID_RESSTR_WIDGETTYPE_DIAL", "Lvl", 120, 120},
+    {"level entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Lvl", 160, 50},
+    {"source entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Src", 160, 50},
+    {"level display", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Lvl", 160, 50},
+    {"meter", "ID_RESSTR_WIDGETTYPE_METER", "Mtr", 60, 250},
+    {"indicator", "ID_RESSTR_WIDGETTYPE_INDICATOR", "Sw", 100, 60},
+    {"play information", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", "SD/Player", 300, 100},
+    {"transport", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT", "SD/Player", 300, 100},
+};
+
 class OfflineStateFixture : public ::testing::Test
 {
 protected:
@@ -83,8 +108,9 @@ protected:
     }
 
     // A widget of the kind at (100, 150), bound to the mixer's "A0", without
-    // a caption, so that nothing but its status icon shows above it.
-    std::unique_ptr<IWidget> build(const Kind& kind)
+    // a caption, so that nothing but its status icon shows above it, unless
+    // `dress` gives it more.
+    std::unique_ptr<IWidget> build(const Kind& kind, const std::function<void(DictionaryType&)>& dress = {})
     {
         DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(kind.type);
         p.set(WIDGET_APPEARANCE_POSITIONX, 0, 100);
@@ -97,6 +123,8 @@ protected:
         p.set(WIDGET_CONTROL_PARAMETERADDRESS, 0, std::string("A0"));
         p.set(WIDGET_CONTROL_PARAMETERID, 0, std::string(kind.parameter));
         p.set(WIDGET_CONTROL_COMPONENTLABEL, 0, std::string());
+        if (dress)
+            dress(p);
         std::unique_ptr<IWidget> widget = createWidget(p, true);
         if (widget)
             scene.addItem(widget->graphicsItem());
@@ -122,30 +150,8 @@ protected:
 
 TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
 {
-    const Kind kinds[] = {
-        {"on/off button", "ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", "Sw", 120, 80},
-        {"direct-set button", "ID_RESSTR_WIDGETTYPE_DIRECTSETBUTTON", "Src", 120, 80},
-        {"inc/dec button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_INCDECBUTTON", "Lvl", 120, 80},
-        {"recall button", "ID_RESSTR_WIDGETTYPE_RECALLBUTTON", "Src", 120, 80},
-        {"direct-play button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_DIRECTPLAYBUTTON", "SD/Play", 120, 80},
-        {"track list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON", "SD/List", 150, 70},
-        {"source and program button", "ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", "SD/List", 150, 70},
-        {"album art", "ID_RESSTR_WIDGETTYPE_ALBUMART", "SD/List", 150, 150},
-        {"contact list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_CONTACTLISTBUTTON", "Call/Contacts", 150, 70},
-        {"recent list button", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_RECENTLISTBUTTON", "Call/Recents", 150, 70},
-        {"dialer", "ID_RESSTR_WIDGETTYPE_DIALER", "Call/Dialer", 150, 70},
-        {"fader", "ID_RESSTR_WIDGETTYPE_SLIDER", "Lvl", 60, 250},
-        {"gain dial", "ID_RESSTR_WIDGETTYPE_DIAL", "Lvl", 120, 120},
-        {"level entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Lvl", 160, 50},
-        {"source entry", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_LINEEDIT", "Src", 160, 50},
-        {"level display", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", "Lvl", 160, 50},
-        {"meter", "ID_RESSTR_WIDGETTYPE_METER", "Mtr", 60, 250},
-        {"indicator", "ID_RESSTR_WIDGETTYPE_INDICATOR", "Sw", 100, 60},
-        {"play information", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_PLAYINFO", "SD/Player", 300, 100},
-        {"transport", "ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRANSPORT", "SD/Player", 300, 100},
-    };
     view.show();
-    for (const Kind& kind : kinds) {
+    for (const Kind& kind : boundKinds) {
         std::unique_ptr<IWidget> widget = build(kind);
         auto* bound = dynamic_cast<WidgetBase*>(widget.get());
         ASSERT_TRUE(bound) << kind.name;
@@ -200,5 +206,50 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
         }
 
         scene.removeItem(item);
+    }
+}
+
+// Offline and online again, a widget with a long caption, value read-out and
+// inner texts repaints its status icon from what it keeps: nothing is
+// measured or laid out again.
+TEST_F(OfflineStateFixture, AStatusChangeMeasuresAndLaysOutNoText)
+{
+    const std::string words = "Stage left microphone feed for the main hall ";
+    std::string text;
+    while (text.size() < 10000)
+        text += words;
+    view.show();
+    for (const Kind& kind : boundKinds) {
+        std::unique_ptr<IWidget> widget = build(kind, [&](DictionaryType& p) {
+            p.set(WIDGET_LABEL_VISIBLE, 0, true);
+            p.set(WIDGET_LABEL_TEXT, 0, text);
+            p.set(WIDGET_VALUELABEL_VISIBLE, 0, true);
+            for (const DictionaryType::Key key : {WIDGET_TEXT_ONTEXT, WIDGET_TEXT_OFFTEXT})
+                p.set(key, 0, text);
+            for (const DictionaryType::Key key : {WIDGET_TEXT_ONVISIBLE, WIDGET_TEXT_OFFVISIBLE})
+                p.set(key, 0, true);
+        });
+        auto* bound = dynamic_cast<WidgetBase*>(widget.get());
+        ASSERT_TRUE(bound) << kind.name;
+        StatusIndicator* status = bound->statusIndicator();
+        ASSERT_TRUE(status) << kind.name;
+        const auto turn = [&](const std::function<void(IParamObserver&)>& call, int wanted) {
+            PaintCount painted;
+            view.viewport()->installEventFilter(&painted);
+            notify(call);
+            EXPECT_TRUE(processUntil([&] { return status->deviceStatus() == wanted && painted.paints > 0; }, deadline))
+                << kind.name << ": status " << wanted << " shown";
+            processQueuedCalls();
+            view.viewport()->removeEventFilter(&painted);
+            view.viewport()->repaint();
+        };
+        turn([](IParamObserver& o) { o.notifyOnline(mixerId); }, StatusIndicator::Normal);
+        const TextWork::Totals before = TextWork::totals();
+        turn([](IParamObserver& o) { o.notifyOffline(mixerId); }, StatusIndicator::Offline);
+        turn([](IParamObserver& o) { o.notifyOnline(mixerId); }, StatusIndicator::Normal);
+        const TextWork::Totals after = TextWork::totals();
+        EXPECT_EQ(after.measuredCharacters, before.measuredCharacters) << kind.name << ": characters measured";
+        EXPECT_EQ(after.layouts, before.layouts) << kind.name << ": layouts made";
+        scene.removeItem(widget->graphicsItem());
     }
 }

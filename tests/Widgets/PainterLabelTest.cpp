@@ -262,6 +262,12 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
         {"wraps", large, QStringLiteral("two words"), {10, 60}},
         {"cut at the bottom", large, QStringLiteral("tall"), {60, 8}},
         {"lines", fontText, QStringLiteral("A\nBBB"), {40, 40}},
+        // drawText lays a text with a default option out in the direction of
+        // its first strong character, whatever the painter's direction.
+        {"right to left first", fontText, QStringLiteral("\u05e9\u05dc\u05d5\u05dd abc 42"), {}},
+        {"lines with a return and a tab", fontText, QStringLiteral("A\r\nB\tC\nDD"), {90, 60}},
+        {"lines that wrap", large, QStringLiteral("two words\nand three more"), {60, 200}},
+        {"lines cut at the bottom", fontText, QStringLiteral("one\ntwo\nthree\nfour"), {60, 30}},
     };
     const std::function<void(QPainter&)> painters[] = {
         [](QPainter&) {},
@@ -317,6 +323,72 @@ TEST(CachedLabel, DrawsWhatDrawTextDraws)
         });
         EXPECT_EQ(render(QSize(220, 120), [&](QPainter& painter) { label.paint(&painter); }), expected)
             << c.name << ", placed again";
+    }
+}
+
+// A text kept for a rectangle and an option (an inner text's alignment,
+// wrap mode and direction) draws what drawText draws with that option, at
+// the first paint and from the kept layout, upright and turned.
+TEST(CachedLabel, DrawsWhatDrawTextDrawsWithAnOption)
+{
+    const QFont font = Common::fontFromString(fontText);
+    const QString texts[] = {
+        QStringLiteral("Stage"),
+        QStringLiteral("one two three four five six seven"),
+        QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"),
+        QStringLiteral("A\nBBB\ncc cc cc cc cc cc cc cc"),
+        QStringLiteral("tab\there  "),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd abc \u05e2\u05d5\u05dc\u05dd def"),
+    };
+    // Every alignment, both wrap modes, the application's direction and
+    // right to left.
+    std::vector<QTextOption> options;
+    for (const Qt::Alignment horizontal : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        for (const Qt::Alignment vertical : {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom}) {
+            for (const auto wrap : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
+                QTextOption option(horizontal | vertical);
+                option.setWrapMode(wrap);
+                options.push_back(option);
+                option.setTextDirection(Qt::RightToLeft);
+                options.push_back(option);
+            }
+        }
+    }
+    const QRectF rects[] = {{10, 5, 150, 70}, {10, 5, 70, 30}};
+    const std::function<void(QPainter&)> painters[] = {
+        [](QPainter&) {},
+        [](QPainter& p) {
+            p.translate(100, 50);
+            p.rotate(90);
+            p.translate(-100, -50);
+        },
+    };
+    for (const QString& text : texts) {
+        for (const QTextOption& option : options) {
+            for (const QRectF& rect : rects) {
+                CachedLabel label;
+                label.setVisible(true);
+                label.show(rect, text, font, Qt::darkBlue, option);
+                for (std::size_t p = 0; p < std::size(painters); ++p) {
+                    const auto expected = render(QSize(200, 100), [&](QPainter& painter) {
+                        painters[p](painter);
+                        painter.setPen(Qt::darkBlue);
+                        painter.setFont(font);
+                        painter.drawText(rect, text, option);
+                    });
+                    for (const char* paint : {"first", "kept"}) {
+                        const auto shown = render(QSize(200, 100), [&](QPainter& painter) {
+                            painters[p](painter);
+                            label.paint(&painter);
+                        });
+                        EXPECT_EQ(shown, expected)
+                            << text.toStdString() << ", alignment " << int(option.alignment()) << ", wrap "
+                            << option.wrapMode() << ", direction " << option.textDirection() << ", "
+                            << rect.width() << " wide, painter " << p << ", " << paint << " paint";
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -1,0 +1,7 @@
+#include "View/Utility/Text/TextWork.h"
+
+TextWork::Totals& TextWork::counted()
+{
+    static Totals totals;
+    return totals;
+}
