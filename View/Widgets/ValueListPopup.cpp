@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& modelName,
                                const std::string& parameterKey, const std::string& title, QWidget* parent)
     : CustomDialog(parent, true, false)
@@ -26,7 +28,13 @@ ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& model
     setTitle(Common::toQString(title));
     setStyleSheet(styleSheet() + styleSheetListWidget());
     connect(m_list, &QListWidget::itemClicked, this, &ValueListPopup::listItemClicked);
-    setFixedSize(Common::scaledSize(426), Common::scaledSize(625));
+    // As tall as its rows (one at least), up to the full height beyond
+    // which the list scrolls: a short table opens no empty area over the
+    // page.
+    ensurePolished();
+    const int rows = std::max(m_list->count(), 1) * rowHeight + 2 * m_list->frameWidth();
+    const int around = layout()->sizeHint().height() - m_list->sizeHint().height();
+    setFixedSize(Common::scaledSize(426), std::min(Common::scaledSize(625), around + rows));
 }
 
 void ValueListPopup::fillItems()
@@ -41,7 +49,7 @@ void ValueListPopup::fillItems()
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto* item = new QListWidgetItem(Common::toQString(texts[i]), m_list);
         item->setData(Qt::UserRole, static_cast<int>(contacts[i]));
-        item->setSizeHint(QSize(m_list->width(), 32));
+        item->setSizeHint(QSize(m_list->width(), rowHeight));
     }
 }
 
