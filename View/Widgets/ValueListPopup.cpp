@@ -34,7 +34,12 @@ ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& model
     ensurePolished();
     const int rows = std::max(m_list->count(), 1) * rowHeight + 2 * m_list->frameWidth();
     const int around = layout()->sizeHint().height() - m_list->sizeHint().height();
-    setFixedSize(Common::scaledSize(426), std::min(Common::scaledSize(625), around + rows));
+    const int fullHeight = Common::scaledSize(625);
+    // Rows that fit need no scroll bar, which the list would otherwise keep
+    // from a layout pass made before it took its height.
+    if (around + rows <= fullHeight)
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedSize(Common::scaledSize(426), std::min(fullHeight, around + rows));
 }
 
 void ValueListPopup::fillItems()

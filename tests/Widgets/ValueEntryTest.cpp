@@ -542,6 +542,8 @@ TEST_F(ValueBoxFixture, TheValueListIsAsTallAsItsRowsUpToItsFullHeight)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
         ValueListPopup popup(control, "DZM", c.parameter, c.parameter, nullptr);
+        // As the line edit opens it: the shown entry made current first.
+        popup.selectText(QStringLiteral("Line"));
         popup.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
         ASSERT_EQ(popup.list()->count(), c.rows);
