@@ -1,3 +1,4 @@
+#include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
 
 #include "DeviceSpec/CSpecManager.h"
@@ -169,7 +170,12 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
         expectBinding(*mixer.Widgets->getWidgetInfo(levelWidget), R"(internal,"InCh.Level",0,-1)",
                       "DZM:InCh/Fader/Level 0 0");
     expectBinding(*mixer.Widgets->getWidgetInfo(4), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
-    EXPECT_FALSE(mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0).isAssigned()) << "the demo has no player";
+    // The page's play button plays on the matrix card player: no widget of
+    // the page shows the not-assigned badge.
+    const WidgetParamInfoPerParam& play = mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0);
+    EXPECT_TRUE(play.isAssigned());
+    EXPECT_EQ(play.DeviceId, DemoDevices::id(DemoDevices::QrvPlayer));
+    EXPECT_EQ(play.Address, "@SCPQRVSDOneshotPlay:");
 }
 
 TEST_F(DemoFileTest, MetersPageShowsChannelOne)
