@@ -98,7 +98,7 @@ std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& paramet
         look->Border->Size = 2;
         look->Border->Type = BORDERSTYLE_THICK;
         *look->Border->Color = ColorInfo(30, 30, 30);
-        *look->Background->Color = id == 1 ? ColorInfo(230, 60, 40) : ColorInfo(64, 64, 64);
+        *look->Background->Color = id == 1 ? DemoWidgets::alarmColor() : ColorInfo(64, 64, 64);
         look->Text->OnText = id == 1 ? onText : offText;
         *look->Text->OnTextColor = ColorInfo(255, 255, 255);
         look->Label->Text = name;

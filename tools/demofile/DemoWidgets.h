@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/ColorInfo.h"
 #include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/PageInfo.h"
 #include "Model/WidgetInfo.h"
@@ -71,6 +72,8 @@ public:
     // A caption panel: an image widget with a coloured face and a text.
     static std::unique_ptr<WidgetInfo> caption(const std::string& text, const Placement& place,
                                                std::int32_t zOrder);
+    // The face of something that needs the operator's attention.
+    static ColorInfo alarmColor() { return ColorInfo(230, 60, 40); }
     // A button that jumps to the page `targetId`, captioned with its title.
     static std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::string& targetTitle,
                                                       const Placement& place, std::int32_t zOrder);
