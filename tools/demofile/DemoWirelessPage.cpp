@@ -29,10 +29,13 @@ void DemoWirelessPage::addWirelessWidgets(PageInfo& page)
 {
     const std::uint32_t id = DemoDevices::id(DemoDevices::ZkAccessPoint);
     page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::ZkAccessPoint, "wireless access point"),
-                                              Place {20, 20, 780, 36}, DemoWidgets::nextZOrder(page)));
+                                              Place {20, 20, 780, DemoWidgets::CaptionHeight},
+                                              DemoWidgets::nextZOrder(page)));
     for (int slot = 0; slot < kSlotsShown; ++slot) {
         const std::string number = std::to_string(slot + 1);
-        const Place place {20 + (slot % kSlotsPerRow) * 170, 76 + (slot / kSlotsPerRow) * 90, 160, 70};
+        const Place place {20 + (slot % kSlotsPerRow) * 170,
+                           DemoWidgets::belowCaption(20) + (slot / kSlotsPerRow) * DemoWidgets::ButtonRowStep,
+                           160, 70};
         auto lamp = DemoWidgets::onOffButton(
             "Mic " + number + " Battery", place, DemoWidgets::nextZOrder(page),
             {id, "Mic.Battery", slot, -1, "ZK:Mic_Battery/Id/Level " + std::to_string(slot) + " 0"},
