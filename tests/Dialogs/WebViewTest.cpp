@@ -113,6 +113,15 @@ private:
     std::map<QTcpSocket*, QByteArray> m_pending;
 };
 
+// Nothing reached the server, not even a connection still waiting to be
+// accepted.
+void expectUnreached(LoopbackWebServer& server)
+{
+    EXPECT_FALSE(server.wasReached()) << server.connections << " connections to the other address";
+    EXPECT_TRUE(server.paths.empty()) << server.paths.size() << " requests, the first for "
+                                      << (server.paths.empty() ? std::string() : server.paths.front().toStdString());
+}
+
 struct WebViewFixture : ::testing::Test
 {
     WebViewFixture()
@@ -124,6 +133,25 @@ struct WebViewFixture : ::testing::Test
     bool loaded(DialogWebView& dialog)
     {
         return waitFor([&] { return dialog.webPage()->title() == QLatin1String("System Monitor"); }, 30000);
+    }
+
+    // Loads the service's page at `path`, which asks its own origin for
+    // "/app/done?" with a JSON object of outcomes once its tries have ended,
+    // and gives that object (empty, with a failure, when none came).
+    QJsonObject outcomesOf(DialogWebView& dialog, const QString& path)
+    {
+        web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
+        dialog.prepareUrl(web.url(path));
+        const auto done = [&] {
+            return std::find_if(web.paths.begin(), web.paths.end(),
+                                [](const QString& p) { return p.startsWith(QLatin1String("/app/done?")); });
+        };
+        if (!waitFor([&] { return done() != web.paths.end(); }, 30000)) {
+            ADD_FAILURE() << "the page's own marker never came";
+            return QJsonObject();
+        }
+        const QByteArray query = done()->section(QLatin1Char('?'), 1).toLatin1();
+        return QJsonDocument::fromJson(QUrl::fromPercentEncoding(query).toUtf8()).object();
     }
 
     FacadeRig rig;
@@ -236,27 +264,16 @@ Promise.all(tries).then(() => fetch('/app/done?' + encodeURIComponent(JSON.strin
         "text/javascript", "onmessage = message => fetch(message.data, {mode: 'no-cors'})"
                            ".then(() => postMessage('loaded'), () => postMessage('error'));"};
     web.files[QStringLiteral("/app/own.txt")] = {"text/plain", "own"};
-    web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
 
     DialogWebView dialog(nullptr, monitoring, *rig.facade);
-    dialog.prepareUrl(web.url(QStringLiteral("/app/probe.html")));
-    const auto done = [&] {
-        return std::find_if(web.paths.begin(), web.paths.end(),
-                            [](const QString& path) { return path.startsWith(QLatin1String("/app/done?")); });
-    };
-    ASSERT_TRUE(waitFor([&] { return done() != web.paths.end(); }, 30000)) << "the page's own marker";
-
-    const QJsonObject results = QJsonDocument::fromJson(
-        QUrl::fromPercentEncoding(done()->section(QLatin1Char('?'), 1).toLatin1()).toUtf8()).object();
+    const QJsonObject results = outcomesOf(dialog, QStringLiteral("/app/probe.html"));
     for (const char* name :
          {"image", "script", "style", "fetch", "xhr", "eventsource", "websocket", "constructor socket", "worker"})
         EXPECT_EQ(results.value(QLatin1String(name)).toString().toStdString(), "error") << name;
     EXPECT_EQ(results.value(QStringLiteral("own")).toString().toStdString(), "own");
     EXPECT_TRUE(web.requested(QStringLiteral("/app/worker.js")));
     EXPECT_TRUE(web.requested(QStringLiteral("/app/socket"))) << "the service's own WebSocket";
-    EXPECT_FALSE(foreign.wasReached()) << foreign.connections << " connections to the other address";
-    EXPECT_TRUE(foreign.paths.empty()) << foreign.paths.size() << " requests, the first for "
-                                       << (foreign.paths.empty() ? std::string() : foreign.paths.front().toStdString());
+    expectUnreached(foreign);
     // The HTTP tries were stopped by the request guard; the WebSockets,
     // which the engine shows no request guard, by the monitoring proxy.
     EXPECT_GE(dialog.webPage()->blockedRequests(), 7);
@@ -295,7 +312,8 @@ async function run(urls, Socket) {
 }
 )";
     web.files[QStringLiteral("/app/socket-worker.js")] = {
-        "text/javascript", sockets + "onmessage = message => run(message.data).then(outcomes => postMessage(outcomes));"};
+        "text/javascript",
+        sockets + "onmessage = message => run(message.data).then(outcomes => postMessage(outcomes));"};
     web.files[QStringLiteral("/app/nesting-worker.js")] = {
         "text/javascript", "const inner = new Worker('/app/socket-worker.js');"
                            "inner.onmessage = message => postMessage(message.data);"
@@ -346,24 +364,17 @@ Promise.all(Object.keys(routes).map(route => {
   return started.then(outcomes => { results[route] = outcomes; });
 })).then(() => fetch('/app/done?' + encodeURIComponent(JSON.stringify(results))));
 </script></body></html>)")
-                             .arg(socketUrl(web.url(QStringLiteral("/app/own"))), socketUrl(foreign.url(QStringLiteral("/foreign"))),
+                             .arg(socketUrl(web.url(QStringLiteral("/app/own"))),
+                                  socketUrl(foreign.url(QStringLiteral("/foreign"))),
                                   QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(sockets)})
                                                         .toJson(QJsonDocument::Compact))
                                           .mid(1)
                                           .chopped(1));
     web.files[QStringLiteral("/app/routes.html")] = {"text/html", page.toUtf8()};
-    web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
 
     DialogWebView dialog(nullptr, monitoring, *rig.facade);
     const int refusedBefore = MonitoringProxy::instance().refusedConnections();
-    dialog.prepareUrl(web.url(QStringLiteral("/app/routes.html")));
-    const auto done = [&] {
-        return std::find_if(web.paths.begin(), web.paths.end(),
-                            [](const QString& path) { return path.startsWith(QLatin1String("/app/done?")); });
-    };
-    ASSERT_TRUE(waitFor([&] { return done() != web.paths.end(); }, 30000)) << "the page's own marker";
-    const QJsonObject results = QJsonDocument::fromJson(
-        QUrl::fromPercentEncoding(done()->section(QLatin1Char('?'), 1).toLatin1()).toUtf8()).object();
+    const QJsonObject results = outcomesOf(dialog, QStringLiteral("/app/routes.html"));
 
     for (const char* route : {"dedicated", "nested", "shared", "blob", "data", "iframe"}) {
         SCOPED_TRACE(route);
@@ -373,9 +384,7 @@ Promise.all(Object.keys(routes).map(route => {
             << "the context's WebSocket to the service";
         EXPECT_NE(outcomes.at(1).toString(), QStringLiteral("open"));
     }
-    EXPECT_FALSE(foreign.wasReached()) << foreign.connections << " connections to the other address";
-    EXPECT_TRUE(foreign.paths.empty()) << foreign.paths.size() << " requests, the first for "
-                                       << (foreign.paths.empty() ? std::string() : foreign.paths.front().toStdString());
+    expectUnreached(foreign);
     EXPECT_EQ(MonitoringProxy::instance().refusedConnections() - refusedBefore, 6) << "the proxy refused each route";
 }
 
