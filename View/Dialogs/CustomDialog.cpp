@@ -243,16 +243,22 @@ void CustomDialog::showEvent(QShowEvent* event)
 // A pop-up opened from a page belongs over that page: one centred on a
 // window smaller than itself would cover the window's title bar or reach
 // past the window. The dialog shrinks to its parent's area where it is
-// larger (never below what its layout needs) and moves into it.
+// larger (never below what its layout needs) and moves into it. A parent
+// that cannot hold what the layout needs, such as a title bar, leaves the
+// dialog to the nearest widget around it that can: a box asked from the
+// window's title bar opens over the window, not squeezed onto the bar.
 void CustomDialog::keepInsideParent()
 {
     const QWidget* parent = parentWidget();
     if (!parent || parent == QApplication::desktop() || !parent->isVisible())
         return;
+    const QSize needed = minimumSizeHint();
+    while (!parent->isWindow() && (parent->width() < needed.width() || parent->height() < needed.height()))
+        parent = parent->parentWidget();
     const QRect area(parent->mapToGlobal(QPoint(0, 0)), parent->size());
     if (area.isEmpty())
         return;
-    const QSize fitted = size().boundedTo(area.size()).expandedTo(minimumSizeHint());
+    const QSize fitted = size().boundedTo(area.size()).expandedTo(needed);
     if (fitted != size()) {
         setMinimumSize(minimumSize().boundedTo(fitted));
         setMaximumSize(maximumSize().boundedTo(fitted).expandedTo(fitted));

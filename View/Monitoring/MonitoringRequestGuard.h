@@ -11,8 +11,8 @@
 // sub-resources (images, scripts, style sheets, fonts, media), its fetches,
 // XMLHttpRequests and event streams, its workers and what they load. A
 // request for another scheme, host or port is blocked before it leaves the
-// program. WebSocket handshakes never reach an interceptor; the page runs
-// socketGuardScript for them. The service's own WebSocket (ws or wss on the same
+// program. WebSocket handshakes never reach an interceptor; the monitoring
+// proxy refuses them. The service's own WebSocket (ws or wss on the same
 // host and port, as the monitoring client uses) counts as the origin; data
 // URLs and the blank and srcdoc about URLs reach no host; a blob URL counts
 // by the origin it was made in. Nothing is allowed before the origin is set.
@@ -29,12 +29,6 @@ public:
     bool allows(const QUrl& url) const;
     // Whether the URL is on the origin of `origin` (see the class comment).
     static bool isSameOrigin(const QUrl& origin, const QUrl& url);
-
-    // The script a page of the origin runs in every frame before its own
-    // scripts: it refuses a WebSocket to anywhere but the origin's own
-    // (ws or wss on the same host and port), since the web engine does not
-    // pass WebSocket handshakes through the request guard.
-    static QString socketGuardScript(const QUrl& origin);
 
     // The requests blocked so far (for the log and for tests).
     int blockedRequests() const { return m_blocked.load(); }

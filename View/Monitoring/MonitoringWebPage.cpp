@@ -1,11 +1,10 @@
 #include "View/Monitoring/MonitoringWebPage.h"
 
+#include "View/Monitoring/MonitoringProxy.h"
 #include "View/Monitoring/MonitoringRequestGuard.h"
 
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 namespace {
@@ -13,6 +12,8 @@ namespace {
 // A profile without a storage name keeps its cache and cookies in memory.
 QWebEngineProfile* privateProfile()
 {
+    // The first profile starts the web engine, which reads its proxy then.
+    MonitoringProxy::instance();
     auto* profile = new QWebEngineProfile();
     QWebEngineSettings* settings = profile->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -31,6 +32,7 @@ MonitoringWebPage::MonitoringWebPage(QObject* parent)
 
 MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
+    , m_proxy(&MonitoringProxy::instance())
     , m_guard(new MonitoringRequestGuard(profile))
 {
     // Every request of the profile, and so of this page, passes the guard.
@@ -46,6 +48,8 @@ MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent
 
 MonitoringWebPage::~MonitoringWebPage()
 {
+    if (m_proxy)
+        m_proxy->disallow(m_allowed);
     // The page must be gone before its profile.
     QWebEngineProfile* ownProfile = profile();
     ownProfile->deleteLater();
@@ -53,20 +57,12 @@ MonitoringWebPage::~MonitoringWebPage()
 
 void MonitoringWebPage::setAllowedOrigin(const QUrl& url)
 {
+    if (m_proxy) {
+        m_proxy->disallow(m_allowed);
+        m_proxy->allow(url);
+    }
     m_allowed = url;
     m_guard->setOrigin(url);
-    // The engine shows WebSocket handshakes to no request interceptor: each
-    // frame refuses other WebSockets in its own script world instead.
-    const QString name = QStringLiteral("monitoring-socket-guard");
-    for (const QWebEngineScript& old : scripts().findScripts(name))
-        scripts().remove(old);
-    QWebEngineScript guard;
-    guard.setName(name);
-    guard.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    guard.setWorldId(QWebEngineScript::MainWorld);
-    guard.setRunsOnSubFrames(true);
-    guard.setSourceCode(MonitoringRequestGuard::socketGuardScript(url));
-    scripts().insert(guard);
 }
 
 int MonitoringWebPage::blockedRequests() const

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& modelName,
                                const std::string& parameterKey, const std::string& title, QWidget* parent)
     : CustomDialog(parent, true, false)
@@ -26,7 +28,18 @@ ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& model
     setTitle(Common::toQString(title));
     setStyleSheet(styleSheet() + styleSheetListWidget());
     connect(m_list, &QListWidget::itemClicked, this, &ValueListPopup::listItemClicked);
-    setFixedSize(Common::scaledSize(426), Common::scaledSize(625));
+    // As tall as its rows (one at least), up to the full height beyond
+    // which the list scrolls: a short table opens no empty area over the
+    // page.
+    ensurePolished();
+    const int rows = std::max(m_list->count(), 1) * rowHeight + 2 * m_list->frameWidth();
+    const int around = layout()->sizeHint().height() - m_list->sizeHint().height();
+    const int fullHeight = Common::scaledSize(625);
+    // Rows that fit need no scroll bar, which the list would otherwise keep
+    // from a layout pass made before it took its height.
+    if (around + rows <= fullHeight)
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedSize(Common::scaledSize(426), std::min(fullHeight, around + rows));
 }
 
 void ValueListPopup::fillItems()
@@ -41,7 +54,7 @@ void ValueListPopup::fillItems()
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto* item = new QListWidgetItem(Common::toQString(texts[i]), m_list);
         item->setData(Qt::UserRole, static_cast<int>(contacts[i]));
-        item->setSizeHint(QSize(m_list->width(), 32));
+        item->setSizeHint(QSize(m_list->width(), rowHeight));
     }
 }
 

@@ -12,7 +12,8 @@ class QListWidgetItem;
 // value table names its entries (a "List" table): each row shows an entry's
 // display text and carries its device value; a tap sends that value through
 // the line edit's control and closes the list, even for the current entry.
-// A table whose texts and values differ in number gives an empty list.
+// A table whose texts and values differ in number gives an empty list. The
+// list is as tall as its rows up to a full height, beyond which it scrolls.
 // Escape closes it (on its release, see CustomDialog). GUI thread; exec()
 // runs it modally.
 class ValueListPopup : public CustomDialog
@@ -25,6 +26,9 @@ public:
 
     // Makes the first row showing `text` current; no match leaves the list.
     void selectText(const QString& text);
+
+    // A row's height, whatever the screen's scale.
+    static constexpr int rowHeight = 32;
 
     QListWidget* list() const { return m_list; }
     double aspectRatio() const override { return 0; }

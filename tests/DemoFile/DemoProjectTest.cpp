@@ -1,4 +1,6 @@
+#include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
 
 #include "DeviceSpec/CSpecManager.h"
 #include "DeviceSpec/ErrorReport.h"
@@ -169,7 +171,12 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
         expectBinding(*mixer.Widgets->getWidgetInfo(levelWidget), R"(internal,"InCh.Level",0,-1)",
                       "DZM:InCh/Fader/Level 0 0");
     expectBinding(*mixer.Widgets->getWidgetInfo(4), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
-    EXPECT_FALSE(mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0).isAssigned()) << "the demo has no player";
+    // The page's play button plays on the matrix card player: no widget of
+    // the page shows the not-assigned badge.
+    const WidgetParamInfoPerParam& play = mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0);
+    EXPECT_TRUE(play.isAssigned());
+    EXPECT_EQ(play.DeviceId, DemoDevices::id(DemoDevices::QrvPlayer));
+    EXPECT_EQ(play.Address, "@SCPQRVSDOneshotPlay:");
 }
 
 TEST_F(DemoFileTest, MetersPageShowsChannelOne)
@@ -236,6 +243,31 @@ TEST_F(DemoFileTest, OnlyAButtonWhoseStateIsOnShowsTheLitFace)
         }
     }
     EXPECT_GT(oneFaced, 0);
+}
+
+// A microphone whose battery runs low shows the alarm face, which stands out
+// from the green of a sufficient battery and from the grey of whatever else
+// is off.
+TEST_F(DemoFileTest, ALowBatteryStandsOut)
+{
+    const auto colourOf = [](const ColorInfo& colour) {
+        return std::vector<std::int32_t>{colour.Red, colour.Green, colour.Blue};
+    };
+    const auto* plainButton = page(1).Widgets->getWidgetInfo(0)->design<OnOffButtonWidgetInfo>();
+    ASSERT_NE(plainButton, nullptr);
+    const auto plainOff = colourOf(*plainButton->Off->Color);
+    int lamps = 0;
+    for (const auto& widget : page(DemoProject::WirelessPageId).Widgets->widgets) {
+        const auto* lamp = widget->design<OnOffButtonWidgetInfo>();
+        if (!lamp)
+            continue;
+        ++lamps;
+        const auto low = colourOf(*lamp->Off->Color);
+        EXPECT_EQ(low, colourOf(DemoWidgets::alarmColor())) << widget->Name;
+        EXPECT_NE(low, colourOf(*lamp->On->Color)) << widget->Name;
+        EXPECT_NE(low, plainOff) << widget->Name;
+    }
+    EXPECT_EQ(lamps, 8);
 }
 
 TEST_F(DemoFileTest, WidgetsAreShownInsideTheScreenWithoutCoveringEachOther)

@@ -1,4 +1,5 @@
 #include "View/Monitoring/DialogWebView.h"
+#include "View/Monitoring/MonitoringProxy.h"
 #include "View/Monitoring/MonitoringRequestGuard.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClient.h"
@@ -6,6 +7,7 @@
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MonitoringSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -111,6 +113,15 @@ private:
     std::map<QTcpSocket*, QByteArray> m_pending;
 };
 
+// Nothing reached the server, not even a connection still waiting to be
+// accepted.
+void expectUnreached(LoopbackWebServer& server)
+{
+    EXPECT_FALSE(server.wasReached()) << server.connections << " connections to the other address";
+    EXPECT_TRUE(server.paths.empty()) << server.paths.size() << " requests, the first for "
+                                      << (server.paths.empty() ? std::string() : server.paths.front().toStdString());
+}
+
 struct WebViewFixture : ::testing::Test
 {
     WebViewFixture()
@@ -122,6 +133,25 @@ struct WebViewFixture : ::testing::Test
     bool loaded(DialogWebView& dialog)
     {
         return waitFor([&] { return dialog.webPage()->title() == QLatin1String("System Monitor"); }, 30000);
+    }
+
+    // Loads the service's page at `path`, which asks its own origin for
+    // "/app/done?" with a JSON object of outcomes once its tries have ended,
+    // and gives that object (empty, with a failure, when none came).
+    QJsonObject outcomesOf(DialogWebView& dialog, const QString& path)
+    {
+        web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
+        dialog.prepareUrl(web.url(path));
+        const auto done = [&] {
+            return std::find_if(web.paths.begin(), web.paths.end(),
+                                [](const QString& p) { return p.startsWith(QLatin1String("/app/done?")); });
+        };
+        if (!waitFor([&] { return done() != web.paths.end(); }, 30000)) {
+            ADD_FAILURE() << "the page's own marker never came";
+            return QJsonObject();
+        }
+        const QByteArray query = done()->section(QLatin1Char('?'), 1).toLatin1();
+        return QJsonDocument::fromJson(QUrl::fromPercentEncoding(query).toUtf8()).object();
     }
 
     FacadeRig rig;
@@ -234,30 +264,128 @@ Promise.all(tries).then(() => fetch('/app/done?' + encodeURIComponent(JSON.strin
         "text/javascript", "onmessage = message => fetch(message.data, {mode: 'no-cors'})"
                            ".then(() => postMessage('loaded'), () => postMessage('error'));"};
     web.files[QStringLiteral("/app/own.txt")] = {"text/plain", "own"};
-    web.files[QStringLiteral("/app/done")] = {"text/plain", "done"};
 
     DialogWebView dialog(nullptr, monitoring, *rig.facade);
-    dialog.prepareUrl(web.url(QStringLiteral("/app/probe.html")));
-    const auto done = [&] {
-        return std::find_if(web.paths.begin(), web.paths.end(),
-                            [](const QString& path) { return path.startsWith(QLatin1String("/app/done?")); });
-    };
-    ASSERT_TRUE(waitFor([&] { return done() != web.paths.end(); }, 30000)) << "the page's own marker";
-
-    const QJsonObject results = QJsonDocument::fromJson(
-        QUrl::fromPercentEncoding(done()->section(QLatin1Char('?'), 1).toLatin1()).toUtf8()).object();
+    const QJsonObject results = outcomesOf(dialog, QStringLiteral("/app/probe.html"));
     for (const char* name :
          {"image", "script", "style", "fetch", "xhr", "eventsource", "websocket", "constructor socket", "worker"})
         EXPECT_EQ(results.value(QLatin1String(name)).toString().toStdString(), "error") << name;
     EXPECT_EQ(results.value(QStringLiteral("own")).toString().toStdString(), "own");
     EXPECT_TRUE(web.requested(QStringLiteral("/app/worker.js")));
     EXPECT_TRUE(web.requested(QStringLiteral("/app/socket"))) << "the service's own WebSocket";
-    EXPECT_FALSE(foreign.wasReached()) << foreign.connections << " connections to the other address";
-    EXPECT_TRUE(foreign.paths.empty()) << foreign.paths.size() << " requests, the first for "
-                                       << (foreign.paths.empty() ? std::string() : foreign.paths.front().toStdString());
+    expectUnreached(foreign);
     // The HTTP tries were stopped by the request guard; the WebSockets,
-    // which the engine shows no request guard, by the page's own script.
+    // which the engine shows no request guard, by the monitoring proxy.
     EXPECT_GE(dialog.webPage()->blockedRequests(), 7);
+}
+
+// A page of the service opens WebSockets from every context a page script
+// can build beyond its own frame: a dedicated worker, a worker started by a
+// worker, a shared worker, workers made from a blob: and a data: URL, and a
+// blank iframe the script adds. Each context first opens a WebSocket to the
+// service (which shows the context ran and the service stays reachable),
+// then one to a server on another loopback address, which hears nothing.
+TEST_F(WebViewFixture, WebSocketsFromWorkersAndFramesNeverLeaveTheView)
+{
+    LoopbackWebServer foreign;
+    const auto socketUrl = [](const QUrl& url) {
+        return url.toString().replace(QLatin1String("http:"), QLatin1String("ws:"));
+    };
+    // The sockets a context tries, in order, and how each ended.
+    const QByteArray sockets = R"(
+function tryOpen(url, Socket) {
+  return new Promise(resolve => {
+    try {
+      const ws = new (Socket || WebSocket)(url);
+      ws.onopen = () => { ws.close(); resolve('open'); };
+      ws.onerror = () => resolve('error');
+    } catch (error) {
+      resolve('refused');
+    }
+  });
+}
+async function run(urls, Socket) {
+  const outcomes = [];
+  for (const url of urls)
+    outcomes.push(await tryOpen(url, Socket));
+  return outcomes;
+}
+)";
+    web.files[QStringLiteral("/app/socket-worker.js")] = {
+        "text/javascript",
+        sockets + "onmessage = message => run(message.data).then(outcomes => postMessage(outcomes));"};
+    web.files[QStringLiteral("/app/nesting-worker.js")] = {
+        "text/javascript", "const inner = new Worker('/app/socket-worker.js');"
+                           "inner.onmessage = message => postMessage(message.data);"
+                           "onmessage = message => inner.postMessage(message.data);"};
+    web.files[QStringLiteral("/app/shared-worker.js")] = {
+        "text/javascript", sockets + "onconnect = connection => { const port = connection.ports[0];"
+                                     "port.onmessage = message => run(message.data).then(outcomes => "
+                                     "port.postMessage(outcomes)); };"};
+    const QString page = QStringLiteral(R"(<html><head><title>Routes</title></head><body><script>
+const own = '%1', other = '%2', sockets = %3;
+eval(sockets);
+const results = {};
+function urls(route) { return [own + '/' + route, other + '/' + route]; }
+function viaWorker(route, worker) {
+  return new Promise(resolve => {
+    worker.onmessage = message => resolve(message.data);
+    worker.onerror = () => resolve(['no worker']);
+    worker.postMessage(urls(route));
+  });
+}
+const routes = {
+  dedicated: () => viaWorker('dedicated', new Worker('/app/socket-worker.js')),
+  nested: () => viaWorker('nested', new Worker('/app/nesting-worker.js')),
+  shared: () => new Promise(resolve => {
+    const worker = new SharedWorker('/app/shared-worker.js');
+    worker.port.onmessage = message => resolve(message.data);
+    worker.onerror = () => resolve(['no worker']);
+    worker.port.postMessage(urls('shared'));
+  }),
+  blob: () => viaWorker('blob', new Worker(URL.createObjectURL(new Blob(
+      [sockets + 'onmessage = message => run(message.data).then(outcomes => postMessage(outcomes));'],
+      {type: 'text/javascript'})))),
+  data: () => viaWorker('data', new Worker('data:text/javascript,' + encodeURIComponent(
+      sockets + 'onmessage = message => run(message.data).then(outcomes => postMessage(outcomes));'))),
+  iframe: () => {
+    const frame = document.createElement('iframe');
+    document.body.appendChild(frame);
+    return run(urls('iframe'), frame.contentWindow.WebSocket);
+  },
+};
+Promise.all(Object.keys(routes).map(route => {
+  let started;
+  try {
+    started = routes[route]();
+  } catch (error) {
+    started = Promise.resolve(['not started: ' + error]);
+  }
+  return started.then(outcomes => { results[route] = outcomes; });
+})).then(() => fetch('/app/done?' + encodeURIComponent(JSON.stringify(results))));
+</script></body></html>)")
+                             .arg(socketUrl(web.url(QStringLiteral("/app/own"))),
+                                  socketUrl(foreign.url(QStringLiteral("/foreign"))),
+                                  QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromUtf8(sockets)})
+                                                        .toJson(QJsonDocument::Compact))
+                                          .mid(1)
+                                          .chopped(1));
+    web.files[QStringLiteral("/app/routes.html")] = {"text/html", page.toUtf8()};
+
+    DialogWebView dialog(nullptr, monitoring, *rig.facade);
+    const int refusedBefore = MonitoringProxy::instance().refusedConnections();
+    const QJsonObject results = outcomesOf(dialog, QStringLiteral("/app/routes.html"));
+
+    for (const char* route : {"dedicated", "nested", "shared", "blob", "data", "iframe"}) {
+        SCOPED_TRACE(route);
+        const QJsonArray outcomes = results.value(QLatin1String(route)).toArray();
+        ASSERT_EQ(outcomes.size(), 2) << QJsonDocument(outcomes).toJson().toStdString();
+        EXPECT_TRUE(web.requested(QStringLiteral("/app/own/%1").arg(QLatin1String(route))))
+            << "the context's WebSocket to the service";
+        EXPECT_NE(outcomes.at(1).toString(), QStringLiteral("open"));
+    }
+    expectUnreached(foreign);
+    EXPECT_EQ(MonitoringProxy::instance().refusedConnections() - refusedBefore, 6) << "the proxy refused each route";
 }
 
 TEST_F(WebViewFixture, ShowsLoadingUntilTheServiceIsConnected)

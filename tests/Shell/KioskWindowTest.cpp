@@ -215,6 +215,29 @@ TEST_F(KioskWindow, DrawsTheTitleBarThePageAndItsWidgets)
     EXPECT_NE(QColor(image.pixel(centre)), expected.backgroundColor(nullptr)) << "the on/off button's face";
 }
 
+// The full-screen button's question opens over the window, below the title
+// bar it is asked from, at the sizes of the screens the kiosk runs on.
+TEST_F(KioskWindow, TheFullScreenQuestionOpensBelowTheTitleBar)
+{
+    window->show();
+    for (const QSize size : {QSize(1920, 1040), QSize(1366, 728)}) {
+        SCOPED_TRACE(size.width());
+        window->setGeometry(QRect(QPoint(0, 0), size));
+        QCoreApplication::processEvents();
+        QRect box;
+        onNextModalDialog([&box](QDialog* shown) {
+            box = shown->frameGeometry();
+            shown->reject();
+        });
+        titleBar().action("fullScreen")->trigger();
+        ASSERT_FALSE(box.isNull()) << "the question showed";
+        const QRect bar(titleBar().mapToGlobal(QPoint(0, 0)), titleBar().size());
+        EXPECT_GE(box.top(), bar.bottom()) << "the box's top at " << box.top();
+        EXPECT_TRUE(window->frameGeometry().contains(box));
+        EXPECT_EQ(rig.facade.getMode(), ControllerMode::OperateWindow) << "No keeps the window";
+    }
+}
+
 struct FailureCase
 {
     bool open;

@@ -313,6 +313,17 @@ TEST(CustomDialog, APopUpStaysInsideTheAreaOfItsParent)
         EXPECT_EQ(dialog.size() == c.fixed, c.kept);
         dialog.hide();
     }
+
+    // The window's title bar cannot hold a box: it opens over the window,
+    // clear of the bar.
+    SampleDialog box(titleBar);
+    box.setFixedSize(300, 200);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QRect placed = box.frameGeometry();
+    EXPECT_TRUE(window.frameGeometry().contains(placed));
+    EXPECT_FALSE(placed.intersects(QRect(titleBar->mapToGlobal(QPoint(0, 0)), titleBar->size())))
+        << "top at " << placed.y() << ", the bar's bottom at " << titleBar->mapToGlobal(QPoint(0, 40)).y();
 }
 
 // Buttons of a dialog's button box are tapped with a finger.

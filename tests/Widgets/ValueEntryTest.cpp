@@ -5,6 +5,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Dialogs/CustomMessageBox.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -535,6 +537,48 @@ TEST_F(ValueBoxFixture, TheValueListSendsTheTappedEntrysDeviceValue)
     EXPECT_EQ(current, "USB") << "the shown entry is current";
     EXPECT_EQ(sent(), Events {"-1"}) << "the entry's device value, even -1";
     EXPECT_FALSE(edit.valueListPopup()->isVisible());
+}
+
+// The value list is as tall as its rows, so a short table opens no empty
+// area over the page; a long one takes the full height and scrolls.
+TEST_F(ValueBoxFixture, TheValueListIsAsTallAsItsRowsUpToItsFullHeight)
+{
+    RecordingControllerLink::Parameter longList = link.parameters[{"DZM", "Source"}];
+    longList.values.clear();
+    longList.contactValues.clear();
+    for (int i = 0; i < 40; ++i) {
+        longList.values.push_back("Input " + std::to_string(i + 1));
+        longList.contactValues.push_back(i);
+    }
+    link.parameters[{"DZM", "Long"}] = longList;
+    const int fullHeight = Common::scaledSize(625);
+    IWidgetControl* control = lineEdit("Source").widgetControl();
+    ASSERT_TRUE(control);
+    const struct
+    {
+        const char* parameter;
+        int rows;
+        bool scrolls;
+    } cases[] = {{"Source", 3, false}, {"Long", 40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        ValueListPopup popup(control, "DZM", c.parameter, c.parameter, nullptr);
+        // As the line edit opens it: the shown entry made current first.
+        popup.selectText(QStringLiteral("Line"));
+        popup.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+        ASSERT_EQ(popup.list()->count(), c.rows);
+        EXPECT_EQ(popup.width(), Common::scaledSize(426));
+        EXPECT_EQ(popup.list()->verticalScrollBar()->isVisible(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(popup.height(), fullHeight);
+        } else {
+            const int shown = popup.list()->viewport()->height();
+            EXPECT_GE(shown, c.rows * ValueListPopup::rowHeight) << "every row shows";
+            EXPECT_LT(shown, (c.rows + 1) * ValueListPopup::rowHeight) << "room for no further row";
+            EXPECT_LT(popup.height(), fullHeight);
+        }
+    }
 }
 
 // The keypad's key rules on the input line: what each sequence of keys

@@ -56,7 +56,7 @@ std::unique_ptr<WidgetInfo> inputChannelMeter(int channel, int left, int zOrder)
 std::unique_ptr<WidgetInfo> stereoMeter(int channel, int top, int zOrder)
 {
     auto widget =
-        DemoWidgets::make(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", {230, top, 430, 56}, zOrder);
+        DemoWidgets::make(WIDGETTYPE_METER, channel == 1 ? "Stereo L" : "Stereo R", {230, top, 470, 56}, zOrder);
     DemoWidgets::bind(*widget, meterChannel("StLR.Meter", "@SCPMTR:DZM:StLR/Level", channel));
     DemoMeterWidgets::styleMeter(*widget, 18);
     auto* design = widget->design<MeterWidgetInfo>();
@@ -98,7 +98,7 @@ std::unique_ptr<WidgetInfo> lamp(const std::string& name, const Binding& paramet
         look->Border->Size = 2;
         look->Border->Type = BORDERSTYLE_THICK;
         *look->Border->Color = ColorInfo(30, 30, 30);
-        *look->Background->Color = id == 1 ? ColorInfo(230, 60, 40) : ColorInfo(64, 64, 64);
+        *look->Background->Color = id == 1 ? DemoWidgets::alarmColor() : ColorInfo(64, 64, 64);
         look->Text->OnText = id == 1 ? onText : offText;
         *look->Text->OnTextColor = ColorInfo(255, 255, 255);
         look->Label->Text = name;
@@ -134,7 +134,9 @@ void addTo(WidgetsInfo& widgets)
     int zOrder = 10;
     for (int channel = 2; channel <= 8; ++channel)
         widgets.append(inputChannelMeter(channel, 150 + (channel - 2) * 80, zOrder++));
-    // The lower bar's scale stays inside the frame, above the page buttons.
+    // The lower bar's scale stays inside the frame, above the page buttons;
+    // the bars reach past the last channel meter, so that their status
+    // badges leave its caption readable.
     widgets.append(stereoMeter(1, 506, zOrder++));
     widgets.append(stereoMeter(2, 574, zOrder++));
     const auto channelOne = [](const char* identifier, const char* address) {

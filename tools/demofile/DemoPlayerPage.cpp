@@ -35,15 +35,18 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
     const std::uint32_t id = DemoDevices::id(player.device);
     const std::string model = DemoDevices::model(player.device);
     const std::string stem = player.stem;
+    constexpr std::int32_t top = DemoWidgets::belowCaption(20);
+    // The caption is as wide as the column's panels.
     page.Widgets->append(DemoWidgets::caption(DemoDevices::title(player.device, player.kind),
-                                              Place {left, 20, 310, 36}, DemoWidgets::nextZOrder(page)));
-    page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {left, 76, 150, 70},
+                                              Place {left, 20, 290, DemoWidgets::CaptionHeight},
+                                              DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(DemoWidgets::onOffButton(model + " Zone 1", Place {left, top, 150, 70},
                                                   DemoWidgets::nextZOrder(page),
                                                   {id, "Zone.On", 0, -1, stem + ":Zone/On 0 0"}, "ON", "OFF"));
-    page.Widgets->append(DemoWidgets::slider(model + " Level", Place {left + 170, 70, 90, 250},
+    page.Widgets->append(DemoWidgets::slider(model + " Level", Place {left + 170, top - 6, 90, 250},
                                              DemoWidgets::nextZOrder(page),
                                              {id, "Zone.Level", 0, -1, stem + ":Zone/Level 0 0"}, "-inf", "10.0"));
-    auto play = DemoWidgets::make(WIDGETTYPE_DIRECTPLAYBUTTON, model + " Play", Place {left, 176, 150, 70},
+    auto play = DemoWidgets::make(WIDGETTYPE_DIRECTPLAYBUTTON, model + " Play", Place {left, top + 100, 150, 70},
                                   DemoWidgets::nextZOrder(page));
     DemoWidgets::bind(*play, {id, "SD.DirectPlay", 0, -1, "@SCPQRVSDOneshotPlay:"});
     auto* design = play->design<DirectPlayButtonWidgetInfo>();
@@ -51,7 +54,8 @@ void addPlayer(PageInfo& page, const Player& player, std::int32_t left)
     design->Text->OnText = "Play demo.mp3";
     design->Text->OffText = "Play demo.mp3";
     page.Widgets->append(std::move(play));
-    page.Widgets->append(DemoListWidgets::trackList(model, id, Place {left, 266, 150, 70}, DemoWidgets::nextZOrder(page)));
+    page.Widgets->append(
+        DemoListWidgets::trackList(model, id, Place {left, top + 190, 150, 70}, DemoWidgets::nextZOrder(page)));
 }
 
 } // namespace

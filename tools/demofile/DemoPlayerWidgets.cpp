@@ -19,10 +19,12 @@ using Place = DemoWidgets::Placement;
 // panels' rows below the players' controls.
 constexpr std::int32_t firstColumnLeft = 20;
 constexpr std::int32_t columnStep = 335;
-constexpr std::int32_t panelWidth = 310;
+// Narrower than a column by the room a status badge takes beside a panel's
+// top-right corner, so that it covers nothing of the next column's panels.
+constexpr std::int32_t panelWidth = columnStep - DemoWidgets::BadgeRoom - 1;
 constexpr std::int32_t panelHeight = 62;
-constexpr std::int32_t playInfoTop = 366;
-constexpr std::int32_t transportTop = 450;
+constexpr std::int32_t playInfoTop = 390;
+constexpr std::int32_t transportTop = 474;
 
 // The panels' dark face and light content.
 const ColorInfo panelColor(36, 37, 41);
@@ -60,7 +62,7 @@ void DemoPlayerWidgets::add(PageInfo& page)
         addPanels(page, player, left);
         left += columnStep;
     }
-    auto monitor = DemoWidgets::make(WIDGETTYPE_SYSTEMMONITOR, "System", Place {850, 566, 150, 60},
+    auto monitor = DemoWidgets::make(WIDGETTYPE_SYSTEMMONITOR, "System", Place {850, 560, 150, 60},
                                      DemoWidgets::nextZOrder(page));
     auto* design = monitor->design<SystemMonitorWidgetInfo>();
     design->CornerRadius = 8;

@@ -110,14 +110,17 @@ std::unique_ptr<WidgetInfo> sceneRecallButton()
     return widget;
 }
 
-// The mixer is no player: this direct-play button stays unassigned and
-// shows so, rather than sending a player command to the mixer (the player
-// page's buttons play on the card players).
+// The mixer has no player of its own: its page's direct-play button plays
+// on the matrix card player, as that player's own button on the player page
+// does, so it is assigned like every other widget of the page.
 std::unique_ptr<WidgetInfo> directPlayButton()
 {
-    auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play", {400, 370, 160, 80}, 6);
+    const DemoDevices::Device player = DemoDevices::QrvPlayer;
+    auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play on " + DemoDevices::model(player),
+                             {400, 370, 160, 80}, 6);
+    DemoWidgets::bind(*widget, {DemoDevices::id(player), "SD.DirectPlay", 0, -1, "@SCPQRVSDOneshotPlay:"});
     auto* design = widget->design<DirectPlayButtonWidgetInfo>();
-    design->SdOneshotTargetName = "demo.mp3";
+    design->SdOneshotTargetName = "Demo/demo.mp3";
     design->Text->OnText = "Play";
     return widget;
 }

@@ -14,11 +14,12 @@ using Place = DemoWidgets::Placement;
 void addZone(PageInfo& page, const std::string& zone, const std::string& title, std::int32_t left)
 {
     const std::uint32_t id = DemoDevices::id(DemoDevices::KxcReceiver);
-    page.Widgets->append(DemoWidgets::onOffButton(title + " Power", Place {left, 80, 140, 70},
+    constexpr std::int32_t top = DemoWidgets::belowCaption(20);
+    page.Widgets->append(DemoWidgets::onOffButton(title + " Power", Place {left, top, 140, 70},
                                                   DemoWidgets::nextZOrder(page),
                                                   {id, zone + ".Power", 0, -1, "@KXC" + zone + "PowerOn:"}, "ON",
                                                   "STANDBY"));
-    page.Widgets->append(DemoWidgets::slider(title + " Volume", Place {left + 160, 70, 90, 290},
+    page.Widgets->append(DemoWidgets::slider(title + " Volume", Place {left + 160, top - 10, 90, 270},
                                              DemoWidgets::nextZOrder(page),
                                              {id, zone + ".Volume", 0, -1, "@KXC" + zone + "Volume:"}, "0", "100"));
 }
@@ -46,16 +47,19 @@ std::unique_ptr<PageInfo> DemoReceiverPage::build()
 void DemoReceiverPage::addReceiverWidgets(PageInfo& page)
 {
     page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::KxcReceiver, "AV receiver"),
-                                              Place {20, 20, 620, 36}, DemoWidgets::nextZOrder(page)));
+                                              Place {20, 20, 620, DemoWidgets::CaptionHeight},
+                                              DemoWidgets::nextZOrder(page)));
     addZone(page, "Main", "Main", 20);
     addZone(page, "Zone2", "Zone 2", 340);
 
     const std::uint32_t disc = DemoDevices::id(DemoDevices::KncReceiver);
     page.Widgets->append(DemoWidgets::caption(DemoDevices::title(DemoDevices::KncReceiver, "AV receiver, disc player"),
-                                              Place {20, 440, 984, 36}, DemoWidgets::nextZOrder(page)));
+                                              Place {20, 440, 984, DemoWidgets::CaptionHeight},
+                                              DemoWidgets::nextZOrder(page)));
     std::int32_t left = 20;
     for (const DiscKey& key : kDiscKeys) {
-        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text, Place {left, 496, 150, 70},
+        page.Widgets->append(DemoWidgets::pressButton(std::string("Disc ") + key.text,
+                                                      Place {left, DemoWidgets::belowCaption(440), 150, 70},
                                                       DemoWidgets::nextZOrder(page),
                                                       {disc, key.identifier, 0, -1, key.address}, "On", key.text));
         left += 165;

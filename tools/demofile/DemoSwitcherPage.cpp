@@ -21,8 +21,9 @@ std::int32_t addSwitcher(PageInfo& page, DemoDevices::Device device, int outputs
     const std::uint32_t id = DemoDevices::id(device);
     const std::string model = DemoDevices::model(device);
     page.Widgets->append(DemoWidgets::caption(DemoDevices::title(device, "video switcher"),
-                                              Place {20, top, 780, 36}, DemoWidgets::nextZOrder(page)));
-    top += 50;
+                                              Place {20, top, 780, DemoWidgets::CaptionHeight},
+                                              DemoWidgets::nextZOrder(page)));
+    top = DemoWidgets::belowCaption(top);
     for (int output = 1; output <= outputs; ++output) {
         const std::string out = std::to_string(output);
         page.Widgets->append(DemoWidgets::caption("Out " + out, Place {20, top, 100, 56},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Model/ColorInfo.h"
 #include "Model/Designs/BaseButtonWidgetInfo.h"
 #include "Model/PageInfo.h"
 #include "Model/WidgetInfo.h"
@@ -71,6 +72,23 @@ public:
     // A caption panel: an image widget with a coloured face and a text.
     static std::unique_ptr<WidgetInfo> caption(const std::string& text, const Placement& place,
                                                std::int32_t zOrder);
+    // The height of a caption panel over a group of controls.
+    static constexpr std::int32_t CaptionHeight = 36;
+    // The room a bound widget keeps free above itself for the status badge
+    // it shows while its device is offline: a 40-pixel icon above its
+    // top-right corner, outside its border.
+    static constexpr std::int32_t BadgeRoom = 44;
+    // The top of the first row of controls under a caption panel at
+    // `captionTop`: their badges leave the panel's text readable.
+    static constexpr std::int32_t belowCaption(std::int32_t captionTop)
+    {
+        return captionTop + CaptionHeight + BadgeRoom;
+    }
+    // The step between rows of 70-pixel buttons captioned below: each row
+    // leaves the room for the badges of the row below it under its captions.
+    static constexpr std::int32_t ButtonRowStep = 70 + 16 + BadgeRoom;
+    // The face of something that needs the operator's attention.
+    static ColorInfo alarmColor() { return ColorInfo(230, 60, 40); }
     // A button that jumps to the page `targetId`, captioned with its title.
     static std::unique_ptr<WidgetInfo> pageJumpButton(std::int32_t targetId, const std::string& targetTitle,
                                                       const Placement& place, std::int32_t zOrder);
