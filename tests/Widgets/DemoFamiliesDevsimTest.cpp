@@ -439,15 +439,19 @@ TEST_F(DemoFamiliesOnDevsim, FaderScaleTextsStayInsideThePageFrame)
 }
 
 // The access point's page only shows: its lamps follow the battery levels
-// the access point answers.
+// the access point answers. The simulated access point's third microphone
+// runs low and the others around it do not; the levels are answered slot by
+// slot, so once the fourth lamp shows its answer the third has its own.
 TEST_F(DemoFamiliesOnDevsim, WirelessPageShowsEachMicrophonesBattery)
 {
     showPage(DemoProject::WirelessPageId);
     Button& full = widgetNamed<Button>("Mic 1 Battery");
-    Button& empty = widgetNamed<Button>("Mic 2 Battery");
-    EXPECT_TRUE(eventually([&] { return online(full) && full.touchState() == "OnReleased"; }))
-        << "the level the access point answers: " << full.touchState();
-    EXPECT_EQ(empty.touchState(), "OffReleased");
+    Button& low = widgetNamed<Button>("Mic 3 Battery");
+    Button& after = widgetNamed<Button>("Mic 4 Battery");
+    EXPECT_TRUE(eventually([&] {
+        return online(full) && full.touchState() == "OnReleased" && after.touchState() == "OnReleased";
+    })) << "the levels the access point answers: " << full.touchState() << ", " << after.touchState();
+    EXPECT_EQ(low.touchState(), "OffReleased");
 }
 
 } // namespace
