@@ -492,8 +492,41 @@ TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
 // line, or with nothing, and answers the questions whose replies the
 // protocol defines. An hour of keep-alives, each 8 s later on the device's
 // clock: each asks a question, whose answer keeps the device connected.
+// The clock moves on only once the device has read the answer to the last
+// question: an answer read after the move would count as given then.
 class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
 {
+protected:
+    // Counts the answers the device reads once its opening is done.
+    class AnswerCountingDevice : public DAZDevice
+    {
+    public:
+        using DAZDevice::DAZDevice;
+        ~AnswerCountingDevice() override { terminate(); }
+
+        bool waitForAnswers(int count, std::chrono::milliseconds patience)
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            return m_read.wait_for(lock, patience, [&] { return m_answers >= count; });
+        }
+
+    protected:
+        bool receiveValue(const DAZParser& parser) override
+        {
+            const bool handled = DAZDevice::receiveValue(parser);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_answers;
+            }
+            m_read.notify_all();
+            return handled;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_read;
+        int m_answers = 0;
+    };
 };
 
 TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
@@ -501,7 +534,7 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
     DazProtocolPeer peer(GetParam());
     MovedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    AnswerCountingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     device.setProtocolTimeouts(clock.timeouts());
     ASSERT_TRUE(device.initialize());
     device.start();
@@ -512,6 +545,7 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
         clock.advance(std::chrono::milliseconds(TRLN_Communications::DAZCommunication::kKeepAlivePeriodMs));
         device.sendKeepAlive();
         ASSERT_TRUE(peer.waitForQuestionsAnswered(i, 5s)) << "keep-alive " << i << " asked nothing";
+        ASSERT_TRUE(device.waitForAnswers(i, 5s)) << "the answer to keep-alive " << i << " was not read";
     }
     EXPECT_TRUE(device.isConnected());
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
