@@ -51,6 +51,7 @@ bool DAZCommunication::sendThread()
 bool DAZCommunication::receiveThread()
 {
     Trace::enterFunction("receiveThread");
+    m_receiveThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     std::string_view line;
     const bool received = hasSocket() && readLine(line);
     if (!received)
@@ -106,6 +107,11 @@ int DAZCommunication::receive(Socket&, std::vector<char>& line)
 bool DAZCommunication::messageWaiting() const
 {
     return m_end > m_begin && std::memchr(m_buffer.get() + m_begin, '\n', m_end - m_begin) != nullptr;
+}
+
+bool DAZCommunication::onReceiveThread() const
+{
+    return m_receiveThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 void DAZCommunication::noteAnswer()

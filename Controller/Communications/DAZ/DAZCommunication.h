@@ -95,6 +95,9 @@ public:
     // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
     bool messageWaiting() const override;
+    // Whether the caller is this transport's receive thread, the one
+    // thread that moves its buffer (and so may ask messageWaiting).
+    bool onReceiveThread() const;
 
     // A line of the device was an answer: the silence counts from now.
     // Safe from any thread.
@@ -133,6 +136,8 @@ private:
     };
     // When the last answer was noted (or the connection opened).
     std::atomic<ProtocolTimeouts::Clock::time_point> m_lastAnswer{};
+    // The receive thread, once its first cycle has begun.
+    std::atomic<std::thread::id> m_receiveThread{};
     // Taken once, kMaxLineLength plus one read's size, and not cleared:
     // only the bytes received are ever read, and the pages of the buffer
     // are touched only as far as the most the device had waiting at one

@@ -169,12 +169,14 @@ void DAZDevice::analyseWith(DAZParser& parser, const char* line)
         linesCaughtUp();
 }
 
-// Without commLock, as Device::resumeAfterMessage: the lines come on the
-// transport's own receive thread, which alone moves its buffer.
+// Without commLock, as Device::resumeAfterMessage: the transport's own
+// receive thread alone moves its buffer, so only it may look there. A line
+// that came another way (a stray datagram of a device that also listens for
+// meter packets) has no more lines behind it.
 bool DAZDevice::moreLinesWaiting() const
 {
     const DAZCommunication* transport = lineTransport();
-    return transport && transport->messageWaiting();
+    return transport && transport->onReceiveThread() && transport->messageWaiting();
 }
 
 void DAZDevice::receiveOpeningReply(const DAZParser& parser)
