@@ -10,6 +10,7 @@
 #include "View/Widgets/Meter.h"
 #include "View/Widgets/Slider.h"
 #include "View/Widgets/Value.h"
+#include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "tests/Widgets/WidgetTestSupport.h"
@@ -361,6 +362,38 @@ TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
     layer.invalidate();
     paint(1);
     EXPECT_EQ(draws, 3);
+}
+
+// Layers drawn the same, pixel for pixel, share one pixmap wherever their
+// widgets stand (widgets of one look); a layer drawn otherwise has its own,
+// and the pixmaps of layers drawn and let go one after another are not all
+// kept.
+TEST(StaticLayerCache, LayersDrawnTheSameShareOnePixmap)
+{
+    const auto drawn = [](StaticLayerCache& layer, const QRectF& rect, const QColor& colour) {
+        render(QSize(200, 100), [&](QPainter& painter) {
+            layer.paint(&painter, rect, [&](QPainter& p) {
+                p.fillRect(rect.adjusted(2, 2, -2, -2), colour);
+                p.drawText(rect, Qt::AlignCenter, "-20");
+            });
+        });
+        return layer.pixmap();
+    };
+    StaticLayerCache left;
+    StaticLayerCache right;
+    StaticLayerCache other;
+    const QPixmap shared = drawn(left, QRectF(10, 10, 40, 40), Qt::green);
+    EXPECT_EQ(drawn(right, QRectF(120, 30, 40, 40), Qt::green).cacheKey(), shared.cacheKey());
+    EXPECT_NE(drawn(other, QRectF(120, 30, 40, 40), Qt::red).cacheKey(), shared.cacheKey());
+    EXPECT_EQ(shared.toImage().pixelColor(20, 20), QColor(Qt::green));
+
+    const std::size_t before = SharedLayerPixmaps::kept();
+    for (int shade = 0; shade < 1000; ++shade) {
+        StaticLayerCache passing;
+        drawn(passing, QRectF(10, 10, 40, 40), QColor(shade % 256, shade / 256, 0));
+    }
+    EXPECT_LT(SharedLayerPixmaps::kept(), before + 200);
+    EXPECT_EQ(drawn(left, QRectF(10, 10, 40, 40), Qt::green).cacheKey(), shared.cacheKey()) << "still held";
 }
 
 // A device whose engine records the pixmap copies it is given, with a
