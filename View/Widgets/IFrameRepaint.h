@@ -16,7 +16,7 @@ class IFrameRepaint
 public:
     virtual ~IFrameRepaint() = default;
     // GUI thread: the rectangle (scene coordinates) is repainted at the end
-    // of the current frame's hand-over, or on the next pass of the event
-    // loop when it changed outside a hand-over.
+    // of the current frame's hand-over, or once the event loop runs when it
+    // changed outside a hand-over.
     virtual void repaintInFrame(const QRectF& sceneRect) = 0;
 };
