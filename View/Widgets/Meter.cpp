@@ -372,29 +372,7 @@ void Meter::showValue(int value)
         return;
     const QRectF changed =
         m_meterType == METERTYPE_POINT ? before | litRect() : acrossBar(from, positionOf(length - level));
-    update(onSceneGrid(changed.adjusted(-1, -1, 1, 1)));
-}
-
-// The stretch widened along the bar to whole cells of a grid shared by all
-// meters in scene coordinates: the stretches of many meters changed in one
-// frame then start and end on few lines, and the view's region of changed
-// rectangles keeps few bands instead of one per stretch end.
-QRectF Meter::onSceneGrid(const QRectF& stretch) const
-{
-    constexpr qreal cell = 16;
-    const QRectF scene = mapRectToScene(stretch);
-    if (!scene.isValid())
-        return stretch;
-    QRectF widened = scene;
-    if (m_direction == MaximumTop) {
-        widened.setTop(std::floor(scene.top() / cell) * cell);
-        widened.setBottom(std::ceil(scene.bottom() / cell) * cell);
-    } else {
-        widened.setLeft(std::floor(scene.left() / cell) * cell);
-        widened.setRight(std::ceil(scene.right() / cell) * cell);
-    }
-    // Never past the bar's own ends, which the stretch already reaches at most.
-    return mapRectFromScene(widened) & stretch.united(barArea().adjusted(-1, -1, 1, 1));
+    updateInFrame(changed.adjusted(-1, -1, 1, 1));
 }
 
 void Meter::resizeContent(const QRect&)

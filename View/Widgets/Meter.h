@@ -34,7 +34,9 @@ class PainterLabel;
 // the value (scale, border, unlit bar, and the fully lit bar with its zones
 // and gloss) is drawn once into premultiplied ARGB32 pixmaps, rebuilt only
 // when the size or a property changes; a value change repaints only the
-// part of the bar between the old and the new position. GUI thread.
+// part of the bar between the old and the new position, which a page view
+// gathers with the other meters' of the frame into one coarse repaint.
+// GUI thread.
 class Meter : public WidgetBase, public IStatusIndicatorDelegate
 {
 public:
@@ -113,8 +115,6 @@ private:
     double positionOf(int drawnLength) const;
     // The rectangle across the bar between two along-the-bar coordinates.
     QRectF acrossBar(double from, double to) const;
-    // A repainted stretch widened along the bar to the scene's shared grid.
-    QRectF onSceneGrid(const QRectF& stretch) const;
     QRectF zoneRect(int fromOffset, int toOffset) const;
     QRectF pointRect(int drawnLength) const;
     QRectF barRect(int drawnLength) const;

@@ -1,5 +1,7 @@
 #include "View/Widgets/StaticLayerCache.h"
 
+#include "View/Widgets/SharedLayerPixmaps.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -208,11 +210,10 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
         layer.translate(-rect.topLeft());
         draw(layer);
     }
-    // Kept premultiplied even when opaque: the format is fixed, never
-    // converted at paint.
+    // Layers drawn the same (widgets of one look) share one pixmap.
     const QRect bounds = drawnBounds(image);
-    Layer drawn {phase, shown, QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection), bounds, ratio};
-    drawn.pixmap.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(ratio);
+    Layer drawn {phase, shown, SharedLayerPixmaps::pixmapOf(std::move(image)), bounds, ratio};
     m_rect = rect;
     m_scale = scale;
     m_wholeSize = size;

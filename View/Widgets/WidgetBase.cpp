@@ -6,10 +6,15 @@
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Widgets/CachedLabel.h"
+#include "View/Widgets/IFrameRepaint.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QColor>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,6 +215,27 @@ void WidgetBase::showStatusIcon()
         }
     }
     update(m_paintedRect);
+}
+
+void WidgetBase::updateInFrame(const QRectF& rect)
+{
+    const QGraphicsScene* shown = scene();
+    if (!shown || !isVisible())
+        return;
+    bool gathered = cacheMode() == QGraphicsItem::NoCache;
+    for (const QGraphicsItem* item = this; gathered && item; item = item->parentItem())
+        gathered = item->graphicsEffect() == nullptr;
+    const QList<QGraphicsView*> views = shown->views();
+    gathered = gathered && !views.isEmpty() && std::all_of(views.begin(), views.end(), [](QGraphicsView* view) {
+                   return dynamic_cast<IFrameRepaint*>(view) != nullptr;
+               });
+    if (!gathered) {
+        update(rect);
+        return;
+    }
+    const QRectF onScene = mapRectToScene(rect);
+    for (QGraphicsView* view : views)
+        dynamic_cast<IFrameRepaint*>(view)->repaintInFrame(onScene);
 }
 
 void WidgetBase::setPaintedRect(QRectF body, std::initializer_list<const CachedLabel*> captions)

@@ -127,6 +127,13 @@ protected:
     // outside the widget); nothing without a shadow.
     void setShadowMarginSteps(int steps);
 
+    // Repaints `rect` (item coordinates), a stretch a device value changed:
+    // handed to the views that repaint a frame's stretches together
+    // (IFrameRepaint) when only such views show the scene, else the item's
+    // update(). An item drawn through an effect or its own cache takes the
+    // update(), which tells them.
+    void updateInFrame(const QRectF& rect);
+
     // The scene repaints an item only within its bounding rectangle: the
     // widget's is `body` with its captions that are shown and the place of
     // its status icon beside it. The scene is told before it changes.

@@ -7,11 +7,16 @@
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IFrameClock.h"
+#include "View/Widgets/Meter.h"
 #include "View/Widgets/Slider.h"
 #include "View/Widgets/Value.h"
+#include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "View/Widgets/StatusIndicator.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
+#include <QBackingStore>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QPaintEngine>
 
@@ -359,6 +364,38 @@ TEST(StaticLayerCache, DrawsOnceAtThePaintersScaleUntilInvalidated)
     EXPECT_EQ(draws, 3);
 }
 
+// Layers drawn the same, pixel for pixel, share one pixmap wherever their
+// widgets stand (widgets of one look); a layer drawn otherwise has its own,
+// and the pixmaps of layers drawn and let go one after another are not all
+// kept.
+TEST(StaticLayerCache, LayersDrawnTheSameShareOnePixmap)
+{
+    const auto drawn = [](StaticLayerCache& layer, const QRectF& rect, const QColor& colour) {
+        render(QSize(200, 100), [&](QPainter& painter) {
+            layer.paint(&painter, rect, [&](QPainter& p) {
+                p.fillRect(rect.adjusted(2, 2, -2, -2), colour);
+                p.drawText(rect, Qt::AlignCenter, "-20");
+            });
+        });
+        return layer.pixmap();
+    };
+    StaticLayerCache left;
+    StaticLayerCache right;
+    StaticLayerCache other;
+    const QPixmap shared = drawn(left, QRectF(10, 10, 40, 40), Qt::green);
+    EXPECT_EQ(drawn(right, QRectF(120, 30, 40, 40), Qt::green).cacheKey(), shared.cacheKey());
+    EXPECT_NE(drawn(other, QRectF(120, 30, 40, 40), Qt::red).cacheKey(), shared.cacheKey());
+    EXPECT_EQ(shared.toImage().pixelColor(20, 20), QColor(Qt::green));
+
+    const std::size_t before = SharedLayerPixmaps::kept();
+    for (int shade = 0; shade < 1000; ++shade) {
+        StaticLayerCache passing;
+        drawn(passing, QRectF(10, 10, 40, 40), QColor(shade % 256, shade / 256, 0));
+    }
+    EXPECT_LT(SharedLayerPixmaps::kept(), before + 200);
+    EXPECT_EQ(drawn(left, QRectF(10, 10, 40, 40), Qt::green).cacheKey(), shared.cacheKey()) << "still held";
+}
+
 // A device whose engine records the pixmap copies it is given, with a
 // system clip as a window's repaint has (the region it repaints).
 class CopyRecorder : public QPaintDevice
@@ -589,4 +626,106 @@ TEST(StaticLayerCache, APainterInAnotherStateShowsTheLayerAsDrawnStraight)
         ASSERT_EQ(second.size(), straight.size()) << c.change;
         EXPECT_LE(largestDifference(second, straight), 2) << c.change;
     }
+}
+
+// Two rows of meters whose every bar moves in every frame, with scales and
+// captions reaching over their neighbours, status icons beside them and a
+// translucent item above some: a frame repaints a few rectangles, not one
+// or more for each moved bar, and the screen then shows exactly what a
+// repaint of the whole view shows.
+TEST_F(DisplayFrameFixture, AFrameOfManyMetersRepaintsFewRectanglesAndShowsWhatAWholeRepaintShows)
+{
+    RecordingControllerLink::Parameter level;
+    level.behavior = "Meter";
+    level.means = "Meter";
+    for (int i = 0; i <= 20; ++i) {
+        level.values.push_back(std::to_string(-2 * i));
+        level.contactValues.push_back(100 + i);
+    }
+    level.scales["a"] = {{0, "0"}, {10, "-20"}, {20, "-40"}};
+    link.parameters[{"DZM", "InCh/Meter"}] = level;
+
+    QGraphicsScene scene(0, 0, 400, 340);
+    // The page's background covers the view.
+    QGraphicsRectItem background(scene.sceneRect());
+    background.setPen(Qt::NoPen);
+    background.setBrush(QColor(230, 230, 240));
+    scene.addItem(&background);
+    PageView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setFixedSize(400, 340);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    std::vector<std::unique_ptr<Meter>> meters;
+    for (int i = 0; i < 16; ++i) {
+        DictionaryType p = boundWidget("ID_RESSTR_WIDGETTYPE_METER", 20 + 45 * (i % 8), "M" + std::to_string(i),
+                                       "InCh/Meter");
+        p.set(WIDGET_APPEARANCE_POSITIONY, 0, 30 + 160 * (i / 8));
+        p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 30);
+        p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 120);
+        p.set(WIDGET_APPEARANCE_METER_BARWIDTH, 0, 10);
+        p.set(WIDGET_APPEARANCE_COLORSTYLE, 0, std::string("ID_RESSTR_LISTS_COLORSTYLE_TRI"));
+        p.set(WIDGET_CONTROL_COLORTHRESHOLD1, 0, std::string("-6"));
+        p.set(WIDGET_CONTROL_COLORTHRESHOLD2, 0, std::string("-20"));
+        p.set(WIDGET_LABEL_VISIBLE, 0, i >= 8);
+        p.set(WIDGET_LABEL_TEXT, 0, std::string("Channel ") + std::to_string(i));
+        meters.push_back(std::make_unique<Meter>(p, true));
+        scene.addItem(meters.back().get());
+        if (i % 3 == 0)
+            meters.back()->statusIndicator()->setDeviceStatus(StatusIndicator::Emergency);
+    }
+    QGraphicsRectItem cover(QRectF(100, 60, 120, 200));
+    cover.setPen(Qt::NoPen);
+    cover.setBrush(QColor(200, 0, 0, 120));
+    scene.addItem(&cover);
+    view.show();
+    clock.tick();
+    clock.tick();
+
+    const QImage* screen = dynamic_cast<const QImage*>(view.window()->backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr) << "the offscreen platform's screen is an image";
+    const QPoint corner = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+    // The status icons are scaled smoothly from larger pictures, and Qt's
+    // filtering rounds their edges by a few levels depending on where a
+    // repainted region cuts them: they are compared within a tolerance,
+    // every other pixel exactly.
+    QRegion icons;
+    for (const auto& meter : meters) {
+        const StatusIndicator& indicator = *meter->statusIndicator();
+        if (indicator.deviceStatus() == StatusIndicator::Emergency) {
+            const QRectF icon(indicator.position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+            icons += view.mapFromScene(meter->mapRectToScene(icon)).boundingRect().adjusted(-1, -1, 1, 1);
+        }
+    }
+    ASSERT_FALSE(icons.isEmpty());
+    PaintRegions log;
+    view.viewport()->installEventFilter(&log);
+    for (int frame = 0; frame < 4; ++frame) {
+        for (int i = 0; i < 16; ++i)
+            notify("M" + std::to_string(i), {100 + (frame * 7 + i * 5) % 21});
+        log.regions.clear();
+        clock.tick();
+        ASSERT_EQ(log.regions.size(), 1u) << "frame " << frame;
+        EXPECT_LT(log.regions.front().rectCount(), int(meters.size())) << "frame " << frame;
+
+        const QImage shown = screen->copy(QRect(corner, view.viewport()->size()));
+        const QImage whole = view.viewport()->grab().toImage().convertToFormat(shown.format());
+        for (std::size_t i = 0; i < meters.size(); ++i) {
+            const QRect area = view.mapFromScene(meters[i]->sceneBoundingRect()).boundingRect() &
+                               QRect(QPoint(0, 0), shown.size());
+            int differing = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const bool exact = !icons.contains(QPoint(x, y));
+                    differing += !near(shown.pixelColor(x, y), whole.pixelColor(x, y), exact ? 0 : 8);
+                }
+            }
+            EXPECT_EQ(differing, 0) << "frame " << frame << " meter " << i;
+        }
+    }
+    view.viewport()->removeEventFilter(&log);
+    scene.removeItem(&cover);
+    scene.removeItem(&background);
+    for (auto& meter : meters)
+        scene.removeItem(meter.get());
 }

@@ -1,6 +1,8 @@
-// The page view's repaint per frame: exactly the changed rectangles.
+// The page view's repaint per frame: exactly the changed rectangles of
+// items, and the cells of a coarse grid for the stretches widgets hand it.
 
 #include "View/Page/PageView.h"
+#include "View/Page/RepaintGrid.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPen>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +80,63 @@ TEST_F(PageViewFixture, ChangesRepaintExactlyTheirRectangles)
     EXPECT_EQ(shown(0), QColor(Qt::green));
     EXPECT_EQ(shown(squares.size() - 1), QColor(Qt::green));
     EXPECT_EQ(shown(21), QColor(Qt::darkGray));
+}
+
+// The grid's region: the touched cells of each row as runs, rows with the
+// same runs joined, the whole cut to the area.
+TEST(RepaintGrid, TouchedCellsMakeRowRunsJoinedIntoBands)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QRect> rects;
+        std::vector<QRect> region;
+    };
+    // Cells of 10 over an area of 45 x 35: the last column and row are cut.
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"inside one cell", {QRect(12, 12, 3, 3)}, {QRect(10, 10, 10, 10)}},
+        {"across a corner", {QRect(18, 18, 4, 4)}, {QRect(10, 10, 20, 20)}},
+        {"neighbours in a row", {QRect(1, 1, 2, 2), QRect(11, 1, 2, 2)}, {QRect(0, 0, 20, 10)}},
+        {"a gap in a row", {QRect(1, 1, 2, 2), QRect(21, 1, 2, 2)}, {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10)}},
+        {"rows of the same runs", {QRect(1, 1, 2, 2), QRect(1, 11, 2, 2)}, {QRect(0, 0, 10, 20)}},
+        {"rows of other runs",
+         {QRect(1, 1, 2, 2), QRect(11, 11, 2, 2)},
+         {QRect(0, 0, 10, 10), QRect(10, 10, 10, 10)}},
+        {"past the area", {QRect(38, 28, 100, 100)}, {QRect(30, 20, 15, 15)}},
+        {"wholly outside", {QRect(50, 0, 5, 5), QRect(-9, -9, 5, 5)}, {}},
+    };
+    RepaintGrid grid(10);
+    for (const Case& c : cases) {
+        grid.reset(QSize(45, 35));
+        for (const QRect& rect : c.rects)
+            grid.add(rect);
+        const QRegion region = grid.region();
+        const std::vector<QRect> got(region.begin(), region.end());
+        EXPECT_EQ(got, c.region) << c.what;
+    }
+}
+
+// A stretch handed to the view outside a frame's hand-over is repainted
+// once the event loop runs, as the cells it touches where the view shows it
+// then (here scrolled by 100 pixels and scaled by 2).
+TEST_F(PageViewFixture, AStretchHandedOverOutsideAFrameIsRepaintedOnTheNextPass)
+{
+    scene.setSceneRect(0, 0, 1600, 960);
+    view.setTransform(QTransform::fromScale(2, 2));
+    view.horizontalScrollBar()->setValue(100);
+    view.verticalScrollBar()->setValue(0);
+    frame();
+    log.regions.clear();
+    const int cell = PageView::repaintCell;
+    view.repaintInFrame(QRectF(80 + cell / 2, 5, 1, 1));
+    view.repaintInFrame(QRectF(80 + cell / 2, 6, 1, 1));
+    EXPECT_TRUE(log.regions.empty()) << "nothing until the event loop runs";
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(log.regions.size(), 1u) << "both in one repaint";
+    // Scene x 80 + cell / 2 is viewport x 2 * (80 + cell / 2) - 100 = 60 + cell:
+    // the second column of cells; y 10 .. 14 the first row.
+    const QRect cellShown(cell, 0, cell, cell);
+    EXPECT_EQ(log.regions.front(), QRegion(cellShown));
 }
