@@ -879,6 +879,11 @@ void ControllerFacade::stopCommunication()
     m_controller->stopCommunication();
 }
 
+void ControllerFacade::setCommunicationStartGate(QZCController::CommunicationStartGate gate)
+{
+    m_controller->setCommunicationStartGate(std::move(gate));
+}
+
 void ControllerFacade::setCommunicationSettings(int unused, const std::string& ipAddress,
                                                 const std::string& subnetMask, const std::string& macAddress)
 {

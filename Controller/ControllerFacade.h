@@ -258,6 +258,8 @@ public:
     void removeLostDevice(std::uint32_t deviceId);
     void retryConnection();
     void stopCommunication();
+    // See QZCController::setCommunicationStartGate.
+    void setCommunicationStartGate(QZCController::CommunicationStartGate gate);
     void setCommunicationSettings(int unused, const std::string& ipAddress, const std::string& subnetMask,
                                   const std::string& macAddress);
     void clearNetworkAddresses();

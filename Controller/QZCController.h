@@ -224,6 +224,15 @@ public:
 
     // ---- Communication ----
     void startCommunication();
+    // Where an opened project's communication start goes: without a gate it
+    // runs at once; with one, the gate is handed the start and runs it when
+    // its owner is ready (the kiosk: once the page's first frame is on the
+    // screen, so that the devices' connections do not compete with building
+    // and painting it). A start handed on does nothing once communication
+    // was terminated or started in between, or another project opened.
+    // GUI thread.
+    using CommunicationStartGate = std::function<void(std::function<void()> start)>;
+    void setCommunicationStartGate(CommunicationStartGate gate);
     // `full`: the project is being closed or replaced.
     void terminateCommunication(bool full);
     void stopCommunication();
@@ -752,6 +761,10 @@ private:
     std::string m_projectPath;
     int m_openType = 0;
     std::atomic<bool> m_communicating{false};
+    CommunicationStartGate m_communicationStartGate;
+    // Counts opens and terminations: a start handed to the gate runs only
+    // while it is still the latest.
+    std::atomic<std::uint64_t> m_communicationRound{0};
     // Lives on the constructing thread; the watcher's reports are queued to it.
     std::unique_ptr<QObject> m_ownerContext;
 };

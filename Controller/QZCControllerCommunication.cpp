@@ -116,8 +116,14 @@ void QZCController::startCommunication()
     m_worker.start();
 }
 
+void QZCController::setCommunicationStartGate(CommunicationStartGate gate)
+{
+    m_communicationStartGate = std::move(gate);
+}
+
 void QZCController::terminateCommunication(bool full)
 {
+    ++m_communicationRound;
     m_communicating = false;
     m_worker.stop();
     if (m_controlDeviceManager) {

@@ -223,7 +223,15 @@ void QZCController::startOpenedProject(bool checkNetwork)
     notifyPageChanged(m_currentPanelId, m_currentPageId);
     if (askedForNetwork && networkSettingsMatchAdapters())
         notifySetupApplied();
-    startCommunication();
+    if (!m_communicationStartGate) {
+        startCommunication();
+        return;
+    }
+    const std::uint64_t round = ++m_communicationRound;
+    m_communicationStartGate([this, round] {
+        if (round == m_communicationRound && !m_communicating)
+            startCommunication();
+    });
 }
 
 bool QZCController::openProjectFromData(const unsigned char* data, std::size_t length)

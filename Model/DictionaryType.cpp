@@ -111,6 +111,18 @@ const boost::any& DictionaryType::get(const Key& key, unsigned index) const
 
 void DictionaryType::set(const Key& key, unsigned index, const boost::any& value)
 {
+    if (boost::any* slot = slotToWrite(key, index, value))
+        *slot = value;
+}
+
+void DictionaryType::set(const Key& key, unsigned index, boost::any&& value)
+{
+    if (boost::any* slot = slotToWrite(key, index, value))
+        *slot = std::move(value);
+}
+
+boost::any* DictionaryType::slotToWrite(const Key& key, unsigned index, const boost::any& value)
+{
     auto own = place(key);
     if (own == m_values.end() || own->first != key) {
         const int entry = tableIndex(key);
@@ -119,12 +131,12 @@ void DictionaryType::set(const Key& key, unsigned index, const boost::any& value
             const ValueList& shared = m_table->lists[at];
             if (m_fromTable[at]) {
                 if (index < shared.size() && sameValue(shared[index], value))
-                    return;
+                    return nullptr;
                 m_fromTable[at] = false;
                 own = m_values.emplace(own, key, shared);
             } else if (index == 0 && shared.size() == 1 && sameValue(shared.front(), value)) {
                 m_fromTable[at] = true;
-                return;
+                return nullptr;
             } else {
                 own = m_values.emplace(own, key, ValueList());
             }
@@ -139,8 +151,8 @@ void DictionaryType::set(const Key& key, unsigned index, const boost::any& value
     // last) is written in place, without a new holder for it.
     if (assignInPlace<int>(slots[index], value) || assignInPlace<bool>(slots[index], value) ||
         assignInPlace<std::string>(slots[index], value))
-        return;
-    slots[index] = value;
+        return nullptr;
+    return &slots[index];
 }
 
 std::size_t DictionaryType::valueCount(const Key& key) const

@@ -49,6 +49,9 @@ public:
     // Stores a copy of the value in the slot, creating the key and growing its
     // list with empty slots as needed. The list never shrinks.
     void set(const Key& key, unsigned index, const boost::any& value);
+    // The same, taking the value over instead of copying it: a list or a
+    // dictionary built for the slot is moved in, not cloned.
+    void set(const Key& key, unsigned index, boost::any&& value);
 
     // The number of slots under the key (empty slots included); 0 when missing.
     std::size_t valueCount(const Key& key) const;
@@ -93,6 +96,10 @@ private:
 
     // The table entry of the key, or -1.
     int tableIndex(const Key& key) const;
+    // The slot a set of `value` writes into, made as needed; nullptr when
+    // the set is already done (the table holds the value, or a number or
+    // text was written over one of its kind).
+    boost::any* slotToWrite(const Key& key, unsigned index, const boost::any& value);
     // The list of the key, or null when the dictionary does not hold it.
     const ValueList* list(const Key& key) const;
     // Calls callback(key, list) for every key in ascending order until it

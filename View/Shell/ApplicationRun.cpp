@@ -10,6 +10,7 @@
 #include "View/Dialogs/DialogAuthenticate.h"
 #include "View/Dialogs/DialogLegal.h"
 #include "View/Documents/DocumentsManager.h"
+#include "View/Page/FirstFrameGate.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/FrameMarks.h"
 #include "View/Shell/MainWindow.h"
@@ -29,6 +30,8 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -178,11 +181,16 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FacadeControllerLink link(facade);
     FacadeControllerLink::install(&link);
     installShellHooks();
+    // An opened project's devices are connected once its page is on the
+    // screen (or a second later when it does not show).
+    FirstFrameGate firstFrame(std::chrono::seconds(1));
+    facade.setCommunicationStartGate([&firstFrame](std::function<void()> start) { firstFrame.hold(std::move(start)); });
 
     const int result = runMainWindow(splash);
 
     // Communication stops and the controller lets go of the specification
     // before anything the run owns is destroyed.
+    facade.setCommunicationStartGate(nullptr);
     facade.stopCommunication();
     facade.setDeviceSpec(nullptr);
     FacadeControllerLink::install(nullptr);

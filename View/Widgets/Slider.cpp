@@ -810,11 +810,13 @@ void Slider::drawKnob(QPainter& painter) const
         const double inner = knob / 4;
         painter.setBrush(colorValue(WIDGET_APPEARANCE_ONCOLOR));
         painter.drawEllipse(centre, inner + 1, inner + 1);
-        QPainterPath innerPath;
-        innerPath.addEllipse(centre, inner, inner);
-        painter.setClipPath(outer.subtracted(innerPath));
+        // The ring is the outer circle with the inner one as a hole (the
+        // path's odd-even fill): filled directly, with no clip path worked
+        // out and rasterised for it.
+        QPainterPath ring = outer;
+        ring.addEllipse(centre, inner, inner);
         painter.setBrush(style == "ID_RESSTR_LISTS_KNOBSTYLE_RINGA" ? QColor(75, 75, 75) : QColor(255, 255, 255));
-        painter.drawPath(outer);
+        painter.drawPath(ring);
     }
 }
 

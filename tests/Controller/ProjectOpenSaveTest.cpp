@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +86,54 @@ TEST_F(ProjectOpenTest, OpensSwitchesToItsModeAndShowsTheHomePage)
     EXPECT_TRUE(global.log.count("projectPathChanged 0"));
     EXPECT_TRUE(global.log.count("modeChanged 3"));
     EXPECT_FALSE(controller.isFileOperationInProgress());
+}
+
+// With a start gate an open hands its communication start to the gate
+// instead of starting; the start handed on starts communication when run,
+// unless communication was stopped, or the project closed and opened again,
+// in between.
+TEST_F(ProjectOpenTest, AGatedOpenCommunicatesOnlyWhenItsStillCurrentStartRuns)
+{
+    const auto path = ProjectFiles::writeKioskFile(folder, "gated.kqzc", *projectWithUnservableBindings()->Config);
+    const struct
+    {
+        const char* name;
+        std::function<void(QZCController&)> between;
+        std::size_t runStart; // which handed start runs
+        bool communicates;
+    } cases[] = {
+        {"nothing between", [](QZCController&) {}, 0, true},
+        {"stopped between", [](QZCController& c) { c.stopCommunication(); }, 0, false},
+        {"closed and opened again, the first start runs",
+         [&](QZCController& c) {
+             c.setMode(1);
+             ASSERT_TRUE(c.openProjectFile("2222", 2, path.string(), 10));
+         },
+         0, false},
+        {"closed and opened again, the second start runs",
+         [&](QZCController& c) {
+             c.setMode(1);
+             ASSERT_TRUE(c.openProjectFile("2222", 2, path.string(), 10));
+         },
+         1, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::function<void()>> handed;
+        controller.setCommunicationStartGate([&handed](std::function<void()> start) { handed.push_back(start); });
+        ASSERT_TRUE(controller.openProjectFile("2222", 2, path.string(), 10)) << c.name;
+        ASSERT_EQ(handed.size(), 1u) << c.name;
+        EXPECT_FALSE(controller.isCommunicating()) << c.name << ": not before the start runs";
+        c.between(controller);
+        ASSERT_GT(handed.size(), c.runStart) << c.name;
+        handed[c.runStart]();
+        EXPECT_EQ(controller.isCommunicating(), c.communicates) << c.name;
+        controller.setCommunicationStartGate(nullptr);
+        controller.setMode(1);
+        EXPECT_FALSE(controller.isCommunicating()) << c.name;
+    }
+    // Without a gate an open starts communication itself.
+    ASSERT_TRUE(controller.openProjectFile("2222", 2, path.string(), 10));
+    EXPECT_TRUE(controller.isCommunicating());
 }
 
 // Each failure reports exactly one code and leaves the open project, its

@@ -110,6 +110,37 @@ TEST(DictionaryType, CopiesAreDeepAndIndependent)
     EXPECT_TRUE(assigned.contains(keyA));
 }
 
+// A value that counts the copies made of it.
+struct Counted
+{
+    explicit Counted(int* copies) : copies(copies) {}
+    Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+    Counted& operator=(const Counted& other)
+    {
+        copies = other.copies;
+        ++*copies;
+        return *this;
+    }
+    int* copies;
+};
+
+// A value built for a slot (a page's widget list) is taken over; a value
+// held elsewhere is copied.
+TEST(DictionaryType, AValueBuiltForASlotIsMovedInAndAHeldOneCopied)
+{
+    int copies = 0;
+    DictionaryType dictionary;
+    boost::any built {Counted(&copies)};
+    const boost::any held {Counted(&copies)};
+    copies = 0;
+    dictionary.set(keyA, 0, std::move(built));
+    EXPECT_EQ(copies, 0) << "moved in";
+    dictionary.set(keyB, 0, held);
+    EXPECT_EQ(copies, 1) << "copied";
+    EXPECT_NE(boost::any_cast<Counted>(&dictionary.get(keyA)), nullptr);
+    EXPECT_NE(boost::any_cast<Counted>(&held), nullptr) << "the held value stays";
+}
+
 TEST(DictionaryType, ForEachFirstValueVisitsKeysInAscendingOrder)
 {
     DictionaryType dictionary;

@@ -339,6 +339,43 @@ TEST_F(SliderFixture, PaintsTheLitPartUpToTheKnobInTheOnColour)
     EXPECT_FALSE(near(image.pixelColor(x, 50 + 20), on)) << "dark beyond the knob";
 }
 
+// A ring knob is a ring in its style's colour around a hole that shows the
+// on-coloured disc under it; outside the ring the knob paints nothing.
+TEST_F(SliderFixture, ARingKnobShowsTheOnColourInsideItsRing)
+{
+    const struct
+    {
+        const char* style;
+        QColor ring;
+    } cases[] = {{"ID_RESSTR_LISTS_KNOBSTYLE_RINGA", QColor(75, 75, 75)},
+                 {"ID_RESSTR_LISTS_KNOBSTYLE_RINGB", QColor(255, 255, 255)}};
+    const QColor on(53, 161, 107);
+    const QColor backdrop(200, 0, 200);
+    for (const auto& ring : cases) {
+        DictionaryType p = properties();
+        p.set(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE, 0, std::string(ring.style));
+        build(p);
+        report(0, -1000);
+        const QImage image = render(
+            QSize(200, 400),
+            [&](QPainter& painter) {
+                painter.translate(60, 50);
+                slider->paint(&painter, nullptr, nullptr);
+            },
+            backdrop);
+        // The knob of width 30 centred across the 60-pixel track: a ring
+        // between radius 7 and 15 around a disc of radius 8, the slit of
+        // width 8 under its middle.
+        const int x = 60 + 30;
+        const int y = 50 + 300 - slider->knobPosition();
+        for (const int side : {-1, 1}) {
+            EXPECT_TRUE(near(image.pixelColor(x + side * 5, y), on)) << ring.style << ": the hole";
+            EXPECT_TRUE(near(image.pixelColor(x + side * 11, y), ring.ring)) << ring.style << ": the ring";
+            EXPECT_TRUE(near(image.pixelColor(x, y + side * 11), ring.ring)) << ring.style << ": the ring";
+        }
+    }
+}
+
 // On the design canvas each bound is a text and a percentage of the value
 // list (seven entries, unit "dB"); the two stay in step.
 TEST_F(SliderFixture, BoundTextsAndPercentagesConvertOverTheValueList)
