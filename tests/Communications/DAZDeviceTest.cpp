@@ -464,14 +464,16 @@ INSTANTIATE_TEST_SUITE_P(Table, DAZDeviceLinesAfterOpening,
 // The answer to a keep-alive comes back while the sender may still hold the
 // device's communication lock (or be stalled on a device that does not read
 // under it): analysing it never waits for that lock.
+// A device whose communication lock the test can hold, as a sender does.
+class HeldDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+    std::recursive_mutex& lock() { return commLock; }
+};
+
 TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
 {
-    class HeldDevice : public DAZDevice
-    {
-    public:
-        using DAZDevice::DAZDevice;
-        std::recursive_mutex& lock() { return commLock; }
-    };
     RecordingDeviceDelegate delegate;
     HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
     for (const std::string& reply : DazPeer::openingReplies())
@@ -486,6 +488,35 @@ TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
     EXPECT_EQ(analysed.wait_for(5s), std::future_status::ready);
     sending.unlock();
     analysed.wait();
+}
+
+// The keep-alives of every link go out from one shared thread, so a link
+// whose lock another send holds (a sender stalled on a device that does not
+// read) puts its keep-alive off at once instead of keeping that thread
+// waiting; once it has put it off for as long as a send may wait, it sends
+// as any send does.
+TEST(DAZDeviceKeepAlive, IsPutOffWhileAnotherSendHoldsTheLinkUntilTheSendLimit)
+{
+    RecordingDeviceDelegate delegate;
+    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    MovedClock clock;
+    ProtocolTimeouts timeouts = clock.timeouts();
+    timeouts.send = 60s;
+    device.setProtocolTimeouts(timeouts);
+    std::unique_lock<std::recursive_mutex> sending(device.lock());
+    const auto tryKeepAlive = [&device] { return std::async(std::launch::async, [&device] { return device.trySendKeepAlive(); }); };
+
+    auto first = tryKeepAlive();
+    ASSERT_EQ(first.wait_for(5s), std::future_status::ready) << "the keep-alive waited for the lock";
+    EXPECT_FALSE(first.get());
+    clock.advance(timeouts.send - 1s);
+    auto second = tryKeepAlive();
+    ASSERT_EQ(second.wait_for(5s), std::future_status::ready) << "the keep-alive waited for the lock";
+    EXPECT_FALSE(second.get());
+    clock.advance(1s);
+    auto third = tryKeepAlive(); // waits for the lock now
+    sending.unlock();
+    EXPECT_TRUE(third.get());
 }
 
 // An idle device on a peer that answers a bare keep-alive with an empty
