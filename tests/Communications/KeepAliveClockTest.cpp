@@ -47,21 +47,22 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(KeepAliveClockTest, BeatsDueCloseTogetherRunInOneRoundAndKeepTheirPhase)
+TEST_F(KeepAliveClockTest, BeatsDueCloseTogetherRunInOneRoundAndAreNextDueTogether)
 {
     add("a");
-    now = start + 10ms;
+    now = start + KeepAliveClock::kGather / 2;
     add("b");
-    now = start + KeepAliveClock::kGather + 10ms;
+    const Time later = start + KeepAliveClock::kGather + 10ms;
+    now = later;
     add("c");
     EXPECT_EQ(runAt(start), (Names{"a", "b"})); // b is due within the gathering span
-    EXPECT_EQ(next, start + KeepAliveClock::kGather + 10ms);
-    EXPECT_EQ(runAt(*next), (Names{"c"}));
+    EXPECT_EQ(next, later);
+    EXPECT_EQ(runAt(later), (Names{"c"}));
+    // b, sent early, is due with a, a period after a was due: the earliest
+    // round that gathers a takes b too.
     EXPECT_EQ(next, start + kPeriod);
-    // b, sent early, is still due a period after its own time, not after a.
-    EXPECT_EQ(runAt(start + kPeriod), (Names{"a", "b"}));
-    EXPECT_EQ(next, start + KeepAliveClock::kGather + 10ms + kPeriod);
-    EXPECT_EQ(runAt(start + kPeriod + 1ms), Names{});
+    EXPECT_EQ(runAt(start + kPeriod - KeepAliveClock::kGather), (Names{"a", "b"}));
+    EXPECT_EQ(next, later + kPeriod);
 }
 
 TEST_F(KeepAliveClockTest, ABeatThatFellBehindIsDueAPeriodAfterItRan)
@@ -83,8 +84,8 @@ TEST_F(KeepAliveClockTest, ABeatThatCouldNotBeDoneRunsAgainAfterTheRetry)
     done["a"] = true;
     EXPECT_EQ(runAt(*next), (Names{"a"}));
     EXPECT_EQ(next, start + kPeriod); // b's turn; a counts its period from its retry
-    EXPECT_EQ(runAt(*next), (Names{"b"}));
-    EXPECT_EQ(next, start + KeepAliveClock::kRetry + kPeriod);
+    EXPECT_EQ(runAt(*next), (Names{"a", "b"})); // and is gathered with b
+    EXPECT_EQ(next, start + 2 * kPeriod);
 }
 
 TEST_F(KeepAliveClockTest, SuspendedAndStoppedEntriesHaveNoBeatsAndResumingBeatsAtOnce)

@@ -87,9 +87,13 @@ std::optional<KeepAliveClock::Clock::time_point> KeepAliveClock::runDueLocked(st
                                                                               Clock::time_point now)
 {
     std::vector<Id> due;
+    // The earliest of the round: the beats gathered with it take its phase.
+    Clock::time_point phase = Clock::time_point::max();
     for (const auto& [id, entry] : m_entries) {
-        if (!entry.suspended && !entry.stopped && !entry.running && entry.due <= now + kGather)
+        if (!entry.suspended && !entry.stopped && !entry.running && entry.due <= now + kGather) {
             due.push_back(id);
+            phase = std::min(phase, entry.due);
+        }
     }
     for (const Id id : due) {
         // An entry removed, stopped or suspended by an earlier beat of this
@@ -117,7 +121,7 @@ std::optional<KeepAliveClock::Clock::time_point> KeepAliveClock::runDueLocked(st
         // A resume while the beat ran asked for the next one at once.
         if (entry.due != scheduled)
             continue;
-        entry.due += entry.period;
+        entry.due = phase + entry.period;
         if (entry.due <= now)
             entry.due = now + entry.period;
     }

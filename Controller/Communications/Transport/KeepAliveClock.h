@@ -14,11 +14,14 @@ namespace TRLN_Communications {
 // Paces the periodic beats of many links (their keep-alives) on one thread,
 // so that links at rest do not each keep a thread that wakes once per
 // period: the clock wakes when the earliest beat is due and runs, one after
-// the other, every beat due by then or within kGather after it, so that the
-// links that connected together keep waking the process together. A beat
-// keeps its phase: the next is due one period after the one before was due
-// (one period after it ran when it fell behind), so one sent up to kGather
-// early is never followed by a longer gap.
+// the other, every beat due by then or within kGather after it. The beats
+// of a round are next due together, one period after the earliest of them
+// was due (one period after the round when that fell behind): a beat
+// gathered early moves to that phase once, so the links of a process at
+// rest keep sharing their wake-ups. A beat thus never comes later for the
+// gathering, only earlier: at most kGather before its period has passed.
+// (Gathering every link into one round per period would not pay: the
+// answers of all of them then wake all their receive threads at once.)
 //
 // A beat runs on the clock's thread without the clock's lock, so it may call
 // any member but remove on its own entry. It should not wait: a beat that
@@ -32,7 +35,7 @@ public:
     using Id = std::uint64_t;
 
     // Beats due this soon after the earliest go with it.
-    static constexpr std::chrono::milliseconds kGather{20};
+    static constexpr std::chrono::milliseconds kGather{250};
     // When a beat that could not be done is tried again.
     static constexpr std::chrono::milliseconds kRetry{50};
 
