@@ -527,12 +527,42 @@ class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAlive
 {
 };
 
+// A device that counts the run-mode answers it has read after its opening
+// exchange.
+class AnswerCountingDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+    ~AnswerCountingDevice() override { terminate(); }
+
+    void analyseMessage(const char* line) override
+    {
+        const bool connectedBefore = isConnected();
+        DAZDevice::analyseMessage(line);
+        if (connectedBefore && line && std::string(line).rfind("OK devstatus runmode", 0) == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_answers;
+            m_read.notify_all();
+        }
+    }
+    bool waitForAnswersRead(int count, std::chrono::milliseconds patience)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_read.wait_for(lock, patience, [&] { return m_answers >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_read;
+    int m_answers = 0;
+};
+
 TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
 {
     DazProtocolPeer peer(GetParam());
     MovedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    AnswerCountingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     device.setProtocolTimeouts(clock.timeouts());
     ASSERT_TRUE(device.initialize());
     device.start();
@@ -540,9 +570,14 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
 
     constexpr int kKeepAlives = 450;
     for (int i = 1; i <= kKeepAlives; ++i) {
+        // The clock moves on only once the device has read every answer the
+        // peer gave (the device's own keep-alives, paced in real time, may
+        // ask too), as the device's clock would on a real link.
+        const int answered = peer.questionsAnswered();
+        ASSERT_TRUE(device.waitForAnswersRead(answered, 5s));
         clock.advance(std::chrono::milliseconds(TRLN_Communications::DAZCommunication::kKeepAlivePeriodMs));
         device.sendKeepAlive();
-        ASSERT_TRUE(peer.waitForQuestionsAnswered(i, 5s)) << "keep-alive " << i << " asked nothing";
+        ASSERT_TRUE(peer.waitForQuestionsAnswered(answered + 1, 5s)) << "keep-alive " << i << " asked nothing";
     }
     EXPECT_TRUE(device.isConnected());
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
