@@ -464,14 +464,16 @@ INSTANTIATE_TEST_SUITE_P(Table, DAZDeviceLinesAfterOpening,
 // The answer to a keep-alive comes back while the sender may still hold the
 // device's communication lock (or be stalled on a device that does not read
 // under it): analysing it never waits for that lock.
+// A device whose communication lock the test can hold, as a sender does.
+class HeldDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+    std::recursive_mutex& lock() { return commLock; }
+};
+
 TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
 {
-    class HeldDevice : public DAZDevice
-    {
-    public:
-        using DAZDevice::DAZDevice;
-        std::recursive_mutex& lock() { return commLock; }
-    };
     RecordingDeviceDelegate delegate;
     HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
     for (const std::string& reply : DazPeer::openingReplies())
@@ -488,45 +490,71 @@ TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
     analysed.wait();
 }
 
+// The keep-alives of every link go out from one shared thread, so a link
+// whose lock another send holds (a sender stalled on a device that does not
+// read) puts its keep-alive off at once instead of keeping that thread
+// waiting; once it has put it off for as long as a send may wait, it sends
+// as any send does.
+TEST(DAZDeviceKeepAlive, IsPutOffWhileAnotherSendHoldsTheLinkUntilTheSendLimit)
+{
+    RecordingDeviceDelegate delegate;
+    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    MovedClock clock;
+    ProtocolTimeouts timeouts = clock.timeouts();
+    timeouts.send = 60s;
+    device.setProtocolTimeouts(timeouts);
+    std::unique_lock<std::recursive_mutex> sending(device.lock());
+    const auto tryKeepAlive = [&device] { return std::async(std::launch::async, [&device] { return device.trySendKeepAlive(); }); };
+
+    auto first = tryKeepAlive();
+    ASSERT_EQ(first.wait_for(5s), std::future_status::ready) << "the keep-alive waited for the lock";
+    EXPECT_FALSE(first.get());
+    clock.advance(timeouts.send - 1s);
+    auto second = tryKeepAlive();
+    ASSERT_EQ(second.wait_for(5s), std::future_status::ready) << "the keep-alive waited for the lock";
+    EXPECT_FALSE(second.get());
+    clock.advance(1s);
+    auto third = tryKeepAlive(); // waits for the lock now
+    sending.unlock();
+    EXPECT_TRUE(third.get());
+}
+
 // An idle device on a peer that answers a bare keep-alive with an empty
 // line, or with nothing, and answers the questions whose replies the
 // protocol defines. An hour of keep-alives, each 8 s later on the device's
 // clock: each asks a question, whose answer keeps the device connected.
-// The clock moves on only once the device has read the answer to the last
-// question: an answer read after the move would count as given then.
 class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
 {
-protected:
-    // Counts the answers the device reads once its opening is done.
-    class AnswerCountingDevice : public DAZDevice
+};
+
+// A device that counts the run-mode answers it has read after its opening
+// exchange.
+class AnswerCountingDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+    ~AnswerCountingDevice() override { terminate(); }
+
+    void analyseMessage(const char* line) override
     {
-    public:
-        using DAZDevice::DAZDevice;
-        ~AnswerCountingDevice() override { terminate(); }
-
-        bool waitForAnswers(int count, std::chrono::milliseconds patience)
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            return m_read.wait_for(lock, patience, [&] { return m_answers >= count; });
-        }
-
-    protected:
-        bool receiveValue(const DAZParser& parser) override
-        {
-            const bool handled = DAZDevice::receiveValue(parser);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                ++m_answers;
-            }
+        const bool connectedBefore = isConnected();
+        DAZDevice::analyseMessage(line);
+        if (connectedBefore && line && std::string(line).rfind("OK devstatus runmode", 0) == 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_answers;
             m_read.notify_all();
-            return handled;
         }
+    }
+    bool waitForAnswersRead(int count, std::chrono::milliseconds patience)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_read.wait_for(lock, patience, [&] { return m_answers >= count; });
+    }
 
-    private:
-        std::mutex m_mutex;
-        std::condition_variable m_read;
-        int m_answers = 0;
-    };
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_read;
+    int m_answers = 0;
 };
 
 TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
@@ -542,10 +570,14 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
 
     constexpr int kKeepAlives = 450;
     for (int i = 1; i <= kKeepAlives; ++i) {
+        // The clock moves on only once the device has read every answer the
+        // peer gave (the device's own keep-alives, paced in real time, may
+        // ask too), as the device's clock would on a real link.
+        const int answered = peer.questionsAnswered();
+        ASSERT_TRUE(device.waitForAnswersRead(answered, 5s));
         clock.advance(std::chrono::milliseconds(TRLN_Communications::DAZCommunication::kKeepAlivePeriodMs));
         device.sendKeepAlive();
-        ASSERT_TRUE(peer.waitForQuestionsAnswered(i, 5s)) << "keep-alive " << i << " asked nothing";
-        ASSERT_TRUE(device.waitForAnswers(i, 5s)) << "the answer to keep-alive " << i << " was not read";
+        ASSERT_TRUE(peer.waitForQuestionsAnswered(answered + 1, 5s)) << "keep-alive " << i << " asked nothing";
     }
     EXPECT_TRUE(device.isConnected());
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);

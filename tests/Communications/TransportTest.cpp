@@ -1,5 +1,6 @@
 #include "Controller/Communications/DAZ/DAZCommunication.h"
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
+#include "Controller/Communications/Transport/KeepAliveClock.h"
 #include "Controller/Communications/DAZ/IDazCommDelegate.h"
 #include "Controller/Communications/Transport/IThreadManagerDelegate.h"
 #include "Controller/Communications/Transport/TCPCommunication.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <numeric>
@@ -501,6 +503,47 @@ TEST(ThreadManagerTest, SuspendAndResumeEndAPauseWithNothingDue)
 // ---------------------------------------------------------------------------
 // TCP connection
 
+// A send half on a keep-alive clock has no thread of its own: its cycles
+// are the clock's beats, a cycle that could not be done is tried again after
+// the clock's retry, and suspend, resume and terminate act on the beats.
+TEST(ThreadManagerTest, ASendHalfOnAClockCyclesOnItsBeats)
+{
+    struct Delegate : IThreadManagerDelegate
+    {
+        bool sendThread() override
+        {
+            ++sends;
+            return done;
+        }
+        bool receiveThread() override { return true; }
+        std::atomic<int> sends{0};
+        std::atomic<bool> done{false};
+    } delegate;
+    using Time = KeepAliveClock::Clock::time_point;
+    const std::chrono::milliseconds period(8000);
+    Time now = KeepAliveClock::Clock::now();
+    KeepAliveClock clock([&now] { return now; }, false);
+    ThreadManager manager(&delegate);
+    manager.setParameters(int(period.count()), 600000, false);
+    manager.setSendClock(&clock);
+    manager.run();
+
+    EXPECT_EQ(clock.runDue(now), std::optional<Time>(now + KeepAliveClock::kRetry)); // not done: again soon
+    delegate.done = true;
+    now += KeepAliveClock::kRetry;
+    EXPECT_EQ(clock.runDue(now), std::optional<Time>(now + period));
+    EXPECT_EQ(delegate.sends, 2);
+    manager.suspendThread();
+    EXPECT_EQ(clock.runDue(now + period), std::nullopt);
+    now += 3 * period;
+    manager.resumeThread();
+    EXPECT_EQ(clock.runDue(now), std::optional<Time>(now + period)); // at once on resuming
+    EXPECT_EQ(delegate.sends, 3);
+    expectReturns([&] { manager.terminate(); }, "terminate");
+    EXPECT_EQ(clock.runDue(now + period), std::nullopt);
+    EXPECT_EQ(delegate.sends, 3);
+}
+
 TEST(TransportTest, ConnectSucceedsOnlyToAListeningDevice)
 {
     for (const bool listening : {true, false}) {
@@ -848,6 +891,32 @@ TEST(TransportTest, KeepAliveGoesOutWhenTheThreadsStart)
     link.device.send("NOTIFY z\n");
     EXPECT_TRUE(eventually([&] { return link.delegate.messageCount() == 1; }));
     expectReturns([&] { link.transport.terminate(); }, "terminate");
+}
+
+// A link at rest keeps no thread of its own for its keep-alives: the links'
+// keep-alives go out from the one shared keep-alive clock, and each link
+// runs only its receive thread.
+TEST(TransportTest, DazLinksRunOnlyTheirReceiveThreadsAndShareTheKeepAliveThread)
+{
+    // The first link starts the shared clock, unless an earlier test did.
+    DazLink first;
+    first.transport.runThread();
+    ASSERT_TRUE(eventually([&] { return first.delegate.keepAlives() >= 1; }));
+    const std::set<pid_t> before = BlockedThreadProbe::threads();
+    std::vector<std::unique_ptr<DazLink>> links;
+    for (int i = 0; i < 3; ++i) {
+        links.push_back(std::make_unique<DazLink>());
+        links.back()->transport.runThread();
+    }
+    for (const auto& link : links)
+        ASSERT_TRUE(eventually([&] { return link->delegate.keepAlives() >= 1; }));
+    std::size_t started = 0;
+    for (const pid_t thread : BlockedThreadProbe::threads())
+        started += before.count(thread) == 0 ? 1 : 0;
+    EXPECT_EQ(started, links.size());
+    for (const auto& link : links)
+        expectReturns([&] { link->transport.terminate(); }, "terminate");
+    expectReturns([&] { first.transport.terminate(); }, "terminate");
 }
 
 TEST(TransportTest, TerminateWakesTheBlockedReceiveAndClosesTheSocket)

@@ -110,6 +110,7 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, patience, [&] { return m_questionsAsked >= count; });
     }
+    int questionsAnswered() const { return read(m_questionsAnswered); }
     bool waitForQuestionsAnswered(int count, std::chrono::milliseconds patience)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -178,9 +179,12 @@ private:
                 while (::read(m_wake[0], drain, sizeof drain) > 0) {
                 }
             }
+            // Only the connections polled here have entries: those acceptAll
+            // adds behind them wait for the next round.
+            const std::size_t polled = m_connections.size();
             if (entries[1].revents != 0)
                 acceptAll();
-            for (std::size_t i = m_connections.size(); i-- > 0;) {
+            for (std::size_t i = polled; i-- > 0;) {
                 if (entries[i + 2].revents != 0 && !readFrom(m_connections[i])) {
                     ::close(m_connections[i].socket);
                     m_connections.erase(m_connections.begin() + static_cast<std::ptrdiff_t>(i));

@@ -2,6 +2,8 @@
 
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
 #include "Controller/Communications/DAZ/IDazCommDelegate.h"
+#include "Controller/Communications/Transport/KeepAliveClock.h"
+#include "Controller/Communications/Transport/ThreadManager.h"
 #include "Platform/IPv4Address.h"
 #include "Platform/Trace.h"
 
@@ -38,9 +40,7 @@ DAZCommunication::~DAZCommunication()
 
 bool DAZCommunication::sendThread()
 {
-    if (keepAliveDelegate_ != nullptr)
-        keepAliveDelegate_->sendKeepAlive();
-    return true;
+    return keepAliveDelegate_ == nullptr || keepAliveDelegate_->trySendKeepAlive();
 }
 
 // One cycle delivers the next line and then the further lines that are
@@ -91,6 +91,7 @@ void DAZCommunication::initialize(std::uint32_t ipAddress, std::uint16_t port)
     m_lastAnswer = m_lastByte;
     TCPCommunication::initialize(Platform::IPv4Address::toNetworkOrder(ipAddress), port);
     createThreadManager(kKeepAlivePeriodMs, 0, false);
+    threadManager()->setSendClock(&KeepAliveClock::shared());
     Trace::leaveFunction("initialize");
 }
 

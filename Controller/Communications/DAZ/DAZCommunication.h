@@ -19,8 +19,10 @@ class IDazCommDelegate;
 
 // The transport of the DAZ text protocol: a TCP connection carrying lines.
 // Each receive cycle delivers one line (including its newline) to the
-// delegate; the send thread asks the device for its keep-alive, at once when
-// the threads start and then every kKeepAlivePeriodMs.
+// delegate. The send half has no thread of its own: the process's shared
+// KeepAliveClock asks the device for its keep-alive, at once when the
+// threads start and then every kKeepAlivePeriodMs, together with the other
+// links' keep-alives that are due about then.
 //
 // Received bytes are read into one buffer as they come, as much as the
 // socket holds, and split into lines there; a line is handed to the delegate

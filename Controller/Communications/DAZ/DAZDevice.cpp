@@ -123,6 +123,27 @@ void DAZDevice::sendKeepAlive()
     finishKeepAlive(sent);
 }
 
+bool DAZDevice::trySendKeepAlive()
+{
+    {
+        std::unique_lock<std::recursive_mutex> lock(commLock, std::try_to_lock);
+        const DAZCommunication* transport = lock.owns_lock() ? lineTransport() : nullptr;
+        if (lock.owns_lock() && (!transport || transport->canSendAtOnce())) {
+            m_keepAliveHeldSince.reset();
+            sendKeepAlive();
+            return true;
+        }
+    }
+    const ProtocolTimeouts::Clock::time_point now = protocolTimeouts().now();
+    if (!m_keepAliveHeldSince)
+        m_keepAliveHeldSince = now;
+    if (now - *m_keepAliveHeldSince < protocolTimeouts().send)
+        return false;
+    m_keepAliveHeldSince.reset();
+    sendKeepAlive();
+    return true;
+}
+
 void DAZDevice::finishKeepAlive(bool sent)
 {
     std::lock_guard<std::recursive_mutex> lock(commLock);

@@ -65,6 +65,12 @@ public:
     using Device::analyseMessage;
     void startHandshake() override;
     void sendKeepAlive() override;
+    // Sends the keep-alive when no other send holds the link and the socket
+    // takes bytes now. Otherwise it answers false, to be asked again
+    // shortly, until the link has kept it waiting as long as a send may
+    // wait (the send limit): then it sends as sendKeepAlive does, which
+    // waits, and ends the connection when the send cannot complete.
+    bool trySendKeepAlive() override;
 
     // The command text of a request; false when the request sends nothing
     // (meter control, prefixed gets, unknown types, an empty address, or an
@@ -151,6 +157,9 @@ private:
     bool reportAddressValue(const DAZParser& parser, std::int32_t kind);
     bool reportSceneOrPreset(const DAZParser& parser);
 
+    // Since when trySendKeepAlive has been putting the keep-alive off; only
+    // the keep-alive clock's thread uses it.
+    std::optional<ProtocolTimeouts::Clock::time_point> m_keepAliveHeldSince;
     std::vector<std::string> m_meterAddresses;
     std::string m_currentPresetText;
     std::string m_currentSceneKey;

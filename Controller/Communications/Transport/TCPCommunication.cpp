@@ -90,6 +90,12 @@ std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length)
     return socket().sendAll(data, length, sendLimit_, sendLimit_) ? length : 0;
 }
 
+bool TCPCommunication::canSendAtOnce() const
+{
+    return socket().isValid() &&
+           socket().waitWritable(std::chrono::milliseconds(0)) == Platform::Socket::WaitResult::Ready;
+}
+
 std::size_t TCPCommunication::sendMessage(const char* data, std::size_t length, int timeoutSeconds, bool& timedOut)
 {
     timedOut = false;

@@ -58,6 +58,9 @@ public:
     static std::size_t sendMessage(Platform::Socket& socket, const char* text);
     static std::size_t sendMessage(Platform::Socket& socket, const char* data, std::size_t length);
     std::size_t sendMessage(const char* data, std::size_t length);
+    // Whether the own socket takes bytes now, so that a short send does not
+    // wait; false without a socket.
+    bool canSendAtOnce() const;
     // How long a whole-buffer send on the own socket may take;
     // kSendTimeLimit unless set. Before the threads run only.
     void setSendLimit(std::chrono::milliseconds limit) { sendLimit_ = limit; }

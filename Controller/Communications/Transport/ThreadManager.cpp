@@ -40,8 +40,21 @@ void ThreadManager::run()
     if (sendStartsSuspended_)
         setSuspended(send_, true);
     start(receive_, &ThreadManager::runReceiveThread);
-    start(send_, &ThreadManager::runSendThread);
+    if (sendClock_)
+        startSendBeats();
+    else
+        start(send_, &ThreadManager::runSendThread);
     Trace::leaveFunction("run");
+}
+
+void ThreadManager::startSendBeats()
+{
+    std::lock_guard<std::mutex> lock(send_.mutex);
+    if (send_.stopped || sendBeat_)
+        return;
+    sendBeat_ = sendClock_->add(std::chrono::milliseconds(send_.periodMs),
+                                [this] { return sendBeat(); },
+                                send_.suspended);
 }
 
 void ThreadManager::start(Half& half, void (ThreadManager::*body)())
@@ -60,6 +73,17 @@ void ThreadManager::start(Half& half, void (ThreadManager::*body)())
 void ThreadManager::terminate()
 {
     Trace::enterFunction("terminate");
+    if (sendClock_) {
+        std::optional<KeepAliveClock::Id> beat;
+        {
+            std::lock_guard<std::mutex> lock(send_.mutex);
+            beat = sendBeat_;
+            sendBeat_.reset();
+        }
+        // Waits for a beat in progress, as joining the thread would.
+        if (beat)
+            sendClock_->remove(*beat);
+    }
     stop(send_);
     stop(receive_);
     Trace::leaveFunction("terminate");
@@ -88,6 +112,8 @@ void ThreadManager::stopThreads()
         std::lock_guard<std::mutex> lock(half->mutex);
         half->running = false;
         half->stopped = true;
+        if (half == &send_ && sendBeat_)
+            sendClock_->stop(*sendBeat_);
     }
     Trace::leaveFunction("stopThreads");
 }
@@ -117,6 +143,8 @@ void ThreadManager::setSuspended(Half& half, bool suspended)
         notify(half);
     half.suspended = suspended;
     half.maybeSuspended = suspended;
+    if (&half == &send_ && sendBeat_)
+        sendClock_->setSuspended(*sendBeat_, suspended);
 }
 
 void ThreadManager::notify(Half& half)
@@ -203,6 +231,19 @@ std::optional<std::chrono::milliseconds> ThreadManager::pauseAfter(bool worked, 
         return std::max(*asked, period);
     } catch (...) {
         return period;
+    }
+}
+
+// A send cycle on the clock: false (could not be done without waiting) has
+// the clock try again shortly; a throwing delegate waits for the next beat.
+bool ThreadManager::sendBeat()
+{
+    if (delegate_ == nullptr)
+        return true;
+    try {
+        return delegate_->sendThread();
+    } catch (...) {
+        return true;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controller/Communications/Transport/KeepAliveClock.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +23,11 @@ class IThreadManagerDelegate;
 // until its next poll is due or, for the send half, until wakeSendThread says
 // work has come, so that a transport at rest does not wake for nothing.
 //
+// The send half may instead run as beats of a KeepAliveClock shared with
+// other transports (setSendClock), with no thread of its own: its cycles
+// then come at once when it starts or resumes and every period after, and
+// a cycle that returns false is tried again shortly (the clock's kRetry).
+//
 // The two halves share no lock. The delegate is called with no lock held, so
 // it may call suspendThread, resumeThread or stopThreads on this manager; it
 // must never call terminate (or delete the manager), which joins the threads.
@@ -37,6 +44,10 @@ public:
 
     // Stores the periods and the start state; called once before run.
     virtual void setParameters(std::int32_t sendPeriodMs, std::int32_t receivePeriodMs, bool sendStartsSuspended);
+    // Runs the send half as beats of `clock` instead of a thread of its own
+    // (the pause observer and wakeSendThread then do not concern it);
+    // before run only.
+    void setSendClock(KeepAliveClock* clock) { sendClock_ = clock; }
     // Starts the threads that are not there yet: the receive thread first,
     // then the send thread (suspended at once when so configured).
     virtual void run();
@@ -97,10 +108,12 @@ private:
     };
 
     void start(Half& half, void (ThreadManager::*body)());
+    void startSendBeats();
+    bool sendBeat();
     void runLoop(Half& half, Side side, Cycle cycle, PauseQuery pauseQuery);
     bool callDelegate(Cycle cycle);
     std::optional<std::chrono::milliseconds> pauseAfter(bool worked, std::int32_t periodMs, PauseQuery pauseQuery);
-    static void setSuspended(Half& half, bool suspended);
+    void setSuspended(Half& half, bool suspended);
     static void stop(Half& half);
     static void notify(Half& half);
 
@@ -109,6 +122,10 @@ private:
     Half receive_;
     bool sendStartsSuspended_ = false;
     PauseObserver pauseObserver_;
+    KeepAliveClock* sendClock_ = nullptr;
+    // The send half's entry on sendClock_, once run added it; guarded by
+    // send_.mutex.
+    std::optional<KeepAliveClock::Id> sendBeat_;
 };
 
 } // namespace TRLN_Communications
