@@ -56,3 +56,13 @@ function(kiosk_precompile_headers target group)
     set_property(GLOBAL PROPERTY KIOSK_PCH_DONOR_${group} ${target})
   endif()
 endfunction()
+
+# ccache compiles every source that uses a precompiled header again, never
+# from its cache ("could not use precompiled header"), unless its sloppiness
+# lets it take the header's definitions and time macros as they are; then it
+# caches the headers and the sources alike. None of our sources uses
+# __DATE__ or __TIME__.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
