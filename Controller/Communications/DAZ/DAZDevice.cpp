@@ -127,11 +127,13 @@ bool DAZDevice::trySendKeepAlive()
 {
     {
         std::unique_lock<std::recursive_mutex> lock(commLock, std::try_to_lock);
-        const DAZCommunication* transport = lock.owns_lock() ? lineTransport() : nullptr;
-        if (lock.owns_lock() && (!transport || transport->canSendAtOnce())) {
-            m_keepAliveHeldSince.reset();
-            sendKeepAlive();
-            return true;
+        if (lock.owns_lock()) {
+            const DAZCommunication* transport = lineTransport();
+            if (!transport || transport->canSendAtOnce()) {
+                m_keepAliveHeldSince.reset();
+                sendKeepAlive();
+                return true;
+            }
         }
     }
     const ProtocolTimeouts::Clock::time_point now = protocolTimeouts().now();
