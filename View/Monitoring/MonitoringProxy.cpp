@@ -137,6 +137,17 @@ MonitoringProxy::MonitoringProxy(QObject* parent, const Limits& limits, std::fun
     , m_log(limits.refusalLines, limits.refusalInterval)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &MonitoringProxy::acceptConnections);
+    // The server stops accepting for good after the system refused it a
+    // connection; it starts again once the cause may have passed.
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(m_limits.acceptRetry);
+    connect(&m_acceptRetry, &QTimer::timeout, &m_server, &QTcpServer::resumeAccepting);
+    connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        ++m_acceptFailures;
+        m_log.refused("Monitoring view: connection refused: the proxy cannot accept it: "
+                      + m_server.errorString().toUtf8());
+        m_acceptRetry.start();
+    });
     // A quarter of the shorter limit: a connection ends at most that much
     // after its deadline.
     m_sweep.setInterval(std::max(Milliseconds(10), std::min(m_limits.handshake, m_limits.idle) / 4));

@@ -65,6 +65,10 @@ public:
         // ping every minute or so) and for the engine's idle keep-alive
         // connections, which it drops itself after at most 5 minutes.
         Milliseconds idle {10 * 60 * 1000};
+        // When the system refuses to accept a connection (no descriptor
+        // left, say), the proxy stops accepting and tries again after this
+        // long, instead of spinning on the connection that waits.
+        Milliseconds acceptRetry {1000};
         // Refusals written a line each per interval; the rest are counted.
         int refusalLines = 5;
         Milliseconds refusalInterval {60000};
@@ -112,6 +116,8 @@ public:
     int refusedConnections() const { return m_refused; }
     // The connections closed so far because a cap was reached.
     int turnedAwayConnections() const { return m_turnedAway; }
+    // The times the system refused to accept a connection so far.
+    int acceptFailures() const { return m_acceptFailures; }
 
     // Closes the connections past their deadline (handshake or idle limit).
     // Runs by itself while there are connections; the clock decides.
@@ -141,7 +147,9 @@ private:
     std::set<MonitoringProxyConnection*> m_waiting;
     std::set<MonitoringProxyConnection*> m_tunnels;
     QTimer m_sweep;
+    QTimer m_acceptRetry;
     ProxyRefusalLog m_log;
     int m_refused = 0;
     int m_turnedAway = 0;
+    int m_acceptFailures = 0;
 };

@@ -448,6 +448,47 @@ TEST(MonitoringProxy, RefusalLogCountsWhatItDoesNotWrite)
     EXPECT_TRUE(waitFor([&] { return log.count(QStringLiteral("Monitoring view: 3 further connections refused")) == 1; }));
 }
 
+// Out of descriptors, the system refuses the proxy a connection; the proxy
+// takes it once it has descriptors again, instead of stopping for good.
+TEST(MonitoringProxy, AcceptsAgainOnceTheProcessHasDescriptorsAgain)
+{
+    MonitoringProxy::Limits limits;
+    limits.acceptRetry = std::chrono::milliseconds(100);
+    MonitoringProxy proxy(nullptr, limits);
+    ASSERT_TRUE(proxy.listen());
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(proxy.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    // No descriptor is free below the lowest free one: with the limit there,
+    // the process can open none.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit exhausted = saved;
+    exhausted.rlim_cur = 0;
+    while (::fcntl(static_cast<int>(exhausted.rlim_cur), F_GETFD) != -1)
+        ++exhausted.rlim_cur;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool failed = connected && waitFor([&] { return proxy.acceptFailures() > 0; }, 10000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(connected) << std::strerror(errno);
+    ASSERT_TRUE(failed) << "the system never refused the proxy the connection";
+
+    ASSERT_EQ(::send(client, greeting.constData(), greeting.size(), MSG_NOSIGNAL), greeting.size());
+    EXPECT_TRUE(waitFor([&] {
+        pollfd entry {client, POLLIN, 0};
+        return ::poll(&entry, 1, 0) == 1;
+    }, 10000));
+    char answer[2] = {};
+    EXPECT_EQ(::recv(client, answer, sizeof answer, MSG_DONTWAIT), 2);
+    EXPECT_EQ(QByteArray(answer, 2), accepted) << "the proxy answered the connection";
+    ::close(client);
+}
+
 // The descriptors this process has open.
 int openDescriptors()
 {
