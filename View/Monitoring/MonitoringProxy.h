@@ -61,9 +61,9 @@ public:
         // request and the connection to the origin).
         Milliseconds handshake {10000};
         // A tunnel through which no byte passed either way for this long is
-        // closed. Long enough for a WebSocket that is merely quiet (servers
-        // ping every minute or so) and for the engine's idle keep-alive
-        // connections, which it drops itself after at most 5 minutes.
+        // closed: minutes, so that a WebSocket that is merely quiet for a
+        // while keeps its connection, and longer than the engine keeps an
+        // idle keep-alive connection of its own (5 minutes at most).
         Milliseconds idle {10 * 60 * 1000};
         // When the system refuses to accept a connection (no descriptor
         // left, say), the proxy stops accepting and tries again after this
