@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -502,6 +503,23 @@ int openDescriptors()
     return count;
 }
 
+// Lowers the process's descriptor limit while it lives.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(int limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, static_cast<rlim_t>(limit));
+        EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0) << std::strerror(errno);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved {};
+};
+
 // Another local process that floods the proxy: it asks for `tunnels` tunnels
 // to the origin, one after the other, each waiting for the proxy's answer
 // (the origin is a listening socket it takes over and never accepts from,
@@ -553,9 +571,12 @@ public:
 
     const Report& report() const { return m_result; }
 
-    // Ends it, and with it every connection it holds.
+    // Ends it, and with it every connection it holds; killed if it is
+    // still flooding.
     void stop()
     {
+        if (m_pid > 0 && !flooding())
+            ::kill(m_pid, SIGKILL);
         if (m_control >= 0)
             ::close(m_control);
         m_control = -1;
@@ -662,21 +683,28 @@ TEST(MonitoringProxyFlood, AnotherProcessCannotTakeTheDescriptors)
     const int before = openDescriptors() - 1;
     constexpr int tunnels = 2000;
     constexpr int idle = 2000;
+    // A descriptor limit the flood would reach if nothing bounded it (two
+    // descriptors a tunnel, one an idle connection), as a kiosk's limit is
+    // reached by a larger flood.
+    const DescriptorLimit limit(before + 1024);
     FloodingProcess flood(proxy.port(), origin, request(originAddress, originPort), tunnels, idle);
     ::close(origin);
 
+    // A few hundred descriptors at most, whatever the flood.
+    constexpr int bound = 400;
     int most = 0;
-    const bool flooding = waitFor([&] {
+    const bool settled = waitFor([&] {
         most = std::max(most, openDescriptors());
-        return flood.flooding();
+        // Past the bound, the flood need not end for the test to fail.
+        return flood.flooding() || most - before > bound;
     }, 300000);
-    ASSERT_TRUE(flooding) << "the flooding process never finished";
+    ASSERT_TRUE(settled) << "the flooding process never finished";
     most = std::max(most, openDescriptors());
+    EXPECT_LE(most - before, bound) << most << " open at most, " << before << " before the flood";
+    EXPECT_TRUE(flood.flooding()) << "the flood holds all its connections";
     EXPECT_EQ(flood.report().idle, idle) << "the system took every connection";
     EXPECT_GT(flood.report().tunnels, 0) << "the flood reached the origin";
     EXPECT_LT(flood.report().tunnels, tunnels / 10) << "tunnels the proxy made for the flood";
-    // A few hundred descriptors at most, whatever the flood.
-    EXPECT_LE(most - before, 400) << most << " open at most, " << before << " before the flood";
 
     // The flood still holds its connections.
     QTemporaryFile file;
