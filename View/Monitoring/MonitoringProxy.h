@@ -1,13 +1,20 @@
 #pragma once
 
+#include "View/Monitoring/ProxyRefusalLog.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
+class MonitoringProxyConnection;
 class QUrl;
 
 // The web engine's only way out: a SOCKS5 proxy on 127.0.0.1, in this
@@ -19,6 +26,13 @@ class QUrl;
 // shared workers, workers made from blob: and data: URLs, and the WebSockets
 // of each.
 //
+// Any local process can reach the port, so what it holds is bounded: a cap
+// on the connections still in their handshake and one on the tunnels, far
+// below the process's descriptor limit (a connection beyond them is closed
+// as soon as it is accepted); a deadline for the handshake; an idle limit for
+// a tunnel; and a tunnel ends with the origin that allowed it. Refusals are
+// logged within a bound, whatever comes.
+//
 // The engine reads its proxy once, when it starts (with the first web
 // profile), so the proxy of the program is made before that and lives as
 // long as the application; nothing else in the program starts the engine.
@@ -27,6 +41,39 @@ class MonitoringProxy : public QObject
     Q_OBJECT
 
 public:
+    using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::milliseconds;
+    // A host (lower case) and port.
+    using Origin = std::pair<QString, int>;
+
+    struct Limits
+    {
+        // Connections still in their handshake (greeting and connect
+        // request); each holds one descriptor.
+        int waiting = 64;
+        // Tunnels: connections admitted to an origin, while the connection
+        // to it is made and while they relay; each holds two descriptors. A
+        // page needs few (a browser keeps at most 6 connections to a host,
+        // plus its WebSockets), so together the caps hold at most 320
+        // descriptors whatever other processes do.
+        int tunnels = 128;
+        // From accepting a connection until its tunnel is made (greeting,
+        // request and the connection to the origin).
+        Milliseconds handshake {10000};
+        // A tunnel through which no byte passed either way for this long is
+        // closed: minutes, so that a WebSocket that is merely quiet for a
+        // while keeps its connection, and longer than the engine keeps an
+        // idle keep-alive connection of its own (5 minutes at most).
+        Milliseconds idle {10 * 60 * 1000};
+        // When the system refuses to accept a connection (no descriptor
+        // left, say), the proxy stops accepting and tries again after this
+        // long, instead of spinning on the connection that waits.
+        Milliseconds acceptRetry {1000};
+        // Refusals written a line each per interval; the rest are counted.
+        int refusalLines = 5;
+        Milliseconds refusalInterval {60000};
+    };
+
     // The program's proxy, listening, with the engine's flags set to use
     // it; made on first use, which must come before the engine starts.
     // Throws std::runtime_error when it cannot listen: the engine must then
@@ -34,6 +81,9 @@ public:
     static MonitoringProxy& instance();
 
     explicit MonitoringProxy(QObject* parent = nullptr);
+    // With other limits, and the clock its deadlines are read on.
+    MonitoringProxy(QObject* parent, const Limits& limits, std::function<Clock::time_point()> now = &Clock::now);
+    ~MonitoringProxy() override;
 
     // Listens on a free port of 127.0.0.1.
     bool listen();
@@ -42,26 +92,64 @@ public:
     // The web engine's flags `flags` (as in QTWEBENGINE_CHROMIUM_FLAGS) with
     // every connection sent through the proxy at `port`: the proxy switches
     // come first (so that an end-of-switches mark in `flags` cannot turn them
-    // into arguments) and every other proxy switch is taken out (so that
-    // none overrides them).
+    // into arguments) and every switch of `flags` that would choose another
+    // proxy, bypass it or send its connections elsewhere is taken out, in
+    // whatever spelling the engine reads it (so that none overrides ours).
+    // The other arguments are kept as written.
     static QByteArray chromiumFlags(const QByteArray& flags, quint16 port);
 
     // A page of `origin` is open (counted: each allow needs its disallow).
     void allow(const QUrl& origin);
+    // Once the last page of the origin is gone its tunnels are closed.
     void disallow(const QUrl& origin);
     // Whether a connection to `host` (a name or an address) and `port` goes
     // to an open page's origin.
     bool allows(const QString& host, int port) const;
 
-    // The connections refused so far (for the log and for tests).
+    const Limits& limits() const { return m_limits; }
+    Clock::time_point now() const { return m_now(); }
+    // The connections held now, by kind.
+    int waitingConnections() const { return static_cast<int>(m_waiting.size()); }
+    int tunnels() const { return static_cast<int>(m_tunnels.size()); }
+
+    // The connections refused for their destination so far.
     int refusedConnections() const { return m_refused; }
-    void connectionRefused(const QString& host, int port);
+    // The connections closed so far because a cap was reached.
+    int turnedAwayConnections() const { return m_turnedAway; }
+    // The times the system refused to accept a connection so far.
+    int acceptFailures() const { return m_acceptFailures; }
+
+    // Closes the connections past their deadline (handshake or idle limit).
+    // Runs by itself while there are connections; the clock decides.
+    void closeExpired();
 
 private:
-    using Origin = std::pair<QString, int>;
-    static Origin originOf(const QUrl& url);
+    friend class MonitoringProxyConnection;
 
+    enum class Admission { Admitted, NotAllowed, Full };
+
+    static Origin originOf(const QUrl& url);
+    static Origin originOf(const QString& host, int port) { return {host.toLower(), port}; }
+
+    void acceptConnections();
+    // A new connection, waiting for its handshake.
+    void track(MonitoringProxyConnection* connection);
+    // What a connection's request for `host` and `port` gets; an admitted
+    // connection counts as a tunnel of that origin from then on.
+    Admission admitTunnel(MonitoringProxyConnection* connection, const QString& host, int port);
+    void forget(MonitoringProxyConnection* connection);
+    void turnAway();
+
+    Limits m_limits;
+    std::function<Clock::time_point()> m_now;
     QTcpServer m_server;
     std::map<Origin, int> m_open;
+    std::set<MonitoringProxyConnection*> m_waiting;
+    std::set<MonitoringProxyConnection*> m_tunnels;
+    QTimer m_sweep;
+    QTimer m_acceptRetry;
+    ProxyRefusalLog m_log;
     int m_refused = 0;
+    int m_turnedAway = 0;
+    int m_acceptFailures = 0;
 };

@@ -36,7 +36,9 @@ MonitoringProxyConnection::MonitoringProxyConnection(QTcpSocket* client, Monitor
     : QObject(&proxy)
     , m_proxy(proxy)
     , m_client(client)
+    , m_since(proxy.now())
 {
+    m_proxy.track(this);
     m_client->setParent(this);
     m_client->setReadBufferSize(bufferLimit);
     connect(m_client, &QTcpSocket::readyRead, this, [this] {
@@ -53,10 +55,28 @@ MonitoringProxyConnection::MonitoringProxyConnection(QTcpSocket* client, Monitor
             close();
         finishIfClosed();
     });
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, &MonitoringProxyConnection::close);
-    m_deadline.start(handshakeDeadline);
     readHandshake();
+}
+
+MonitoringProxyConnection::~MonitoringProxyConnection()
+{
+    m_proxy.forget(this);
+}
+
+MonitoringProxy::Clock::time_point MonitoringProxyConnection::deadline() const
+{
+    if (m_stage == Stage::Relaying)
+        return m_lastActivity + m_proxy.limits().idle;
+    return m_since + m_proxy.limits().handshake;
+}
+
+void MonitoringProxyConnection::end()
+{
+    m_stage = Stage::Closing;
+    if (m_upstream)
+        m_upstream->abort();
+    m_client->abort();
+    finishIfClosed();
 }
 
 void MonitoringProxyConnection::readHandshake()
@@ -132,11 +152,17 @@ bool MonitoringProxyConnection::readRequest()
         reply(commandNotSupported);
         return false;
     }
-    if (!m_proxy.allows(host, port)) {
-        m_proxy.connectionRefused(host, port);
+    switch (m_proxy.admitTunnel(this, host, port)) {
+    case MonitoringProxy::Admission::NotAllowed:
         reply(notAllowed);
         return false;
+    case MonitoringProxy::Admission::Full:
+        reply(generalFailure);
+        return false;
+    case MonitoringProxy::Admission::Admitted:
+        break;
     }
+    m_origin = MonitoringProxy::originOf(host, port);
     m_stage = Stage::Connecting;
     m_upstream = new QTcpSocket(this);
     m_upstream->setReadBufferSize(bufferLimit);
@@ -154,9 +180,9 @@ bool MonitoringProxyConnection::readRequest()
 
 void MonitoringProxyConnection::upstreamConnected()
 {
-    m_deadline.stop();
     reply(succeeded);
     m_stage = Stage::Relaying;
+    m_lastActivity = m_proxy.now();
     if (!m_handshake.isEmpty()) {
         m_upstream->write(m_handshake);
         m_handshake.clear();
@@ -193,6 +219,7 @@ void MonitoringProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
         if (chunk.isEmpty())
             break;
         to->write(chunk);
+        m_lastActivity = m_proxy.now();
     }
     // What one side sent before it closed is passed on before the other
     // side is closed.
@@ -203,7 +230,7 @@ void MonitoringProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
 void MonitoringProxyConnection::close()
 {
     m_stage = Stage::Closing;
-    m_deadline.stop();
+    m_since = m_proxy.now();
     if (m_upstream)
         m_upstream->abort();
     // Sends a refusal written just before.

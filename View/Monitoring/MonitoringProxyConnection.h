@@ -1,29 +1,39 @@
 #pragma once
 
+#include "View/Monitoring/MonitoringProxy.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
 
-class MonitoringProxy;
 class QTcpSocket;
 
 // One client of the monitoring proxy: reads its SOCKS5 greeting and connect
-// request (no authentication, CONNECT only), asks the proxy whether the
-// destination is allowed, and then either refuses it or connects to it and
-// passes bytes both ways until either side closes. The greeting and request
-// must arrive within a deadline; each direction holds at most `bufferLimit`
-// bytes in flight, so a slow reader slows the writer instead of filling
-// memory. Deletes itself when both sides are closed.
+// request (no authentication, CONNECT only), asks the proxy to admit the
+// destination, and then either refuses it or connects to it and passes bytes
+// both ways until either side closes. Each direction holds at most
+// `bufferLimit` bytes in flight, so a slow reader slows the writer instead
+// of filling memory. The proxy ends it when it passes its deadline (see
+// `deadline`) or when its origin is withdrawn. Deletes itself when both
+// sides are closed.
 class MonitoringProxyConnection : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr qint64 bufferLimit = 256 * 1024;
-    static constexpr int handshakeDeadline = 10000;
 
     // Takes over `client` (an accepted connection).
     MonitoringProxyConnection(QTcpSocket* client, MonitoringProxy& proxy);
+    ~MonitoringProxyConnection() override;
+
+    // The origin its tunnel goes to, once admitted.
+    const MonitoringProxy::Origin& origin() const { return m_origin; }
+    // While it relays, the idle limit from the last byte that passed either
+    // way; before, the handshake's deadline from its start; once closing,
+    // the same time again from then, for what it still sends.
+    MonitoringProxy::Clock::time_point deadline() const;
+    // Closes both sides at once.
+    void end();
 
 private:
     enum class Stage { Greeting, Request, Connecting, Relaying, Closing };
@@ -49,5 +59,8 @@ private:
     QTcpSocket* m_upstream = nullptr;
     QByteArray m_handshake;
     Stage m_stage = Stage::Greeting;
-    QTimer m_deadline;
+    MonitoringProxy::Origin m_origin;
+    // When the handshake or the closing began.
+    MonitoringProxy::Clock::time_point m_since;
+    MonitoringProxy::Clock::time_point m_lastActivity;
 };

@@ -48,6 +48,7 @@ MonitoringWebPage::MonitoringWebPage(QWebEngineProfile* profile, QObject* parent
 
 MonitoringWebPage::~MonitoringWebPage()
 {
+    // Its tunnels end with it.
     if (m_proxy)
         m_proxy->disallow(m_allowed);
     // The page must be gone before its profile.
@@ -57,9 +58,12 @@ MonitoringWebPage::~MonitoringWebPage()
 
 void MonitoringWebPage::setAllowedOrigin(const QUrl& url)
 {
+    // The new origin first: a page staying on its origin keeps its
+    // tunnels; one that moves ends those of the origin it leaves (unless
+    // another page holds it).
     if (m_proxy) {
-        m_proxy->disallow(m_allowed);
         m_proxy->allow(url);
+        m_proxy->disallow(m_allowed);
     }
     m_allowed = url;
     m_guard->setOrigin(url);

@@ -6,6 +6,7 @@
 #include "View/Monitoring/QZMSClientFacade.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MonitoringSupport.h"
+#include "tests/Dialogs/ProxyTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -457,6 +459,45 @@ TEST(WebView, PageAcceptsOnlyItsOrigin)
     EXPECT_FALSE(page.isAllowed(QUrl(QStringLiteral("https://10.0.0.5:50081/app/index.html"))));
     EXPECT_FALSE(page.isAllowed(QUrl(QStringLiteral("http://10.0.0.6:50081/app/index.html"))));
     EXPECT_FALSE(page.isAllowed(QUrl(QStringLiteral("file:///etc/passwd"))));
+}
+
+// The page opens its origin in the program's proxy (for WebSockets the
+// proxy is the only fence, and it lets nothing through to an origin no page
+// holds), and withdraws it when it moves to another address and when it
+// closes: its tunnels to the origin it left end then.
+TEST(WebView, PageHoldsItsOriginOpenInTheProxyWhileItShowsIt)
+{
+    MonitoringProxy& proxy = MonitoringProxy::instance();
+    QTcpServer first;
+    QTcpServer second;
+    for (QTcpServer* server : {&first, &second})
+        ASSERT_TRUE(server->listen(QHostAddress(QString::fromStdString(randomLoopbackAddress())), 0));
+    const auto allowed = [&](const QTcpServer& server) {
+        return proxy.allows(server.serverAddress().toString(), server.serverPort());
+    };
+
+    auto page = std::make_unique<MonitoringWebPage>();
+    EXPECT_FALSE(allowed(first));
+    page->setAllowedOrigin(ProxyTest::urlOf(first));
+    EXPECT_TRUE(allowed(first)) << "the page's origin";
+    QTcpSocket firstTunnel;
+    ASSERT_TRUE(ProxyTest::openTunnel(firstTunnel, proxy.port(), first));
+    QPointer<QTcpSocket> firstUpstream = ProxyTest::acceptTunnel(first);
+    ASSERT_TRUE(firstUpstream);
+    // The same origin again (another path) keeps the tunnel.
+    page->setAllowedOrigin(ProxyTest::urlOf(first).resolved(QUrl(QStringLiteral("/app/detail.html"))));
+    EXPECT_TRUE(ProxyTest::passes(firstTunnel, *firstUpstream, "the same origin"));
+
+    page->setAllowedOrigin(ProxyTest::urlOf(second));
+    EXPECT_FALSE(allowed(first)) << "the origin the page left";
+    EXPECT_TRUE(allowed(second)) << "the origin it moved to";
+    EXPECT_TRUE(ProxyTest::closedByPeer(firstTunnel)) << "the tunnel to the origin it left";
+    QTcpSocket secondTunnel;
+    ASSERT_TRUE(ProxyTest::openTunnel(secondTunnel, proxy.port(), second));
+
+    page.reset();
+    EXPECT_FALSE(allowed(second)) << "the origin of the closed page";
+    EXPECT_TRUE(ProxyTest::closedByPeer(secondTunnel)) << "the tunnel of the closed page";
 }
 
 } // namespace
