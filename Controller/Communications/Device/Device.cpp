@@ -74,6 +74,11 @@ RequestRole Device::requestRole(int, const std::string&) const
     return RequestRole::Action;
 }
 
+std::optional<RequestRole> Device::transportQueueRole(int, const std::string&) const
+{
+    return std::nullopt;
+}
+
 void Device::failedToReceive()
 {
     // A transport being terminated fails its blocked receive on purpose;

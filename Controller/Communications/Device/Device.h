@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,12 @@ public:
     // for a request that acts each time it is sent. Reads nothing of the
     // device's state; any thread.
     virtual RequestRole requestRole(int requestType, const std::string& address) const;
+    // The role a request takes in the queue the family's own transport
+    // keeps (the HTTP receivers and the switchers queue their exchanges
+    // there): a read where the request only asks the device. None (the
+    // default) for a family whose transport keeps no queue of its own.
+    // Reads nothing of the device's state; any thread.
+    virtual std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const;
     virtual bool hasModelOption() const { return false; }
     virtual void analyseMessage(const char* buffer, const std::string& sender);
     virtual void analyseMessage(const char* line);

@@ -88,15 +88,20 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         const std::string body = KNCTable::instance().requestBody(key);
         if (transport() && !body.empty()) {
             const std::string host = Platform::IPv4Address::toText(ipAddress) + ":" + std::to_string(m_port);
-            // A get asks, though for a key it presses the key as a set does;
-            // a set, or a key's own kind, presses the key each time.
-            const RequestRole role = requestType == 1 ? RequestRole::Read : RequestRole::Action;
+            const RequestRole role = *transportQueueRole(requestType, address);
             if (const std::optional<std::string> request = HTTPRequestWriter::post(kControlTarget, host, body))
                 transport()->sendMessage(key, *request, role);
         }
     }
     if (requestType == 1 && address == kTransportKey)
         reportTransport();
+}
+
+std::optional<RequestRole> KNCDevice::transportQueueRole(int requestType, const std::string&) const
+{
+    // A get asks, though for a key it presses the key as a set does; a set,
+    // or a key's own kind, presses the key each time.
+    return requestType == 1 ? RequestRole::Read : RequestRole::Action;
 }
 
 void KNCDevice::analyseMessage(const char* reply, const std::string& key)

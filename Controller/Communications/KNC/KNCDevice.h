@@ -4,6 +4,7 @@
 #include "Controller/Communications/KNC/IKNCHttpCommDelegate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace TRLN_Communications {
@@ -39,6 +40,8 @@ public:
     // Presses the key the request kind or address names; a get of the
     // transport key reports the fixed transport panel.
     void sendRequest(int requestType, std::string address, std::string value) override;
+    // A key press is an action in the transport's queue, a get a read.
+    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
     // A good reply to the power query connects the device; bad ones in a
     // row lose a connected device (kUnreadablePollLimit).
     void analyseMessage(const char* reply, const std::string& key) override;

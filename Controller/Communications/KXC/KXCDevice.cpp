@@ -366,7 +366,7 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
 {
     // A get and a list page ask the receiver; what any other request does
     // follows from its kind and the key the controller gave it.
-    const RequestRole role = kind == Get || kind == ListPage ? RequestRole::Read : requestRole(kind, key);
+    const RequestRole role = *transportQueueRole(kind, key);
     const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
     const std::string zoneFamily = zoneKey ? zoneKey->family : std::string();
     std::string zoneId;
@@ -495,6 +495,11 @@ RequestRole KXCDevice::requestRole(int requestType, const std::string& address) 
 {
     return requestType == Set && !KXCTable::instance().isToggleKey(address) ? RequestRole::Value
                                                                            : RequestRole::Action;
+}
+
+std::optional<RequestRole> KXCDevice::transportQueueRole(int requestType, const std::string& address) const
+{
+    return requestType == Get || requestType == ListPage ? RequestRole::Read : requestRole(requestType, address);
 }
 
 // A get the held records answer: true when it was answered (or needs no

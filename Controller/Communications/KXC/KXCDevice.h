@@ -91,6 +91,9 @@ public:
     // A set is a value of its zone or player key, except a set of a toggle
     // key (power, tray), which toggles each time; every other kind acts.
     RequestRole requestRole(int requestType, const std::string& address) const override;
+    // A get and a list page are reads in the transport's queue; every other
+    // request takes its requestRole there.
+    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;
