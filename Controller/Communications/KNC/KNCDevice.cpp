@@ -3,10 +3,10 @@
 #include "Controller/Communications/Http/HTTPRequestWriter.h"
 #include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
 #include "Controller/Communications/KNC/KNCTable.h"
+#include "Controller/Communications/KNC/KncPowerAnswer.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
 #include "Platform/IPv4Address.h"
 
-#include <cstring>
 #include <map>
 
 namespace TRLN_Communications {
@@ -14,7 +14,6 @@ namespace TRLN_Communications {
 namespace {
 
 const char* const kControlTarget = "/KorvanRemoteControl/ctrl";
-const char* const kGoodStatusLine = "HTTP/1.1 200 OK";
 
 } // namespace
 
@@ -108,16 +107,15 @@ void KNCDevice::analyseMessage(const char* reply, const std::string& key)
 {
     if (reply == nullptr || key != KNCTable::kPowerStatusKey)
         return;
-    const std::size_t goodLength = std::strlen(kGoodStatusLine);
-    const bool good = std::strlen(reply) > goodLength && std::strncmp(reply, kGoodStatusLine, goodLength) == 0;
+    const bool readable = KncPowerAnswer::givesState(reply);
     if (isConnected()) {
-        if (good)
-            answerReceived();
+        if (readable)
+            readableAnswer(key);
         else
-            unreadableAnswer(kUnreadablePollLimit);
+            unreadableAnswer(key, kUnreadablePollLimit);
         return;
     }
-    if (good && markConnected() && !disconnectNotified)
+    if (readable && markConnected() && !disconnectNotified)
         reportTransport();
 }
 
