@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace TRLN_Communications;
@@ -219,10 +221,106 @@ TEST_F(OfflineReceiver, AReplyThatDoesNotConvertOrParseLeavesTheRecordsAlone)
     EXPECT_EQ(last<NormalReceiveData>("@KXCMainPowerOn:")->text, "on");
 }
 
+// Status answers that do not give a zone's state, whatever their shape.
+const std::string kStatusesThatDoNotRead[] = {
+    reply(R"({"power":"on","volume":)"),
+    reply("{}"),
+    reply("[" + kMainStatus + "]"),
+    reply(R"({"power":"on","volume":"loud","input":"net_radio"})"),
+    reply(R"({"power":"on","volume":true,"input":"net_radio"})"),
+    reply(R"({"power":{"state":"on"},"volume":80,"input":"net_radio"})"),
+    reply(R"({"power":"","volume":80,"input":"net_radio"})"),
+    reply(R"({"power":"on","volume":80,"input":["net_radio"]})"),
+    reply(R"({"power":"on","volume":80,"input":"net_radio","sound_program":{"id":"straight"}})"),
+    reply(R"({"response_code":0,"power":"on"})"),
+    reply(R"({"response_code":0,"volume":80,"input":"net_radio"})"),
+    reply(R"({"response_code":5,"power":"on","volume":80,"input":"net_radio","sound_program":"straight"})"),
+    reply(R"({"response_code":"busy","power":"on","volume":80,"input":"net_radio"})"),
+    reply(R"({"power":"on","volume":80,"input":"net_radio","volume":"x"})"),
+    "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " + std::to_string(kMainStatus.size()) + "\r\n\r\n"
+        + kMainStatus,
+    "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
+    "not http at all",
+};
+
+// The receiver's state rests on its zones' status answers: one that does not
+// give it shows nothing in its place, and a run of them as long as the limit
+// loses the receiver, although its other answers, and the other zone's
+// status, read all the while.
+TEST_F(OfflineReceiver, AStatusAnswerThatDoesNotGiveTheStateIsUnreadableWhateverItsShape)
+{
+    for (const std::string& bytes : kStatusesThatDoNotRead) {
+        SCOPED_TRACE(bytes);
+        ReceiverRecordLog lostLog;
+        KXCDevice receiver{&lostLog, kIp, kDeviceId, "RX-A", "RX-A"};
+        const auto give = [&](const std::string& key, const std::string& answer) {
+            receiver.dataReceived(answer.data(), answer.size(), key);
+        };
+        for (const auto& [key, json] : {std::pair{"@KXCDeviceInfo::", kDeviceInfo}, {"@KXCFeatures:", kFeatures},
+                                        {"@KXCMainStatus:", kMainStatus}, {"@KXCZone2Status:", kZone2Status},
+                                        {"@KXCCdPlayInfo:", kCd}, {"@KXCTunerPlayInfo:", kTuner},
+                                        {"@KXCNetusbPlayInfo:", kNetusb}, {"@KXCNetusbListInfo:", kList}})
+            give(key, reply(json));
+        ASSERT_TRUE(receiver.isConnected());
+        give("@KXCDeviceInfo::", reply(kDeviceInfo)); // the reports of the records held so far
+        lostLog.clear();
+        for (int answer = 1; answer < KXCDevice::kUnreadableReplyLimit; ++answer) {
+            give("@KXCMainStatus:", bytes);
+            give("@KXCZone2Status:", reply(kZone2Status));
+            give("@KXCNetusbPlayInfo:", reply(kNetusb));
+            give("@KXCFavoritesNetwork:", reply(R"({"preset_info":[]})"));
+        }
+        EXPECT_EQ(lostLog.count(ReceiveData::Disconnected), 0) << "one short of the limit";
+        EXPECT_EQ(lostLog.all<NormalReceiveData>("@KXCMainVolume:").size(), 0u) << "shown in place of the state";
+        EXPECT_EQ(lostLog.all<NormalReceiveData>("@KXCMainPowerOn:").size(), 0u) << "shown in place of the state";
+        give("@KXCMainStatus:", bytes);
+        EXPECT_EQ(lostLog.count(ReceiveData::Disconnected), 1);
+    }
+}
+
+// A readable status answer ends the zone's run: one bad answer in every
+// three, over a run with far more bad answers in all than the limit, never
+// loses the receiver.
+TEST_F(OfflineReceiver, OneStatusAnswerInEveryFewThatDoesNotReadNeverLosesTheReceiver)
+{
+    connect();
+    int bad = 0;
+    for (int answer = 1; answer <= 9 * KXCDevice::kUnreadableReplyLimit; ++answer) {
+        const bool broken = answer % 3 == 0;
+        const std::string& bytes =
+            kStatusesThatDoNotRead[static_cast<std::size_t>(bad) % std::size(kStatusesThatDoNotRead)];
+        feedRaw("@KXCMainStatus:", broken ? bytes : reply(kMainStatus));
+        feedRaw("@KXCZone2Status:", broken ? bytes : reply(kZone2Status));
+        bad += broken;
+    }
+    EXPECT_GT(bad, KXCDevice::kUnreadableReplyLimit);
+    EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
+    EXPECT_TRUE(device.isConnected());
+}
+
+// Replies that carry no state neither add to a zone's run nor end it.
+TEST_F(OfflineReceiver, RepliesThatCarryNoStateTakeNoPartInTheRun)
+{
+    connect();
+    for (int answer = 1; answer < KXCDevice::kUnreadableReplyLimit; ++answer) {
+        feedRaw("@KXCNetusbPlayInfo:", "not http at all");
+        feedRaw("@KXCNetusbPlayInfo:", reply(R"({"play_time":"x"})"));
+        feedRaw("@KXCCdPlayInfo:", reply(R"({"track_number":"x"})"));
+    }
+    EXPECT_EQ(log.count(ReceiveData::Disconnected), 0) << "the play information carries no state";
+    for (int answer = 1; answer < KXCDevice::kUnreadableReplyLimit; ++answer) {
+        feedRaw("@KXCMainStatus:", reply("{}"));
+        feed("@KXCNetusbPlayInfo:", kNetusb);
+    }
+    EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
+    feedRaw("@KXCMainStatus:", reply("{}"));
+    EXPECT_EQ(log.count(ReceiveData::Disconnected), 1) << "readable play information ended the run";
+}
+
 TEST_F(OfflineReceiver, ABodyIsFoundByItsLengthWhateverTheHeaderOrderOrLineBreaks)
 {
     connect();
-    const std::string pretty = "{\r\n  \"power\": \"standby\",\r\n  \"volume\": 10\r\n}";
+    const std::string pretty = "{\r\n  \"power\": \"standby\",\r\n  \"volume\": 10,\r\n  \"input\": \"net_radio\"\r\n}";
     feedRaw("@KXCMainStatus:", "HTTP/1.1 200 OK\r\ncontent-length: " + std::to_string(pretty.size())
                                    + "\r\nConnection: keep-alive\r\n\r\n" + pretty);
     EXPECT_EQ(last<NormalReceiveData>("@KXCMainPowerOn:")->text, "standby");
@@ -240,13 +338,13 @@ TEST_F(OfflineReceiver, VolumeIsScaledFromTheRangeMinimumAndRoundedUp)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"@KXCMainStatus:", R"({"power":"on","volume":80})", 509},
-        {"@KXCMainStatus:", R"({"power":"on","volume":0})", 0},
-        {"@KXCMainStatus:", R"({"power":"on","volume":161})", 1023},
-        {"@KXCMainStatus:", R"({"power":"on","volume":170})", 1023},
-        {"@KXCZone2Status:", R"({"power":"on","volume":-80})", 0},
-        {"@KXCZone2Status:", R"({"power":"on","volume":-32})", 512},
-        {"@KXCZone2Status:", R"({"power":"on","volume":16})", 1023},
+        {"@KXCMainStatus:", R"({"power":"on","volume":80,"input":"net_radio"})", 509},
+        {"@KXCMainStatus:", R"({"power":"on","volume":0,"input":"net_radio"})", 0},
+        {"@KXCMainStatus:", R"({"power":"on","volume":161,"input":"net_radio"})", 1023},
+        {"@KXCMainStatus:", R"({"power":"on","volume":170,"input":"net_radio"})", 1023},
+        {"@KXCZone2Status:", R"({"power":"on","volume":-80,"input":"tuner"})", 0},
+        {"@KXCZone2Status:", R"({"power":"on","volume":-32,"input":"tuner"})", 512},
+        {"@KXCZone2Status:", R"({"power":"on","volume":16,"input":"tuner"})", 1023},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.status);
@@ -304,12 +402,12 @@ TEST_F(OfflineReceiver, PlayInformationFollowsThePowerAndTheInputsPlayType)
          R"({"input":"usb","usb_devicetype":"unknown","track":"x","artist":"y","play_time":3})", "Main", 5,
          "Unplugged", "", "0:03"},
         {"album only", "@KXCNetusbPlayInfo:", R"({"input":"net_radio","album":"Al"})", "Main", 6, "", "Al", "0:00"},
-        {"standby", "@KXCMainStatus:", R"({"power":"standby","input":"net_radio"})", "Main", 1, "", "", ""},
-        {"an input without player", "@KXCMainStatus:", R"({"power":"on","input":"hdmi1"})", "Main", 2, "", "", ""},
-        {"CD ready", "@KXCMainStatus:", R"({"power":"on","input":"cd"})", "Main", 6, "Track 3", "T -  - A", "2:05"},
+        {"standby", "@KXCMainStatus:", R"({"power":"standby","volume":80,"input":"net_radio"})", "Main", 1, "", "", ""},
+        {"an input without player", "@KXCMainStatus:", R"({"power":"on","volume":80,"input":"hdmi1"})", "Main", 2, "", "", ""},
+        {"CD ready", "@KXCMainStatus:", R"({"power":"on","volume":80,"input":"cd"})", "Main", 6, "Track 3", "T -  - A", "2:05"},
         {"CD open", "@KXCCdPlayInfo:", R"({"device_status":"open","track_number":3,"play_time":9})", "Main", 5,
          "No Disc", "", ""},
-        {"tuner with RDS", "@KXCZone2Status:", R"({"power":"on","input":"tuner"})", "Zone2", 4, "FM 87.50 MHz",
+        {"tuner with RDS", "@KXCZone2Status:", R"({"power":"on","volume":-32,"input":"tuner"})", "Zone2", 4, "FM 87.50 MHz",
          "POP", ""},
         {"tuner without RDS", "@KXCTunerPlayInfo:", R"({"band":"am","am":{"freq":531}})", "Zone2", 3, "AM 531 kHz",
          "", ""},
@@ -331,7 +429,7 @@ TEST_F(OfflineReceiver, PlayInformationFollowsThePowerAndTheInputsPlayType)
 TEST_F(OfflineReceiver, PlayerStateRepeatAndShuffleOfTheCd)
 {
     connect();
-    feed("@KXCMainStatus:", R"({"power":"on","input":"cd"})");
+    feed("@KXCMainStatus:", R"({"power":"on","volume":80,"input":"cd"})");
     const auto info = last<PlayInfoReceiveData>("@KXCMainPlayInfo:");
     EXPECT_EQ(info->playbackStatus, 1);
     EXPECT_TRUE(info->repeat);
@@ -363,8 +461,8 @@ TEST_F(OfflineReceiver, TransportPanelsByPlayType)
         {"network", "@KXCNetusbPlayInfo:", R"({"input":"net_radio","attribute":5})", "Main", 3,
          {true, true, false, false, false, false, false}, none},
         {"linked", "@KXCNetusbPlayInfo:", R"({"input":"sj_link","attribute":511})", "Main", 4, none, none},
-        {"CD", "@KXCMainStatus:", R"({"power":"on","input":"cd"})", "Main", 3, all, none},
-        {"no player", "@KXCMainStatus:", R"({"power":"on","input":"hdmi1"})", "Main", 1, none, none},
+        {"CD", "@KXCMainStatus:", R"({"power":"on","volume":80,"input":"cd"})", "Main", 3, all, none},
+        {"no player", "@KXCMainStatus:", R"({"power":"on","volume":80,"input":"hdmi1"})", "Main", 1, none, none},
         {"tuner with FM only", "@KXCTunerPlayInfo:", R"({"band":"fm","fm":{}})", "Zone2", 2, none,
          {false, false, false, true, true, false, false}},
         {"tuner with AM and DAB", "@KXCTunerPlayInfo:", R"({"band":"am","am":{},"dab":{}})", "Zone2", 2, none,
@@ -390,7 +488,7 @@ TEST_F(OfflineReceiver, TransportPanelsByPlayType)
 TEST_F(OfflineReceiver, CdListHasOneRowPerTrackAndIsClamped)
 {
     connect();
-    feed("@KXCMainStatus:", R"({"power":"on","input":"cd"})");
+    feed("@KXCMainStatus:", R"({"power":"on","volume":80,"input":"cd"})");
     const std::pair<const char*, std::size_t> cases[] = {
         {R"({"device_status":"ready","total_tracks":12,"track_number":3})", 12},
         {R"({"device_status":"ready","total_tracks":2147483647,"track_number":1})", 999},
@@ -566,7 +664,7 @@ TEST(KxcDeviceLocks, TheDelegateIsCalledWithoutTheCommunicationLock)
     }
     ASSERT_TRUE(device.isConnected());
     log.device = &device;
-    const std::string bytes = reply(R"({"power":"on","volume":81})");
+    const std::string bytes = reply(R"({"power":"on","volume":81,"input":"net_radio"})");
     device.dataReceived(bytes.data(), bytes.size(), "@KXCMainStatus:");
     device.sendRequest(KXCDevice::Get, "@KXCMainVolume:", "");
     EXPECT_FALSE(log.blocked);

@@ -9,6 +9,7 @@
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
+#include "tests/Support/StatusBreakingResponder.h"
 #include "tools/devsim/HttpSimulator.h"
 #include "tools/devsim/KncReceiverResponder.h"
 #include "tools/devsim/KxcReceiverResponder.h"
@@ -17,9 +18,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -309,60 +312,31 @@ INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverFault, ::testing::ValuesIn(faultCase
 
 // ---------------------------------------------------------------- unreadable answers
 
-// A receiver's answers, switched between a healthy receiver's and one that
-// cannot be read; counts the latter.
-class SwitchingResponder : public devsim::HttpResponder
+using Answer = devsim::HttpResponder::Answer;
+
+const char* const kJsonType = "application/json";
+const char* const kXmlType = "text/xml; charset=utf-8";
+const std::string kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
+
+// A zone status that reads, but for what the row changes.
+std::string zoneStatus(const std::string& responseCode, const std::string& power, const std::string& volume)
 {
-public:
-    SwitchingResponder(std::unique_ptr<devsim::HttpResponder> healthy, Answer unreadable)
-        : m_healthy(std::move(healthy)), m_unreadable(std::move(unreadable))
-    {
-    }
+    return R"({"response_code":)" + responseCode + R"(,"power":)" + power + R"(,"volume":)" + volume
+           + R"(,"mute":false,"input":"net_radio","sound_program":"straight"})";
+}
 
-    Answer answer(const std::string& method, const std::string& target, const std::string& body) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_broken) {
-                ++m_unreadableAnswers;
-                m_changed.notify_all();
-                return m_unreadable;
-            }
-        }
-        return m_healthy->answer(method, target, body);
-    }
-
-    void setBroken(bool broken)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_broken = broken;
-    }
-    int unreadableAnswers() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_unreadableAnswers;
-    }
-    bool waitForUnreadableAnswers(int count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, ReceiverRecordLog::kPatience, [&] { return m_unreadableAnswers >= count; });
-    }
-
-private:
-    const std::unique_ptr<devsim::HttpResponder> m_healthy;
-    const Answer m_unreadable;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_broken = false;
-    int m_unreadableAnswers = 0;
-};
+// A power answer that reads, but for what the row changes.
+std::string powerAnswer(const std::string& code, const std::string& power)
+{
+    return kXmlDeclaration + R"(<KORVAN_AV rsp="GET" RC=")" + code + R"("><Main_Zone><Power_Control><Power>)" + power
+           + "</Power></Power_Control></Main_Zone></KORVAN_AV>";
+}
 
 struct UnreadableCase
 {
     const char* name;
     SimulatorProtocol protocol;
-    devsim::HttpResponder::Answer unreadable;
-    int limit;
+    Answer unreadable;
 };
 
 std::ostream& operator<<(std::ostream& out, const UnreadableCase& test)
@@ -370,28 +344,61 @@ std::ostream& operator<<(std::ostream& out, const UnreadableCase& test)
     return out << test.name;
 }
 
-class ReceiverAnsweringUnreadably : public ::testing::TestWithParam<UnreadableCase>
+// Status answers that do not give the receiver's state, one shape a row.
+const UnreadableCase unreadableCases[] = {
+    {"KxcNotJson", SimulatorProtocol::Kxc, {200, kJsonType, R"({"power":"on","volume":)"}},
+    {"KxcEmptyObject", SimulatorProtocol::Kxc, {200, kJsonType, "{}"}},
+    {"KxcArray", SimulatorProtocol::Kxc, {200, kJsonType, "[" + zoneStatus("0", R"("on")", "80") + "]"}},
+    {"KxcVolumeNotANumber", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", R"("loud")")}},
+    {"KxcPowerAnObject", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"({"state":"on"})", "80")}},
+    {"KxcFieldsMissing", SimulatorProtocol::Kxc, {200, kJsonType, R"({"response_code":0,"power":"on"})"}},
+    {"KxcErrorCode", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("5", R"("on")", "80")}},
+    {"KxcHttpError", SimulatorProtocol::Kxc, {500, kJsonType, zoneStatus("0", R"("on")", "80")}},
+    {"KxcNoBody", SimulatorProtocol::Kxc, {200, kJsonType, ""}},
+    {"KncHttpError", SimulatorProtocol::Knc, {500, "text/plain", "failed"}},
+    {"KncNotXml", SimulatorProtocol::Knc, {200, "text/plain", "failed"}},
+    {"KncNoBody", SimulatorProtocol::Knc, {200, kXmlType, ""}},
+    {"KncCutShort", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("0", "On").substr(0, 90)}},
+    {"KncOtherRoot", SimulatorProtocol::Knc, {200, kXmlType, kXmlDeclaration + "<Power>On</Power>"}},
+    {"KncPowerMissing", SimulatorProtocol::Knc,
+     {200, kXmlType, kXmlDeclaration + R"(<KORVAN_AV rsp="GET" RC="0"><Main_Zone></Main_Zone></KORVAN_AV>)"}},
+    {"KncPowerNotAText", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("0", "<Value>On</Value>")}},
+    {"KncErrorCode", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("4", "On")}},
+};
+
+std::vector<Answer> shapesOf(SimulatorProtocol protocol)
 {
-protected:
-    ReceiverAnsweringUnreadably()
+    std::vector<Answer> shapes;
+    for (const UnreadableCase& test : unreadableCases) {
+        if (test.protocol == protocol)
+            shapes.push_back(test.unreadable);
+    }
+    return shapes;
+}
+
+// A simulated receiver with StatusBreakingResponder, and connections to it.
+class StatusBreakingReceiver
+{
+public:
+    StatusBreakingReceiver(SimulatorProtocol protocol, std::vector<Answer> badShapes) : m_protocol(protocol)
     {
         devsim::SimulatorOptions options;
         options.address = randomLoopbackAddress();
         options.port = 0;
-        options.protocol = GetParam().protocol;
+        options.protocol = protocol;
         options.productName = kModel;
         std::unique_ptr<devsim::HttpResponder> healthy;
-        if (options.protocol == SimulatorProtocol::Knc)
+        if (protocol == SimulatorProtocol::Knc)
             healthy = std::make_unique<devsim::KncReceiverResponder>();
         else
             healthy = std::make_unique<devsim::KxcReceiverResponder>(kModel, options.receiverZones,
                                                                      options.albumArtBytes);
-        auto responder = std::make_unique<SwitchingResponder>(std::move(healthy), GetParam().unreadable);
-        m_responder = responder.get();
+        auto responder = std::make_unique<StatusBreakingResponder>(std::move(healthy), std::move(badShapes));
+        responder_ = responder.get();
         m_simulator = std::make_unique<devsim::HttpSimulator>(options, std::move(responder));
         EXPECT_TRUE(m_simulator->start()) << m_simulator->lastError();
     }
-    ~ReceiverAnsweringUnreadably() override
+    ~StatusBreakingReceiver()
     {
         m_device.reset(); // the device stops before the simulator
     }
@@ -401,65 +408,147 @@ protected:
     void connect()
     {
         m_device.reset();
-        m_log = std::make_unique<ReceiverRecordLog>();
+        log = std::make_unique<ReceiverRecordLog>();
         const std::uint32_t ip = hostOrderAddress(m_simulator->options().address);
-        if (GetParam().protocol == SimulatorProtocol::Knc) {
-            auto device = std::make_unique<KNCDevice>(m_log.get(), ip, 7, kModel, kModel, m_simulator->port());
-            m_poll = [receiver = device.get()] { receiver->requestStatus(); };
-            m_device = std::move(device);
-        } else {
-            auto device = std::make_unique<KXCDevice>(m_log.get(), ip, 7, kModel, kModel, m_simulator->port());
-            m_poll = [receiver = device.get()] { receiver->requestStatus(); };
-            m_device = std::move(device);
-        }
+        if (m_protocol == SimulatorProtocol::Knc)
+            m_device = std::make_unique<KNCDevice>(log.get(), ip, 7, kModel, kModel, m_simulator->port());
+        else
+            m_device = std::make_unique<KXCDevice>(log.get(), ip, 7, kModel, kModel, m_simulator->port());
         ASSERT_TRUE(m_device->initialize());
         m_device->start();
     }
 
-    SwitchingResponder* m_responder = nullptr;
+    // A status poll now, rather than on the receiver's own schedule.
+    void poll()
+    {
+        if (m_protocol == SimulatorProtocol::Knc)
+            static_cast<KNCDevice&>(*m_device).requestStatus();
+        else
+            static_cast<KXCDevice&>(*m_device).requestStatus();
+    }
+    // A press of a key whose answer reads; the KXC receiver's other answers
+    // come with every status cycle.
+    void pressAKey()
+    {
+        if (m_protocol == SimulatorProtocol::Knc)
+            m_device->sendRequest(13, "", "");
+    }
+    int limit() const
+    {
+        return m_protocol == SimulatorProtocol::Knc ? KNCDevice::kUnreadablePollLimit
+                                                     : KXCDevice::kUnreadableReplyLimit;
+    }
+    // The requests that carry the state: a status per zone, or the one
+    // power query.
+    int stateRequests() const
+    {
+        return m_protocol == SimulatorProtocol::Knc ? 1 : static_cast<int>(m_simulator->options().receiverZones);
+    }
+
+    StatusBreakingResponder* responder_ = nullptr;
+    std::unique_ptr<ReceiverRecordLog> log;
+
+private:
+    const SimulatorProtocol m_protocol;
     std::unique_ptr<devsim::HttpSimulator> m_simulator;
-    std::unique_ptr<ReceiverRecordLog> m_log;
     std::unique_ptr<Device> m_device;
-    std::function<void()> m_poll;
 };
 
-// Connected on readable answers, the receiver turns to answers that cannot
-// be read: within a bounded run of them it is reported lost, and a new
-// connection does not make it live while they last; once its answers read
-// again, a new connection is live.
+class ReceiverAnsweringUnreadably : public ::testing::TestWithParam<UnreadableCase>
+{
+protected:
+    StatusBreakingReceiver receiver{GetParam().protocol, {GetParam().unreadable}};
+};
+
+// Connected on readable answers, the receiver's status answers stop giving
+// its state while its other answers still read: within a bounded run of
+// them it is reported lost, what it showed stays as it was meanwhile, and a
+// new connection does not make it live while they last; once its status
+// answers read again, a new connection is live.
 TEST_P(ReceiverAnsweringUnreadably, IsLostWithinABoundedRunAndLiveAgainOnceItsAnswersRead)
 {
-    const UnreadableCase& test = GetParam();
-    connect();
-    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Connected));
-
-    m_responder->setBroken(true);
-    // Polled at once each time rather than on the receiver's own schedule.
-    for (int answers = 1; answers <= test.limit && m_log->count(ReceiveData::Disconnected) == 0; ++answers) {
-        m_poll();
-        ASSERT_TRUE(m_responder->waitForUnreadableAnswers(answers));
+    const int limit = receiver.limit();
+    receiver.connect();
+    ASSERT_TRUE(receiver.log->waitForKind(ReceiveData::Connected));
+    std::shared_ptr<const NormalReceiveData> volume;
+    if (GetParam().protocol == SimulatorProtocol::Kxc) {
+        volume = receiver.log->waitForRecord<NormalReceiveData>("@KXCMainVolume:");
+        ASSERT_TRUE(volume);
     }
-    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Disconnected));
-    EXPECT_LE(m_responder->unreadableAnswers(), test.limit);
 
-    const int before = m_responder->unreadableAnswers();
-    connect();
-    ASSERT_TRUE(m_log->waitForKind(ReceiveData::Disconnected)) << "the opening time-out of 4 s";
-    EXPECT_GT(m_responder->unreadableAnswers(), before) << "the new connection was answered";
-    EXPECT_EQ(m_log->count(ReceiveData::Connected), 0);
+    receiver.responder_->breakEvery(1);
+    for (int bad = 1; bad <= limit; ++bad) {
+        receiver.pressAKey();
+        receiver.poll();
+        ASSERT_TRUE(receiver.responder_->waitForBadAnswersOfOneRequest(bad));
+    }
+    ASSERT_TRUE(receiver.log->waitForKind(ReceiveData::Disconnected));
+    EXPECT_EQ(receiver.responder_->mostBadAnswersOfOneRequest(), limit);
+    if (volume) {
+        for (const auto& shown : receiver.log->all<NormalReceiveData>("@KXCMainVolume:"))
+            EXPECT_EQ(shown->value, volume->value) << "a status answer that did not read was shown";
+    }
 
-    m_responder->setBroken(false);
-    connect();
-    EXPECT_TRUE(m_log->waitForKind(ReceiveData::Connected));
+    const int before = receiver.responder_->badAnswersInAll();
+    receiver.connect();
+    ASSERT_TRUE(receiver.log->waitForKind(ReceiveData::Disconnected)) << "the opening time-out of 4 s";
+    EXPECT_GT(receiver.responder_->badAnswersInAll(), before) << "the new connection was answered";
+    EXPECT_EQ(receiver.log->count(ReceiveData::Connected), 0);
+
+    receiver.responder_->breakEvery(0);
+    receiver.connect();
+    EXPECT_TRUE(receiver.log->waitForKind(ReceiveData::Connected));
 }
-
-const UnreadableCase unreadableCases[] = {
-    {"KxcInvalidJson", SimulatorProtocol::Kxc, {200, "application/json", "{\"power\":\"on\",\"volume\":"},
-     KXCDevice::kUnreadableReplyLimit},
-    {"KncFailedPowerQuery", SimulatorProtocol::Knc, {500, "text/plain", "failed"}, KNCDevice::kUnreadablePollLimit},
-};
 
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadably, ::testing::ValuesIn(unreadableCases),
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+
+struct OccasionalCase
+{
+    const char* name;
+    SimulatorProtocol protocol;
+    int period; // one status answer in every `period` is bad
+};
+
+std::ostream& operator<<(std::ostream& out, const OccasionalCase& test)
+{
+    return out << test.name;
+}
+
+class ReceiverAnsweringUnreadablyAtTimes : public ::testing::TestWithParam<OccasionalCase>
+{
+protected:
+    StatusBreakingReceiver receiver{GetParam().protocol, shapesOf(GetParam().protocol)};
+};
+
+// One status answer in every few does not give the state, in every shape in
+// turn, over a run in which each request has more bad answers in all than
+// a run in a row may: the receiver is never lost.
+TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
+{
+    const int limit = receiver.limit();
+    receiver.connect();
+    ASSERT_TRUE(receiver.log->waitForKind(ReceiveData::Connected));
+
+    const int first = receiver.responder_->statusAnswers();
+    receiver.responder_->breakEvery(GetParam().period);
+    const int answers = GetParam().period * 2 * limit * receiver.stateRequests();
+    for (int answer = 1; answer <= answers; ++answer) {
+        if (receiver.responder_->statusAnswers() < first + answer)
+            receiver.poll();
+        ASSERT_TRUE(receiver.responder_->waitForStatusAnswers(first + answer))
+            << "after " << answer - 1 << " status answers; lost: " << receiver.log->count(ReceiveData::Disconnected);
+    }
+    // One answer more: every earlier one has been handled by then.
+    receiver.poll();
+    ASSERT_TRUE(receiver.responder_->waitForStatusAnswers(first + answers + 1));
+    EXPECT_EQ(receiver.log->count(ReceiveData::Disconnected), 0);
+    EXPECT_GT(receiver.responder_->fewestBadAnswersOfOneRequest(), limit) << "a run long enough to tell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadablyAtTimes,
+                         ::testing::Values(OccasionalCase{"KxcEveryThird", SimulatorProtocol::Kxc, 3},
+                                           OccasionalCase{"KncEverySecond", SimulatorProtocol::Knc, 2}),
+                         [](const ::testing::TestParamInfo<OccasionalCase>& info) { return info.param.name; });
 
 } // namespace

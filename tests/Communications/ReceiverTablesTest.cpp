@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 using namespace TRLN_Communications;
 
@@ -70,24 +71,42 @@ TEST(KncRequests, KindsPressTheirRemoteKeys)
         EXPECT_EQ(KNCDevice::keyForRequest(kind, address), key) << kind;
 }
 
+std::string kncReply(const std::string& statusLine, const std::string& body)
+{
+    return statusLine + "\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+           + body;
+}
+
+// Only a power answer that gives the receiver's state connects: the status
+// line "HTTP/1.1 200 OK" and more, and a body that reads.
 TEST(KncReplies, OnlyAGoodReplyToThePowerQueryConnects)
 {
-    const std::tuple<const char*, const char*, bool> cases[] = {
+    const std::string declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
+    const std::string on = declaration
+                           + R"(<KORVAN_AV rsp="GET" RC="0"><Main_Zone><Power_Control><Power>On</Power>)"
+                             "</Power_Control></Main_Zone></KORVAN_AV>";
+    const std::string standbyWithoutCode =
+        declaration + "\n<KORVAN_AV rsp=\"GET\">\n <Main_Zone><Power_Control>\n  <Power unit=\"x\"> Standby </Power>"
+                      "\n </Power_Control></Main_Zone>\n</KORVAN_AV>\n";
+    const std::tuple<std::string, const char*, bool> cases[] = {
         {"HTTP/1.1 200 OK", KNCTable::kPowerStatusKey, false},
-        {"HTTP/1.1 200 OK\r\n\r\n", "@KNCBdPlay:", false},
-        {"HTTP/1.1 404 Not Found\r\n\r\n", KNCTable::kPowerStatusKey, false},
-        {"HTTP/1.0 200 OK\r\n\r\n", KNCTable::kPowerStatusKey, false},
-        {"HTTP/1.1 200 OK\r\n\r\n", KNCTable::kPowerStatusKey, true},
+        {kncReply("HTTP/1.1 200 OK", on), "@KNCBdPlay:", false},
+        {kncReply("HTTP/1.1 404 Not Found", on), KNCTable::kPowerStatusKey, false},
+        {kncReply("HTTP/1.0 200 OK", on), KNCTable::kPowerStatusKey, false},
+        {"HTTP/1.1 200 OK\r\n\r\n", KNCTable::kPowerStatusKey, false},
+        {kncReply("HTTP/1.1 200 OK", "OK"), KNCTable::kPowerStatusKey, false},
+        {kncReply("HTTP/1.1 200 OK", on), KNCTable::kPowerStatusKey, true},
+        {kncReply("HTTP/1.1 200 OK", standbyWithoutCode), KNCTable::kPowerStatusKey, true},
     };
     for (const auto& [reply, key, connects] : cases) {
         SCOPED_TRACE(std::string(key) + " " + reply);
         ReceiverRecordLog log;
         KNCDevice device(&log, 0x7F000001, 3, "RX-V", "RX-V");
-        device.analyseMessage(reply, key);
+        device.analyseMessage(reply.c_str(), key);
         EXPECT_EQ(device.isConnected(), connects);
         EXPECT_EQ(log.count(ReceiveData::Connected), connects ? 1 : 0);
         EXPECT_EQ(log.count(ReceiveData::TransportState), connects ? 1 : 0);
-        device.analyseMessage(reply, key);
+        device.analyseMessage(reply.c_str(), key);
         EXPECT_EQ(log.count(ReceiveData::Connected), connects ? 1 : 0) << "reported once";
     }
 }

@@ -5,25 +5,44 @@
 // action arrives; a flood of actions beyond what may wait ends in the
 // device reported lost, never in requests dropped without a word. A
 // switcher's queue while its request in progress awaits the reply: the
-// same. And, family by family, which requests are values.
+// same; a KNC receiver's presses of a key: each is posted. And, family by
+// family, which requests are values.
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "Controller/Communications/VOV/IDKSDevice.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
 #include "Controller/Communications/ZK/ZKDevice.h"
 #include "tests/Support/DazPeer.h"
 #include "tests/Support/LoopbackTcpPeer.h"
+#include "tests/Support/RandomLoopback.h"
+#include "tests/Support/ReceiverRecordLog.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
+#include "tools/devsim/HttpSimulator.h"
+#include "tools/devsim/KncReceiverResponder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace TRLN_Communications {
+
+void PrintTo(RequestRole role, std::ostream* out)
+{
+    *out << (role == RequestRole::Action ? "Action" : role == RequestRole::Value ? "Value" : "Read");
+}
+
+} // namespace TRLN_Communications
 
 namespace {
 
@@ -171,6 +190,105 @@ TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnsw
 }
 
 // ---------------------------------------------------------------------------
+// A KNC receiver whose request in progress awaits its reply
+
+// A KNC receiver that holds its answer to a power query, once asked to,
+// until the test lets it go, and counts the key presses posted to it.
+class HoldingKncResponder : public devsim::HttpResponder
+{
+public:
+    Answer answer(const std::string& method, const std::string& target, const std::string& body) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (body.find("<Power>GetParam</Power>") != std::string::npos && m_holdNext) {
+            m_holdNext = false;
+            m_holding = true;
+            m_changed.notify_all();
+            // Bounded, so that a failing test cannot hang the simulator.
+            m_changed.wait_for(lock, ReceiverRecordLog::kPatience, [this] { return !m_holding; });
+        }
+        m_presses += !m_pressedKey.empty() && body.find(m_pressedKey) != std::string::npos;
+        m_changed.notify_all();
+        return m_healthy.answer(method, target, body);
+    }
+
+    // The next power query is held until release().
+    void holdNextPowerQuery()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holdNext = true;
+    }
+    bool waitUntilHolding()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, ReceiverRecordLog::kPatience, [this] { return m_holding; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holding = false;
+        m_changed.notify_all();
+    }
+    // Counts the posts of the key whose code the body holds.
+    void countPressesOf(const std::string& code)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pressedKey = "<RC_Code>" + code + "</RC_Code>";
+    }
+    bool waitForPresses(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, ReceiverRecordLog::kPatience, [&] { return m_presses >= count; });
+    }
+    int presses() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_presses;
+    }
+
+private:
+    devsim::KncReceiverResponder m_healthy;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holdNext = false;
+    bool m_holding = false;
+    std::string m_pressedKey;
+    int m_presses = 0;
+};
+
+// Three quick presses of a key while the receiver is busy with a power
+// query: each press is posted, none merged with the one before it.
+TEST(StalledKncReceiver, EveryPressOfAKeyIsPostedOnceTheRequestInProgressIsAnswered)
+{
+    devsim::SimulatorOptions options;
+    options.address = randomLoopbackAddress();
+    options.port = 0;
+    options.protocol = devsim::SimulatorProtocol::Knc;
+    auto owned = std::make_unique<HoldingKncResponder>();
+    HoldingKncResponder& receiver = *owned;
+    devsim::HttpSimulator simulator(options, std::move(owned));
+    ASSERT_TRUE(simulator.start()) << simulator.lastError();
+    ReceiverRecordLog log;
+    KNCDevice device(&log, hostOrderAddress(options.address), 7, "RX-1", "RX-1", simulator.port());
+    ASSERT_TRUE(device.initialize());
+    device.start();
+    ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
+
+    receiver.countPressesOf("7c82");
+    receiver.holdNextPowerQuery();
+    device.requestStatus();
+    ASSERT_TRUE(receiver.waitUntilHolding());
+    for (int press = 0; press < 3; ++press)
+        device.sendRequest(13, "", ""); // the play key
+    receiver.release();
+
+    EXPECT_TRUE(receiver.waitForPresses(3)) << receiver.presses() << " of 3 presses posted";
+    EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
+    device.terminate();
+    EXPECT_EQ(receiver.presses(), 3);
+}
+
+// ---------------------------------------------------------------------------
 // Which requests are values
 
 struct RoleCase
@@ -180,7 +298,15 @@ struct RoleCase
     int kind;
     std::string address;
     RequestRole role;
+    // The role in the queue of the family's own transport; none for a
+    // family whose transport keeps none.
+    std::optional<RequestRole> queueRole;
 };
+
+void PrintTo(const RoleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 template <class Family, class... Extra>
 std::function<std::unique_ptr<Device>()> maker(Extra... extra)
@@ -192,35 +318,57 @@ class RequestRoles : public ::testing::TestWithParam<RoleCase>
 {
 };
 
+// In the device's sending side and again in its transport's own queue: a
+// request there that is taken for a read or a value when it acts each time
+// is merged with the next one like it, and an operator's press is lost.
 TEST_P(RequestRoles, AreValuesOnlyWhereANewerValueMakesTheRequestNeedless)
 {
     const RoleCase& c = GetParam();
-    EXPECT_EQ(c.make()->requestRole(c.kind, c.address), c.role);
+    const std::unique_ptr<Device> device = c.make();
+    EXPECT_EQ(device->requestRole(c.kind, c.address), c.role);
+    EXPECT_EQ(device->transportQueueRole(c.kind, c.address), c.queueRole);
 }
 
 constexpr RequestRole kValue = RequestRole::Value;
 constexpr RequestRole kAction = RequestRole::Action;
+constexpr RequestRole kRead = RequestRole::Read;
+constexpr std::nullopt_t kNoQueue = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Families, RequestRoles,
     ::testing::Values(
-        RoleCase{"DazSet", maker<DAZDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kValue},
-        RoleCase{"DazGet", maker<DAZDevice>(false), DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kAction},
-        RoleCase{"DazRecall", maker<DAZDevice>(false), DAZDevice::PresetRecall, "@PRESET:1", kAction},
-        RoleCase{"ZkParameter", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Input/Level 0", kValue},
-        RoleCase{"ZkVolume", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callvol", kValue},
-        RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction},
-        RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction},
-        RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction},
-        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction},
-        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue},
-        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction},
-        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction},
-        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction},
-        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction},
-        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue},
-        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction},
-        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction}),
+        RoleCase{"DazSet", maker<DAZDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kValue, kNoQueue},
+        RoleCase{"DazGet", maker<DAZDevice>(false), DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kAction, kNoQueue},
+        RoleCase{"DazRecall", maker<DAZDevice>(false), DAZDevice::PresetRecall, "@PRESET:1", kAction, kNoQueue},
+        RoleCase{"ZkParameter", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Input/Level 0", kValue, kNoQueue},
+        RoleCase{"ZkVolume", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callvol", kValue, kNoQueue},
+        RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction, kNoQueue},
+        RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction, kNoQueue},
+        RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction, kNoQueue},
+        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction, kNoQueue},
+        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue, kValue},
+        RoleCase{"KxcInput", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainInput:", kValue, kValue},
+        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction, kAction},
+        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction, kAction},
+        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction, kAction},
+        RoleCase{"KxcPlay", maker<KXCDevice>(), KXCDevice::Play, "@KXCMainTransportation:", kAction, kAction},
+        RoleCase{"KxcListSelect", maker<KXCDevice>(), KXCDevice::ListSelect, "@KXCMainListInfo:", kAction, kAction},
+        RoleCase{"KxcFavouriteRecall", maker<KXCDevice>(), KXCDevice::NetworkFavouriteRecall, "@KXCMainNetusbPreset:", kAction, kAction},
+        RoleCase{"KxcTuneUp", maker<KXCDevice>(), KXCDevice::TuneUp, "@KXCZone2Transportation:", kAction, kAction},
+        RoleCase{"KxcGet", maker<KXCDevice>(), KXCDevice::Get, "@KXCNetusbListInfo:", kAction, kRead},
+        RoleCase{"KxcListPage", maker<KXCDevice>(), KXCDevice::ListPage, "@KXCMainListInfo:", kAction, kRead},
+        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction, kAction},
+        RoleCase{"KncTrayBySet", maker<KNCDevice>(), 0, "@KNCBdTrayToggle:", kAction, kAction},
+        RoleCase{"KncPlayKey", maker<KNCDevice>(), 13, "", kAction, kAction},
+        RoleCase{"KncEnterKey", maker<KNCDevice>(), 60, "", kAction, kAction},
+        RoleCase{"KncGet", maker<KNCDevice>(), 1, "@KNCBdPowerStatus:", kAction, kRead},
+        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue, kValue},
+        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction, kAction},
+        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction, kAction},
+        RoleCase{"VovGet", maker<VOVDevice>(), 1, "@SDS,1", kAction, kRead},
+        RoleCase{"IdksPictureMode", maker<IDKSDevice>(), 0, "@SPI,1", kValue, kValue},
+        RoleCase{"IdksKey", maker<IDKSDevice>(), 0, "@EXC,5", kAction, kAction},
+        RoleCase{"IdksGet", maker<IDKSDevice>(), 1, "@GZM", kAction, kRead}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -74,6 +74,11 @@ RequestRole Device::requestRole(int, const std::string&) const
     return RequestRole::Action;
 }
 
+std::optional<RequestRole> Device::transportQueueRole(int, const std::string&) const
+{
+    return std::nullopt;
+}
+
 void Device::failedToReceive()
 {
     // A transport being terminated fails its blocked receive on purpose;
@@ -151,16 +156,31 @@ bool Device::markConnected()
 
 void Device::answerReceived()
 {
-    m_unreadableAnswers.store(0, std::memory_order_relaxed);
     if (m_phase != Phase::Connected || !m_answerRequired.exchange(false) || disconnectNotified)
         return;
     ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
     report(connectedRecord);
 }
 
-void Device::unreadableAnswer(int limit)
+void Device::readableAnswer(const std::string& kind)
 {
-    if (m_phase == Phase::Connected && ++m_unreadableAnswers >= limit)
+    {
+        std::lock_guard<std::mutex> guard(m_unreadableLock);
+        m_unreadableAnswers.erase(kind);
+    }
+    answerReceived();
+}
+
+void Device::unreadableAnswer(const std::string& kind, int limit)
+{
+    if (m_phase != Phase::Connected)
+        return;
+    bool lost = false;
+    {
+        std::lock_guard<std::mutex> guard(m_unreadableLock);
+        lost = ++m_unreadableAnswers[kind] >= limit;
+    }
+    if (lost)
         terminateAndNotify();
 }
 

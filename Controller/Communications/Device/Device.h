@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,12 @@ public:
     // for a request that acts each time it is sent. Reads nothing of the
     // device's state; any thread.
     virtual RequestRole requestRole(int requestType, const std::string& address) const;
+    // The role a request takes in the queue the family's own transport
+    // keeps (the HTTP receivers and the switchers queue their exchanges
+    // there): a read where the request only asks the device. None (the
+    // default) for a family whose transport keeps no queue of its own.
+    // Reads nothing of the device's state; any thread.
+    virtual std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const;
     virtual bool hasModelOption() const { return false; }
     virtual void analyseMessage(const char* buffer, const std::string& sender);
     virtual void analyseMessage(const char* line);
@@ -118,14 +126,22 @@ protected:
     bool markConnected();
     // The device sent an answer that could be read after its opening
     // exchange: a device whose connected report waits for that is reported
-    // connected now, and the count of unreadable answers starts again.
-    // Never under commLock.
+    // connected now. Never under commLock.
     void answerReceived();
-    // An answer after the opening exchange could not be read. A connected
-    // device that gives `limit` of them in a row is reported lost: what it
-    // shows would be stale, and a new connection shows it live again only
-    // once its answers read again. Never under commLock.
-    void unreadableAnswer(int limit);
+    // An answer that carries the device's state (a status answer, a value)
+    // gave it: the run of unreadable answers of its kind (`kind` names the
+    // request it answers) ends, and it counts as an answer (answerReceived).
+    // Never under commLock.
+    void readableAnswer(const std::string& kind);
+    // An answer that should carry the device's state did not give it,
+    // whatever its shape: no body, a body that does not parse, the wrong
+    // shape, fields missing or of the wrong type, an error code. A connected
+    // device that gives `limit` of them in a row for one kind is reported
+    // lost: what it shows would be stale, and a new connection shows it
+    // live again only once its answers read again. Answers of other kinds,
+    // and replies that carry no state, neither add to a run nor end it.
+    // Never under commLock.
+    void unreadableAnswer(const std::string& kind, int limit);
     // Whether the connected report still waits for an answer after the
     // opening exchange (setAnswerRequired).
     bool awaitingAnswer() const { return m_answerRequired; }
@@ -175,8 +191,10 @@ private:
     std::atomic<Phase> m_phase{Phase::Opening};
     std::atomic<bool> m_answerRequired{false};
     std::atomic<bool> m_lostToSilence{false};
-    // Unreadable answers since the last readable one.
-    std::atomic<int> m_unreadableAnswers{0};
+    // For each kind of answer that carries the device's state, the
+    // unreadable ones since its last readable one; under m_unreadableLock.
+    std::map<std::string, int> m_unreadableAnswers;
+    std::mutex m_unreadableLock;
     std::recursive_mutex m_receiveLock;
     // The sending side of submitRequest; stopped by terminate, while the
     // concrete device is whole.

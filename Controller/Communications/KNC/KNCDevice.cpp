@@ -3,10 +3,10 @@
 #include "Controller/Communications/Http/HTTPRequestWriter.h"
 #include "Controller/Communications/KNC/KNCHTTPClientCommunication.h"
 #include "Controller/Communications/KNC/KNCTable.h"
+#include "Controller/Communications/KNC/KncPowerAnswer.h"
 #include "Controller/Communications/ReceiveData/TransportReceiveData.h"
 #include "Platform/IPv4Address.h"
 
-#include <cstring>
 #include <map>
 
 namespace TRLN_Communications {
@@ -14,7 +14,6 @@ namespace TRLN_Communications {
 namespace {
 
 const char* const kControlTarget = "/KorvanRemoteControl/ctrl";
-const char* const kGoodStatusLine = "HTTP/1.1 200 OK";
 
 } // namespace
 
@@ -88,9 +87,7 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         const std::string body = KNCTable::instance().requestBody(key);
         if (transport() && !body.empty()) {
             const std::string host = Platform::IPv4Address::toText(ipAddress) + ":" + std::to_string(m_port);
-            // A get asks, though for a key it presses the key as a set does;
-            // a set, or a key's own kind, presses the key each time.
-            const RequestRole role = requestType == 1 ? RequestRole::Read : RequestRole::Action;
+            const RequestRole role = *transportQueueRole(requestType, address);
             if (const std::optional<std::string> request = HTTPRequestWriter::post(kControlTarget, host, body))
                 transport()->sendMessage(key, *request, role);
         }
@@ -99,20 +96,26 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         reportTransport();
 }
 
+std::optional<RequestRole> KNCDevice::transportQueueRole(int requestType, const std::string&) const
+{
+    // A get asks, though for a key it presses the key as a set does; a set,
+    // or a key's own kind, presses the key each time.
+    return requestType == 1 ? RequestRole::Read : RequestRole::Action;
+}
+
 void KNCDevice::analyseMessage(const char* reply, const std::string& key)
 {
     if (reply == nullptr || key != KNCTable::kPowerStatusKey)
         return;
-    const std::size_t goodLength = std::strlen(kGoodStatusLine);
-    const bool good = std::strlen(reply) > goodLength && std::strncmp(reply, kGoodStatusLine, goodLength) == 0;
+    const bool readable = KncPowerAnswer::givesState(reply);
     if (isConnected()) {
-        if (good)
-            answerReceived();
+        if (readable)
+            readableAnswer(key);
         else
-            unreadableAnswer(kUnreadablePollLimit);
+            unreadableAnswer(key, kUnreadablePollLimit);
         return;
     }
-    if (good && markConnected() && !disconnectNotified)
+    if (readable && markConnected() && !disconnectNotified)
         reportTransport();
 }
 

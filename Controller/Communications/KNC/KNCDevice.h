@@ -4,6 +4,7 @@
 #include "Controller/Communications/KNC/IKNCHttpCommDelegate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace TRLN_Communications {
@@ -12,16 +13,19 @@ class KNCHTTPClientCommunication;
 
 // An older AV receiver of the KNC protocol: XML documents posted over HTTP,
 // one fresh connection per request. The device presses the remote-control
-// keys of the receiver's disc player and polls the power state; a reply
-// "HTTP/1.1 200 OK" to the power query makes it count as connected. Its
-// transport panel is fixed and answered by the device itself.
+// keys of the receiver's disc player and polls the power state; a power
+// answer that gives the receiver's state (KncPowerAnswer) makes it count as
+// connected. Its transport panel is fixed and answered by the device
+// itself.
 class KNCDevice : public Device, public IKNCHttpCommDelegate
 {
 public:
     static constexpr std::uint16_t kPort = 50100;
     static constexpr const char* kTransportKey = "@KNCMainTransportation:";
     // A connected receiver that answers this many power queries in a row
-    // with anything but a good reply is reported lost.
+    // with a reply that does not give its state (KncPowerAnswer) is
+    // reported lost; one that gives it ends the run. The replies to key
+    // presses take no part.
     static constexpr int kUnreadablePollLimit = 3;
 
     // The port is a parameter so that tests can use an unprivileged one.
@@ -39,8 +43,10 @@ public:
     // Presses the key the request kind or address names; a get of the
     // transport key reports the fixed transport panel.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A good reply to the power query connects the device; bad ones in a
-    // row lose a connected device (kUnreadablePollLimit).
+    // A key press is an action in the transport's queue, a get a read.
+    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
+    // A power answer that gives the state connects the device; ones that
+    // do not, in a row, lose a connected device (kUnreadablePollLimit).
     void analyseMessage(const char* reply, const std::string& key) override;
     using Device::analyseMessage;
 

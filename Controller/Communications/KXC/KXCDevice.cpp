@@ -8,7 +8,9 @@
 #include "Controller/Communications/KXC/KxcJson.h"
 #include "Controller/Communications/KXC/KxcNotifications.h"
 #include "Controller/Communications/KXC/KxcNotifier.h"
+#include "Controller/Communications/KXC/KxcZone.h"
 #include "Controller/Communications/KXC/Records/KxcConversionError.h"
+#include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -56,6 +58,14 @@ Record readRecord(const Tree& tree)
     Record record;
     record.read(tree);
     return record;
+}
+
+// A zone's status key ("@KXCMainStatus:" ...), whose answers carry the
+// receiver's state.
+bool isStatusKey(const std::string& key)
+{
+    const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
+    return zoneKey && zoneKey->family == "Status";
 }
 
 bool endsWith(const std::string& text, const std::string& end)
@@ -231,10 +241,12 @@ void KXCDevice::dataReceived(const char* data, std::size_t length, const std::st
     }
     if (outcome == Reply::CompletesConnection)
         markConnected();
+    else if (answersAfterOpening && isStatusKey(key) && outcome == Reply::Read)
+        readableAnswer(key);
+    else if (answersAfterOpening && isStatusKey(key))
+        unreadableAnswer(key, kUnreadableReplyLimit);
     else if (answersAfterOpening && outcome == Reply::Read)
         answerReceived();
-    else if (answersAfterOpening)
-        unreadableAnswer(kUnreadableReplyLimit);
     if (!isReportedLost())
         deliver(batch);
 }
@@ -260,6 +272,10 @@ KXCDevice::Reply KXCDevice::handleReply(const char* data, std::size_t length, co
         return Reply::Unreadable;
     Tree tree;
     if (!KxcJson::parse(response->body, tree))
+        return Reply::Unreadable;
+    // A status answer that does not give the zone's state leaves the held
+    // one as it was rather than showing defaults in its place.
+    if (isStatusKey(key) && (response->statusCode != 200 || !KxcZoneStatus::givesState(tree)))
         return Reply::Unreadable;
     std::optional<KxcNetusbListInfo> page;
     try {
@@ -366,7 +382,7 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
 {
     // A get and a list page ask the receiver; what any other request does
     // follows from its kind and the key the controller gave it.
-    const RequestRole role = kind == Get || kind == ListPage ? RequestRole::Read : requestRole(kind, key);
+    const RequestRole role = *transportQueueRole(kind, key);
     const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
     const std::string zoneFamily = zoneKey ? zoneKey->family : std::string();
     std::string zoneId;
@@ -495,6 +511,11 @@ RequestRole KXCDevice::requestRole(int requestType, const std::string& address) 
 {
     return requestType == Set && !KXCTable::instance().isToggleKey(address) ? RequestRole::Value
                                                                            : RequestRole::Action;
+}
+
+std::optional<RequestRole> KXCDevice::transportQueueRole(int requestType, const std::string& address) const
+{
+    return requestType == Get || requestType == ListPage ? RequestRole::Read : requestRole(requestType, address);
 }
 
 // A get the held records answer: true when it was answered (or needs no

@@ -40,11 +40,13 @@ public:
     // The model of the device specification that stands for any receiver
     // of this protocol: it accepts every model name.
     static constexpr const char* kGenericModelName = "KXC Receiver";
-    // A connected receiver whose replies cannot be read (no body, no JSON,
-    // fields that do not convert) this many times in a row is reported
-    // lost: as many as the longest status cycle asks (four zones, three
-    // players, the network list, the network favourites and three tuner
-    // bands), so that only a cycle without one readable reply drops it.
+    // The receiver's state rests on its zones' status answers. A connected
+    // receiver that answers this many status requests of one zone in a
+    // row with a reply that does not give the zone's state (no body, no
+    // JSON, the wrong shape, fields missing or of the wrong type, an error
+    // code) is reported lost; a status answer that gives it ends the run.
+    // Its other replies (players, lists, favourites) neither add to a run
+    // nor end it. One status cycle asks each zone once.
     static constexpr int kUnreadableReplyLimit = 12;
 
     // The request kinds this family handles.
@@ -91,6 +93,9 @@ public:
     // A set is a value of its zone or player key, except a set of a toggle
     // key (power, tray), which toggles each time; every other kind acts.
     RequestRole requestRole(int requestType, const std::string& address) const override;
+    // A get and a list page are reads in the transport's queue; every other
+    // request takes its requestRole there.
+    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;

@@ -139,8 +139,12 @@ void VOVDevice::startHandshake()
 
 void VOVDevice::sendRequest(int requestType, std::string address, std::string value)
 {
-    queueRequest(requestType, address, value,
-                 requestType == Get ? RequestRole::Read : requestRole(requestType, address));
+    queueRequest(requestType, address, value, *transportQueueRole(requestType, address));
+}
+
+std::optional<RequestRole> VOVDevice::transportQueueRole(int requestType, const std::string& address) const
+{
+    return requestType == Get ? RequestRole::Read : requestRole(requestType, address);
 }
 
 RequestRole VOVDevice::requestRole(int requestType, const std::string& address) const

@@ -64,6 +64,9 @@ public:
     // A set is a value of its address, except "@EXC", which acts each time;
     // a get or a recall is no value.
     RequestRole requestRole(int requestType, const std::string& address) const override;
+    // A get is a read in the transport's queue; every other request takes
+    // its requestRole there.
+    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
     // One reply line with the key of the request it answers.
     void analyseMessage(const char* line, const std::string& key) override;
     using Device::analyseMessage;
