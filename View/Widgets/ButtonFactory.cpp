@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
@@ -201,7 +202,7 @@ void ButtonFactory::addParameterBlock(PropertyTreeLayout& tree)
     tree.item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .keyRange();
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
 }
 
 std::unique_ptr<IWidget> ButtonFactory::createWidget(const DictionaryType& properties, bool operate)
