@@ -37,21 +37,6 @@ std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
     return anyCastStringOrEmpty(properties.get(key));
 }
 
-void readOutline(DictionaryType& properties, const BaseButtonWidgetInfo& design)
-{
-    properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
-    properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
-    properties.set(WIDGET_APPEARANCE_CORNERRADIUS, 0, int(design.CornerRadius));
-    if (design.Border) {
-        properties.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, design.Border->getType());
-        if (design.Border->Color)
-            properties.set(WIDGET_APPEARANCE_BORDERCOLOR, 0, colorInfoToDictionary(*design.Border->Color));
-        properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
-    }
-    properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
-    properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design.getEffect());
-}
-
 // One look's background keys (on or off) from a background record.
 void readBackground(DictionaryType& properties, const BackgroundInfo* background, bool on)
 {
@@ -246,7 +231,8 @@ DictionaryType ButtonFactory::fromWidgetInfo(int controllerType, const WidgetInf
     const auto* design = dynamic_cast<const BaseButtonWidgetInfo*>(widget.design());
     if (!design)
         return properties;
-    readOutline(properties, *design);
+    WidgetRecordFields::readOutline(properties, *design);
+    properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design->getEffect());
     readBackground(properties, design->On.get(), true);
     readBackground(properties, m_looks == Looks::Two ? design->Off.get() : design->On.get(), false);
     if (design->Text)
