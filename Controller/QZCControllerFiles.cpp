@@ -498,7 +498,8 @@ ProjectConfig* QZCController::prepareTouchPanelExport(int panelId)
 
 // ---- Style files ------------------------------------------------------------------
 
-void QZCController::setStyleFileHandlers(StyleFileExport exporter, StyleFileImport importer)
+void QZCController::setStyleFileHandlers(ControllerHooks::StyleFileExport exporter,
+                                        ControllerHooks::StyleFileImport importer)
 {
     m_styleFileExport = std::move(exporter);
     m_styleFileImport = std::move(importer);
