@@ -174,6 +174,9 @@ TEST(SilentDeviceCycles, KeepNothing)
     // The first cycles fill the caches of the allocator and the threads.
     for (int i = 0; i < 10; ++i)
         cycle();
+    // The simulator runs in this process: its side of the last cycle's
+    // connection is a descriptor of ours until it has seen the close.
+    ASSERT_TRUE(simulator.waitForClientCount(0, 10s)) << "every connection is closed";
     const Holdings before = holdings();
     for (int i = 0; i < 100; ++i)
         cycle();
