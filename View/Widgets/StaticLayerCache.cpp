@@ -24,10 +24,15 @@ void StaticLayerCache::invalidate()
     m_oldest = 0;
 }
 
+bool StaticLayerCache::isCached() const
+{
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& layer) { return layer.pixmap.isKept(); });
+}
+
 const QPixmap& StaticLayerCache::pixmap() const
 {
     static const QPixmap none;
-    return m_layers.empty() ? none : m_layers[m_last].pixmap;
+    return m_layers.empty() ? none : m_layers[m_last].pixmap.pixmap();
 }
 
 namespace {
@@ -151,8 +156,10 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
         return nullptr;
     // The usual paint: the same view and the item in place, as last time.
     // Scale, offset and shown part are those of the drawing found then.
-    if (isLastPaint(*painter, rect))
+    if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept()) {
+        m_layers[m_last].pixmap.use();
         return &m_layers[m_last];
+    }
     m_lastValid = false;
     const Layer* layer = find(painter, rect, draw);
     if (layer && painter->device()) {
@@ -165,7 +172,7 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
 }
 
 const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const QRectF& rect,
-                                                     const std::function<void(QPainter&)>& draw)
+                                                     const std::function<void(QPainter&)>& drawLayer)
 {
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -195,28 +202,18 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
     const auto kept = std::find_if(m_layers.begin(), m_layers.end(), [phase, shown](const Layer& layer) {
         return layer.phase == phase && layer.shown == shown;
     });
-    if (kept != m_layers.end()) {
-        m_last = std::size_t(kept - m_layers.begin());
-        return &*kept;
-    }
-    ++m_draws;
-    QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter layer(&image);
-        layer.setRenderHints(painter->renderHints());
-        layer.translate(phase - QPointF(shown.topLeft()));
-        layer.setTransform(scale, true);
-        layer.translate(-rect.topLeft());
-        draw(layer);
-    }
-    // Layers drawn the same (widgets of one look) share one pixmap.
-    const QRect bounds = drawnBounds(image);
-    image.setDevicePixelRatio(ratio);
-    Layer drawn {phase, shown, SharedLayerPixmaps::pixmapOf(std::move(image)), bounds, ratio};
     m_rect = rect;
     m_scale = scale;
     m_wholeSize = size;
+    if (kept != m_layers.end()) {
+        m_last = std::size_t(kept - m_layers.begin());
+        if (kept->pixmap.isKept())
+            kept->pixmap.use();
+        else
+            *kept = draw(*painter, rect, scale, phase, shown, drawLayer);
+        return &*kept;
+    }
+    Layer drawn = draw(*painter, rect, scale, phase, shown, drawLayer);
     if (m_layers.size() < m_capacity) {
         m_layers.push_back(std::move(drawn));
         m_last = m_layers.size() - 1;
@@ -226,6 +223,28 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
         m_oldest = (m_oldest + 1) % m_capacity;
     }
     return &m_layers[m_last];
+}
+
+StaticLayerCache::Layer StaticLayerCache::draw(const QPainter& painter, const QRectF& rect, const QTransform& scale,
+                                               const QPointF& phase, const QRect& shown,
+                                               const std::function<void(QPainter&)>& draw)
+{
+    ++m_draws;
+    QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter layer(&image);
+        layer.setRenderHints(painter.renderHints());
+        layer.translate(phase - QPointF(shown.topLeft()));
+        layer.setTransform(scale, true);
+        layer.translate(-rect.topLeft());
+        draw(layer);
+    }
+    // Layers drawn the same (widgets of one look) share one pixmap.
+    const QRect bounds = drawnBounds(image);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    image.setDevicePixelRatio(ratio);
+    return {phase, shown, SharedLayerPixmaps::pixmapOf(std::move(image)), bounds, ratio};
 }
 
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
@@ -242,7 +261,7 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
             const QTransform back = m_scale.inverted();
             target = back.mapRect(QRectF(layer->shown).translated(-layer->phase)).translated(rect.topLeft());
         }
-        painter->drawPixmap(target, layer->pixmap, QRectF(layer->pixmap.rect()));
+        painter->drawPixmap(target, layer->pixmap.pixmap(), QRectF(layer->pixmap.pixmap().rect()));
         return;
     }
     // Copied at whole device pixels, the corner's offset inside its pixel
@@ -264,13 +283,13 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         const QPoint deviceShift = QPoint(int(device.dx()), int(device.dy())) - worldShift;
         forEachExposedPart(*painter, layer->drawn.translated(at + deviceShift), [&](const QRect& piece) {
             const QRect part = piece.translated(-deviceShift);
-            painter->drawPixmap(part.topLeft() - worldShift, layer->pixmap, part.translated(-at));
+            painter->drawPixmap(part.topLeft() - worldShift, layer->pixmap.pixmap(), part.translated(-at));
         });
         return;
     }
     painter->save();
     painter->resetTransform();
-    painter->drawPixmap(QPointF(at) / ratio, layer->pixmap);
+    painter->drawPixmap(QPointF(at) / ratio, layer->pixmap.pixmap());
     painter->restore();
 }
 
@@ -297,7 +316,7 @@ void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QR
     }
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
-    painter->drawPixmap(shown, layer->pixmap,
+    painter->drawPixmap(shown, layer->pixmap.pixmap(),
                         m_scale.mapRect(shown.translated(-rect.topLeft()))
                             .translated(layer->phase - QPointF(layer->shown.topLeft())));
 }

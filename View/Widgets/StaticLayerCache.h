@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Widgets/SharedLayerPixmaps.h"
+
 #include <QPixmap>
 #include <QPointF>
 #include <QRect>
@@ -24,6 +26,10 @@ class QPainter;
 // backing store blends without conversion), and copied pixel for pixel while
 // the view is not rotated; a layer whose corner falls between screen pixels
 // is drawn with that offset, so its edges look as if drawn straight.
+//
+// The pixmaps are kept by SharedLayerPixmaps, which shares equal drawings
+// and keeps all of them within a budget tied to the screen: a layer whose
+// pixmap the budget took back is drawn anew when it is next painted.
 //
 // How a widget uses it:
 //
@@ -79,8 +85,9 @@ public:
     // paint(), only what the paint exposes of the part is copied.
     void paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
                    const std::function<void(QPainter&)>& draw);
-    bool isCached() const { return !m_layers.empty(); }
-    // The pixmap last painted (null when nothing is cached).
+    bool isCached() const;
+    // The pixmap last painted (null when nothing is cached, or the budget
+    // took it back).
     const QPixmap& pixmap() const;
     // How often the layer was drawn (for tests of the caching).
     int draws() const { return m_draws; }
@@ -95,7 +102,7 @@ private:
         // The part of the whole layer's pixels this drawing holds: the
         // pixmap's pixel (0, 0) is the layer's pixel `shown.topLeft()`.
         QRect shown;
-        QPixmap pixmap;
+        SharedLayerPixmaps::Hold pixmap;
         QRect drawn;
         // The pixmap's device pixel ratio (asked once, not per paint).
         qreal ratio = 1.0;
@@ -106,6 +113,10 @@ private:
     const Layer* prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
     // The same, worked out from the painter's state.
     const Layer* find(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
+    // Draws the part `shown` of the layer at `scale` with the corner's offset
+    // `phase`, as the painter would.
+    Layer draw(const QPainter& painter, const QRectF& rect, const QTransform& scale, const QPointF& phase,
+               const QRect& shown, const std::function<void(QPainter&)>& draw);
 
     // What the last prepare that found a drawing was given: a paint with the
     // same painter state takes that drawing without working it out again.

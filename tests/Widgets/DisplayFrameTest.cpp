@@ -4,6 +4,7 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Page/PageView.h"
+#include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IFrameClock.h"
@@ -728,4 +729,66 @@ TEST_F(DisplayFrameFixture, AFrameOfManyMetersRepaintsFewRectanglesAndShowsWhatA
     scene.removeItem(&background);
     for (auto& meter : meters)
         scene.removeItem(meter.get());
+}
+
+// A meter drawn through a graphics effect (a drop shadow): the effect draws
+// a picture it keeps of the item, which only the item's own repaint renews,
+// so the meter's changed stretches take that road instead of the page
+// view's gathered one. Each value shows on the screen in its frame: the lit
+// part in the on colour, the rest of the bar in the off colour.
+TEST_F(DisplayFrameFixture, AMeterDrawnThroughAnEffectShowsEveryValueOnTheScreen)
+{
+    RecordingControllerLink::Parameter level;
+    level.behavior = "Meter";
+    level.means = "Meter";
+    for (int i = 0; i <= 20; ++i) {
+        level.values.push_back(std::to_string(-2 * i));
+        level.contactValues.push_back(100 + i);
+    }
+    link.parameters[{"DZM", "InCh/Meter"}] = level;
+
+    QGraphicsScene scene(0, 0, 200, 300);
+    QGraphicsRectItem background(scene.sceneRect());
+    background.setPen(Qt::NoPen);
+    background.setBrush(Qt::white);
+    scene.addItem(&background);
+    PageView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setFixedSize(200, 300);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DictionaryType p = boundWidget("ID_RESSTR_WIDGETTYPE_METER", 60, "M0", "InCh/Meter");
+    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, 40);
+    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, 220);
+    p.set(WIDGET_APPEARANCE_METER_BARWIDTH, 0, 20);
+    p.set(WIDGET_APPEARANCE_COLORSTYLE, 0, std::string("ID_RESSTR_LISTS_COLORSTYLE_SINGLE"));
+    p.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, std::string("ID_RESSTR_LISTS_GRADIENT_NONE"));
+    p.set(WIDGET_APPEARANCE_ONCOLOR, 0, DefaultWidgetProperties::colorProperties(0, 200, 0, 255));
+    p.set(WIDGET_APPEARANCE_OFFCOLOR, 0, DefaultWidgetProperties::colorProperties(40, 40, 120, 255));
+    Meter meter(p, true);
+    meter.setGraphicsEffect(new Common::GraphicsDropShadowEffectEx("ID_RESSTR_LISTS_EFFECT_SHADOW_BOTTOMRIGHT"));
+    scene.addItem(&meter);
+    view.show();
+    clock.tick();
+    clock.tick();
+
+    const auto* screen = dynamic_cast<const QImage*>(view.window()->backingStore()->paintDevice());
+    ASSERT_NE(screen, nullptr) << "the offscreen platform's screen is an image";
+    const QPoint corner = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+    const auto shownAt = [&](const QPointF& itemPoint) {
+        return screen->pixelColor(corner + view.mapFromScene(meter.mapToScene(itemPoint))).name().toStdString();
+    };
+    const QRectF bar = meter.barArea();
+    for (const int value : {110, 101, 119, 105, 115}) {
+        notify("M0", {value});
+        clock.tick();
+        const QRectF lit = meter.litRect();
+        ASSERT_GT(lit.height(), 4) << "value " << value;
+        ASSERT_GT(bar.bottom() - lit.height() - bar.top(), 4) << "value " << value;
+        EXPECT_EQ(shownAt(lit.center()), "#00c800") << "value " << value << ": the lit part";
+        EXPECT_EQ(shownAt(QPointF(bar.center().x(), lit.top() - 3)), "#282878")
+            << "value " << value << ": the bar above it";
+    }
+    scene.removeItem(&meter);
+    scene.removeItem(&background);
 }

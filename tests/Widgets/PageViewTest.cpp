@@ -6,6 +6,7 @@
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QBrush>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -139,4 +140,59 @@ TEST_F(PageViewFixture, AStretchHandedOverOutsideAFrameIsRepaintedOnTheNextPass)
     // the second column of cells; y 10 .. 14 the first row.
     const QRect cellShown(cell, 0, cell, cell);
     EXPECT_EQ(log.regions.front(), QRegion(cellShown));
+}
+
+namespace {
+
+// A square whose colour changes without asking for a repaint: like a
+// meter's stretch, the change reaches the screen only through the view.
+class QuietSquare : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    void recolour(const QColor& colour) { m_colour = colour; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->fillRect(rect(), m_colour);
+    }
+
+private:
+    QColor m_colour = Qt::darkGray;
+};
+
+} // namespace
+
+// Changes handed to the view outside a frame's hand-over, pass after pass of
+// the event loop (two in the first pass): each pass repaints every change
+// handed over before it, not only the first pass or the first change.
+TEST_F(PageViewFixture, EveryChangeHandedOverOutsideAFrameIsRepainted)
+{
+    std::vector<std::unique_ptr<QuietSquare>> quiet;
+    for (const std::size_t index : {0, 47, 118, 239}) {
+        quiet.push_back(std::make_unique<QuietSquare>(squares[index]->rect()));
+        quiet.back()->setZValue(1);
+        scene.addItem(quiet.back().get());
+    }
+    frame();
+    const std::vector<std::vector<std::size_t>> passes = {{0, 1}, {2}, {3}, {0}};
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::yellow, Qt::cyan};
+    for (std::size_t pass = 0; pass < passes.size(); ++pass) {
+        for (const std::size_t changed : passes[pass]) {
+            quiet[changed]->recolour(colours[pass]);
+            view.repaintInFrame(quiet[changed]->sceneBoundingRect());
+        }
+        const QRegion painted = frame();
+        // What the window shows, not a fresh rendering of the view.
+        const auto* screen = dynamic_cast<const QImage*>(view.window()->backingStore()->paintDevice());
+        ASSERT_NE(screen, nullptr) << "the offscreen platform's screen is an image";
+        for (const std::size_t changed : passes[pass]) {
+            const QPoint centre = view.mapFromScene(quiet[changed]->rect().center());
+            EXPECT_TRUE(painted.contains(centre)) << "pass " << pass << ", square " << changed;
+            EXPECT_EQ(screen->pixelColor(view.viewport()->mapTo(view.window(), centre)).name().toStdString(),
+                      colours[pass].name().toStdString())
+                << "pass " << pass << ", square " << changed;
+        }
+    }
+    for (auto& square : quiet)
+        scene.removeItem(square.get());
 }

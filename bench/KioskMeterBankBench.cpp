@@ -1,0 +1,344 @@
+// A page of many large meters as the operator meets it: the real kiosk on the
+// display of the environment (run it under xvfb-run) opening a page of 1,000
+// level meters of 1000 x 1000 pixels stacked in one place, bound to the demo
+// mixer's channel meters, every meter in the same colours (the baseline: their layers are
+// one drawing) or each in colours a little different from every other's.
+// The mixer is a simulator in this process at the demo's fixed address
+// 127.0.0.2, so run it where that address is free, e.g. in a network
+// namespace of its own:
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_meter_bank_bench'
+//
+// A round starts the kiosk on the case's file (its marks, KORVAN_FRAME_MARKS,
+// say when a frame has been painted and flushed), types the code and
+// measures:
+// - page_s: the code's confirming key to the page's first frame on screen;
+// - first_MiB: the kiosk's peak resident memory up to that frame (the mark
+//   carries it);
+// - rss_MiB: its peak resident memory once the page has shown the mixer's
+//   meter values for kShowing.
+// Each figure is the median of the rounds with the lowest and the highest;
+// *_ratio is the case's median over the baseline's (what a page keeps of
+// its layers should not grow with the number of looks).
+//   METER_BANK_ROUNDS=n      rounds per case (default 3)
+//   METER_BANK_METERS=n      meters on the page (default 1000)
+//   METER_BANK_WRITE=PATH    only writes the case "own colours" to PATH
+//   KIOSK_BENCH_PROGRAM=P    another build of the kiosk to measure (an older
+//                            one for a before-and-after figure; it needs the
+//                            device specification folder beside it)
+
+#include "Model/Container/ProjectFileWriter.h"
+#include "Model/Designs/MeterWidgetInfo.h"
+#include "Model/EQZCWidgetType.h"
+#include "Model/Enumerations.h"
+#include "Model/ProjectConfig.h"
+#include "tools/demofile/DemoMeterWidgets.h"
+#include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
+#include "tools/devsim/DeviceSimulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "RoundFigures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPageDeadline = 240s;
+constexpr auto kShowing = 5s;
+constexpr int kMeterSide = 1000;
+
+int settingOr(const char* name, int fallback)
+{
+    const int set = qEnvironmentVariableIntValue(name);
+    return set > 0 ? set : fallback;
+}
+
+long long monotonicNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The process's peak resident memory in MiB (VmHWM).
+double peakResidentMiB(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024;
+        }
+    }
+    return 0;
+}
+
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// The demo's mixer page with its widgets replaced by `count` meters of
+// 1000 x 1000 pixels on the mixer's input channel meters, one over the
+// other; and no other page. With `ownColours` each meter's unlit and lit
+// colours differ a little from every other's.
+std::unique_ptr<ProjectConfig> meterBank(int count, bool ownColours)
+{
+    auto config = DemoProject::build();
+    PagesInfo& pages = *config->Controllers->panels.front()->Pages;
+    pages.pages.erase(std::remove_if(pages.pages.begin(), pages.pages.end(),
+                                     [](const auto& page) { return page->PageId != DemoProject::MixerPageId; }),
+                      pages.pages.end());
+    pages.PageOrder = {DemoProject::MixerPageId};
+    pages.HomePage = DemoProject::MixerPageId;
+    PageInfo& page = *pages.pages.front();
+    page.Widgets->widgets.clear();
+    for (int index = 0; index < count; ++index) {
+        // All in one place: the page shows them scaled, and meters of one look
+        // at places between screen pixels would be drawings of their own.
+        const DemoWidgets::Placement place {12, 12, kMeterSide, kMeterSide};
+        auto meter = DemoWidgets::make(WIDGETTYPE_METER, "Meter " + std::to_string(index + 1), place, index);
+        const int channel = index % 16;
+        DemoWidgets::bind(*meter, {DemoProject::DeviceId, DemoProject::ChannelMeterId, channel, -1,
+                                   "@SCPMTR:DZM:InCh/Level " + std::to_string(channel)});
+        DemoMeterWidgets::styleMeter(*meter, kMeterSide / 2);
+        auto* design = meter->design<MeterWidgetInfo>();
+        design->ColorStyle = COLORSTYLE_SINGLE;
+        if (ownColours) {
+            *design->Off = ColorInfo(20 + index % 100, 20 + (index / 100) % 100, 40);
+            *design->On = ColorInfo(60, 160 + index % 90, 40 + (index / 90) % 90);
+        } else {
+            *design->On = ColorInfo(60, 200, 60);
+        }
+        meter->Label->Visible = false;
+        page.Widgets->append(std::move(meter));
+    }
+    return config;
+}
+
+bool writeFile(const QString& path, int count, bool ownColours)
+{
+    int code = 0;
+    return ProjectFile::writeControllerFile(path.toStdString(), *meterBank(count, ownColours),
+                                            DemoProject::ControllerId, DemoProject::FileFormatVersion, false, code);
+}
+
+struct Round
+{
+    std::optional<double> pageSeconds;
+    double firstMiB = 0;
+    double rssMiB = 0;
+    std::string problem;
+};
+
+class KioskRun
+{
+public:
+    KioskRun(const QString& file, const QString& home)
+        : m_marks(home + QStringLiteral("/marks.txt"))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
+        m_kiosk.setProcessEnvironment(environment);
+        // The marks go to a file: a pipe left unread would stop the kiosk.
+        QFile::remove(m_marks.fileName());
+        m_kiosk.setStandardOutputFile(QProcess::nullDevice());
+        m_kiosk.setStandardErrorFile(m_marks.fileName());
+        const QByteArray other = qgetenv("KIOSK_BENCH_PROGRAM");
+        m_kiosk.start(other.isEmpty() ? QStringLiteral(KIOSK_EXECUTABLE) : QString::fromLocal8Bit(other), {file});
+    }
+
+    ~KioskRun()
+    {
+        m_kiosk.terminate();
+        if (!m_kiosk.waitForFinished(30000))
+            m_kiosk.kill();
+        m_kiosk.waitForFinished(5000);
+    }
+
+    Round measure()
+    {
+        Round round;
+        if (!m_kiosk.waitForStarted(10000) || !mark("dialog", 60s)) {
+            round.problem = "the kiosk showed no code dialog";
+            return round;
+        }
+        if (!xdotool({"search", "--sync", "--onlyvisible", "--name", "^Enter code", "windowfocus", "--sync", "type",
+                      DemoProject::PowerUserCode})
+            || !xdotool({"key", "Return"})) {
+            round.problem = "the code could not be typed (xdotool)";
+            return round;
+        }
+        const long long confirmed = monotonicNanoseconds();
+        xdotool({"key", "Return"});
+        const auto page = mark("page", kPageDeadline);
+        const qint64 pid = m_kiosk.processId();
+        if (!page) {
+            round.rssMiB = peakResidentMiB(pid);
+            round.problem = "no page within the deadline";
+            return round;
+        }
+        round.pageSeconds = double(page->at - confirmed) / 1e9;
+        round.firstMiB = double(page->maxResidentKiB) / 1024;
+        std::this_thread::sleep_for(kShowing);
+        round.rssMiB = peakResidentMiB(pid);
+        return round;
+    }
+
+private:
+    struct Mark
+    {
+        long long at = 0;
+        long maxResidentKiB = 0;
+    };
+
+    // The kiosk's mark `what`: its monotonic time and the peak resident
+    // memory then (each mark carries its own: how soon the file is read does
+    // not matter).
+    std::optional<Mark> mark(const std::string& what, std::chrono::seconds deadline)
+    {
+        const std::string prefix = "frame " + what + " ";
+        const auto end = Clock::now() + deadline;
+        while (Clock::now() < end && m_kiosk.state() != QProcess::NotRunning) {
+            std::ifstream marks(m_marks.fileName().toStdString());
+            std::string line;
+            while (std::getline(marks, line)) {
+                if (line.compare(0, prefix.size(), prefix) == 0) {
+                    std::istringstream fields(line.substr(prefix.size()));
+                    Mark found;
+                    long long cpu = 0;
+                    fields >> found.at >> cpu >> found.maxResidentKiB;
+                    return found;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+    static bool xdotool(const std::vector<std::string>& arguments)
+    {
+        QStringList list;
+        for (const std::string& argument : arguments)
+            list << QString::fromStdString(argument);
+        return QProcess::execute(QStringLiteral("xdotool"), list) == 0;
+    }
+
+    const QFile m_marks;
+    QProcess m_kiosk;
+};
+
+struct Case
+{
+    const char* name;
+    bool ownColours;
+};
+
+const Case kCases[] = {{"one_look", false}, {"own_colours", true}};
+
+std::map<std::string, RoundFigures> g_figures;
+
+void BM_KioskMeterBank(benchmark::State& state)
+{
+    const Case& which = kCases[state.range(0)];
+    const int meters = settingOr("METER_BANK_METERS", 1000);
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString file = home.filePath(QStringLiteral("MeterBank.kqzc"));
+    if (!writeFile(file, meters, which.ownColours)) {
+        state.SkipWithError("the controller file was not written");
+        return;
+    }
+    std::printf("%s: %d meters, a file of %.1f MB\n", which.name, meters, double(QFile(file).size()) / 1e6);
+    devsim::SimulatorOptions options;
+    options.address = "127.0.0.2";
+    options.productName = DemoProject::DeviceModel;
+    devsim::DeviceSimulator mixer(options);
+    if (!mixer.start()) {
+        state.SkipWithError(("the mixer did not start: " + mixer.lastError()).c_str());
+        return;
+    }
+    RoundFigures& figures = g_figures[which.name];
+    for (auto _ : state) {
+        for (int round = 0, count = settingOr("METER_BANK_ROUNDS", 3); round < count; ++round) {
+            Round figure;
+            {
+                KioskRun kiosk(file, home.path());
+                figure = kiosk.measure();
+            }
+            std::printf("%s round %d:", which.name, round + 1);
+            if (figure.pageSeconds) {
+                figures.add("page_s", *figure.pageSeconds);
+                figures.add("first_MiB", figure.firstMiB);
+                std::printf(" page %.2f s, peak RSS at the first frame %.0f MiB,", *figure.pageSeconds,
+                            figure.firstMiB);
+            }
+            figures.add("rss_MiB", figure.rssMiB);
+            std::printf(" peak RSS %.0f MiB%s%s; load average %s\n", figure.rssMiB, figure.problem.empty() ? "" : ", ",
+                        figure.problem.c_str(), loadAverage().c_str());
+            std::fflush(stdout);
+        }
+    }
+    figures.report(state);
+    if (which.ownColours) {
+        const RoundFigures& baseline = g_figures[kCases[0].name];
+        for (const char* name : {"page_s", "first_MiB", "rss_MiB"}) {
+            if (baseline.median(name) > 0)
+                state.counters[std::string(name) + "_ratio"] = figures.median(name) / baseline.median(name);
+        }
+    }
+    state.SetLabel("load average " + loadAverage());
+    mixer.stop();
+}
+
+BENCHMARK(BM_KioskMeterBank)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QByteArray only = qgetenv("METER_BANK_WRITE");
+    if (!only.isEmpty())
+        return writeFile(QString::fromLocal8Bit(only), settingOr("METER_BANK_METERS", 1000), true) ? 0 : 1;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
