@@ -1,6 +1,7 @@
 #include "Controller/ControllerFacade.h"
 
 #include "Controller/IGlobalObserver.h"
+#include "Controller/QZCController.h"
 #include "Controller/WidgetPreviewSample.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/ImageInfo.h"
@@ -380,8 +381,8 @@ bool ControllerFacade::importMasterStyle(const std::string& path, std::string& m
     return m_controller->importMasterStyle(path, message, styles);
 }
 
-void ControllerFacade::setStyleFileHandlers(QZCController::StyleFileExport exporter,
-                                            QZCController::StyleFileImport importer)
+void ControllerFacade::setStyleFileHandlers(ControllerHooks::StyleFileExport exporter,
+                                            ControllerHooks::StyleFileImport importer)
 {
     m_controller->setStyleFileHandlers(std::move(exporter), std::move(importer));
 }
@@ -879,7 +880,7 @@ void ControllerFacade::stopCommunication()
     m_controller->stopCommunication();
 }
 
-void ControllerFacade::setCommunicationStartGate(QZCController::CommunicationStartGate gate)
+void ControllerFacade::setCommunicationStartGate(ControllerHooks::CommunicationStartGate gate)
 {
     m_controller->setCommunicationStartGate(std::move(gate));
 }

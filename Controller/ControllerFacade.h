@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Controller/QZCController.h"
+#include "Controller/ControllerHooks.h"
 #include "DeviceSpec/SpecTypes.h"
-#include "DeviceSpec/SubController.h"
 #include "Model/DictionaryType.h"
 #include "Platform/AdapterEntry.h"
 
@@ -28,6 +27,8 @@ class ImagesInfo;
 class PanelsInfo;
 class ProjectRoot;
 class QPixmap;
+class QZCController;
+class UnlockGuard;
 
 namespace Device {
 class CExtract;
@@ -152,7 +153,7 @@ public:
     bool importMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles);
     // Installs the style-file writer and reader the two calls above use
     // (they live above the controller).
-    void setStyleFileHandlers(QZCController::StyleFileExport exporter, QZCController::StyleFileImport importer);
+    void setStyleFileHandlers(ControllerHooks::StyleFileExport exporter, ControllerHooks::StyleFileImport importer);
 
     // ---- Controllers (panels) and pages ----
     std::vector<int> getPanelIds() const;
@@ -259,7 +260,7 @@ public:
     void retryConnection();
     void stopCommunication();
     // See QZCController::setCommunicationStartGate.
-    void setCommunicationStartGate(QZCController::CommunicationStartGate gate);
+    void setCommunicationStartGate(ControllerHooks::CommunicationStartGate gate);
     void setCommunicationSettings(int unused, const std::string& ipAddress, const std::string& subnetMask,
                                   const std::string& macAddress);
     void clearNetworkAddresses();

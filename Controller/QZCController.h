@@ -21,6 +21,7 @@
 // preset or scene report) are sent from the worker thread, which holds no
 // device lock.
 
+#include "Controller/ControllerHooks.h"
 #include "Controller/ControllerMode.h"
 #include "Controller/NetworkSettingMatch.h"
 #include "Controller/ObserverList.h"
@@ -231,8 +232,7 @@ public:
     // and painting it). A start handed on does nothing once communication
     // was terminated or started in between, or another project opened.
     // GUI thread.
-    using CommunicationStartGate = std::function<void(std::function<void()> start)>;
-    void setCommunicationStartGate(CommunicationStartGate gate);
+    void setCommunicationStartGate(ControllerHooks::CommunicationStartGate gate);
     // `full`: the project is being closed or replaced.
     void terminateCommunication(bool full);
     void stopCommunication();
@@ -682,10 +682,7 @@ public:
     // ---- Style files (editor role) ----
     // The master style's file writer and reader live with the documents,
     // which install them; without them both answer false.
-    using StyleFileExport = std::function<bool(const std::string& path, const DictionaryTypeList& styles)>;
-    using StyleFileImport =
-        std::function<bool(const std::string& path, std::string& message, DictionaryTypeList& styles)>;
-    void setStyleFileHandlers(StyleFileExport exporter, StyleFileImport importer);
+    void setStyleFileHandlers(ControllerHooks::StyleFileExport exporter, ControllerHooks::StyleFileImport importer);
     bool exportMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles);
     bool importMasterStyle(const std::string& path, std::string& message, DictionaryTypeList& styles);
 
@@ -756,12 +753,12 @@ private:
     UnlockGuard m_unlockGuard;
     std::shared_ptr<IDeviceRequestSender> m_requestSender;
     TouchPanelExport m_touchPanelExport;
-    StyleFileExport m_styleFileExport;
-    StyleFileImport m_styleFileImport;
+    ControllerHooks::StyleFileExport m_styleFileExport;
+    ControllerHooks::StyleFileImport m_styleFileImport;
     std::string m_projectPath;
     int m_openType = 0;
     std::atomic<bool> m_communicating{false};
-    CommunicationStartGate m_communicationStartGate;
+    ControllerHooks::CommunicationStartGate m_communicationStartGate;
     // Counts opens and terminations: a start handed to the gate runs only
     // while it is still the latest.
     std::atomic<std::uint64_t> m_communicationRound{0};

@@ -116,7 +116,7 @@ void QZCController::startCommunication()
     m_worker.start();
 }
 
-void QZCController::setCommunicationStartGate(CommunicationStartGate gate)
+void QZCController::setCommunicationStartGate(ControllerHooks::CommunicationStartGate gate)
 {
     m_communicationStartGate = std::move(gate);
 }

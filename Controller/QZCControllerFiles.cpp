@@ -150,6 +150,18 @@ std::unique_ptr<ProjectRoot> readReporting(QZCController& controller, const Open
     return nullptr;
 }
 
+// The file's format version, read with the error codes of the caller kind
+// (a controller file's or a project file's); the reader's error code, if it
+// gives one, goes to the observers.
+int readFormatVersionReporting(QZCController& controller, int callerKind, const std::string& path)
+{
+    int code = -1;
+    const int version = ProjectFile::readFileFormatVersion(callerKind, path, code);
+    if (code != -1)
+        controller.notifyError(code);
+    return version;
+}
+
 // Communication pauses while a large project is written, and starts again
 // afterwards.
 class CommunicationPause
@@ -311,20 +323,12 @@ bool QZCController::importProjectForDesign(const std::string& passCode, int acce
 
 int QZCController::checkProjectFile(const std::string& path)
 {
-    int code = -1;
-    const int version = ProjectFile::readFileFormatVersion(ProjectFile::ControllerFileCaller, path, code);
-    if (code != -1)
-        notifyError(code);
-    return version;
+    return readFormatVersionReporting(*this, ProjectFile::ControllerFileCaller, path);
 }
 
 int QZCController::checkProjectFileBasic(const std::string& path)
 {
-    int code = -1;
-    const int version = ProjectFile::readFileFormatVersion(ProjectFile::ProjectFileCaller, path, code);
-    if (code != -1)
-        notifyError(code);
-    return version;
+    return readFormatVersionReporting(*this, ProjectFile::ProjectFileCaller, path);
 }
 
 // ---- Saving ---------------------------------------------------------------------
@@ -494,7 +498,8 @@ ProjectConfig* QZCController::prepareTouchPanelExport(int panelId)
 
 // ---- Style files ------------------------------------------------------------------
 
-void QZCController::setStyleFileHandlers(StyleFileExport exporter, StyleFileImport importer)
+void QZCController::setStyleFileHandlers(ControllerHooks::StyleFileExport exporter,
+                                        ControllerHooks::StyleFileImport importer)
 {
     m_styleFileExport = std::move(exporter);
     m_styleFileImport = std::move(importer);

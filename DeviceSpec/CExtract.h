@@ -19,10 +19,6 @@ class CExtractImpl;
 class CSpec;
 class CSpecManager;
 
-// A channel name and the label of the channel a key points to.
-using ChannelCaption = std::pair<std::string, std::string>;
-using ChannelCaptionList = std::vector<ChannelCaption>;
-
 // The one query front end of the device specification library. Every
 // question names the model under "model" and the parameter by its key text
 // ("param key") or its node ("node"), plus what else the question needs:

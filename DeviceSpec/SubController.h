@@ -9,10 +9,6 @@
 #include <optional>
 #include <string>
 
-// The chosen channel per channel name: a label of the axis, or on an axis
-// without labels a channel number (or another text naming the channel).
-using ChannelSelection = std::map<std::string, std::string>;
-
 // The controller's gateway to the device specification: where a parameter
 // lives on its device, how list positions, raw device values and display
 // texts convert, what a parameter, a node or a model is called, which

@@ -6,6 +6,7 @@
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
 #include "Controller/Communications/Manager/DataManager.h"
+#include "Controller/QZCController.h"
 #include "Model/Container/ProjectFileReader.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Container/SectionErrorCode.h"

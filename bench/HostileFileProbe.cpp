@@ -12,6 +12,7 @@
 // (prlimit --as=...) and a time limit (timeout): the files are hostile.
 
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/ProjectRoot.h"
 #include "View/QZCApplication.h"

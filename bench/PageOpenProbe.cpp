@@ -13,6 +13,7 @@
 
 #include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/ProjectRoot.h"

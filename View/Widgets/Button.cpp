@@ -2,7 +2,6 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/PanelLink.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/WidgetTypeNames.h"
@@ -12,7 +11,6 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QGraphicsEffect>
 #include <QGraphicsSceneMouseEvent>
@@ -45,8 +43,7 @@ int currentControllerType()
 } // namespace
 
 Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
     , m_offSurface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return buttonRect(); })
     , m_onTextAnswers(*this, [this] { return shapePath(false); }, [this] { return buttonRect(); })
@@ -64,7 +61,7 @@ Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
     m_offSurface.setOffFace();
     m_offSurface.setPressedSource([this] { return m_touchState == ButtonTouchState::OffPressed; });
     m_offTextAnswers.setOffFace();
-    applyInitialProperties(properties);
+    applyInitialProperties(properties, isAppliedApart);
     if (m_operating) {
         m_touchState = hasStatefulIndicator() ? ButtonTouchState::OffReleased : ButtonTouchState::OnReleased;
         setProperty(WIDGET_BUTTONSTATE, 0, m_touchState);
@@ -75,19 +72,15 @@ Button::Button(const DictionaryType& properties, bool operate, bool hideStatus)
 
 Button::~Button() = default;
 
-void Button::applyInitialProperties(const DictionaryType& properties)
+void Button::applyValuesApart(const DictionaryType& properties)
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties, isAppliedApart);
     applyPropertyValues(properties, WIDGET_BUTTONSTATE);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
+}
+
+void Button::prepareForControl()
+{
     if (textValue(WIDGET_GENERAL_TYPE) == pageControlType)
         checkPageJumpTarget();
-    if (m_operating)
-        m_control = createWidgetControl(this, statusIndicator());
-    m_initialised = true;
-    updatePainters();
 }
 
 void Button::checkPageJumpTarget()

@@ -79,7 +79,10 @@ protected:
 
 private:
     void geometryChanged(bool sizeChanged) override;
-    void applyInitialProperties(const DictionaryType& properties);
+    void applyValuesApart(const DictionaryType& properties) override;
+    void prepareForControl() override;
+    void takeControl(WidgetControlPtr control) override { m_control = std::move(control); }
+    void initialised() override { updatePainters(); }
     // A page jump whose target is not a page of the current panel is
     // pointed at the current page.
     void checkPageJumpTarget();
@@ -91,8 +94,6 @@ private:
     QRectF buttonRect() const { return widgetRect(); }
     void paintIndeterminate(QPainter* painter) const;
 
-    const bool m_operating;
-    bool m_initialised = false;
     std::string m_touchState;
     // The on face with the border, the off face, their texts and the
     // caption around the bordered button.

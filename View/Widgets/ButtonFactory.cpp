@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
@@ -34,21 +35,6 @@ bool contains(const IWidgetFactory::KeyList& keys, IWidgetFactory::Key key)
 std::string textOf(const DictionaryType& properties, DictionaryType::Key key)
 {
     return anyCastStringOrEmpty(properties.get(key));
-}
-
-void readOutline(DictionaryType& properties, const BaseButtonWidgetInfo& design)
-{
-    properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
-    properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
-    properties.set(WIDGET_APPEARANCE_CORNERRADIUS, 0, int(design.CornerRadius));
-    if (design.Border) {
-        properties.set(WIDGET_APPEARANCE_BORDERSTYLE, 0, design.Border->getType());
-        if (design.Border->Color)
-            properties.set(WIDGET_APPEARANCE_BORDERCOLOR, 0, colorInfoToDictionary(*design.Border->Color));
-        properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
-    }
-    properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
-    properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design.getEffect());
 }
 
 // One look's background keys (on or off) from a background record.
@@ -201,7 +187,7 @@ void ButtonFactory::addParameterBlock(PropertyTreeLayout& tree)
     tree.item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .keyRange();
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
 }
 
 std::unique_ptr<IWidget> ButtonFactory::createWidget(const DictionaryType& properties, bool operate)
@@ -245,7 +231,8 @@ DictionaryType ButtonFactory::fromWidgetInfo(int controllerType, const WidgetInf
     const auto* design = dynamic_cast<const BaseButtonWidgetInfo*>(widget.design());
     if (!design)
         return properties;
-    readOutline(properties, *design);
+    WidgetRecordFields::readOutline(properties, *design);
+    properties.set(WIDGET_APPEARANCE_EFFECTTYPE, 0, design->getEffect());
     readBackground(properties, design->On.get(), true);
     readBackground(properties, m_looks == Looks::Two ? design->Off.get() : design->On.get(), false);
     if (design->Text)

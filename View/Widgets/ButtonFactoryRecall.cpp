@@ -4,6 +4,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/ButtonControlRecall.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 
@@ -67,7 +68,7 @@ void ButtonFactoryRecall::addControlItems(PropertyTreeLayout& tree, int controll
     tree.item(WIDGET_CONTROL_MODEL).item(WIDGET_CONTROL_DEVICEIDENTIFIER).item(WIDGET_CONTROL_INDICATORMODE);
     if (controllerType != 2)
         tree.item(WIDGET_CONTROL_CONFIRMATIONENABLE).item(WIDGET_CONTROL_CONFIRMATIONTEXT);
-    tree.keyRange();
+    tree.itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
 }
 
 PropertyModelModes ButtonFactoryRecall::propertyModelModes(int /*controllerType*/) const

@@ -1,7 +1,6 @@
 #include "View/Widgets/Dial.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Link/ValueTableLink.h"
@@ -12,7 +11,6 @@
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetCaptions.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -78,8 +76,7 @@ int Dial::internalAngle(int propertyAngle)
 }
 
 Dial::Dial(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_clock([] { return std::chrono::steady_clock::now(); })
     , m_captions(std::make_unique<WidgetCaptions>(
           *this, [this] { return captionRect(); }, [this] { return valueLabelText(); }))
@@ -109,22 +106,18 @@ Dial::~Dial()
     m_control.reset();
 }
 
-void Dial::applyInitialProperties(const DictionaryType& properties)
+void Dial::prepareForControl()
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
     layoutForDialType();
     fitToWidth();
-    if (m_operating) {
-        m_control = createWidgetControl(this, statusIndicator());
-        loadValueTables();
-        applyBounds();
-        updateBasePosition();
-    }
-    m_initialised = true;
-    refresh();
+}
+
+void Dial::takeControl(WidgetControlPtr control)
+{
+    m_control = std::move(control);
+    loadValueTables();
+    applyBounds();
+    updateBasePosition();
 }
 
 // Applies a look key; false for any other key.

@@ -104,7 +104,9 @@ private:
     void resizeContent(const QRect& rect) override;
     void geometryChanged(bool sizeChanged) override;
     void setSteps(std::size_t first, std::size_t count);
-    void applyInitialProperties(const DictionaryType& properties);
+    void prepareForControl() override;
+    void takeControl(WidgetControlPtr control) override;
+    void initialised() override { refresh(); }
     bool applyLook(Key key, const boost::any& value);
     void applyBoundChange(Key key);
     void updateSweep();
@@ -128,8 +130,6 @@ private:
     void paintBandArc(QPainter* painter, const QColor& color, int start, int span) const;
     void paintGrip(QPainter* painter, int position) const;
 
-    const bool m_operating;
-    bool m_initialised = false;
     std::string m_modelName;
     std::string m_parameterKey;
     Clock m_clock;

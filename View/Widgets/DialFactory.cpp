@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Dial.h"
 #include "View/Widgets/DialControl.h"
@@ -122,7 +123,7 @@ PropertyTreeLayout DialFactory::createPropertyTree(int, const DictionaryType&)
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .keyRange()
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange)
         .item(WIDGET_CONTROL_UPPERBOUNDVALUE)
         .item(WIDGET_CONTROL_LOWERBOUNDVALUE)
         .item(WIDGET_CONTROL_BASEVALUE);

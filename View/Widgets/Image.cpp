@@ -11,8 +11,7 @@
 #include <QPainter>
 
 Image::Image(const DictionaryType& properties, bool operate)
-    : WidgetBase(nullptr, properties)
-    , m_operating(operate)
+    : WidgetBase(nullptr, properties, operate)
     , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return widgetRect(); })
     , m_textAnswers(*this, [this] { return shapePath(false); }, [this] { return widgetRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))

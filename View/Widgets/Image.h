@@ -45,8 +45,6 @@ private:
     void geometryChanged(bool sizeChanged) override;
     void refresh();
 
-    const bool m_operating;
-    bool m_initialised = false;
     // The fill, the border and the inner text, on the widget's shape.
     WidgetSurfaceDelegate m_surface;
     WidgetTextDelegate m_textAnswers;

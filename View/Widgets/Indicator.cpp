@@ -1,7 +1,6 @@
 #include "View/Widgets/Indicator.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Link/ValueTableLink.h"
@@ -12,7 +11,6 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QGraphicsScene>
@@ -127,8 +125,7 @@ const DictionaryType* zoneWithId(const DictionaryTypeList& zones, int id)
 } // namespace
 
 Indicator::Indicator(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_look([this](Key key) -> const boost::any& { return paintedLookValue(key); })
     , m_onSurface(m_look, [this](bool inset) { return zoneShapePath(inset); }, [this] { return lampRect(); })
     , m_offSurface(m_look, [this](bool inset) { return zoneShapePath(inset); }, [this] { return lampRect(); })
@@ -153,16 +150,8 @@ Indicator::Indicator(const DictionaryType& properties, bool operate)
 
 Indicator::~Indicator() = default;
 
-void Indicator::applyInitialProperties(const DictionaryType& properties)
+void Indicator::initialised()
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    // Derives the zone ranges from threshold A before the control reads them.
-    resetParameterValues();
-    if (m_operating)
-        m_control = createWidgetControl(this, statusIndicator());
-    m_initialised = true;
     loadZoneTables();
     updateAppearance();
 }

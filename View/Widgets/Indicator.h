@@ -76,7 +76,8 @@ private:
         std::string upperLogic;
     };
 
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override { m_control = std::move(control); }
+    void initialised() override;
     void loadZoneTables();
     void refreshZoneTables();
     void setZoneValue(int zone, Key key, int index, const boost::any& value);
@@ -100,8 +101,6 @@ private:
     // ready, the plain yellow look of an unready lamp.
     const boost::any& paintedLookValue(Key key) const;
 
-    const bool m_operating;
-    bool m_initialised = false;
     int m_currentZone = 1;
     // The painters' answers, read through paintedLookValue: zone 1's face,
     // zone 0's face with the border, each face's text, and the caption.

@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Indicator.h"
 #include "View/Widgets/IndicatorControl.h"
@@ -254,7 +255,7 @@ PropertyTreeLayout IndicatorFactory::createPropertyTree(int controllerType, cons
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
         .item(touch ? WidgetKey::ZoneThresholdPercent : WidgetKey::ZoneLowerThreshold)
-        .keyRange();
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
     tree.group(GROUP_APPEARANCE);
     for (const Key key : {WIDGET_APPEARANCE_POSITIONX, WIDGET_APPEARANCE_POSITIONY, WIDGET_APPEARANCE_SIZEWIDTH,
                           WIDGET_APPEARANCE_SIZEHEIGHT, WIDGET_APPEARANCE_LOCKASPECTRATIO, WIDGET_APPEARANCE_SHAPE,

@@ -66,8 +66,7 @@ Line::DrawingRoutine Line::drawingRoutine(const std::string& lineStyle)
 }
 
 Line::Line(const DictionaryType& properties, bool operate)
-    : WidgetBase(nullptr)
-    , m_operating(operate)
+    : WidgetBase(nullptr, {}, operate)
 {
     applyAllPropertyValues(properties, isPointKey);
     applyPointsFromDictionary(properties);

@@ -64,7 +64,6 @@ private:
     void scheduleRepaint();
     double extent(bool horizontal) const;
 
-    const bool m_operating;
     QPolygonF m_points;
     QColor m_color = Qt::black;
     int m_width = 1;

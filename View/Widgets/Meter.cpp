@@ -2,7 +2,6 @@
 
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
@@ -15,7 +14,6 @@
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/ValueTable.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QPainter>
@@ -53,8 +51,7 @@ int enumerationOf(const std::string& id, int (*fromString)(const std::string&), 
 } // namespace
 
 Meter::Meter(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_surface(*this, [this](bool inset) { return barPath(inset); }, [this] { return barArea(); })
     , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
@@ -84,18 +81,10 @@ Meter::~Meter()
     m_control.reset();
 }
 
-void Meter::applyInitialProperties(const DictionaryType& properties)
+void Meter::takeControl(WidgetControlPtr control)
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
-    if (m_operating) {
-        m_control = createWidgetControl(this, statusIndicator());
-        loadValueTables();
-    }
-    m_initialised = true;
-    refresh();
+    m_control = std::move(control);
+    loadValueTables();
 }
 
 // ---- Value tables and thresholds ----

@@ -91,7 +91,8 @@ public:
 private:
     void resizeContent(const QRect& rect) override;
     void geometryChanged(bool sizeChanged) override;
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override;
+    void initialised() override { refresh(); }
     void loadValueTables();
     void setPreviewThreshold(Key key, float ratio);
     int indexOfThresholdText(std::string text) const;
@@ -129,8 +130,6 @@ private:
     void drawGloss(QPainter& painter) const;
     void drawScale(QPainter& painter) const;
 
-    const bool m_operating;
-    bool m_initialised = false;
     int m_level = 0;
     const int m_margin;
     int m_meterType = 0;

@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Meter.h"
 #include "View/Widgets/MeterControl.h"
@@ -128,7 +129,7 @@ PropertyTreeLayout MeterFactory::createPropertyTree(int controllerType, const Di
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .keyRange();
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
     if (!touch)
         tree.item(WIDGET_CONTROL_METERTYPE).item(WIDGET_CONTROL_BARBASEPOINT);
     tree.group(GROUP_APPEARANCE);

@@ -1,7 +1,6 @@
 #include "View/Widgets/PlayInfo.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
@@ -15,7 +14,6 @@
 #include "View/Widgets/PainterTransportButtons.h"
 #include "View/Widgets/ScrollingTextItem.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QFontInfo>
@@ -88,8 +86,7 @@ int lastFitting(int first, int last, const std::function<bool(int)>& fits)
 } // namespace
 
 PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
@@ -119,24 +116,9 @@ PlayInfo::PlayInfo(const DictionaryType& properties, bool operate)
 
 PlayInfo::~PlayInfo() = default;
 
-void PlayInfo::applyInitialProperties(const DictionaryType& properties)
-{
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
-    if (m_operating)
-        m_control = createWidgetControl(this, statusIndicator());
-    m_initialised = true;
-    refresh();
-}
-
 void PlayInfo::propertyChanged(Key key, int index, const boost::any& value)
 {
-    if (key == WIDGET_PARAMETERASSIGNMENT)
-        assignParameter(index, anyCastDictionaryOrEmpty(value));
-    else
-        setProperty(key, index, value);
+    assignOrStore(key, index, value);
     if (key == WIDGET_TEXT_FONT && !m_operating) {
         const QFont font = Common::fontFromString(Common::toQString(anyCastStringOrEmpty(value)));
         m_timeFont = m_repeatFont = m_shuffleFont = m_informationFont = m_inputFont = font;

@@ -111,7 +111,8 @@ public:
 
 private:
     void geometryChanged(bool sizeChanged) override;
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override { m_control = std::move(control); }
+    void initialised() override { refresh(); }
     void takePlayInfo(const DictionaryType& record);
     void refresh();
     QRectF panelRect() const { return widgetRect(); }
@@ -126,8 +127,6 @@ private:
     void paintContent(QPainter* painter, const QColor& color);
     void paintInput(QPainter* painter, const QColor& color);
 
-    const bool m_operating;
-    bool m_initialised = false;
     std::string m_deviceModel;
     int m_playbackStatus = 0;
     QString m_timeText = QStringLiteral("00:00");

@@ -2,9 +2,11 @@
 
 #include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -42,10 +44,15 @@ PropertyTreeLayout& PropertyTreeLayout::marked()
     return *this;
 }
 
-PropertyTreeLayout& PropertyTreeLayout::keyRange()
+PropertyTreeLayout& PropertyTreeLayout::itemsOf(void (*addChildren)(PropertiesTreeItem* parent))
 {
-    for (unsigned key = CHANNELRANGE_BEGIN + 1; key < CHANNELRANGE_END; ++key)
-        item(static_cast<Key>(key));
+    const std::unique_ptr<PropertiesTreeItem> parent =
+        PropertiesTreeItem::create(PropertiesTreeItem::rootKey, nullptr);
+    addChildren(parent.get());
+    for (int row = 0; row < parent->childCount(); ++row) {
+        const PropertiesTreeItem* child = parent->child(row);
+        item(child->key(), child->displayNameId());
+    }
     return *this;
 }
 

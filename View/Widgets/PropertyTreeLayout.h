@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class PropertiesTreeItem;
+
 // Which properties the property editor shows for a widget kind: groups (by
 // group key) of items (by property key), in display order; an item may be
 // shown under another display-name id than its key's own. The factories
@@ -34,9 +36,11 @@ public:
     PropertyTreeLayout& item(Key key, const std::string& displayNameId = std::string());
     // Marks the last item.
     PropertyTreeLayout& marked();
-    // One item for every key of the control group's parameter range (the
-    // channel keys), each under its own name.
-    PropertyTreeLayout& keyRange();
+    // One item for each child that `addChildren` appends to a tree item,
+    // under the child's display name, in the child's order: the groups of
+    // items the property tree itself defines, such as the control group's
+    // key range (PropertiesTreeItem::addChildrenForKeyRange).
+    PropertyTreeLayout& itemsOf(void (*addChildren)(PropertiesTreeItem* parent));
     // Appends the caption group (visible, text, font, colour, position,
     // alignment, margin), or the value caption's group.
     PropertyTreeLayout& labelGroup();

@@ -19,7 +19,6 @@
 #include "View/Widgets/PainterValueLabel.h"
 #include "View/Widgets/ScalePainter.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetCaptions.h"
 #include "View/Widgets/WidgetKeys.h"
 
@@ -72,8 +71,7 @@ int boundIndex(const std::vector<std::string>& texts, std::string text, const st
 } // namespace
 
 Slider::Slider(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_margin(Common::centimetersToPixels(0.12, Common::currentDisplaySizeText(), Common::currentAspectRatioText()))
     , m_direction(directionOf(anyCastStringOrEmpty(properties.get(WIDGET_APPEARANCE_DIRECTION)), 2))
     , m_surface(*this, [this](bool inset) { return slitPath(inset); }, [this] { return slitRect(); })
@@ -89,7 +87,7 @@ Slider::Slider(const DictionaryType& properties, bool operate)
     setFlag(QGraphicsItem::ItemIsFocusable);
     const PanelLink& link = PanelLink::current();
     m_touchPanelController = link.controllerType(link.currentPanelAndPage().first) == touchPanel;
-    applyInitialProperties(properties);
+    applyInitialProperties(properties, isAppliedApart);
     resetKnobPosition();
 }
 
@@ -100,19 +98,11 @@ Slider::~Slider()
     m_control.reset();
 }
 
-void Slider::applyInitialProperties(const DictionaryType& properties)
+void Slider::takeControl(WidgetControlPtr control)
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties, isAppliedApart);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
-    if (m_operating) {
-        m_control = createWidgetControl(this, statusIndicator());
-        rebuildValueTable();
-        applyBounds();
-    }
-    m_initialised = true;
-    refresh();
+    m_control = std::move(control);
+    rebuildValueTable();
+    applyBounds();
 }
 
 void Slider::rebuildValueTable()

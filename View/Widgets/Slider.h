@@ -123,7 +123,8 @@ private:
         int knobWidth = 0;
     };
 
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override;
+    void initialised() override { refresh(); }
     void rebuildValueTable();
     // The range between the bounds, and whether it runs one way.
     void applyBounds();
@@ -163,9 +164,7 @@ private:
     void drawImageKnob(QPainter& painter, const QPixmap* pixmap) const;
     void paintScale(QPainter* painter) const;
 
-    const bool m_operating;
     bool m_touchPanelController = false;
-    bool m_initialised = false;
     // The pointer's offset from the knob centre along the track while the
     // knob is held; any int is a real offset, so "not held" is its own state.
     std::optional<int> m_grabOffset;

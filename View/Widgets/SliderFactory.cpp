@@ -5,6 +5,7 @@
 #include "Model/Enumerations.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
+#include "View/Utility/Properties/PropertiesTreeItem.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
@@ -174,7 +175,7 @@ PropertyTreeLayout SliderFactory::createPropertyTree(int controllerType, const D
         .item(WIDGET_CONTROL_MODEL)
         .item(WIDGET_CONTROL_DEVICEIDENTIFIER)
         .item(WIDGET_CONTROL_PARAMETERADDRESS)
-        .keyRange();
+        .itemsOf(PropertiesTreeItem::addChildrenForKeyRange);
     if (touch) {
         tree.item(WIDGET_CONTROL_UPPERBOUNDVALUE_2).item(WIDGET_CONTROL_LOWERBOUNDVALUE_2);
     } else {

@@ -2,7 +2,6 @@
 
 #include "Model/PropertyKeys.h"
 #include "View/Monitoring/QZMSClientFacade.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -11,7 +10,6 @@
 #include "View/Widgets/PainterBorder.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -31,8 +29,7 @@ const char* const effectNone = "ID_RESSTR_LISTS_EFFECT_NONE";
 } // namespace
 
 SystemMonitor::SystemMonitor(const DictionaryType& properties, bool operate)
-    : WidgetBase(nullptr, properties)
-    , m_operating(operate)
+    : WidgetBase(nullptr, properties, operate)
     , m_statusTextId(QString::fromLatin1(statusOffline))
     , m_statusColor(grey)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return boundingRect(); })
@@ -61,23 +58,9 @@ SystemMonitor::~SystemMonitor()
     m_control.reset();
 }
 
-void SystemMonitor::applyInitialProperties(const DictionaryType& properties)
-{
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    if (m_operating)
-        m_control = createWidgetControl(this, nullptr);
-    m_initialised = true;
-    refresh();
-}
-
 void SystemMonitor::propertyChanged(Key key, int index, const boost::any& value)
 {
-    if (key == WIDGET_PARAMETERASSIGNMENT)
-        assignParameter(index, anyCastDictionaryOrEmpty(value));
-    else
-        WidgetBase::setProperty(key, index, value);
+    assignOrStore(key, index, value);
     if (key == WIDGET_BUTTONSTATE) {
         m_touchState = anyCastStringOrEmpty(value);
         // The pressed look changes the shadow around the tile too.

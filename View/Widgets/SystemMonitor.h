@@ -70,7 +70,8 @@ protected:
 
 private:
     void geometryChanged(bool sizeChanged) override;
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override { m_control = std::move(control); }
+    void initialised() override { refresh(); }
     void showStatus(const char* textId, const QColor& color);
     // Repaints the item, or the whole scene.
     void refresh(bool wholeScene = false);
@@ -78,8 +79,6 @@ private:
     void applyEffect(const std::string& effectId);
     QPainterPath outline(bool inset) const;
 
-    const bool m_operating;
-    bool m_initialised = false;
     std::string m_touchState = "OffReleased";
     QString m_statusTextId;
     QColor m_statusColor;

@@ -1,7 +1,6 @@
 #include "View/Widgets/Transport.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -13,7 +12,6 @@
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/SDTransportWidget.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -25,8 +23,7 @@ const char* const placeholderFontText = "Noto Sans CJK JP Regular,30,-1,5,50,0,0
 } // namespace
 
 Transport::Transport(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_surface(*this, [this](bool inset) { return outline(inset); }, [this] { return panelRect(); })
     , m_background(std::make_unique<PainterBackground>(&m_surface))
     , m_border(std::make_unique<PainterBorder>(&m_surface))
@@ -65,24 +62,9 @@ ITransportTemplate* Transport::templateFor(bool offline)
     return face.get();
 }
 
-void Transport::applyInitialProperties(const DictionaryType& properties)
-{
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
-    if (m_operating)
-        m_control = createWidgetControl(this, statusIndicator());
-    m_initialised = true;
-    refresh();
-}
-
 void Transport::propertyChanged(Key key, int index, const boost::any& value)
 {
-    if (key == WIDGET_PARAMETERASSIGNMENT)
-        assignParameter(index, anyCastDictionaryOrEmpty(value));
-    else
-        setProperty(key, index, value);
+    assignOrStore(key, index, value);
     if (key == WIDGET_GENERAL_VISIBLE && m_operating)
         setVisible(anyCastBoolOrFalse(value));
     refresh();

@@ -86,15 +86,14 @@ protected:
 
 private:
     void geometryChanged(bool sizeChanged) override;
-    void applyInitialProperties(const DictionaryType& properties);
+    void takeControl(WidgetControlPtr control) override { m_control = std::move(control); }
+    void initialised() override { refresh(); }
     void refresh();
     QRectF panelRect() const { return widgetRect(); }
     void fitPlaceholderFont();
     QPainterPath outline(bool inset) const;
 
-    const bool m_operating;
     int m_pressedId = -1;
-    bool m_initialised = false;
     WidgetControlPtr m_control;
     WidgetSurfaceDelegate m_surface;
     std::unique_ptr<PainterBackground> m_background;

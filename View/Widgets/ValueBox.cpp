@@ -1,7 +1,6 @@
 #include "View/Widgets/ValueBox.h"
 
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
 #include "View/Utility/Link/DeviceLink.h"
 #include "View/Utility/Link/ValueTableLink.h"
@@ -13,7 +12,6 @@
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QPainter>
@@ -21,8 +19,7 @@
 #include <algorithm>
 
 ValueBox::ValueBox(const DictionaryType& properties, bool operate)
-    : WidgetBase(this, properties)
-    , m_operating(operate)
+    : WidgetBase(this, properties, operate)
     , m_surface(*this, [this](bool inset) { return shapePath(inset); }, [this] { return boxRect(); })
     , m_textAnswers(*this, [this] { return shapePath(false); }, [this] { return boxRect(); })
     , m_labelAnswers(*this, [this] { return QSize(widgetWidth(), widgetHeight()); })
@@ -43,18 +40,10 @@ ValueBox::~ValueBox()
     m_background.reset();
 }
 
-void ValueBox::applyInitialProperties(const DictionaryType& properties)
+void ValueBox::takeControl(WidgetControlPtr control)
 {
-    m_initialised = false;
-    applyAllPropertyValues(properties);
-    setGeometry(Common::geometryFromDictionary(properties));
-    resetParameterValues();
-    if (m_operating) {
-        m_control = createWidgetControl(this, statusIndicator());
-        reloadParameterInfo();
-    }
-    m_initialised = true;
-    refresh();
+    m_control = std::move(control);
+    reloadParameterInfo();
 }
 
 void ValueBox::reloadParameterInfo()

@@ -64,9 +64,6 @@ public:
 protected:
     ValueBox(const DictionaryType& properties, bool operate);
 
-    // Applies the dictionary and, when operating, creates the control; the
-    // derived constructor calls it once it is complete.
-    void applyInitialProperties(const DictionaryType& properties);
     // A new value reached the box (the derived widget brings its editors up
     // to date).
     virtual void valueShown() {}
@@ -80,6 +77,8 @@ protected:
 
 private:
     void geometryChanged(bool sizeChanged) override;
+    void takeControl(WidgetControlPtr control) override;
+    void initialised() override { refresh(); }
     void reloadParameterInfo();
     void refresh();
     void showValue();
@@ -89,8 +88,6 @@ private:
 
     int m_currentIndex = 0;
     bool m_hasValue = false;
-    const bool m_operating;
-    bool m_initialised = false;
     std::string m_modelName;
     std::string m_parameterKey;
     std::string m_behavior;

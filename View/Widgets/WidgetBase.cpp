@@ -1,6 +1,7 @@
 #include "View/Widgets/WidgetBase.h"
 
 #include "Model/PropertyKeys.h"
+#include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Properties/ColourFunctions.h"
 #include "View/Utility/Styles/GraphicsDropShadowEffectEx.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -8,6 +9,7 @@
 #include "View/Widgets/CachedLabel.h"
 #include "View/Widgets/IFrameRepaint.h"
 #include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
 
 #include <QColor>
@@ -22,8 +24,9 @@ const char* const snapshotGroupName = "Snapshot Group";
 
 } // namespace
 
-WidgetBase::WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties)
-    : m_current(&m_own)
+WidgetBase::WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties, bool operating)
+    : m_operating(operating)
+    , m_current(&m_own)
     , m_size(anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEWIDTH)),
              anyCastIntOrZero(properties.get(WIDGET_APPEARANCE_SIZEHEIGHT)))
 {
@@ -166,6 +169,28 @@ void WidgetBase::assignParameter(int index, const DictionaryType& assignment)
 {
     m_current->assignParameter(index, assignment);
     updateStatusIndicator();
+}
+
+void WidgetBase::assignOrStore(Key key, int index, const boost::any& value)
+{
+    if (key == WIDGET_PARAMETERASSIGNMENT)
+        assignParameter(index, anyCastDictionaryOrEmpty(value));
+    else
+        setProperty(key, index, value);
+}
+
+void WidgetBase::applyInitialProperties(const DictionaryType& properties, const std::function<bool(Key)>& skip)
+{
+    m_initialised = false;
+    applyAllPropertyValues(properties, skip);
+    applyValuesApart(properties);
+    setGeometry(Common::geometryFromDictionary(properties));
+    resetParameterValues();
+    prepareForControl();
+    if (m_operating)
+        takeControl(createWidgetControl(this, statusIndicator()));
+    m_initialised = true;
+    initialised();
 }
 
 void WidgetBase::setGeometry(const QRect& rect)

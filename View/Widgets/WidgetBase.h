@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Widgets/IWidget.h"
+#include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/WidgetProperties.h"
 
 #include <QGraphicsItem>
@@ -35,8 +36,11 @@ class WidgetBase : public IWidget, public QGraphicsItem
 {
 public:
     // With a delegate the widget gets a status icon; without, none. The
-    // widget starts at the size its properties give.
-    explicit WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties = {});
+    // widget starts at the size its properties give. `operating`: the widget
+    // works devices on a page in operation (it then has a control); else it
+    // is shown for design.
+    explicit WidgetBase(IStatusIndicatorDelegate* statusDelegate, const DictionaryType& properties = {},
+                        bool operating = false);
     ~WidgetBase() override;
 
     DictionaryType getProperties() const override { return m_current->copyDictionary(); }
@@ -98,6 +102,9 @@ public:
     // Applies the assignment; the status icon then hides exactly when the
     // widget is assigned.
     void assignParameter(int index, const DictionaryType& assignment);
+    // The first step of a kind's propertyChanged: applies a parameter
+    // assignment (WIDGET_PARAMETERASSIGNMENT) or stores any other value.
+    void assignOrStore(Key key, int index, const boost::any& value);
 
     // What setPaintedRect last gave.
     QRectF boundingRect() const override { return m_paintedRect; }
@@ -113,6 +120,23 @@ public:
     void showStatusIcon();
 
 protected:
+    // How every kind starts from its properties; its constructor calls it
+    // once the kind is complete. In this order: each value of the dictionary
+    // goes through propertyChanged (but the keys `skip` answers true for),
+    // then applyValuesApart; the widget takes the geometry the properties
+    // give; each parameter's reaction is brought up to date
+    // (resetParameterValues); prepareForControl; a widget in operation gets
+    // its control (takeControl). The widget counts as initialised from then
+    // on, and initialised() shows it.
+    void applyInitialProperties(const DictionaryType& properties, const std::function<bool(Key)>& skip = {});
+    // The steps of applyInitialProperties that are the kind's own.
+    virtual void applyValuesApart(const DictionaryType& properties) { (void)properties; }
+    virtual void prepareForControl() {}
+    // Keeps the control (an operated widget's only) and loads what the
+    // widget reads through it.
+    virtual void takeControl(WidgetControlPtr control) { (void)control; }
+    virtual void initialised() {}
+
     // The size setGeometry last gave the widget, and the rectangle of that
     // size at the item's origin.
     int widgetWidth() const { return m_size.width(); }
@@ -157,6 +181,10 @@ protected:
     // Called by setGeometry after the properties are written; sizeChanged
     // says whether the size differs from the one before.
     virtual void geometryChanged(bool sizeChanged) { (void)sizeChanged; }
+
+    const bool m_operating;
+    // False while the widget starts from its properties.
+    bool m_initialised = false;
 
 private:
     bool isParameterAssigned() const;

@@ -93,7 +93,7 @@ void readValueLabel(DictionaryType& properties, const WidgetInfo& widget)
     properties.set(WIDGET_VALUELABEL_MARGIN, 0, int(value->Margin));
 }
 
-void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background)
+void readOutline(DictionaryType& properties, const OutlinedDesign& design)
 {
     properties.set(WIDGET_APPEARANCE_SHAPE, 0, design.getShapeType());
     properties.set(WIDGET_APPEARANCE_SHAPEPOINTS, 0, design.ShapePolygonPoints);
@@ -105,6 +105,11 @@ void readOutline(DictionaryType& properties, const OutlinedDesign& design, const
         properties.set(WIDGET_APPEARANCE_BORDERWIDTH, 0, int(design.Border->Size));
     }
     properties.set(WIDGET_APPEARANCE_GRADIENTSTYLE, 0, design.getGradation());
+}
+
+void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background)
+{
+    readOutline(properties, design);
     if (background) {
         if (background->Color)
             properties.set(WIDGET_APPEARANCE_ONCOLOR, 0, colorInfoToDictionary(*background->Color));

@@ -29,9 +29,12 @@ void readScale(DictionaryType& properties, const ScaleInfo& scale, DictionaryTyp
 // label record, the font with its monospaced fallback; nothing without one.
 void readValueLabel(DictionaryType& properties, const WidgetInfo& widget);
 
-// The outline keys (shape, its points, corner radius, border, gradation)
-// and the background keys (colour, picture; the picture always shown) of a
-// design, and back. Owned records the design lacks are left as they are.
+// The outline keys (shape, its points, corner radius, border, gradation) of
+// a design.
+void readOutline(DictionaryType& properties, const OutlinedDesign& design);
+// The outline keys and the background keys (colour, picture; the picture
+// always shown) of a design, and back. Owned records the design lacks are
+// left as they are.
 void readOutline(DictionaryType& properties, const OutlinedDesign& design, const BackgroundInfo* background);
 void writeOutline(OutlinedDesign& design, Owned<BackgroundInfo>& background, const DictionaryType& properties);
 

@@ -3,6 +3,7 @@
 
 #include "tools/devsim/CommandLine.h"
 #include "tools/devsim/DeviceSimulator.h"
+#include "tools/devsim/FaultMode.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -589,27 +591,29 @@ TEST(DeviceSimulatorCommandLineTest, RejectsBadCommandLines)
     }
 }
 
+// Each entry of the simulator's own table: its name, given on the command
+// line, selects its mode, and the mode reads back as the name; no name or
+// mode stands twice, and the modes run from the first without a gap.
 TEST(DeviceSimulatorCommandLineTest, FaultNamesReadBackToTheirModes)
 {
-    const std::vector<std::pair<std::string, FaultMode>> names{
-        {"none", FaultMode::None},
-        {"silence", FaultMode::Silence},
-        {"slow", FaultMode::Slow},
-        {"garbage", FaultMode::Garbage},
-        {"overlong", FaultMode::Overlong},
-        {"close", FaultMode::CloseOnAccept},
-        {"close-after-line", FaultMode::CloseAfterFirstLine},
-        {"refuse", FaultMode::Refuse},
-        {"oversized", FaultMode::Oversized},
-        {"wrong-length", FaultMode::WrongLength},
-        {"close-mid-body", FaultMode::CloseMidBody},
-    };
-    for (const auto& [name, expected] : names) {
-        FaultMode mode = FaultMode::None;
-        EXPECT_TRUE(devsim::faultModeFromName(name, mode)) << name;
-        EXPECT_EQ(expected, mode) << name;
+    std::set<std::string> names;
+    std::set<FaultMode> modes;
+    for (const auto& [name, expected] : devsim::kFaultModeNames) {
+        SCOPED_TRACE(name);
+        devsim::SimulatorOptions options;
+        options.fault = expected == FaultMode::None ? FaultMode::Silence : FaultMode::None;
+        std::string error;
+        ASSERT_TRUE(devsim::CommandLine::parse({"--address", "127.0.0.2", "--fault", name}, options, error))
+            << error;
+        EXPECT_EQ(expected, options.fault);
         EXPECT_EQ(name, devsim::faultModeName(expected));
+        names.insert(name);
+        modes.insert(expected);
     }
+    EXPECT_EQ(devsim::kFaultModeNames.size(), names.size());
+    ASSERT_EQ(devsim::kFaultModeNames.size(), modes.size());
+    EXPECT_EQ(FaultMode::None, *modes.begin());
+    EXPECT_EQ(devsim::kFaultModeNames.size() - 1, static_cast<std::size_t>(*modes.rbegin()));
 }
 
 } // namespace

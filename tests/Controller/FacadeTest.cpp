@@ -1,4 +1,5 @@
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "Model/PropertyKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Controller/ProjectFileSupport.h"

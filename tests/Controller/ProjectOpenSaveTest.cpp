@@ -322,9 +322,13 @@ TEST_F(ProjectOpenTest, CheckAnswersTheVersionOrReportsTheCode)
     root->Config->FileFormatVersion = 9;
     const auto path = ProjectFiles::writeKioskFile(folder, "nine.kqzc", *root->Config);
     EXPECT_EQ(controller.checkProjectFile(path.string()), 9);
+    const std::string garbage = folder.writeFile("x", "garbage").string();
     global.log.clear();
-    EXPECT_EQ(controller.checkProjectFileBasic(folder.writeFile("x", "garbage").string()), 0);
+    EXPECT_EQ(controller.checkProjectFileBasic(garbage), 0);
     EXPECT_EQ(global.log.calls(), std::vector<std::string>{"error 117"});
+    global.log.clear();
+    EXPECT_EQ(controller.checkProjectFile(garbage), 0);
+    EXPECT_EQ(global.log.calls(), std::vector<std::string>{"error 217"}) << "a controller file's code";
 }
 
 // ---- The upgrade chain on files crafted at older versions ----------------------

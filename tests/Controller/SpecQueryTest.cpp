@@ -1,5 +1,6 @@
 #include "Controller/CommandAddress.h"
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "Controller/SpecPropertyApplier.h"
 #include "Model/Converters/ModelDictionaryConverters.h"
 #include "Model/PropertyKeys.h"

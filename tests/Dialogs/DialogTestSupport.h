@@ -2,6 +2,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IGlobalObserver.h"
+#include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Dialogs/DialogAuthenticate.h"
 #include "View/Documents/DocumentsManager.h"

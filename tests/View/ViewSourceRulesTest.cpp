@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -120,6 +121,48 @@ bool reachesBehindTheFacade(const std::string& line)
     return std::regex_search(line, askedFor) || std::regex_search(line, included);
 }
 
+// The project headers a file includes by their path from the source root
+// ("Controller/ControllerFacade.h"); system and library headers are not
+// among them.
+const std::vector<fs::path>& includedProjectHeaders(const fs::path& file)
+{
+    static std::map<fs::path, std::vector<fs::path>> known;
+    const auto found = known.find(file);
+    if (found != known.end())
+        return found->second;
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<fs::path> headers;
+    for (const std::string& line : linesOf(file)) {
+        std::smatch match;
+        if (std::regex_search(line, match, include) && fs::is_regular_file(viewRoot.parent_path() / match[1].str()))
+            headers.emplace_back(match[1].str());
+    }
+    return known.emplace(file, std::move(headers)).first->second;
+}
+
+// The chain of includes by which a file reaches the header, from the file to
+// the header; empty when it does not reach it.
+std::vector<fs::path> includeChain(const fs::path& file, const fs::path& header)
+{
+    std::map<fs::path, fs::path> reachedFrom{{file, fs::path()}};
+    std::vector<fs::path> pending{file};
+    while (!pending.empty()) {
+        const fs::path at = pending.back();
+        pending.pop_back();
+        for (const fs::path& next : includedProjectHeaders(at)) {
+            if (!reachedFrom.emplace(next, at).second)
+                continue;
+            if (next == header) {
+                std::vector<fs::path> chain;
+                for (fs::path step = next; !step.empty(); step = reachedFrom[step])
+                    chain.insert(chain.begin(), step);
+                return chain;
+            }
+            pending.push_back(next);
+        }
+    }
+    return {};
+}
 } // namespace
 
 TEST(ViewSources, TheScanSeesTheViewLibrary)
@@ -246,5 +289,22 @@ TEST(ViewSources, NoSourceReachesBehindTheControllerFacade)
         const std::vector<std::string> lines = linesOf(source);
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_FALSE(reachesBehindTheFacade(lines[i])) << source.string() << ":" << i + 1 << ": " << lines[i];
+    }
+}
+
+// Nor through a header it includes: the facade's header, and every header a
+// view source includes, keep the controller's own header out, so that a
+// change behind the facade rebuilds none of the view.
+TEST(ViewSources, NoSourceReachesTheControllerThroughItsIncludes)
+{
+    const fs::path controller("Controller/QZCController.h");
+    ASSERT_TRUE(fs::is_regular_file(viewRoot.parent_path() / controller));
+    // The walk does follow a view source to the facade.
+    ASSERT_FALSE(includeChain("View/Documents/DocumentsManager.cpp", "Controller/ControllerFacade.h").empty());
+    for (const fs::path& source : viewSources()) {
+        std::string shown;
+        for (const fs::path& step : includeChain(source, controller))
+            shown += (shown.empty() ? "" : " -> ") + step.string();
+        EXPECT_EQ(shown, "") << source.string();
     }
 }

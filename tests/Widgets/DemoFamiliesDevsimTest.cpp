@@ -6,6 +6,7 @@
 
 #include "Controller/Communications/Manager/DeviceFactory.h"
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/PropertyKeys.h"
 #include "View/Shell/CDeviceStatus.h"

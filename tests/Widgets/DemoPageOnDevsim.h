@@ -9,6 +9,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IFileObserver.h"
+#include "Controller/QZCController.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Link/FacadeControllerLink.h"

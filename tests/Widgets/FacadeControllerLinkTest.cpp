@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 
 #include "Controller/ControllerFacade.h"
+#include "Controller/QZCController.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Utility/Link/IScreenLockListener.h"
 #include "tests/Controller/ControllerTestSupport.h"

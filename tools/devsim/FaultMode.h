@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace devsim {
 
@@ -20,7 +22,23 @@ enum class FaultMode {
     CloseMidBody         // closes the connection halfway through a body
 };
 
-// Reads a fault name as given on the command line ("close" is CloseOnAccept).
+// Every fault mode with its command-line name ("close" is CloseOnAccept), in
+// the order of the enumeration.
+inline constexpr std::array<std::pair<const char*, FaultMode>, 11> kFaultModeNames{{
+    {"none", FaultMode::None},
+    {"silence", FaultMode::Silence},
+    {"slow", FaultMode::Slow},
+    {"garbage", FaultMode::Garbage},
+    {"overlong", FaultMode::Overlong},
+    {"close", FaultMode::CloseOnAccept},
+    {"close-after-line", FaultMode::CloseAfterFirstLine},
+    {"refuse", FaultMode::Refuse},
+    {"oversized", FaultMode::Oversized},
+    {"wrong-length", FaultMode::WrongLength},
+    {"close-mid-body", FaultMode::CloseMidBody},
+}};
+
+// Reads a fault name as given on the command line.
 bool faultModeFromName(const std::string& name, FaultMode& mode);
 
 // The command-line name of a fault mode.
