@@ -22,6 +22,16 @@ void ListPopupSizing::fitToRows()
     const QLayout* layout = m_dialog.layout();
     const int around = layout ? layout->sizeHint().height() - m_list.sizeHint().height() : 0;
     const int frame = 2 * m_list.frameWidth();
+    // The list never needs more than the room of one row: left to its
+    // scroll bars' own minimum, a list of one or two short rows would make
+    // the layout ask for more than the pop-up's height, and a pop-up kept
+    // over its parent grows to what its layout asks, an empty row below
+    // the last.
+    m_list.setMinimumHeight(frame + m_emptyRowHeight);
+    // A widget between the list and the pop-up (a stack of pages) keeps
+    // the list's old minimum in its layout's cache until told.
+    for (QWidget* holder = m_list.parentWidget(); holder && holder != &m_dialog; holder = holder->parentWidget())
+        holder->updateGeometry();
     const int room = m_heightLimit - around - frame;
     m_dialog.setFixedSize(m_width, std::min(m_heightLimit, around + frame + rowsHeight(room)));
 }

@@ -31,6 +31,7 @@
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QListView>
@@ -460,9 +461,13 @@ DictionaryType rowsOf(const std::string& type, int count)
 
 // Each list pop-up opens on its first row and is as tall as its rows up to
 // its full height, beyond which it scrolls; opened again after the
-// operator scrolled to its end, it shows from its first row again.
+// operator scrolled to its end, it shows from its first row again. The
+// page's view shows, so each pop-up is kept over it as on a page.
 TEST_F(ListButtonFixture, EveryListPopupOpensOnItsFirstRowAsTallAsItsRows)
 {
+    QGraphicsView view(&scene);
+    view.resize(1000, 800);
+    view.show();
     const int fullHeight = Common::scaledSize(625);
     const struct
     {
@@ -470,8 +475,9 @@ TEST_F(ListButtonFixture, EveryListPopupOpensOnItsFirstRowAsTallAsItsRows)
         int rows;
         bool fits;
     } cases[] = {
-        {contactList, 3, true}, {contactList, 30, false}, {recentList, 3, true},
-        {recentList, 30, false}, {trackList, 3, true},    {trackList, 40, false},
+        {contactList, 1, true}, {contactList, 3, true}, {contactList, 30, false},
+        {recentList, 3, true},  {recentList, 30, false}, {trackList, 1, true},
+        {trackList, 2, true},   {trackList, 3, true},    {trackList, 40, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + ", " + std::to_string(c.rows) + " rows");
@@ -508,6 +514,9 @@ TEST_F(ListButtonFixture, EveryListPopupOpensOnItsFirstRowAsTallAsItsRows)
 // the room of one row while it has none.
 TEST_F(ListButtonFixture, AnOpenCallListTakesTheHeightOfTheRowsThatArrive)
 {
+    QGraphicsView view(&scene);
+    view.resize(1000, 800);
+    view.show();
     const int fullHeight = Common::scaledSize(625);
     for (const char* type : {contactList, recentList}) {
         SCOPED_TRACE(type);

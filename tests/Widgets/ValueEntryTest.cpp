@@ -554,6 +554,8 @@ TEST_F(ValueBoxFixture, TheValueListOpensOnItsFirstOrCurrentRowAsTallAsItsRows)
             list.contactValues.push_back(static_cast<int>(i));
         link.parameters[{"DZM", parameter}] = list;
     };
+    table("One", {"Mic"});
+    table("Two", {"Mic", "Line"});
     table("Four", {"Mic", "Line", "USB", "Network"});
     std::vector<std::string> inputs;
     for (int i = 0; i < 40; ++i)
@@ -569,6 +571,8 @@ TEST_F(ValueBoxFixture, TheValueListOpensOnItsFirstOrCurrentRowAsTallAsItsRows)
         bool fits;
         int top; // -1: the list scrolled to its end, the current row whole
     } cases[] = {
+        {"one row", "One", 0, true, 0},
+        {"two rows, the second current", "Two", 1, true, 0},
         {"few rows, the first current", "Four", 0, true, 0},
         {"few rows, the last current", "Four", 3, true, 0},
         {"few rows, one in between current", "Four", 2, true, 0},
