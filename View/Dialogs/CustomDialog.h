@@ -67,10 +67,12 @@ protected:
     // Closes the dialog for an Escape released in it; rejects it unless a
     // dialog closes its own way.
     virtual void closeOnEscape();
+    // Keeps a shown dialog over its parent (see showEvent); a dialog whose
+    // size changes while it shows calls it again.
+    void keepInsideParent();
 
 private:
     void createTitleBar();
-    void keepInsideParent();
     void buildPlainLayout(QLayout* content);
     void buildFramedLayout(QLayout* content);
 

@@ -52,6 +52,7 @@ void DialogControlModeList::showModal(IControlModeListDelegate* delegate)
                            },
                            [delegate](int row) { return delegate->isItemDisabled(row); });
     }
+    showFirstRow();
     updateView();
     updateVisibleItems();
     exec();
@@ -60,7 +61,16 @@ void DialogControlModeList::showModal(IControlModeListDelegate* delegate)
 void DialogControlModeList::updateView()
 {
     if (m_delegate) {
-        refreshList(QString::fromStdString(m_delegate->currentPath()), m_delegate->isOnline());
+        const std::string path = m_delegate->currentPath();
+        const int count = m_delegate->itemCount();
+        // The control rebuilt its rows for another folder and asked for the
+        // first ones: the list shows them, not the old folder's place.
+        if (path != m_shownPath || count != m_shownCount) {
+            m_shownPath = path;
+            m_shownCount = count;
+            showFirstRow();
+        }
+        refreshList(QString::fromStdString(path), m_delegate->isOnline());
         if (ClickableLabel* back = titleBar()->backLabel())
             back->setVisible(m_delegate->canGoBack());
     }
@@ -69,11 +79,18 @@ void DialogControlModeList::updateView()
 
 void DialogControlModeList::updateVisibleItems()
 {
-    if (!m_delegate || m_delegate->itemCount() <= 0)
+    if (!m_followScrolling || !m_delegate || m_delegate->itemCount() <= 0)
         return;
     const QModelIndex top = listView()->indexAt(QPoint(0, 0));
     if (top.isValid())
         m_delegate->loadItemsAround(top.row());
+}
+
+void DialogControlModeList::showFirstRow()
+{
+    m_followScrolling = false;
+    listView()->scrollToTop();
+    m_followScrolling = true;
 }
 
 void DialogControlModeList::rowTouched(int row)

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <string>
 
 class IControlModeListDelegate;
 
@@ -15,7 +16,8 @@ class IControlModeListDelegate;
 // again, or the wait runs out, so a request the device does not answer
 // never leaves it disabled), unless the device's family does not act on the
 // request: then the list stays as it is. Touching a playable entry closes
-// the pop-up.
+// the pop-up. The list opens on its first row, and shows another folder
+// (another path or entry count) from its first row too.
 class DialogControlModeList : public ListViewPopup
 {
     Q_OBJECT
@@ -43,7 +45,15 @@ protected:
 private:
     void waitForAnswer();
     void enableList();
+    // Shows the list from its first row without asking for entries: the
+    // control asks for a new folder's first entries itself, and opening
+    // asks once the list is there.
+    void showFirstRow();
 
     IControlModeListDelegate* m_delegate = nullptr;
     QTimer m_answerWait;
+    // The folder the list shows: its path and entry count.
+    std::string m_shownPath;
+    int m_shownCount = 0;
+    bool m_followScrolling = true;
 };

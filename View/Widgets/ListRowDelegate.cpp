@@ -44,6 +44,11 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 QSize ListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(Common::scaledSize(m_rowHeight));
+    size.setHeight(rowHeight());
     return size;
+}
+
+int ListRowDelegate::rowHeight() const
+{
+    return Common::scaledSize(m_rowHeight);
 }

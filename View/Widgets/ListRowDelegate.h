@@ -13,6 +13,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A row's height in pixels of this screen.
+    int rowHeight() const;
 
 protected:
     // The kind's content inside the row rectangle (option.rect).

@@ -1,5 +1,6 @@
 #include "View/Widgets/ListViewPopup.h"
 
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/ListPopupModel.h"
 #include "View/Widgets/ListRowDelegate.h"
 
@@ -7,7 +8,10 @@
 #include <QListView>
 
 ListViewPopup::ListViewPopup(QWidget* parent, bool backButton, ListRowDelegate* rowDelegate)
-    : ListPopupDialog(parent, backButton), m_model(new ListPopupModel(this)), m_view(new QListView)
+    : ListPopupDialog(parent, backButton)
+    , m_model(new ListPopupModel(this))
+    , m_view(new QListView)
+    , m_sizing(*this, *m_view, Common::scaledSize(426), Common::scaledSize(625), rowDelegate->rowHeight())
 {
     rowDelegate->setParent(this);
     m_view->setModel(m_model);
@@ -17,6 +21,7 @@ ListViewPopup::ListViewPopup(QWidget* parent, bool backButton, ListRowDelegate* 
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_view, &QListView::clicked, this, &ListViewPopup::clickedListView);
     installPage(m_view);
+    m_sizing.fitToRows();
 }
 
 void ListViewPopup::refreshList(const QString& title, bool online)
@@ -25,6 +30,18 @@ void ListViewPopup::refreshList(const QString& title, bool online)
     showOnlinePage(online);
     m_model->refreshAll();
     m_view->setEnabled(true);
+    // The rows may have come or gone: the pop-up takes their height, and
+    // one that grew while it shows stays over its parent.
+    m_sizing.fitToRows();
+    if (isVisible())
+        keepInsideParent();
+}
+
+void ListViewPopup::showEvent(QShowEvent* event)
+{
+    ListPopupDialog::showEvent(event);
+    // Now that the list has its height.
+    m_sizing.openAt(QModelIndex());
 }
 
 void ListViewPopup::clickedListView()

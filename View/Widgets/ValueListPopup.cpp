@@ -10,8 +10,6 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& modelName,
                                const std::string& parameterKey, const std::string& title, QWidget* parent)
     : CustomDialog(parent, true, false)
@@ -19,6 +17,7 @@ ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& model
     , m_list(new QListWidget(this))
     , m_modelName(modelName)
     , m_parameterKey(parameterKey)
+    , m_sizing(*this, *m_list, Common::scaledSize(426), Common::scaledSize(625), rowHeight)
 {
     m_list->setAlternatingRowColors(true);
     auto* content = new QVBoxLayout;
@@ -28,18 +27,9 @@ ValueListPopup::ValueListPopup(IWidgetControl* control, const std::string& model
     setTitle(Common::toQString(title));
     setStyleSheet(styleSheet() + styleSheetListWidget());
     connect(m_list, &QListWidget::itemClicked, this, &ValueListPopup::listItemClicked);
-    // As tall as its rows (one at least), up to the full height beyond
-    // which the list scrolls: a short table opens no empty area over the
-    // page.
-    ensurePolished();
-    const int rows = std::max(m_list->count(), 1) * rowHeight + 2 * m_list->frameWidth();
-    const int around = layout()->sizeHint().height() - m_list->sizeHint().height();
-    const int fullHeight = Common::scaledSize(625);
-    // Rows that fit need no scroll bar, which the list would otherwise keep
-    // from a layout pass made before it took its height.
-    if (around + rows <= fullHeight)
-        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFixedSize(Common::scaledSize(426), std::min(fullHeight, around + rows));
+    // As tall as its rows, up to the full height beyond which the list
+    // scrolls: a short table opens no empty area over the page.
+    m_sizing.fitToRows();
 }
 
 void ValueListPopup::fillItems()
@@ -64,7 +54,11 @@ void ValueListPopup::selectText(const QString& text)
     if (found.isEmpty())
         return;
     m_list->setCurrentItem(found.front());
-    m_list->scrollToItem(found.front(), QAbstractItemView::EnsureVisible);
+    // A hidden list is not laid out at its height yet: scrolled now, it
+    // would keep a position its height never needed. It opens on the
+    // current entry instead (showEvent).
+    if (m_list->isVisible())
+        m_list->scrollToItem(found.front(), QAbstractItemView::EnsureVisible);
 }
 
 void ValueListPopup::listItemClicked(QListWidgetItem* item)
@@ -83,6 +77,13 @@ void ValueListPopup::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ValueListPopup::showEvent(QShowEvent* event)
+{
+    CustomDialog::showEvent(event);
+    // Now that the list has its height.
+    m_sizing.openAt(m_list->currentIndex());
 }
 
 void ValueListPopup::closeOnEscape()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View/Dialogs/CustomDialog.h"
+#include "View/Widgets/ListPopupSizing.h"
 
 #include <string>
 
@@ -13,9 +14,10 @@ class QListWidgetItem;
 // display text and carries its device value; a tap sends that value through
 // the line edit's control and closes the list, even for the current entry.
 // A table whose texts and values differ in number gives an empty list. The
-// list is as tall as its rows up to a full height, beyond which it scrolls.
-// Escape closes it (on its release, see CustomDialog). GUI thread; exec()
-// runs it modally.
+// list is as tall as its rows up to a full height, beyond which it scrolls,
+// and opens with its current entry as the top row (as far as it scrolls),
+// or its first when none is current. Escape closes it (on its release, see
+// CustomDialog). GUI thread; exec() runs it modally.
 class ValueListPopup : public CustomDialog
 {
     Q_OBJECT
@@ -24,7 +26,8 @@ public:
     ValueListPopup(IWidgetControl* control, const std::string& modelName, const std::string& parameterKey,
                    const std::string& title, QWidget* parent);
 
-    // Makes the first row showing `text` current; no match leaves the list.
+    // Makes the first row showing `text` current and, while the list
+    // shows, scrolls it into view; no match leaves the list.
     void selectText(const QString& text);
 
     // A row's height, whatever the screen's scale.
@@ -38,6 +41,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeOnEscape() override;
 
 private:
@@ -47,4 +51,5 @@ private:
     QListWidget* m_list;
     std::string m_modelName;
     std::string m_parameterKey;
+    ListPopupSizing m_sizing;
 };

@@ -9,6 +9,7 @@
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/Button.h"
 #include "View/Widgets/ButtonControlContactList.h"
@@ -26,9 +27,11 @@
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
+#include "tests/Widgets/ListPopupChecks.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QListView>
@@ -439,6 +442,133 @@ TEST_F(ListButtonFixture, AnEmergencyTurnsAnOpenPopupToTheOfflinePageUntilItEnds
         EXPECT_EQ(pageBefore, 0);
         EXPECT_EQ(pageInEmergency, 1);
         EXPECT_EQ(pageAfter, 0);
+    }
+}
+
+// ---- What the list pop-ups show when they open ----
+
+// `count` rows of the kind: contacts or calls "c0"..., or the entries of a
+// folder "/p".
+DictionaryType rowsOf(const std::string& type, int count)
+{
+    if (type == trackList)
+        return page(count, 0, count);
+    DictionaryTypeList rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(callRow("c" + std::to_string(i), "mobile"));
+    return callList(rows);
+}
+
+// Each list pop-up opens on its first row and is as tall as its rows up to
+// its full height, beyond which it scrolls; opened again after the
+// operator scrolled to its end, it shows from its first row again. The
+// page's view shows, so each pop-up is kept over it as on a page.
+TEST_F(ListButtonFixture, EveryListPopupOpensOnItsFirstRowAsTallAsItsRows)
+{
+    QGraphicsView view(&scene);
+    view.resize(1000, 800);
+    view.show();
+    const int fullHeight = Common::scaledSize(625);
+    const struct
+    {
+        const char* type;
+        int rows;
+        bool fits;
+    } cases[] = {
+        {contactList, 1, true}, {contactList, 3, true}, {contactList, 30, false},
+        {recentList, 3, true},  {recentList, 30, false}, {trackList, 1, true},
+        {trackList, 2, true},   {trackList, 3, true},    {trackList, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + ", " + std::to_string(c.rows) + " rows");
+        auto& control = build<ItemListBase>(c.type);
+        setState(true);
+        control.dictionaryValueChanged(nullptr, 0, rowsOf(c.type, c.rows));
+        ListShown first, again;
+        int width = 0, scrolledTop = -1;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            first = listShown(popup, *popup.listView());
+            width = popup.width();
+            popup.listView()->scrollToBottom();
+            scrolledTop = listShown(popup, *popup.listView()).topRow;
+        }));
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            again = listShown(popup, *popup.listView());
+        }));
+        EXPECT_EQ(width, Common::scaledSize(426));
+        if (c.fits) {
+            expectAllRowsShown(first, fullHeight);
+            expectAllRowsShown(again, fullHeight);
+        } else {
+            expectScrollingRows(first, fullHeight, 0);
+            EXPECT_GT(scrolledTop, 0) << "the operator scrolled";
+            expectScrollingRows(again, fullHeight, 0);
+        }
+    }
+}
+
+// The contacts and recent calls arrive after the pop-up opened (each touch
+// asks for them): the open pop-up takes the height of the rows it has, from
+// the room of one row while it has none.
+TEST_F(ListButtonFixture, AnOpenCallListTakesTheHeightOfTheRowsThatArrive)
+{
+    QGraphicsView view(&scene);
+    view.resize(1000, 800);
+    view.show();
+    const int fullHeight = Common::scaledSize(625);
+    for (const char* type : {contactList, recentList}) {
+        SCOPED_TRACE(type);
+        auto& control = build<ItemListBase>(type);
+        setState(true);
+        ListShown none, few, many, fewAgain;
+        int rowHeight = 0;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            QListView& list = *popup.listView();
+            none = listShown(popup, list);
+            control.dictionaryValueChanged(nullptr, 0, rowsOf(type, 3));
+            few = listShown(popup, list);
+            rowHeight = list.sizeHintForRow(0);
+            control.dictionaryValueChanged(nullptr, 0, rowsOf(type, 30));
+            many = listShown(popup, list);
+            control.dictionaryValueChanged(nullptr, 0, rowsOf(type, 2));
+            fewAgain = listShown(popup, list);
+        }));
+        EXPECT_EQ(none.visibleHeight, rowHeight) << "the room of one row";
+        EXPECT_FALSE(none.scrollBarShown);
+        expectAllRowsShown(few, fullHeight);
+        EXPECT_EQ(few.popupHeight - none.popupHeight, 2 * rowHeight);
+        expectScrollingRows(many, fullHeight, 0);
+        expectAllRowsShown(fewAgain, fullHeight);
+    }
+}
+
+// A folder opened while the list is scrolled shows from its first row, and
+// its first rows are asked for once; a folder of the same entry count
+// (whose rows change in place) as well as one of another.
+TEST_F(ListButtonFixture, AFolderOpensOnItsFirstRow)
+{
+    for (const int count : {40, 30}) {
+        SCOPED_TRACE(count);
+        auto& control = build<ButtonControlTrackList>(trackList);
+        setState(true);
+        control.dictionaryValueChanged(nullptr, 0, page(40, 0, 40, "/a"));
+        int scrolledTop = -1, top = -1;
+        Lines asked;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<DialogControlModeList&>(dialog);
+            popup.listView()->scrollToBottom();
+            scrolledTop = listShown(popup, *popup.listView()).topRow;
+            link.clearEvents();
+            control.dictionaryValueChanged(nullptr, 0, page(count, 0, 0, "/a/b", false));
+            top = listShown(popup, *popup.listView()).topRow;
+            asked = link.events();
+        }));
+        EXPECT_GT(scrolledTop, 0);
+        EXPECT_EQ(top, 0);
+        EXPECT_EQ(asked, (Lines {"list 8 0 7", "list 8 8 7", "list 8 16 7"}));
     }
 }
 

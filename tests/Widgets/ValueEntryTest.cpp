@@ -21,6 +21,7 @@
 #include "View/Widgets/WidgetKeys.h"
 #include "tests/Controller/ControllerTestSupport.h"
 #include "tests/Support/NextModalDialog.h"
+#include "tests/Widgets/ListPopupChecks.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 #include "tools/demofile/DemoProject.h"
 
@@ -539,46 +540,110 @@ TEST_F(ValueBoxFixture, TheValueListSendsTheTappedEntrysDeviceValue)
     EXPECT_FALSE(edit.valueListPopup()->isVisible());
 }
 
-// The value list is as tall as its rows, so a short table opens no empty
-// area over the page; a long one takes the full height and scrolls.
-TEST_F(ValueBoxFixture, TheValueListIsAsTallAsItsRowsUpToItsFullHeight)
+// The value list as the operator opens it from the line edit (the shown
+// entry made current, then run modally): as tall as its rows up to its
+// full height, beyond which it scrolls, and open on its first row, or on
+// the current entry when the rows do not all fit.
+TEST_F(ValueBoxFixture, TheValueListOpensOnItsFirstOrCurrentRowAsTallAsItsRows)
 {
-    RecordingControllerLink::Parameter longList = link.parameters[{"DZM", "Source"}];
-    longList.values.clear();
-    longList.contactValues.clear();
-    for (int i = 0; i < 40; ++i) {
-        longList.values.push_back("Input " + std::to_string(i + 1));
-        longList.contactValues.push_back(i);
-    }
-    link.parameters[{"DZM", "Long"}] = longList;
+    const auto table = [&](const std::string& parameter, std::vector<std::string> texts) {
+        RecordingControllerLink::Parameter list = link.parameters[{"DZM", "Source"}];
+        list.values = std::move(texts);
+        list.contactValues.clear();
+        for (std::size_t i = 0; i < list.values.size(); ++i)
+            list.contactValues.push_back(static_cast<int>(i));
+        link.parameters[{"DZM", parameter}] = list;
+    };
+    table("One", {"Mic"});
+    table("Two", {"Mic", "Line"});
+    table("Four", {"Mic", "Line", "USB", "Network"});
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs.push_back("Input " + std::to_string(i + 1));
+    table("Long", inputs);
     const int fullHeight = Common::scaledSize(625);
-    IWidgetControl* control = lineEdit("Source").widgetControl();
-    ASSERT_TRUE(control);
+
     const struct
     {
+        const char* name;
         const char* parameter;
-        int rows;
-        bool scrolls;
-    } cases[] = {{"Source", 3, false}, {"Long", 40, true}};
+        int current; // the entry the line edit shows
+        bool fits;
+        int top; // -1: the list scrolled to its end, the current row whole
+    } cases[] = {
+        {"one row", "One", 0, true, 0},
+        {"two rows, the second current", "Two", 1, true, 0},
+        {"few rows, the first current", "Four", 0, true, 0},
+        {"few rows, the last current", "Four", 3, true, 0},
+        {"few rows, one in between current", "Four", 2, true, 0},
+        {"many rows, the first current", "Long", 0, false, 0},
+        {"many rows, one further down current", "Long", 10, false, 10},
+        {"many rows, the last current", "Long", 39, false, -1},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.parameter);
-        ValueListPopup popup(control, "DZM", c.parameter, c.parameter, nullptr);
-        // As the line edit opens it: the shown entry made current first.
-        popup.selectText(QStringLiteral("Line"));
-        popup.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
-        ASSERT_EQ(popup.list()->count(), c.rows);
-        EXPECT_EQ(popup.width(), Common::scaledSize(426));
-        EXPECT_EQ(popup.list()->verticalScrollBar()->isVisible(), c.scrolls);
-        if (c.scrolls) {
-            EXPECT_EQ(popup.height(), fullHeight);
+        SCOPED_TRACE(c.name);
+        lineEdit(c.parameter);
+        report(c.current);
+        bool opened = false;
+        ListShown shown;
+        QRect currentRow;
+        int visibleHeight = 0, scrolledTo = -1, scrollEnd = -2;
+        onNextDialog<ValueListPopup>([&](ValueListPopup& popup) {
+            opened = true;
+            QListWidget& list = *popup.list();
+            shown = listShown(popup, list);
+            currentRow = list.visualItemRect(list.item(c.current));
+            visibleHeight = list.viewport()->height();
+            scrolledTo = list.verticalScrollBar()->value();
+            scrollEnd = list.verticalScrollBar()->maximum();
+            popup.hide();
+        });
+        doubleTap();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(currentRow.isValid() && currentRow.top() >= 0 && currentRow.bottom() < visibleHeight)
+            << "the current entry is whole in view";
+        if (c.fits) {
+            expectAllRowsShown(shown, fullHeight);
+        } else if (c.top >= 0) {
+            expectScrollingRows(shown, fullHeight, c.top);
         } else {
-            const int shown = popup.list()->viewport()->height();
-            EXPECT_GE(shown, c.rows * ValueListPopup::rowHeight) << "every row shows";
-            EXPECT_LT(shown, (c.rows + 1) * ValueListPopup::rowHeight) << "room for no further row";
-            EXPECT_LT(popup.height(), fullHeight);
+            EXPECT_EQ(shown.popupHeight, fullHeight);
+            EXPECT_TRUE(shown.scrollBarShown);
+            EXPECT_EQ(scrolledTo, scrollEnd) << "scrolled as far as the list goes";
         }
     }
+}
+
+// Opened again after the operator scrolled it to its end, the value list
+// shows from its first row once more.
+TEST_F(ValueBoxFixture, TheValueListOpensAgainOnItsFirstRow)
+{
+    RecordingControllerLink::Parameter list = link.parameters[{"DZM", "Source"}];
+    list.values.clear();
+    list.contactValues.clear();
+    for (int i = 0; i < 40; ++i) {
+        list.values.push_back("Input " + std::to_string(i + 1));
+        list.contactValues.push_back(i);
+    }
+    link.parameters[{"DZM", "Long"}] = list;
+    lineEdit("Long");
+    report(0);
+    int topAtFirst = -1, topAfterScrolling = -1, topAgain = -1;
+    onNextDialog<ValueListPopup>([&](ValueListPopup& popup) {
+        topAtFirst = listShown(popup, *popup.list()).topRow;
+        popup.list()->scrollToBottom();
+        topAfterScrolling = listShown(popup, *popup.list()).topRow;
+        popup.hide();
+    });
+    doubleTap();
+    onNextDialog<ValueListPopup>([&](ValueListPopup& popup) {
+        topAgain = listShown(popup, *popup.list()).topRow;
+        popup.hide();
+    });
+    doubleTap();
+    EXPECT_EQ(topAtFirst, 0);
+    EXPECT_GT(topAfterScrolling, 0);
+    EXPECT_EQ(topAgain, 0);
 }
 
 // The keypad's key rules on the input line: what each sequence of keys
