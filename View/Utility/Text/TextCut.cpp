@@ -69,6 +69,8 @@ int characterCap(const QFontMetricsF& metrics, qreal width)
 
 struct Reach
 {
+    // The stretch measured, text[start, end).
+    int start = 0;
     int end = 0;
     // What the measured chunks add up to, and what the stretch measures at
     // least (less a margin for each edge between chunks).
@@ -77,31 +79,49 @@ struct Reach
     int chunks = 0;
 };
 
-// Measures text[from, to) a chunk at a time until it is surely wider than
-// `width`, or the end, or `cap` characters; a stretch TextCut always keeps is
-// measured whole. What the shaping across a chunk's edge changes (a kerning
-// pair, a joining form, a ligature) is far less than a line's height. The
-// sum is exact for a stretch measured whole without tabs.
-Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics, qreal width, int cap)
+// Measures text[from, to) a chunk at a time from its start, or from its end
+// backwards, until it is surely wider than `width`, or the other end, or
+// `cap` characters; a stretch TextCut always keeps is measured whole. What
+// the shaping across a chunk's edge changes (a kerning pair, a joining form,
+// a ligature) is far less than a line's height. The sum is exact for a
+// stretch measured whole without tabs.
+Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics, qreal width, int cap,
+            bool fromEnd = false)
 {
     const qreal margin = metrics.height();
+    const bool whole = to - from <= TextCut::alwaysKept;
     Reach r;
-    r.end = from;
-    while (r.end < to) {
-        int end = to - from <= TextCut::alwaysKept ? to : std::min(to, r.end + chunkLength);
-        const int longest = std::min(to, end + chunkLength);
-        while (end < longest && continuesCluster(text, end))
-            ++end;
+    r.start = r.end = fromEnd ? to : from;
+    while (fromEnd ? r.start > from : r.end < to) {
+        int start = r.end;
+        int end = whole ? to : std::min(to, r.end + chunkLength);
+        if (fromEnd) {
+            end = r.start;
+            start = whole ? from : std::max(from, r.start - chunkLength);
+            // A chunk never starts inside a character's cluster either.
+            const int longest = std::max(from, start - chunkLength);
+            while (start > longest && continuesCluster(text, start))
+                --start;
+        } else {
+            const int longest = std::min(to, end + chunkLength);
+            while (end < longest && continuesCluster(text, end))
+                ++end;
+        }
         // A tab reaches the next tab stop from wherever it stands: measured
         // alone it may count more than it takes, so it counts as nothing.
-        r.sum += metrics.horizontalAdvance(text.mid(r.end, end - r.end).remove(QLatin1Char('\t')));
-        TextWork::measured(end - r.end);
+        r.sum += metrics.horizontalAdvance(text.mid(start, end - start).remove(QLatin1Char('\t')));
+        TextWork::measured(end - start);
+        r.start = start;
         r.end = end;
         ++r.chunks;
         r.least = r.sum - (r.chunks - 1) * margin;
-        if (r.least > width + margin || r.end - from >= cap)
+        if (r.least > width + margin || (fromEnd ? to - r.start : r.end - from) >= cap)
             break;
     }
+    if (fromEnd)
+        r.end = to;
+    else
+        r.start = from;
     return r;
 }
 
@@ -129,47 +149,64 @@ int linesShown(const QFontMetricsF& metrics, int height)
 
 } // namespace
 
-QString TextCut::line(const QString& text, const QFont& font, qreal width)
+QString TextCut::line(const QString& text, const QFont& font, qreal width, Qt::LayoutDirection direction)
 {
     if (text.size() <= alwaysKept)
         return text;
     const QFontMetricsF metrics(font);
-    const Reach r = reach(text, 0, text.size(), metrics, width, characterCap(metrics, width));
+    const int cap = characterCap(metrics, width);
+    if (direction == Qt::RightToLeft) {
+        // Drawn from the left edge, a right-to-left line shows its end
+        // there. Only the first line shows: of one wider than the room, its
+        // end is kept; one that fits shows whole, as below.
+        int firstEnd = text.indexOf(QLatin1Char('\n'));
+        if (firstEnd < 0)
+            firstEnd = text.size();
+        const Reach r = reach(text, 0, firstEnd, metrics, width, cap, true);
+        if (r.start > 0)
+            return text.mid(r.start, firstEnd - r.start);
+    }
+    const Reach r = reach(text, 0, text.size(), metrics, width, cap);
     return r.end < text.size() ? text.left(r.end) : text;
 }
 
 TextCut::Block TextCut::block(const QString& text, const QFont& font, int width, int height)
 {
     const QFontMetricsF metrics(font);
-    // Room for a line: its width, and a line's height more for the spaces a
-    // wrapped line hangs past its end. A line takes at least one line's
-    // room; the block keeps what its lines can fill (and, as every stretch
-    // kept, a margin past it: the word that does not fit the last line).
+    // A block is as wide as its widest line, so its lines are never wrapped:
+    // a line wider than the block is clipped at its edge, and each line takes
+    // one line of the block's height whatever its length. Each line is kept
+    // from the edge it is drawn from up to where it surely passes the
+    // block's width (a line's height more for the spaces a line may hang
+    // past it), and the lines below what the block's height shows are
+    // dropped.
     const qreal lineRoom = width + metrics.height();
-    qreal left = linesShown(metrics, height) * lineRoom;
+    const int cap = characterCap(metrics, lineRoom);
+    int lines = linesShown(metrics, height);
     Block block;
+    block.direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     int start = 0;
     for (;;) {
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        const Reach r = reach(text, start, end, metrics, left, characterCap(metrics, left));
+        const Reach r = reach(text, start, end, metrics, lineRoom, cap, block.direction == Qt::RightToLeft);
         if (start > 0)
             block.text += QLatin1Char('\n');
-        const QStringRef kept = text.midRef(start, r.end - start);
+        const QStringRef kept = text.midRef(r.start, r.end - r.start);
+        const bool wholeLine = r.start == start && r.end == end;
         block.text += kept;
         // A line that may fit is measured whole, as the painter measures it
         // (one whose measure stops at a length variant's mark too).
         int lineWidth = width + 1;
-        if (r.end == end && r.chunks <= 1 && !kept.contains(QLatin1Char('\t'))) {
+        if (wholeLine && r.chunks <= 1 && !kept.contains(QLatin1Char('\t'))) {
             lineWidth = qRound(r.sum);
-        } else if ((r.end == end && r.least <= width) || kept.contains(QChar(ushort(0x9c)))) {
+        } else if ((wholeLine && r.least <= width) || kept.contains(QChar(ushort(0x9c)))) {
             lineWidth = QFontMetrics(font).horizontalAdvance(kept.toString());
             TextWork::measured(kept.size());
         }
         block.width = std::max(block.width, lineWidth);
-        left -= std::max(lineRoom, r.least);
-        if (r.end < end || end == text.size() || left <= 0)
+        if (--lines <= 0 || end == text.size())
             break;
         start = end + 1;
     }
