@@ -43,6 +43,19 @@ QString repeated(const QString& piece, int length)
     return piece.repeated(length / piece.size() + 1).left(length);
 }
 
+// `length` characters of `alphabet` in an order that never repeats itself
+// over a few characters, so that no two stretches of the run draw alike.
+QString scrambled(const QString& alphabet, int length)
+{
+    QString run(length, QChar());
+    quint32 state = 12345;
+    for (QChar& c : run) {
+        state = state * 1103515245u + 12345u;
+        c = alphabet.at(int((state >> 16) % quint32(alphabet.size())));
+    }
+    return run;
+}
+
 // The lines `line` makes, `count` of them.
 QString lines(const std::function<QString(int)>& line, int count)
 {
@@ -99,17 +112,22 @@ std::vector<LongText> wordsThenRuns()
     const QString word = QStringLiteral("C01 ");
     const QString latin = QStringLiteral("Stagemicrophonefeedforthemainhall");
     const QString hebrewWord = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ");
-    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db");
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db"
+                                          "\u05dc\u05de\u05e0\u05e1\u05e2\u05e4\u05e6\u05e7\u05e8\u05e9\u05ea");
+    const QString arabic = QStringLiteral("\u0628\u062a\u062c\u062d\u0633\u0639\u0641\u0642\u0643\u0644\u0645"
+                                          "\u0646\u0647\u064a\u0627\u062f\u0631\u0661\u0662");
     std::vector<LongText> texts;
     for (const int length : {600, 2000, 10000}) {
         const std::string of = ", " + std::to_string(length);
         // From 2,000 characters on, every one is far wider than the page.
         const bool cut = length >= 2000;
         texts.push_back({"Latin letters after a word" + of, word + repeated(latin, length), cut});
-        // One letter over: in a left-to-right line, a right-to-left run
-        // wider than the room is cut in reading order and shows the end it
-        // is cut at where the whole run shows its own end.
-        texts.push_back({"Hebrew letters after a word" + of, word + QString(length, QChar(0x05e9)), cut});
+        // A run of the other direction than its line's is drawn reversed:
+        // it shows its end next to the word.
+        texts.push_back({"Hebrew letters after a word" + of, word + scrambled(hebrew, length), cut});
+        texts.push_back({"joined letters and numbers after a word" + of,
+                         word + scrambled(arabic, length) + QStringLiteral(" end"), cut});
+        texts.push_back({"Latin letters after a Hebrew word" + of, hebrewWord + scrambled(latin, length), cut});
         texts.push_back({"letters with combining marks after a word" + of,
                          word + repeated(QStringLiteral("e\u0301a\u0300o\u0308u\u0303\u0323"), length), cut});
         texts.push_back({"a URL after a word" + of,
@@ -121,12 +139,12 @@ std::vector<LongText> wordsThenRuns()
         texts.push_back({"Latin letters with no word before them" + of, repeated(latin, length), cut});
         // Drawn from the block's left edge, a right-to-left line shows its
         // end there.
-        texts.push_back({"Hebrew letters after a Hebrew word" + of, hebrewWord + repeated(hebrew, length), cut});
+        texts.push_back({"Hebrew letters after a Hebrew word" + of, hebrewWord + scrambled(hebrew, length), cut});
     }
     texts.push_back({"a word and a long run, then short lines",
                      word + repeated(latin, 10000) + QStringLiteral("\nMain\nHall")});
     texts.push_back({"a Hebrew word and a long run, then short lines",
-                     hebrewWord + repeated(hebrew, 10000) + QStringLiteral("\n\u05d0\u05d1\nHall")});
+                     hebrewWord + scrambled(hebrew, 10000) + QStringLiteral("\n\u05d0\u05d1\nHall")});
     return texts;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -125,6 +126,109 @@ Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics,
     return r;
 }
 
+// Which way a character leans in a line: a strong left-to-right or
+// right-to-left character, a number (which follows the run it stands in) or
+// neither.
+enum class Lean { None, Left, Right, Number };
+
+Lean leanAt(const QString& text, int at)
+{
+    if (text.at(at).isLowSurrogate())
+        return Lean::None;
+    switch (QChar::direction(codePointAt(text, at))) {
+    case QChar::DirL:
+        return Lean::Left;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Lean::Right;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        return Lean::Number;
+    default:
+        return Lean::None;
+    }
+}
+
+struct Run
+{
+    int start = 0;
+    int end = 0;
+};
+
+// A line of `rightToLeft` paragraph direction, text[from, to), drawn from
+// its left edge, is cut at `cut`: after its start is kept (left to right),
+// before its end (right to left). When the cut falls inside a run of the
+// other direction that goes on past it, that run is drawn reversed: the
+// whole line shows the run's far end next to what is kept, not the part
+// next to the cut. Answers that run (with its numbers and marks), if any.
+// Only characters' directions are read, nothing is measured.
+std::optional<Run> crossedRun(const QString& text, int from, int to, int cut, bool rightToLeft)
+{
+    const Lean own = rightToLeft ? Lean::Right : Lean::Left;
+    const Lean other = rightToLeft ? Lean::Left : Lean::Right;
+    Run run;
+    if (!rightToLeft) {
+        // The last strong character kept leans the other way...
+        int last = cut - 1;
+        while (last >= from && leanAt(text, last) != Lean::Left && leanAt(text, last) != Lean::Right)
+            --last;
+        if (last < from || leanAt(text, last) != other)
+            return std::nullopt;
+        run.start = last;
+        for (int i = last; i >= from && leanAt(text, i) != own; --i) {
+            if (leanAt(text, i) == other)
+                run.start = i;
+        }
+        // ...and so does one past the cut before any of the line's own.
+        run.end = -1;
+        for (int i = cut; i < to && leanAt(text, i) != own; ++i) {
+            if (leanAt(text, i) != Lean::None)
+                run.end = i + 1;
+        }
+    } else {
+        int first = cut;
+        while (first < to && leanAt(text, first) != Lean::Left && leanAt(text, first) != Lean::Right)
+            ++first;
+        if (first >= to || leanAt(text, first) != other)
+            return std::nullopt;
+        run.start = -1;
+        for (int i = cut - 1; i >= from && leanAt(text, i) != own; --i) {
+            if (leanAt(text, i) == other)
+                run.start = i;
+        }
+        if (run.start < 0)
+            return std::nullopt;
+        run.end = first + 1;
+        for (int i = first; i < to && leanAt(text, i) != own; ++i) {
+            if (leanAt(text, i) != Lean::None)
+                run.end = i + 1;
+        }
+    }
+    if (run.end <= cut)
+        return std::nullopt;
+    while (run.end < to && continuesCluster(text, run.end))
+        ++run.end;
+    return run;
+}
+
+// What is kept of the line text[from, to) that `r` cut, drawn unwrapped in
+// a `rightToLeft` paragraph from its left edge: what reaches `width` from
+// that edge, a run of the other direction crossing the cut taken from the
+// end that shows.
+QString keptLine(const QString& text, int from, int to, const Reach& r, bool rightToLeft,
+                 const QFontMetricsF& metrics, qreal width, int cap)
+{
+    if (const std::optional<Run> run = crossedRun(text, from, to, rightToLeft ? r.start : r.end, rightToLeft)) {
+        if (!rightToLeft) {
+            const Reach tail = reach(text, run->start, run->end, metrics, width, cap, true);
+            return text.mid(from, run->start - from) + text.midRef(tail.start, run->end - tail.start);
+        }
+        const Reach head = reach(text, run->start, run->end, metrics, width, cap);
+        return text.mid(run->start, head.end - run->start) + text.midRef(run->end, to - run->end);
+    }
+    return text.mid(r.start, r.end - r.start);
+}
+
 // How many of the lines drawText lays out in a rectangle `height` high start
 // inside it: lines as high as the font's (a line is never lower; one with
 // glyphs of a higher fallback font is higher and lets fewer in). A font
@@ -155,16 +259,17 @@ QString TextCut::line(const QString& text, const QFont& font, qreal width, Qt::L
         return text;
     const QFontMetricsF metrics(font);
     const int cap = characterCap(metrics, width);
-    if (direction == Qt::RightToLeft) {
-        // Drawn from the left edge, a right-to-left line shows its end
-        // there. Only the first line shows: of one wider than the room, its
-        // end is kept; one that fits shows whole, as below.
+    if (direction != Qt::LayoutDirectionAuto) {
+        // Drawn unwrapped from the left edge, only the first line shows: of
+        // one wider than the room, what shows at that edge is kept (a
+        // right-to-left line's end). One that fits is kept as below.
         int firstEnd = text.indexOf(QLatin1Char('\n'));
         if (firstEnd < 0)
             firstEnd = text.size();
-        const Reach r = reach(text, 0, firstEnd, metrics, width, cap, true);
-        if (r.start > 0)
-            return text.mid(r.start, firstEnd - r.start);
+        const bool rightToLeft = direction == Qt::RightToLeft;
+        const Reach r = reach(text, 0, firstEnd, metrics, width, cap, rightToLeft);
+        if (r.start > 0 || r.end < firstEnd)
+            return keptLine(text, 0, firstEnd, r, rightToLeft, metrics, width, cap);
     }
     const Reach r = reach(text, 0, text.size(), metrics, width, cap);
     return r.end < text.size() ? text.left(r.end) : text;
@@ -193,8 +298,10 @@ TextCut::Block TextCut::block(const QString& text, const QFont& font, int width,
         const Reach r = reach(text, start, end, metrics, lineRoom, cap, block.direction == Qt::RightToLeft);
         if (start > 0)
             block.text += QLatin1Char('\n');
-        const QStringRef kept = text.midRef(r.start, r.end - r.start);
         const bool wholeLine = r.start == start && r.end == end;
+        const QString kept = wholeLine ? text.mid(start, end - start)
+                                       : keptLine(text, start, end, r, block.direction == Qt::RightToLeft, metrics,
+                                                  lineRoom, cap);
         block.text += kept;
         // A line that may fit is measured whole, as the painter measures it
         // (one whose measure stops at a length variant's mark too).
@@ -202,7 +309,7 @@ TextCut::Block TextCut::block(const QString& text, const QFont& font, int width,
         if (wholeLine && r.chunks <= 1 && !kept.contains(QLatin1Char('\t'))) {
             lineWidth = qRound(r.sum);
         } else if ((wholeLine && r.least <= width) || kept.contains(QChar(ushort(0x9c)))) {
-            lineWidth = QFontMetrics(font).horizontalAdvance(kept.toString());
+            lineWidth = QFontMetrics(font).horizontalAdvance(kept);
             TextWork::measured(kept.size());
         }
         block.width = std::max(block.width, lineWidth);

@@ -15,12 +15,12 @@ class QFont;
 // (each edge between chunks given a margin for the shaping across it); a
 // block keeps the lines its height shows, each cut so. What is kept holds
 // all the room shows and a line's width more, so line breaks, elision and
-// the order of mixed directions come out as for the whole text. Only a run
-// that is wider than the whole room on its own, without a break opportunity
-// or made of characters that take no room (a flood of combining marks), is
-// cut in reading order where the room is surely passed: a word of the other
-// direction than its line's that is wider than the room then shows the end
-// it is cut at where the whole word would show its other end.
+// the order of mixed directions come out as for the whole text. Where the
+// cut falls inside a run of the other direction than its line's, the run is
+// drawn reversed: it is kept from its end that shows next to what is kept
+// before it (only characters' directions are read to find the run). A run
+// of characters that take no room (a flood of combining marks) is cut after
+// as many characters as the room could hold at the narrowest.
 // GUI thread.
 class TextCut
 {
@@ -30,12 +30,14 @@ public:
     static constexpr int alwaysKept = 256;
 
     // The start of `text`, taken as one line (a new-line is one more
-    // character), that a line `width` pixels wide can show. Drawn unwrapped
-    // from the line's left edge as a right-to-left paragraph, the text shows
-    // the end of its first line there: when that line is wider than the
-    // room, its end instead.
+    // character), that a line `width` pixels wide can show: what elision in
+    // reading order keeps. Given a paragraph `direction`, the text is drawn
+    // unwrapped from the line's left edge instead, where only its first line
+    // shows: when that line is wider than the room, what shows at that edge
+    // is kept (a right-to-left line's end; a run of the other direction
+    // crossing the cut by its end that shows).
     static QString line(const QString& text, const QFont& font, qreal width,
-                        Qt::LayoutDirection direction = Qt::LeftToRight);
+                        Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 
     struct Block
     {
