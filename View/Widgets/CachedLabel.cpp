@@ -130,7 +130,8 @@ qreal alignedOffset(qreal room, qreal size, bool far, bool centred)
 
 } // namespace
 
-void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& textSize)
+void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& textSize,
+                        Qt::LayoutDirection direction)
 {
     if (!(font == m_font) || m_atWidth < 0) {
         m_resolved.reset();
@@ -143,7 +144,19 @@ void CachedLabel::place(const Inputs& inputs, const QFont& font, const QSize& te
     m_option = QTextOption();
     // A caption never reaches past what a page can show: its block is laid
     // out and placed no wider and no higher than the largest page, and the
-    // text beyond is cut there (wrapped at that width, lines below dropped).
+    // text beyond is clipped there (lines below dropped). A block as wide as
+    // its widest line wraps none of its lines, so a narrower one wraps none
+    // either: a line wider than the page keeps its words on it, as the whole
+    // text's block shows them, instead of moving them to lines below.
+    if (textSize.width() > largestShown)
+        m_option.setWrapMode(QTextOption::NoWrap);
+    // What is kept of a long text may start with characters of the other
+    // direction than the whole text's first: it is laid out in the whole
+    // text's direction, still from the block's left edge.
+    if (direction != Qt::LayoutDirectionAuto && (direction == Qt::RightToLeft) != m_text.isRightToLeft()) {
+        m_option.setTextDirection(direction);
+        m_option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    }
     const QSize shown(std::min(textSize.width(), largestShown), std::min(textSize.height(), largestShown));
     m_rect = QRectF(topLeft(inputs, shown), QSizeF(shown.width() + std::min(atWidth, largestShown), shown.height()));
     prepare();
@@ -307,12 +320,15 @@ std::shared_ptr<const CachedLabel::Line> CachedLabel::laidOut(const QString& tex
 }
 
 // drawText lays a single-line text that fits the rectangle's width out as
-// that one line; a layout of the label's own serves while the rectangle and
-// the wrap mode it was made for stay.
+// that one line, and one that it does not wrap whatever its width (when the
+// shared line holds all of it); a layout of the label's own serves while
+// the rectangle and the wrap mode it was made for stay.
 void CachedLabel::adopt(const std::shared_ptr<const Line>& line) const
 {
+    const bool unwrapped = m_option.wrapMode() == QTextOption::NoWrap &&
+                           line->text.lineAt(0).textLength() == line->source.size();
     const bool fits = line->direction == m_option.textDirection() &&
-                      (line->single ? line->width <= m_rect.width()
+                      (line->single ? line->width <= m_rect.width() || unwrapped
                                     : line->laidFor == m_rect.size() && line->wrap == m_option.wrapMode());
     m_layout = fits ? line : laidOut(line->source, line->font, line->dpi);
     const QRectF bounds(m_rect.x() + alignedOffset(m_rect.width(), m_layout->width, m_horizontal & Qt::AlignRight,

@@ -52,8 +52,12 @@ public:
 
     // Caches the inputs; the block measures `textSize` and is one "@" wider,
     // each side at most largestShown (and one "@"). The text is drawn with a
-    // default QTextOption: left aligned, wrapped at words, new-lines honoured.
-    void place(const Inputs& inputs, const QFont& font, const QSize& textSize);
+    // default QTextOption: left aligned, wrapped at words, new-lines honoured;
+    // in a block narrower than `textSize` it is not wrapped. A text cut from
+    // a longer one is laid out in the whole text's `direction` (its first
+    // strong character's) when that is given.
+    void place(const Inputs& inputs, const QFont& font, const QSize& textSize,
+               Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
     // Keeps the text to be drawn into `rect` with the font, colour and
     // option (its alignment, wrap mode and tab stops).
     void show(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,

@@ -47,6 +47,6 @@ void PainterLabel::update()
                                               CachedLabel::largestShown + metrics.horizontalAdvance(QLatin1Char('@')),
                                               std::min(height, CachedLabel::largestShown));
         in.text = std::move(shown.text);
-        m_label.place(in, font, QSize(shown.width, height));
+        m_label.place(in, font, QSize(shown.width, height), shown.direction);
     }
 }

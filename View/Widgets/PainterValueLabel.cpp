@@ -77,8 +77,9 @@ void PainterValueLabel::place()
 {
     // Measured as one line: only what a line as wide as the largest page
     // shows of the text is measured and kept.
+    const Qt::LayoutDirection direction = m_inputs.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     m_inputs.text = TextCut::line(m_inputs.text, m_font,
-                                  CachedLabel::largestShown + m_metrics->horizontalAdvance(QLatin1Char('@')));
+                                  CachedLabel::largestShown + m_metrics->horizontalAdvance(QLatin1Char('@')), direction);
     const int width = m_label.lineWidth(m_inputs.text, m_font, *m_metrics);
-    m_label.place(m_inputs, m_font, QSize(width, m_metrics->height()));
+    m_label.place(m_inputs, m_font, QSize(width, m_metrics->height()), direction);
 }

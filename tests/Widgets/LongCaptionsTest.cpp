@@ -1,26 +1,36 @@
 // Captions, value read-outs and inner texts far longer than what shows of
 // them: only what their room can show is kept, and what is drawn is exactly
 // what the whole text draws, for words and unbroken runs, right to left and
-// mixed, joined scripts, combining marks, tabs, wrapped and many lines.
+// mixed, joined scripts, combining marks, tabs, wrapped and many lines, a
+// word followed by a long unbroken run, on the painters and on the widgets.
 
+#include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Widgets/CachedLabel.h"
+#include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/IPainterLabelDelegate.h"
 #include "View/Widgets/IPainterTextDelegate.h"
 #include "View/Widgets/IPainterValueLabelDelegate.h"
 #include "View/Widgets/PainterLabel.h"
 #include "View/Widgets/PainterText.h"
 #include "View/Widgets/PainterValueLabel.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "View/Widgets/WidgetSurfaceDelegate.h"
+#include "tests/Support/RecordingControllerLink.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QFontMetrics>
+#include <QGraphicsItem>
 #include <QStringList>
+#include <QStyleOptionGraphicsItem>
 #include <QTextOption>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 using namespace WidgetTest;
 
@@ -31,6 +41,19 @@ const QString fontText = QStringLiteral("Noto Sans,12,-1,5,50,0,0,0,0,0");
 QString repeated(const QString& piece, int length)
 {
     return piece.repeated(length / piece.size() + 1).left(length);
+}
+
+// `length` characters of `alphabet` in an order that never repeats itself
+// over a few characters, so that no two stretches of the run draw alike.
+QString scrambled(const QString& alphabet, int length)
+{
+    QString run(length, QChar());
+    quint32 state = 12345;
+    for (QChar& c : run) {
+        state = state * 1103515245u + 12345u;
+        c = alphabet.at(int((state >> 16) % quint32(alphabet.size())));
+    }
+    return run;
 }
 
 // The lines `line` makes, `count` of them.
@@ -44,8 +67,10 @@ QString lines(const std::function<QString(int)>& line, int count)
 
 struct LongText
 {
-    const char* name;
+    std::string name;
     QString text;
+    // Far wider than the largest page, so that only a part of it is kept.
+    bool cut = true;
 };
 
 // Texts of every kind a page may hold, each far longer than a line of the
@@ -77,6 +102,73 @@ std::vector<LongText> longTexts()
     };
 }
 
+// A word and then a run of `length` characters with no break opportunity, in
+// several scripts and both directions; the run with no word before it; and a
+// word and a long run on the first of a few lines. Such a line is wider than
+// the largest page from a few hundred characters on, and its run never goes
+// to a line of its own: the whole text's block is as wide as its widest line.
+std::vector<LongText> wordsThenRuns()
+{
+    const QString word = QStringLiteral("C01 ");
+    const QString latin = QStringLiteral("Stagemicrophonefeedforthemainhall");
+    const QString hebrewWord = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ");
+    const QString hebrew = QStringLiteral("\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db"
+                                          "\u05dc\u05de\u05e0\u05e1\u05e2\u05e4\u05e6\u05e7\u05e8\u05e9\u05ea");
+    const QString arabic = QStringLiteral("\u0628\u062a\u062c\u062d\u0633\u0639\u0641\u0642\u0643\u0644\u0645"
+                                          "\u0646\u0647\u064a\u0627\u062f\u0631\u0661\u0662");
+    std::vector<LongText> texts;
+    for (const int length : {600, 2000, 10000}) {
+        const std::string of = ", " + std::to_string(length);
+        // From 2,000 characters on, every one is far wider than the page.
+        const bool cut = length >= 2000;
+        texts.push_back({"Latin letters after a word" + of, word + repeated(latin, length), cut});
+        // A run of the other direction than its line's is drawn reversed:
+        // it shows its end next to the word.
+        texts.push_back({"Hebrew letters after a word" + of, word + scrambled(hebrew, length), cut});
+        texts.push_back({"joined letters and numbers after a word" + of,
+                         word + scrambled(arabic, length) + QStringLiteral(" end"), cut});
+        texts.push_back({"Latin letters after a Hebrew word" + of, hebrewWord + scrambled(latin, length), cut});
+        texts.push_back({"letters with combining marks after a word" + of,
+                         word + repeated(QStringLiteral("e\u0301a\u0300o\u0308u\u0303\u0323"), length), cut});
+        texts.push_back({"a URL after a word" + of,
+                         word + QStringLiteral("https://panel.example.invalid/") +
+                             repeated(QStringLiteral("mixer/channel/input/"), length),
+                         cut});
+        texts.push_back({"ideographs after a word" + of,
+                         word + repeated(QStringLiteral("\u6f22\u5b57\u4eee\u540d"), length), cut});
+        texts.push_back({"Latin letters with no word before them" + of, repeated(latin, length), cut});
+        // Drawn from the block's left edge, a right-to-left line shows its
+        // end there.
+        texts.push_back({"Hebrew letters after a Hebrew word" + of, hebrewWord + scrambled(hebrew, length), cut});
+    }
+    texts.push_back({"a word and a long run, then short lines",
+                     word + repeated(latin, 10000) + QStringLiteral("\nMain\nHall")});
+    texts.push_back({"a Hebrew word and a long run, then short lines",
+                     hebrewWord + scrambled(hebrew, 10000) + QStringLiteral("\n\u05d0\u05d1\nHall")});
+    return texts;
+}
+
+// The widest line of a text, as QFontMetrics measures it.
+int widestLine(const QString& text)
+{
+    const QFontMetrics metrics(Common::fontFromString(fontText));
+    int width = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
+// How the whole text draws in a block: with a default option, which wraps
+// none of its lines in a block as wide as the widest; in a block cut to the
+// largest page its lines stay as they are, unwrapped, clipped at its edge.
+QTextOption wholeOption(const QString& text)
+{
+    QTextOption option;
+    if (widestLine(text) > CachedLabel::largestShown)
+        option.setWrapMode(QTextOption::NoWrap);
+    return option;
+}
+
 // ---- Captions ----
 
 struct CaptionInputs : IPainterLabelDelegate
@@ -95,25 +187,29 @@ struct CaptionInputs : IPainterLabelDelegate
     std::string alignment = "ID_RESSTR_LISTS_HALIGNMENT_LEFT";
 };
 
-// The caption's block as the whole text measures it: as high as its lines
-// and as wide as the widest, each side at most the largest page, one "@"
-// wider.
-QRectF wholeBlock(const CaptionInputs& inputs)
+// The block of a caption below `anchor`: as high as its lines and as wide as
+// the widest, one "@" wider; each side at most the largest page unless
+// `limited` is false.
+QRectF blockBelow(const QRect& anchor, int margin, const std::string& alignment, const QString& text,
+                  bool limited = true)
 {
     const QFontMetrics metrics(Common::fontFromString(fontText));
-    const QStringList all = inputs.text.split(QLatin1Char('\n'));
-    int width = 0;
-    for (const QString& line : all)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const QSize shown(std::min(width, CachedLabel::largestShown),
-                      std::min(int(all.size()) * metrics.height(), CachedLabel::largestShown));
+    QSize size(widestLine(text), int(text.count(QLatin1Char('\n')) + 1) * metrics.height());
+    if (limited)
+        size = size.boundedTo(QSize(CachedLabel::largestShown, CachedLabel::largestShown));
     CachedLabel::Inputs in;
     in.position = "ID_RESSTR_LISTS_LABELPOSITION_BOTTOM";
-    in.alignment = inputs.alignment;
-    in.anchor = inputs.anchor;
-    in.margin = 3;
-    return QRectF(CachedLabel::topLeft(in, shown),
-                  QSizeF(shown.width() + metrics.horizontalAdvance(QLatin1Char('@')), shown.height()));
+    in.alignment = alignment;
+    in.anchor = anchor;
+    in.margin = margin;
+    return QRectF(CachedLabel::topLeft(in, size),
+                  QSizeF(size.width() + metrics.horizontalAdvance(QLatin1Char('@')), size.height()));
+}
+
+// The caption's block as the whole text measures it.
+QRectF wholeBlock(const CaptionInputs& inputs, bool limited = true)
+{
+    return blockBelow(inputs.anchor, 3, inputs.alignment, inputs.text, limited);
 }
 
 // What drawText draws of `text` in `rect`, on an image just around it.
@@ -130,24 +226,43 @@ QImage drawnText(const QRectF& rect, const QString& text, const QTextOption& opt
 } // namespace
 
 // A caption keeps only a part of a long text, yet its block is placed and
-// drawn as the whole text's, for every alignment of the block.
+// drawn as the whole text's, for every alignment of the block. A left
+// aligned block starts where the whole text's own block does, however much
+// wider than the page that is, and draws what the whole text draws there.
 TEST(LongCaptions, ShowWhatTheWholeTextShows)
 {
-    for (const LongText& c : longTexts()) {
+    std::vector<LongText> texts = longTexts();
+    const std::vector<LongText> runs = wordsThenRuns();
+    texts.insert(texts.end(), runs.begin(), runs.end());
+    for (const LongText& c : texts) {
         for (const char* alignment : {"ID_RESSTR_LISTS_HALIGNMENT_LEFT", "ID_RESSTR_LISTS_HALIGNMENT_CENTER"}) {
+            const std::string name = c.name + ", " + alignment;
             CaptionInputs inputs;
             inputs.text = c.text;
             inputs.alignment = alignment;
             PainterLabel painter(&inputs);
             painter.update();
             const QRectF block = wholeBlock(inputs);
-            EXPECT_EQ(painter.label().rect(), block) << c.name << ", " << alignment;
-            EXPECT_LT(painter.label().text().size(), c.text.size()) << c.name << ": cut";
+            EXPECT_EQ(painter.label().rect(), block) << name;
+            if (c.cut) {
+                EXPECT_LT(painter.label().text().size(), c.text.size()) << c.name << ": cut";
+            }
             const QImage shown = render(block.size().toSize() + QSize(2, 2), [&](QPainter& p) {
                 p.translate(-block.topLeft());
                 painter.paint(&p);
             });
-            EXPECT_TRUE(shown == drawnText(block, c.text)) << c.name << ", " << alignment;
+            EXPECT_TRUE(shown == drawnText(block, c.text, wholeOption(c.text))) << name;
+            if (std::string(alignment) == "ID_RESSTR_LISTS_HALIGNMENT_LEFT") {
+                const QRectF own = wholeBlock(inputs, false);
+                const QImage whole = render(block.size().toSize() + QSize(2, 2), [&](QPainter& p) {
+                    p.translate(-block.topLeft());
+                    p.setPen(Qt::darkBlue);
+                    p.setFont(Common::fontFromString(fontText));
+                    p.setClipRect(block);
+                    p.drawText(own, c.text);
+                });
+                EXPECT_TRUE(shown == whole) << name << ": in the whole text's own block";
+            }
         }
     }
 }
@@ -200,7 +315,10 @@ struct ValueInputs : IPainterValueLabelDelegate
 TEST(LongCaptions, AValueReadOutShowsWhatTheWholeTextShows)
 {
     const QFontMetrics metrics(Common::fontFromString(fontText));
-    for (const LongText& c : longTexts()) {
+    std::vector<LongText> texts = longTexts();
+    const std::vector<LongText> runs = wordsThenRuns();
+    texts.insert(texts.end(), runs.begin(), runs.end());
+    for (const LongText& c : texts) {
         ValueInputs inputs;
         inputs.text = c.text;
         PainterValueLabel painter(&inputs);
@@ -209,12 +327,17 @@ TEST(LongCaptions, AValueReadOutShowsWhatTheWholeTextShows)
         const QRectF block(CachedLabel::alignedX({0, 0, 300, 40}, "ID_RESSTR_LISTS_HALIGNMENT_CENTER", width), 43,
                            width + metrics.horizontalAdvance(QLatin1Char('@')), metrics.height());
         EXPECT_EQ(painter.label().rect(), block) << c.name;
-        EXPECT_LT(painter.label().text().size(), c.text.size()) << c.name << ": cut";
+        if (c.cut) {
+            EXPECT_LT(painter.label().text().size(), c.text.size()) << c.name << ": cut";
+        }
         const QImage shown = render(block.size().toSize() + QSize(2, 2), [&](QPainter& p) {
             p.translate(-block.topLeft());
             painter.paint(&p);
         });
-        EXPECT_TRUE(shown == drawnText(block, c.text)) << c.name;
+        QTextOption option;
+        if (metrics.horizontalAdvance(c.text) > CachedLabel::largestShown)
+            option.setWrapMode(QTextOption::NoWrap);
+        EXPECT_TRUE(shown == drawnText(block, c.text, option)) << c.name;
     }
 }
 
@@ -286,6 +409,8 @@ TEST(LongCaptions, AnInnerTextShowsWhatTheWholeTextShows)
         {"ID_RESSTR_LISTS_HALIGNMENT_CENTER", "ID_RESSTR_LISTS_VALIGNMENT_CENTER"},
         {"ID_RESSTR_LISTS_HALIGNMENT_RIGHT", "ID_RESSTR_LISTS_VALIGNMENT_BOTTOM"}};
     std::vector<LongText> texts = longTexts();
+    const std::vector<LongText> runs = wordsThenRuns();
+    texts.insert(texts.end(), runs.begin(), runs.end());
     texts.push_back({"short", QStringLiteral("Stage")});
     texts.push_back({"two short lines", QStringLiteral("Main\nHall")});
     for (const LongText& c : texts) {
@@ -300,7 +425,7 @@ TEST(LongCaptions, AnInnerTextShowsWhatTheWholeTextShows)
                 PainterText painter(&inputs);
                 painter.update();
                 const QString expected = wholeElided(inputs);
-                const std::string name = std::string(c.name) + ", " + placement.direction + ", " + horizontal;
+                const std::string name = c.name + ", " + placement.direction + ", " + horizontal;
                 EXPECT_EQ(painter.shownText(), expected) << name;
                 const QSize size = placement.rect.size().toSize();
                 const QImage shown = render(size, [&](QPainter& p) { painter.paint(&p); });
@@ -320,6 +445,75 @@ TEST(LongCaptions, AnInnerTextShowsWhatTheWholeTextShows)
                         rect = QRectF(int((w - h) / 2), int((h - w) / 2), int(h), int(w));
                     }
                     p.drawText(rect, expected, option);
+                });
+                EXPECT_TRUE(shown == whole) << name;
+            }
+        }
+    }
+}
+
+// ---- Widgets ----
+
+// The on/off button, the meter and the value box draw a caption of a word
+// and a long run below them, left aligned and centred, as the whole text
+// draws in the caption's block: the caption is the last thing each draws,
+// over the widget as it draws without one.
+TEST(LongCaptions, WidgetsShowWhatTheWholeCaptionShows)
+{
+    RecordingControllerLink link;
+    link.deviceModels[7] = "DZM";
+    struct Kind
+    {
+        const char* type;
+        QSize size;
+    };
+    const Kind kinds[] = {{"ID_RESSTR_WIDGETTYPE_ONOFFBUTTON", {120, 60}},
+                          {"ID_RESSTR_WIDGETTYPE_METER", {40, 200}},
+                          {"ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_VALUE", {160, 50}}};
+    const QSize page(1024, 480);
+    const QFont font = Common::fontFromString(fontText);
+    const std::vector<LongText> texts = wordsThenRuns();
+    for (const Kind& kind : kinds) {
+        for (const char* alignment : {"ID_RESSTR_LISTS_HALIGNMENT_LEFT", "ID_RESSTR_LISTS_HALIGNMENT_CENTER"}) {
+            for (const LongText& c : texts) {
+                const std::string name = std::string(kind.type) + ", " + alignment + ", " + c.name;
+                // The widget at (300, 200) with the caption shown or not, and
+                // what `over` draws on top in the widget's coordinates.
+                const auto draw = [&](bool captioned, const std::function<void(QPainter&, const WidgetBase&)>& over) {
+                    DictionaryType p = DefaultWidgetProperties::defaultWidgetProperties(kind.type);
+                    p.set(WIDGET_APPEARANCE_POSITIONX, 0, 300);
+                    p.set(WIDGET_APPEARANCE_POSITIONY, 0, 200);
+                    p.set(WIDGET_APPEARANCE_SIZEWIDTH, 0, kind.size.width());
+                    p.set(WIDGET_APPEARANCE_SIZEHEIGHT, 0, kind.size.height());
+                    p.set(WIDGET_LABEL_FONT, 0, fontText.toStdString());
+                    p.set(WIDGET_LABEL_TEXT, 0, c.text.toStdString());
+                    p.set(WIDGET_LABEL_POSITION, 0, std::string("ID_RESSTR_LISTS_LABELPOSITION_BOTTOM"));
+                    p.set(WIDGET_LABEL_HALIGNMENT, 0, std::string(alignment));
+                    p.set(WIDGET_LABEL_VISIBLE, 0, captioned);
+                    std::unique_ptr<IWidget> widget = createWidget(p, true);
+                    QGraphicsItem* item = widget ? widget->graphicsItem() : nullptr;
+                    const auto* base = dynamic_cast<const WidgetBase*>(item);
+                    if (!base) {
+                        ADD_FAILURE() << name << ": no widget";
+                        return QImage();
+                    }
+                    QStyleOptionGraphicsItem option;
+                    return render(page, [&](QPainter& painter) {
+                        painter.translate(item->pos());
+                        item->paint(&painter, &option, nullptr);
+                        if (over)
+                            over(painter, *base);
+                    });
+                };
+                const QImage shown = draw(true, {});
+                const QImage whole = draw(false, [&](QPainter& painter, const WidgetBase& widget) {
+                    // Below the frame, which reaches the border's width out.
+                    const int b = WidgetSurfaceDelegate::effectiveBorderWidth(widget);
+                    const QRect anchor(-b, -b, kind.size.width() + 2 * b, kind.size.height() + 2 * b);
+                    painter.setPen(widget.colorValue(WIDGET_LABEL_COLOR));
+                    painter.setFont(font);
+                    painter.drawText(blockBelow(anchor, widget.intValue(WIDGET_LABEL_MARGIN), alignment, c.text),
+                                     c.text, wholeOption(c.text));
                 });
                 EXPECT_TRUE(shown == whole) << name;
             }

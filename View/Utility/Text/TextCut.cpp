@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,6 +70,8 @@ int characterCap(const QFontMetricsF& metrics, qreal width)
 
 struct Reach
 {
+    // The stretch measured, text[start, end).
+    int start = 0;
     int end = 0;
     // What the measured chunks add up to, and what the stretch measures at
     // least (less a margin for each edge between chunks).
@@ -77,32 +80,153 @@ struct Reach
     int chunks = 0;
 };
 
-// Measures text[from, to) a chunk at a time until it is surely wider than
-// `width`, or the end, or `cap` characters; a stretch TextCut always keeps is
-// measured whole. What the shaping across a chunk's edge changes (a kerning
-// pair, a joining form, a ligature) is far less than a line's height. The
-// sum is exact for a stretch measured whole without tabs.
-Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics, qreal width, int cap)
+// Measures text[from, to) a chunk at a time from its start, or from its end
+// backwards, until it is surely wider than `width`, or the other end, or
+// `cap` characters; a stretch TextCut always keeps is measured whole. What
+// the shaping across a chunk's edge changes (a kerning pair, a joining form,
+// a ligature) is far less than a line's height. The sum is exact for a
+// stretch measured whole without tabs.
+Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics, qreal width, int cap,
+            bool fromEnd = false)
 {
     const qreal margin = metrics.height();
+    const bool whole = to - from <= TextCut::alwaysKept;
     Reach r;
-    r.end = from;
-    while (r.end < to) {
-        int end = to - from <= TextCut::alwaysKept ? to : std::min(to, r.end + chunkLength);
-        const int longest = std::min(to, end + chunkLength);
-        while (end < longest && continuesCluster(text, end))
-            ++end;
+    r.start = r.end = fromEnd ? to : from;
+    while (fromEnd ? r.start > from : r.end < to) {
+        int start = r.end;
+        int end = whole ? to : std::min(to, r.end + chunkLength);
+        if (fromEnd) {
+            end = r.start;
+            start = whole ? from : std::max(from, r.start - chunkLength);
+            // A chunk never starts inside a character's cluster either.
+            const int longest = std::max(from, start - chunkLength);
+            while (start > longest && continuesCluster(text, start))
+                --start;
+        } else {
+            const int longest = std::min(to, end + chunkLength);
+            while (end < longest && continuesCluster(text, end))
+                ++end;
+        }
         // A tab reaches the next tab stop from wherever it stands: measured
         // alone it may count more than it takes, so it counts as nothing.
-        r.sum += metrics.horizontalAdvance(text.mid(r.end, end - r.end).remove(QLatin1Char('\t')));
-        TextWork::measured(end - r.end);
+        r.sum += metrics.horizontalAdvance(text.mid(start, end - start).remove(QLatin1Char('\t')));
+        TextWork::measured(end - start);
+        r.start = start;
         r.end = end;
         ++r.chunks;
         r.least = r.sum - (r.chunks - 1) * margin;
-        if (r.least > width + margin || r.end - from >= cap)
+        if (r.least > width + margin || (fromEnd ? to - r.start : r.end - from) >= cap)
             break;
     }
+    if (fromEnd)
+        r.end = to;
+    else
+        r.start = from;
     return r;
+}
+
+// Which way a character leans in a line: a strong left-to-right or
+// right-to-left character, a number (which follows the run it stands in) or
+// neither.
+enum class Lean { None, Left, Right, Number };
+
+Lean leanAt(const QString& text, int at)
+{
+    if (text.at(at).isLowSurrogate())
+        return Lean::None;
+    switch (QChar::direction(codePointAt(text, at))) {
+    case QChar::DirL:
+        return Lean::Left;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Lean::Right;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        return Lean::Number;
+    default:
+        return Lean::None;
+    }
+}
+
+struct Run
+{
+    int start = 0;
+    int end = 0;
+};
+
+// A line of `rightToLeft` paragraph direction, text[from, to), drawn from
+// its left edge, is cut at `cut`: after its start is kept (left to right),
+// before its end (right to left). When the cut falls inside a run of the
+// other direction that goes on past it, that run is drawn reversed: the
+// whole line shows the run's far end next to what is kept, not the part
+// next to the cut. Answers that run (with its numbers and marks), if any.
+// Only characters' directions are read, nothing is measured.
+std::optional<Run> crossedRun(const QString& text, int from, int to, int cut, bool rightToLeft)
+{
+    const Lean own = rightToLeft ? Lean::Right : Lean::Left;
+    const Lean other = rightToLeft ? Lean::Left : Lean::Right;
+    Run run;
+    if (!rightToLeft) {
+        // The last strong character kept leans the other way...
+        int last = cut - 1;
+        while (last >= from && leanAt(text, last) != Lean::Left && leanAt(text, last) != Lean::Right)
+            --last;
+        if (last < from || leanAt(text, last) != other)
+            return std::nullopt;
+        run.start = last;
+        for (int i = last; i >= from && leanAt(text, i) != own; --i) {
+            if (leanAt(text, i) == other)
+                run.start = i;
+        }
+        // ...and so does one past the cut before any of the line's own.
+        run.end = -1;
+        for (int i = cut; i < to && leanAt(text, i) != own; ++i) {
+            if (leanAt(text, i) != Lean::None)
+                run.end = i + 1;
+        }
+    } else {
+        int first = cut;
+        while (first < to && leanAt(text, first) != Lean::Left && leanAt(text, first) != Lean::Right)
+            ++first;
+        if (first >= to || leanAt(text, first) != other)
+            return std::nullopt;
+        run.start = -1;
+        for (int i = cut - 1; i >= from && leanAt(text, i) != own; --i) {
+            if (leanAt(text, i) == other)
+                run.start = i;
+        }
+        if (run.start < 0)
+            return std::nullopt;
+        run.end = first + 1;
+        for (int i = first; i < to && leanAt(text, i) != own; ++i) {
+            if (leanAt(text, i) != Lean::None)
+                run.end = i + 1;
+        }
+    }
+    if (run.end <= cut)
+        return std::nullopt;
+    while (run.end < to && continuesCluster(text, run.end))
+        ++run.end;
+    return run;
+}
+
+// What is kept of the line text[from, to) that `r` cut, drawn unwrapped in
+// a `rightToLeft` paragraph from its left edge: what reaches `width` from
+// that edge, a run of the other direction crossing the cut taken from the
+// end that shows.
+QString keptLine(const QString& text, int from, int to, const Reach& r, bool rightToLeft,
+                 const QFontMetricsF& metrics, qreal width, int cap)
+{
+    if (const std::optional<Run> run = crossedRun(text, from, to, rightToLeft ? r.start : r.end, rightToLeft)) {
+        if (!rightToLeft) {
+            const Reach tail = reach(text, run->start, run->end, metrics, width, cap, true);
+            return text.mid(from, run->start - from) + text.midRef(tail.start, run->end - tail.start);
+        }
+        const Reach head = reach(text, run->start, run->end, metrics, width, cap);
+        return text.mid(run->start, head.end - run->start) + text.midRef(run->end, to - run->end);
+    }
+    return text.mid(r.start, r.end - r.start);
 }
 
 // How many of the lines drawText lays out in a rectangle `height` high start
@@ -129,47 +253,67 @@ int linesShown(const QFontMetricsF& metrics, int height)
 
 } // namespace
 
-QString TextCut::line(const QString& text, const QFont& font, qreal width)
+QString TextCut::line(const QString& text, const QFont& font, qreal width, Qt::LayoutDirection direction)
 {
     if (text.size() <= alwaysKept)
         return text;
     const QFontMetricsF metrics(font);
-    const Reach r = reach(text, 0, text.size(), metrics, width, characterCap(metrics, width));
+    const int cap = characterCap(metrics, width);
+    if (direction != Qt::LayoutDirectionAuto) {
+        // Drawn unwrapped from the left edge, only the first line shows: of
+        // one wider than the room, what shows at that edge is kept (a
+        // right-to-left line's end). One that fits is kept as below.
+        int firstEnd = text.indexOf(QLatin1Char('\n'));
+        if (firstEnd < 0)
+            firstEnd = text.size();
+        const bool rightToLeft = direction == Qt::RightToLeft;
+        const Reach r = reach(text, 0, firstEnd, metrics, width, cap, rightToLeft);
+        if (r.start > 0 || r.end < firstEnd)
+            return keptLine(text, 0, firstEnd, r, rightToLeft, metrics, width, cap);
+    }
+    const Reach r = reach(text, 0, text.size(), metrics, width, cap);
     return r.end < text.size() ? text.left(r.end) : text;
 }
 
 TextCut::Block TextCut::block(const QString& text, const QFont& font, int width, int height)
 {
     const QFontMetricsF metrics(font);
-    // Room for a line: its width, and a line's height more for the spaces a
-    // wrapped line hangs past its end. A line takes at least one line's
-    // room; the block keeps what its lines can fill (and, as every stretch
-    // kept, a margin past it: the word that does not fit the last line).
+    // A block is as wide as its widest line, so its lines are never wrapped:
+    // a line wider than the block is clipped at its edge, and each line takes
+    // one line of the block's height whatever its length. Each line is kept
+    // from the edge it is drawn from up to where it surely passes the
+    // block's width (a line's height more for the spaces a line may hang
+    // past it), and the lines below what the block's height shows are
+    // dropped.
     const qreal lineRoom = width + metrics.height();
-    qreal left = linesShown(metrics, height) * lineRoom;
+    const int cap = characterCap(metrics, lineRoom);
+    int lines = linesShown(metrics, height);
     Block block;
+    block.direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     int start = 0;
     for (;;) {
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        const Reach r = reach(text, start, end, metrics, left, characterCap(metrics, left));
+        const Reach r = reach(text, start, end, metrics, lineRoom, cap, block.direction == Qt::RightToLeft);
         if (start > 0)
             block.text += QLatin1Char('\n');
-        const QStringRef kept = text.midRef(start, r.end - start);
+        const bool wholeLine = r.start == start && r.end == end;
+        const QString kept = wholeLine ? text.mid(start, end - start)
+                                       : keptLine(text, start, end, r, block.direction == Qt::RightToLeft, metrics,
+                                                  lineRoom, cap);
         block.text += kept;
         // A line that may fit is measured whole, as the painter measures it
         // (one whose measure stops at a length variant's mark too).
         int lineWidth = width + 1;
-        if (r.end == end && r.chunks <= 1 && !kept.contains(QLatin1Char('\t'))) {
+        if (wholeLine && r.chunks <= 1 && !kept.contains(QLatin1Char('\t'))) {
             lineWidth = qRound(r.sum);
-        } else if ((r.end == end && r.least <= width) || kept.contains(QChar(ushort(0x9c)))) {
-            lineWidth = QFontMetrics(font).horizontalAdvance(kept.toString());
+        } else if ((wholeLine && r.least <= width) || kept.contains(QChar(ushort(0x9c)))) {
+            lineWidth = QFontMetrics(font).horizontalAdvance(kept);
             TextWork::measured(kept.size());
         }
         block.width = std::max(block.width, lineWidth);
-        left -= std::max(lineRoom, r.least);
-        if (r.end < end || end == text.size() || left <= 0)
+        if (--lines <= 0 || end == text.size())
             break;
         start = end + 1;
     }

@@ -9,16 +9,18 @@ class QFont;
 // so that what a long text costs is bounded by the room it is shown in, not
 // by its length.
 //
-// A line is measured in its own font a chunk at a time from its start and
-// kept until it is surely wider than the room (each edge between chunks
-// given a margin for the shaping across it); a block keeps its lines while
-// they can still fill its height. What is kept holds all the room shows and
-// a line's width more, so line breaks, elision and the order of mixed
-// directions come out as for the whole text. Only a run that is wider than
-// the whole room on its own, without a break opportunity or made of
-// characters that take no room (a flood of combining marks), is cut in
-// reading order where the room is surely passed: a right-to-left word wider
-// than the room then shows its start where the whole word would show its end.
+// A line is measured in its own font a chunk at a time from the edge it is
+// drawn from (its start; its end where a right-to-left line is drawn from
+// the left without wrapping) and kept until it is surely wider than the room
+// (each edge between chunks given a margin for the shaping across it); a
+// block keeps the lines its height shows, each cut so. What is kept holds
+// all the room shows and a line's width more, so line breaks, elision and
+// the order of mixed directions come out as for the whole text. Where the
+// cut falls inside a run of the other direction than its line's, the run is
+// drawn reversed: it is kept from its end that shows next to what is kept
+// before it (only characters' directions are read to find the run). A run
+// of characters that take no room (a flood of combining marks) is cut after
+// as many characters as the room could hold at the narrowest.
 // GUI thread.
 class TextCut
 {
@@ -28,8 +30,14 @@ public:
     static constexpr int alwaysKept = 256;
 
     // The start of `text`, taken as one line (a new-line is one more
-    // character), that a line `width` pixels wide can show.
-    static QString line(const QString& text, const QFont& font, qreal width);
+    // character), that a line `width` pixels wide can show: what elision in
+    // reading order keeps. Given a paragraph `direction`, the text is drawn
+    // unwrapped from the line's left edge instead, where only its first line
+    // shows: when that line is wider than the room, what shows at that edge
+    // is kept (a right-to-left line's end; a run of the other direction
+    // crossing the cut by its end that shows).
+    static QString line(const QString& text, const QFont& font, qreal width,
+                        Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 
     struct Block
     {
@@ -38,10 +46,16 @@ public:
         // The widest kept line as QFontMetrics measures it; any width above
         // `width` when a line is wider than the block.
         int width = 0;
+        // The direction of the whole text (its first strong character's),
+        // in which the kept lines are laid out: a right-to-left line wider
+        // than the block keeps its end.
+        Qt::LayoutDirection direction = Qt::LeftToRight;
     };
     // The lines of `text` (separated by new-lines) that a block `width`
-    // pixels wide and `height` high shows, wrapped at words where they are
-    // wider: the first lines, each up to where what is kept surely fills the
-    // block.
+    // pixels wide and `height` high shows, drawn from its left edge and none
+    // of them wrapped (a block is as wide as its widest line; one wider than
+    // the block is clipped at its edge): the first lines the height holds,
+    // each from the edge it is drawn from up to where it surely passes the
+    // block's width.
     static Block block(const QString& text, const QFont& font, int width, int height);
 };
