@@ -366,6 +366,76 @@ private:
     std::atomic<std::int64_t> m_offsetMs{0};
 };
 
+// A clock that stands still but for what the test moves it on by: the
+// device's time limits pass when the test says so, however long a run
+// takes. Counts how often it is read.
+class StoppedClock
+{
+public:
+    ProtocolTimeouts::Clock::time_point now() const
+    {
+        ++m_reads;
+        return m_start + std::chrono::milliseconds(m_offsetMs.load());
+    }
+    void advance(std::chrono::milliseconds span) { m_offsetMs += span.count(); }
+    std::uint64_t reads() const { return m_reads; }
+    // The protocol's time limits, measured with this clock.
+    ProtocolTimeouts timeouts()
+    {
+        ProtocolTimeouts timeouts;
+        timeouts.now = [this] { return now(); };
+        return timeouts;
+    }
+
+private:
+    const ProtocolTimeouts::Clock::time_point m_start = ProtocolTimeouts::Clock::now();
+    std::atomic<std::int64_t> m_offsetMs{0};
+    mutable std::atomic<std::uint64_t> m_reads{0};
+};
+
+// Waits (at most ten seconds) until `done` holds.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The silence limit passes on the link's clock, not with the receive
+// thread's wait, which runs on the system's clock: with the link's clock a
+// millisecond short of the limit, the device stays connected however often
+// that wait ends, and is lost once the clock has passed the limit.
+TEST(DAZDeviceSilence, PassesOnlyWhenTheLinksClockHasPassedTheLimit)
+{
+    DazPeer peer;
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    const ProtocolTimeouts timeouts = clock.timeouts();
+    device.setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    peer.answerOpening();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    clock.advance(timeouts.silence - 1ms);
+    // A line that is no answer wakes the receive thread, which then waits
+    // with a millisecond left; each time that wait ends it reads the clock.
+    const std::uint64_t reads = clock.reads();
+    peer.send("\n");
+    ASSERT_TRUE(eventually([&] {
+        return clock.reads() >= reads + 100 || delegate.count(ReceiveData::Disconnected) > 0;
+    }));
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0) << "lost before the limit had passed on its clock";
+    clock.advance(1ms);
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 10s)) << "the limit has passed";
+}
+
 // Handling one line took longer than the whole silence limit, as on a
 // loaded machine: the limit counts from the device's last answer, so the
 // device is lost as soon as the handling ends, not a whole limit later.
@@ -522,7 +592,8 @@ TEST(DAZDeviceKeepAlive, IsPutOffWhileAnotherSendHoldsTheLinkUntilTheSendLimit)
 // An idle device on a peer that answers a bare keep-alive with an empty
 // line, or with nothing, and answers the questions whose replies the
 // protocol defines. An hour of keep-alives, each 8 s later on the device's
-// clock: each asks a question, whose answer keeps the device connected.
+// clock, which moves only with them: each asks a question, whose answer
+// keeps the device connected.
 class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
 {
 };
@@ -560,7 +631,7 @@ private:
 TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
 {
     DazProtocolPeer peer(GetParam());
-    MovedClock clock;
+    StoppedClock clock;
     RecordingDeviceDelegate delegate;
     AnswerCountingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     device.setProtocolTimeouts(clock.timeouts());

@@ -118,7 +118,8 @@ private:
     // nothing is there. False when nothing came or the socket failed.
     bool fill();
     // Waits until the socket has bytes, at most until the silence limit
-    // after the last answer. False when the limit passed or the wait failed.
+    // after the last answer has passed on the link's clock. False when the
+    // limit passed or the wait failed.
     bool waitForBytes();
     // Where the next newline is in the buffered bytes; searches only what it
     // has not searched before.
