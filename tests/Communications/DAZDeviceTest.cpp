@@ -1,3 +1,4 @@
+#include "Controller/Communications/DAZ/DAZCommunication.h"
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
@@ -661,5 +662,54 @@ INSTANTIATE_TEST_SUITE_P(Peers, IdleDazDevice,
                              return info.param == DazProtocolPeer::KeepAliveAnswer::EmptyLine ? "EmptyLine"
                                                                                               : "Nothing";
                          });
+
+// How a connection ends: closed by the device's owner while it is connected,
+// or lost because the peer closed it (the owner then deletes the device, as
+// the device manager does).
+struct ConnectionEnd
+{
+    const char* name;
+    bool peerCloses;
+};
+
+void PrintTo(const ConnectionEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class DAZDeviceReceiveBuffer : public ::testing::TestWithParam<ConnectionEnd>
+{
+};
+
+// A connected link holds the pages of its receive buffer; once its
+// connection has ended and its device is done with it, the pages are back
+// with the system, link after link.
+TEST_P(DAZDeviceReceiveBuffer, IsReturnedWhenTheConnectionEnds)
+{
+    using TRLN_Communications::DAZCommunication;
+    const std::size_t before = DAZCommunication::mappedBufferBytes();
+    for (int link = 0; link < 3; ++link) {
+        DazPeer peer;
+        RecordingDeviceDelegate delegate;
+        DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+        ASSERT_TRUE(device.initialize());
+        ASSERT_TRUE(peer.accept());
+        device.start();
+        peer.answerOpening();
+        ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+        EXPECT_EQ(DAZCommunication::mappedBufferBytes(), before + DAZCommunication::kReceiveBufferSize) << link;
+        if (GetParam().peerCloses) {
+            peer.closeConnection();
+            ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << link;
+        }
+        device.terminate();
+        EXPECT_EQ(DAZCommunication::mappedBufferBytes(), before) << "after link " << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DAZDeviceReceiveBuffer,
+                         ::testing::Values(ConnectionEnd{"ClosedByItsOwner", false},
+                                           ConnectionEnd{"LostWhenThePeerCloses", true}),
+                         [](const ::testing::TestParamInfo<ConnectionEnd>& info) { return std::string(info.param.name); });
 
 } // namespace

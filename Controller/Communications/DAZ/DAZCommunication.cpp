@@ -8,6 +8,7 @@
 #include "Platform/Trace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -20,10 +21,11 @@ using Platform::Socket;
 
 namespace {
 
-// What one read asks the socket for at least; the buffer holds a whole
-// line of the largest length and one such read behind it.
-constexpr std::size_t kReadSize = 64 * 1024;
-constexpr std::size_t kBufferSize = DAZCommunication::kMaxLineLength + kReadSize;
+constexpr std::size_t kBufferSize = DAZCommunication::kReceiveBufferSize;
+
+// The bytes every link's receive buffer holds mapped, counted as the pages
+// are mapped and returned.
+std::atomic<std::size_t> mappedBytes{0};
 
 } // namespace
 
@@ -165,6 +167,7 @@ bool DAZCommunication::fill()
         if (pages == MAP_FAILED)
             return false;
         m_buffer.reset(static_cast<char*>(pages));
+        mappedBytes += kBufferSize;
     }
     // The unread bytes move to the front when the room behind them runs
     // short, and the next read starts at the front whenever every byte has
@@ -195,7 +198,13 @@ bool DAZCommunication::fill()
 
 void DAZCommunication::ReleasePages::operator()(char* pages) const
 {
-    ::munmap(pages, kBufferSize);
+    if (::munmap(pages, kBufferSize) == 0)
+        mappedBytes -= kBufferSize;
+}
+
+std::size_t DAZCommunication::mappedBufferBytes()
+{
+    return mappedBytes;
 }
 
 // The silence counts from the last answer, not from this wait: time spent

@@ -60,6 +60,11 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 10;
     // The longest line accepted, newline included.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
+    // What one read asks the socket for at least.
+    static constexpr std::size_t kReadSize = 64 * 1024;
+    // The receive buffer's size: a whole line of the largest length and one
+    // read behind it.
+    static constexpr std::size_t kReceiveBufferSize = kMaxLineLength + kReadSize;
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
     // The pause after a cycle that emptied the buffer filled by a trickle.
@@ -97,6 +102,10 @@ public:
     // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
     bool messageWaiting() const override;
+    // The bytes of receive buffers that the process's DAZ links hold mapped
+    // now: a link maps its buffer once the device has sent something and
+    // returns it when the link is deleted. Safe from any thread.
+    static std::size_t mappedBufferBytes();
     // Whether the caller is this transport's receive thread, the one
     // thread that moves its buffer (and so may ask messageWaiting).
     bool onReceiveThread() const;
