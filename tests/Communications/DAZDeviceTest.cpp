@@ -20,6 +20,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -711,5 +712,113 @@ INSTANTIATE_TEST_SUITE_P(Ends, DAZDeviceReceiveBuffer,
                          ::testing::Values(ConnectionEnd{"ClosedByItsOwner", false},
                                            ConnectionEnd{"LostWhenThePeerCloses", true}),
                          [](const ::testing::TestParamInfo<ConnectionEnd>& info) { return std::string(info.param.name); });
+
+// A device lost to silence must show that it answers when it is connected
+// again (the device manager requires an answer of it): right after its
+// opening exchange its keep-alive asks the run mode, every keep-alive asks
+// again until the device answers, and only the answer has it reported
+// connected. The link's clock stands still, so the last answer never gets
+// old enough for the link to ask on its own account.
+class DAZDeviceAfterALossToSilence : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
+{
+};
+
+TEST_P(DAZDeviceAfterALossToSilence, AsksItsRunModeAfterItsOpeningExchangeUntilItAnswers)
+{
+    DazProtocolPeer peer(GetParam());
+    peer.setAnswers(DazProtocolPeer::Answers::OpeningOnly);
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device.setProtocolTimeouts(clock.timeouts());
+    device.setAnswerRequired(true);
+    ASSERT_TRUE(device.initialize());
+    device.start();
+    ASSERT_TRUE(peer.waitForQuestionsAsked(1, 10s)) << "nothing asked after the opening exchange";
+    EXPECT_EQ(delegate.count(ReceiveData::Connected), 0) << "reported connected before it answered";
+
+    peer.setAnswers(DazProtocolPeer::Answers::All);
+    device.sendKeepAlive();
+    ASSERT_TRUE(peer.waitForQuestionsAsked(2, 10s)) << "the next keep-alive asked nothing";
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Connected, 10s)) << "the answer came";
+    EXPECT_EQ(delegate.count(ReceiveData::Connected), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, DAZDeviceAfterALossToSilence,
+                         ::testing::Values(DazProtocolPeer::KeepAliveAnswer::EmptyLine,
+                                           DazProtocolPeer::KeepAliveAnswer::Nothing),
+                         [](const ::testing::TestParamInfo<DazProtocolPeer::KeepAliveAnswer>& info) {
+                             return info.param == DazProtocolPeer::KeepAliveAnswer::EmptyLine ? "EmptyLine"
+                                                                                              : "Nothing";
+                         });
+
+// The keep-alive asks the run mode once the device's last answer is so old
+// that, were the next keep-alive (a period of 8 s later) the first to ask,
+// the silence limit could pass less than the question's allowance of 1 s
+// after it: from the limit less the period and the allowance after the last
+// answer on, and not a millisecond earlier. Against a peer that answers
+// nothing after its opening exchange, on a clock that moves only as the test
+// says.
+struct QuestionCase
+{
+    const char* name;
+    std::chrono::milliseconds silence;
+    // When the question is due after the last answer: silence - 8 s - 1 s.
+    std::chrono::milliseconds due;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DAZDeviceKeepAliveQuestion : public ::testing::TestWithParam<QuestionCase>
+{
+};
+
+TEST_P(DAZDeviceKeepAliveQuestion, IsAskedFromTheLimitLessThePeriodAndTheAllowanceAfterTheLastAnswer)
+{
+    const QuestionCase& c = GetParam();
+    DazPeer peer;
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    ProtocolTimeouts timeouts = clock.timeouts();
+    timeouts.silence = c.silence;
+    device.setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    ASSERT_NE(peer.receiveUntil("scpmode valuetype raw\n").find("scpmode valuetype raw\n"), std::string::npos);
+    peer.answerOpening(); // the last answers, at the clock's start
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    // What the device sends before a marker line that follows a keep-alive.
+    const auto keepAlive = [&](const std::string& marker) -> std::optional<std::string> {
+        device.sendKeepAlive();
+        device.sendRequest(DAZDevice::SetParameter, marker, "1");
+        const std::string line = "set " + marker + " 1\n";
+        const std::string sent = peer.receiveUntil(line);
+        const std::size_t end = sent.find(line);
+        if (end == std::string::npos)
+            return std::nullopt;
+        return sent.substr(0, end);
+    };
+    const std::string question = "devstatus runmode\n";
+    clock.advance(c.due - 1ms);
+    const std::optional<std::string> early = keepAlive("Mark:Early 0 0");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->find(question), std::string::npos) << "asked " << (c.due - 1ms).count() << " ms after the answer";
+    clock.advance(1ms);
+    const std::optional<std::string> due = keepAlive("Mark:Due 0 0");
+    ASSERT_TRUE(due);
+    EXPECT_NE(due->find(question), std::string::npos) << "not asked " << c.due.count() << " ms after the answer";
+}
+
+// name, silence limit, when the question is due
+INSTANTIATE_TEST_SUITE_P(Limits, DAZDeviceKeepAliveQuestion,
+                         ::testing::Values(QuestionCase{"ProtocolLimit", 10s, 1s},
+                                           QuestionCase{"LongerLimit", 20s, 11s}),
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
