@@ -10,12 +10,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -23,7 +22,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -682,29 +685,61 @@ class DAZDeviceReceiveBuffer : public ::testing::TestWithParam<ConnectionEnd>
 {
 };
 
+// A DAZ device that tells where its link's receive buffer is mapped.
+class BufferShowingDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+
+    const void* receiveBufferPages()
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        const auto* transport = dynamic_cast<const TRLN_Communications::DAZCommunication*>(communication.get());
+        return transport ? transport->receiveBufferPages() : nullptr;
+    }
+};
+
+// How many pages of [start, start + size) the process has mapped, as the
+// kernel reports them.
+std::size_t mappedPages(const void* start, std::size_t size)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(start) / page * page;
+    std::size_t mapped = 0;
+    for (std::uintptr_t at = first; at < reinterpret_cast<std::uintptr_t>(start) + size; at += page) {
+        unsigned char resident = 0;
+        if (::mincore(reinterpret_cast<void*>(at), page, &resident) == 0)
+            ++mapped;
+    }
+    return mapped;
+}
+
 // A connected link holds the pages of its receive buffer; once its
-// connection has ended and its device is done with it, the pages are back
-// with the system, link after link.
+// connection has ended and its device is done with it, the kernel no longer
+// has them mapped, link after link.
 TEST_P(DAZDeviceReceiveBuffer, IsReturnedWhenTheConnectionEnds)
 {
     using TRLN_Communications::DAZCommunication;
-    const std::size_t before = DAZCommunication::mappedBufferBytes();
+    const std::size_t bufferPages =
+        DAZCommunication::kReceiveBufferSize / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     for (int link = 0; link < 3; ++link) {
         DazPeer peer;
         RecordingDeviceDelegate delegate;
-        DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+        BufferShowingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
         ASSERT_TRUE(device.initialize());
         ASSERT_TRUE(peer.accept());
         device.start();
         peer.answerOpening();
         ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
-        EXPECT_EQ(DAZCommunication::mappedBufferBytes(), before + DAZCommunication::kReceiveBufferSize) << link;
+        const void* pages = device.receiveBufferPages();
+        ASSERT_NE(pages, nullptr) << link;
+        EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), bufferPages) << link;
         if (GetParam().peerCloses) {
             peer.closeConnection();
             ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << link;
         }
         device.terminate();
-        EXPECT_EQ(DAZCommunication::mappedBufferBytes(), before) << "after link " << link;
+        EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), 0u) << "after link " << link;
     }
 }
 

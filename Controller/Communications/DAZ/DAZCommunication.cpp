@@ -8,7 +8,6 @@
 #include "Platform/Trace.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -22,10 +21,6 @@ using Platform::Socket;
 namespace {
 
 constexpr std::size_t kBufferSize = DAZCommunication::kReceiveBufferSize;
-
-// The bytes every link's receive buffer holds mapped, counted as the pages
-// are mapped and returned.
-std::atomic<std::size_t> mappedBytes{0};
 
 } // namespace
 
@@ -167,7 +162,6 @@ bool DAZCommunication::fill()
         if (pages == MAP_FAILED)
             return false;
         m_buffer.reset(static_cast<char*>(pages));
-        mappedBytes += kBufferSize;
     }
     // The unread bytes move to the front when the room behind them runs
     // short, and the next read starts at the front whenever every byte has
@@ -198,13 +192,12 @@ bool DAZCommunication::fill()
 
 void DAZCommunication::ReleasePages::operator()(char* pages) const
 {
-    if (::munmap(pages, kBufferSize) == 0)
-        mappedBytes -= kBufferSize;
+    ::munmap(pages, kBufferSize);
 }
 
-std::size_t DAZCommunication::mappedBufferBytes()
+const void* DAZCommunication::receiveBufferPages() const
 {
-    return mappedBytes;
+    return m_buffer.get();
 }
 
 // The silence counts from the last answer, not from this wait: time spent

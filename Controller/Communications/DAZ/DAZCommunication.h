@@ -102,10 +102,11 @@ public:
     // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
     bool messageWaiting() const override;
-    // The bytes of receive buffers that the process's DAZ links hold mapped
-    // now: a link maps its buffer once the device has sent something and
-    // returns it when the link is deleted. Safe from any thread.
-    static std::size_t mappedBufferBytes();
+    // Where the receive buffer's kReceiveBufferSize bytes of pages are
+    // mapped: null until the device has sent something. The link maps them
+    // once and returns them to the system when it is deleted. The receive
+    // thread sets it before it hands over the first line.
+    const void* receiveBufferPages() const;
     // Whether the caller is this transport's receive thread, the one
     // thread that moves its buffer (and so may ask messageWaiting).
     bool onReceiveThread() const;
