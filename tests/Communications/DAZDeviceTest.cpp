@@ -1,3 +1,4 @@
+#include "Controller/Communications/DAZ/DAZCommunication.h"
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/DAZ/DAZParser.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
@@ -9,19 +10,23 @@
 
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -366,6 +371,76 @@ private:
     std::atomic<std::int64_t> m_offsetMs{0};
 };
 
+// A clock that stands still but for what the test moves it on by: the
+// device's time limits pass when the test says so, however long a run
+// takes. Counts how often it is read.
+class StoppedClock
+{
+public:
+    ProtocolTimeouts::Clock::time_point now() const
+    {
+        ++m_reads;
+        return m_start + std::chrono::milliseconds(m_offsetMs.load());
+    }
+    void advance(std::chrono::milliseconds span) { m_offsetMs += span.count(); }
+    std::uint64_t reads() const { return m_reads; }
+    // The protocol's time limits, measured with this clock.
+    ProtocolTimeouts timeouts()
+    {
+        ProtocolTimeouts timeouts;
+        timeouts.now = [this] { return now(); };
+        return timeouts;
+    }
+
+private:
+    const ProtocolTimeouts::Clock::time_point m_start = ProtocolTimeouts::Clock::now();
+    std::atomic<std::int64_t> m_offsetMs{0};
+    mutable std::atomic<std::uint64_t> m_reads{0};
+};
+
+// Waits (at most ten seconds) until `done` holds.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The silence limit passes on the link's clock, not with the receive
+// thread's wait, which runs on the system's clock: with the link's clock a
+// millisecond short of the limit, the device stays connected however often
+// that wait ends, and is lost once the clock has passed the limit.
+TEST(DAZDeviceSilence, PassesOnlyWhenTheLinksClockHasPassedTheLimit)
+{
+    DazPeer peer;
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    const ProtocolTimeouts timeouts = clock.timeouts();
+    device.setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    peer.answerOpening();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    clock.advance(timeouts.silence - 1ms);
+    // A line that is no answer wakes the receive thread, which then waits
+    // with a millisecond left; each time that wait ends it reads the clock.
+    const std::uint64_t reads = clock.reads();
+    peer.send("\n");
+    ASSERT_TRUE(eventually([&] {
+        return clock.reads() >= reads + 100 || delegate.count(ReceiveData::Disconnected) > 0;
+    }));
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0) << "lost before the limit had passed on its clock";
+    clock.advance(1ms);
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 10s)) << "the limit has passed";
+}
+
 // Handling one line took longer than the whole silence limit, as on a
 // loaded machine: the limit counts from the device's last answer, so the
 // device is lost as soon as the handling ends, not a whole limit later.
@@ -522,7 +597,8 @@ TEST(DAZDeviceKeepAlive, IsPutOffWhileAnotherSendHoldsTheLinkUntilTheSendLimit)
 // An idle device on a peer that answers a bare keep-alive with an empty
 // line, or with nothing, and answers the questions whose replies the
 // protocol defines. An hour of keep-alives, each 8 s later on the device's
-// clock: each asks a question, whose answer keeps the device connected.
+// clock, which moves only with them: each asks a question, whose answer
+// keeps the device connected.
 class IdleDazDevice : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
 {
 };
@@ -560,7 +636,7 @@ private:
 TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
 {
     DazProtocolPeer peer(GetParam());
-    MovedClock clock;
+    StoppedClock clock;
     RecordingDeviceDelegate delegate;
     AnswerCountingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     device.setProtocolTimeouts(clock.timeouts());
@@ -590,5 +666,194 @@ INSTANTIATE_TEST_SUITE_P(Peers, IdleDazDevice,
                              return info.param == DazProtocolPeer::KeepAliveAnswer::EmptyLine ? "EmptyLine"
                                                                                               : "Nothing";
                          });
+
+// How a connection ends: closed by the device's owner while it is connected,
+// or lost because the peer closed it (the owner then deletes the device, as
+// the device manager does).
+struct ConnectionEnd
+{
+    const char* name;
+    bool peerCloses;
+};
+
+void PrintTo(const ConnectionEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class DAZDeviceReceiveBuffer : public ::testing::TestWithParam<ConnectionEnd>
+{
+};
+
+// A DAZ device that tells where its link's receive buffer is mapped.
+class BufferShowingDevice : public DAZDevice
+{
+public:
+    using DAZDevice::DAZDevice;
+
+    const void* receiveBufferPages()
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        const auto* transport = dynamic_cast<const TRLN_Communications::DAZCommunication*>(communication.get());
+        return transport ? transport->receiveBufferPages() : nullptr;
+    }
+};
+
+// How many pages of [start, start + size) the process has mapped, as the
+// kernel reports them.
+std::size_t mappedPages(const void* start, std::size_t size)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(start) / page * page;
+    std::size_t mapped = 0;
+    for (std::uintptr_t at = first; at < reinterpret_cast<std::uintptr_t>(start) + size; at += page) {
+        unsigned char resident = 0;
+        if (::mincore(reinterpret_cast<void*>(at), page, &resident) == 0)
+            ++mapped;
+    }
+    return mapped;
+}
+
+// A connected link holds the pages of its receive buffer; once its
+// connection has ended and its device is done with it, the kernel no longer
+// has them mapped, link after link.
+TEST_P(DAZDeviceReceiveBuffer, IsReturnedWhenTheConnectionEnds)
+{
+    using TRLN_Communications::DAZCommunication;
+    const std::size_t bufferPages =
+        DAZCommunication::kReceiveBufferSize / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    for (int link = 0; link < 3; ++link) {
+        DazPeer peer;
+        RecordingDeviceDelegate delegate;
+        BufferShowingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+        ASSERT_TRUE(device.initialize());
+        ASSERT_TRUE(peer.accept());
+        device.start();
+        peer.answerOpening();
+        ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+        const void* pages = device.receiveBufferPages();
+        ASSERT_NE(pages, nullptr) << link;
+        EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), bufferPages) << link;
+        if (GetParam().peerCloses) {
+            peer.closeConnection();
+            ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << link;
+        }
+        device.terminate();
+        EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), 0u) << "after link " << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DAZDeviceReceiveBuffer,
+                         ::testing::Values(ConnectionEnd{"ClosedByItsOwner", false},
+                                           ConnectionEnd{"LostWhenThePeerCloses", true}),
+                         [](const ::testing::TestParamInfo<ConnectionEnd>& info) { return std::string(info.param.name); });
+
+// A device lost to silence must show that it answers when it is connected
+// again (the device manager requires an answer of it): right after its
+// opening exchange its keep-alive asks the run mode, every keep-alive asks
+// again until the device answers, and only the answer has it reported
+// connected. The link's clock stands still, so the last answer never gets
+// old enough for the link to ask on its own account.
+class DAZDeviceAfterALossToSilence : public ::testing::TestWithParam<DazProtocolPeer::KeepAliveAnswer>
+{
+};
+
+TEST_P(DAZDeviceAfterALossToSilence, AsksItsRunModeAfterItsOpeningExchangeUntilItAnswers)
+{
+    DazProtocolPeer peer(GetParam());
+    peer.setAnswers(DazProtocolPeer::Answers::OpeningOnly);
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device.setProtocolTimeouts(clock.timeouts());
+    device.setAnswerRequired(true);
+    ASSERT_TRUE(device.initialize());
+    device.start();
+    ASSERT_TRUE(peer.waitForQuestionsAsked(1, 10s)) << "nothing asked after the opening exchange";
+    EXPECT_EQ(delegate.count(ReceiveData::Connected), 0) << "reported connected before it answered";
+
+    peer.setAnswers(DazProtocolPeer::Answers::All);
+    device.sendKeepAlive();
+    ASSERT_TRUE(peer.waitForQuestionsAsked(2, 10s)) << "the next keep-alive asked nothing";
+    EXPECT_TRUE(delegate.waitForKind(ReceiveData::Connected, 10s)) << "the answer came";
+    EXPECT_EQ(delegate.count(ReceiveData::Connected), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, DAZDeviceAfterALossToSilence,
+                         ::testing::Values(DazProtocolPeer::KeepAliveAnswer::EmptyLine,
+                                           DazProtocolPeer::KeepAliveAnswer::Nothing),
+                         [](const ::testing::TestParamInfo<DazProtocolPeer::KeepAliveAnswer>& info) {
+                             return info.param == DazProtocolPeer::KeepAliveAnswer::EmptyLine ? "EmptyLine"
+                                                                                              : "Nothing";
+                         });
+
+// The keep-alive asks the run mode once the device's last answer is so old
+// that, were the next keep-alive (a period of 8 s later) the first to ask,
+// the silence limit could pass less than the question's allowance of 1 s
+// after it: from the limit less the period and the allowance after the last
+// answer on, and not a millisecond earlier. Against a peer that answers
+// nothing after its opening exchange, on a clock that moves only as the test
+// says.
+struct QuestionCase
+{
+    const char* name;
+    std::chrono::milliseconds silence;
+    // When the question is due after the last answer: silence - 8 s - 1 s.
+    std::chrono::milliseconds due;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DAZDeviceKeepAliveQuestion : public ::testing::TestWithParam<QuestionCase>
+{
+};
+
+TEST_P(DAZDeviceKeepAliveQuestion, IsAskedFromTheLimitLessThePeriodAndTheAllowanceAfterTheLastAnswer)
+{
+    const QuestionCase& c = GetParam();
+    DazPeer peer;
+    StoppedClock clock;
+    RecordingDeviceDelegate delegate;
+    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    ProtocolTimeouts timeouts = clock.timeouts();
+    timeouts.silence = c.silence;
+    device.setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device.initialize());
+    ASSERT_TRUE(peer.accept());
+    device.start();
+    ASSERT_NE(peer.receiveUntil("scpmode valuetype raw\n").find("scpmode valuetype raw\n"), std::string::npos);
+    peer.answerOpening(); // the last answers, at the clock's start
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
+
+    // What the device sends before a marker line that follows a keep-alive.
+    const auto keepAlive = [&](const std::string& marker) -> std::optional<std::string> {
+        device.sendKeepAlive();
+        device.sendRequest(DAZDevice::SetParameter, marker, "1");
+        const std::string line = "set " + marker + " 1\n";
+        const std::string sent = peer.receiveUntil(line);
+        const std::size_t end = sent.find(line);
+        if (end == std::string::npos)
+            return std::nullopt;
+        return sent.substr(0, end);
+    };
+    const std::string question = "devstatus runmode\n";
+    clock.advance(c.due - 1ms);
+    const std::optional<std::string> early = keepAlive("Mark:Early 0 0");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->find(question), std::string::npos) << "asked " << (c.due - 1ms).count() << " ms after the answer";
+    clock.advance(1ms);
+    const std::optional<std::string> due = keepAlive("Mark:Due 0 0");
+    ASSERT_TRUE(due);
+    EXPECT_NE(due->find(question), std::string::npos) << "not asked " << c.due.count() << " ms after the answer";
+}
+
+// name, silence limit, when the question is due
+INSTANTIATE_TEST_SUITE_P(Limits, DAZDeviceKeepAliveQuestion,
+                         ::testing::Values(QuestionCase{"ProtocolLimit", 10s, 1s},
+                                           QuestionCase{"LongerLimit", 20s, 11s}),
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 } // namespace

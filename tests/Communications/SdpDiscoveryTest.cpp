@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -600,6 +601,74 @@ TEST(FixedPortSdpDiscoveryTest, DevicesOnLoopbackAreReportedWithTheirAddresses)
     EXPECT_GT(matrix.discoveryAnswerCount(), 0u);
     for (const Report& report : sdp.delegate.reports())
         EXPECT_TRUE(report == expected[0] || report == expected[1]) << report;
+}
+
+// Keeps the calling thread, and the threads it starts meanwhile, on the
+// processor it runs on; runFirst then has the kernel run it before any
+// ordinary thread there as soon as it is woken. Puts everything back as it
+// was when it ends.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        const int processor = ::sched_getcpu();
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        if (processor >= 0)
+            CPU_SET(processor, &only);
+        m_pinned = processor >= 0 && ::sched_getaffinity(0, sizeof m_before, &m_before) == 0
+                   && ::sched_setaffinity(0, sizeof only, &only) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_first) {
+            const sched_param ordinary{0};
+            ::sched_setscheduler(0, SCHED_OTHER, &ordinary);
+        }
+        if (m_pinned)
+            ::sched_setaffinity(0, sizeof m_before, &m_before);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+    bool pinned() const { return m_pinned; }
+    // False when the process may not use real-time scheduling.
+    bool runFirst()
+    {
+        const sched_param first{1};
+        m_first = ::sched_setscheduler(0, SCHED_FIFO, &first) == 0;
+        return m_first;
+    }
+
+private:
+    cpu_set_t m_before{};
+    bool m_pinned = false;
+    bool m_first = false;
+};
+
+// A simulated device counts its discovery answer before it sends it, so that
+// whoever has received the answer finds it counted. The simulator's threads
+// share one processor with this thread, which runs before them as soon as
+// the answer wakes it: the simulator has done nothing after its send when
+// the count is read.
+TEST(FixedPortSdpDiscoveryTest, ASimulatorCountsItsAnswerBeforeItArrives)
+{
+    OneProcessor processor; // before the simulator starts its threads
+    ASSERT_TRUE(processor.pinned());
+    devsim::DeviceSimulator amplifier(sdpDevice("DevSimAmp", 7));
+    ASSERT_TRUE(amplifier.start()) << amplifier.lastError();
+    LoopbackUdpPeer requester(randomLoopbackAddress(), 0);
+    ASSERT_TRUE(requester.bound());
+    if (!processor.runFirst())
+        GTEST_SKIP() << "real-time scheduling is not allowed (needs CAP_SYS_NICE)";
+    requester.sendTo(kExpectedProbe,
+                     SocketAddress(IPv4Address::parse(amplifier.options().address).value(), SDPCommunication::kPort));
+    SocketAddress from;
+    const std::optional<Bytes> answer = requester.receive(from);
+    const std::size_t counted = amplifier.discoveryAnswerCount();
+    ASSERT_TRUE(answer) << "no answer came";
+    EXPECT_EQ(counted, 1u);
 }
 
 TEST(FixedPortSdpDiscoveryTest, OnlyAnswersFromPort12302NamingTheirSenderCount)

@@ -53,30 +53,42 @@ class SilentDevices : public ::testing::TestWithParam<OnlineCase>
 TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
 {
     const OnlineCase& c = GetParam();
+    // A silent device is a simulator that accepts and never answers; an
+    // answering one a peer that answers its opening exchange once the test
+    // lets it, so that no device can have completed its exchange before
+    // every widget was told the state it had at the start.
     struct Simulated
     {
         std::uint32_t id;
-        bool silent;
-        std::unique_ptr<devsim::DeviceSimulator> simulator;
+        std::unique_ptr<devsim::DeviceSimulator> silent;
+        std::unique_ptr<DazPeer> answering;
         std::unique_ptr<ParamRecorder> observer;
     };
     std::vector<Simulated> devices;
     std::vector<std::pair<std::uint32_t, std::string>> projectDevices;
     for (int i = 0; i < c.answering + c.silent; ++i) {
-        devsim::SimulatorOptions options;
-        options.address = randomLoopbackAddress();
-        options.productName = kModel;
-        const bool silent = i >= c.answering;
-        options.fault = silent ? devsim::FaultMode::Silence : devsim::FaultMode::None;
-        auto simulator = std::make_unique<devsim::DeviceSimulator>(options);
-        ASSERT_TRUE(simulator->start()) << simulator->lastError();
-        const std::uint32_t id = hostOrderAddress(options.address);
-        devices.push_back({id, silent, std::move(simulator), std::make_unique<ParamRecorder>()});
-        projectDevices.emplace_back(id, kModel);
+        Simulated device{0, nullptr, nullptr, std::make_unique<ParamRecorder>()};
+        if (i < c.answering) {
+            device.answering = std::make_unique<DazPeer>();
+            device.id = device.answering->hostAddress();
+        } else {
+            devsim::SimulatorOptions options;
+            options.address = randomLoopbackAddress();
+            options.productName = kModel;
+            options.fault = devsim::FaultMode::Silence;
+            device.silent = std::make_unique<devsim::DeviceSimulator>(options);
+            ASSERT_TRUE(device.silent->start()) << device.silent->lastError();
+            device.id = hostOrderAddress(options.address);
+        }
+        projectDevices.emplace_back(device.id, kModel);
+        devices.push_back(std::move(device));
     }
 
     TRLN_Communications::ProtocolTimeouts timeouts;
     timeouts.opening = c.opening;
+    // The answering peers answer nothing after their opening exchange; the
+    // silence limit stays out of the way of a slow run.
+    timeouts.silence = std::chrono::minutes(10);
     Kiosk kiosk(projectDevices, timeouts);
     QZCController& controller = kiosk.controller;
     for (Simulated& device : devices)
@@ -93,6 +105,12 @@ TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
         ASSERT_FALSE(calls.empty()) << device.id;
         EXPECT_EQ(calls.front(), "offline") << device.id;
     }
+    for (Simulated& device : devices) {
+        if (device.answering) {
+            ASSERT_TRUE(device.answering->accept()) << device.id;
+            device.answering->answerOpening(-1, kModel);
+        }
+    }
 
     for (const Simulated& device : devices) {
         if (device.silent)
@@ -107,9 +125,10 @@ TEST_P(SilentDevices, CountAsOfflineFromTheStartAndAfterEachOpeningTimeOut)
     for (const DictionaryType& entry : status)
         states[boost::any_cast<std::uint32_t>(entry.get(DEVICE_ID))] = boost::any_cast<int>(entry.get(DEVICE_STATE));
     for (const Simulated& device : devices) {
-        EXPECT_EQ(states[device.id] == kConnectedState, !device.silent) << device.id;
-        EXPECT_EQ(controller.isDeviceConnected(device.id), !device.silent) << device.id;
-        if (device.silent) {
+        const bool silent = device.silent != nullptr;
+        EXPECT_EQ(states[device.id] == kConnectedState, !silent) << device.id;
+        EXPECT_EQ(controller.isDeviceConnected(device.id), !silent) << device.id;
+        if (silent) {
             EXPECT_EQ(device.observer->log.count("online"), 0u) << device.id;
             EXPECT_EQ(kiosk.discovery.log.count("found " + std::to_string(device.id) + " " + kModel), 0u);
         }

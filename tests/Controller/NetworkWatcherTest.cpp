@@ -32,8 +32,8 @@ private:
 
 // A packet capture puts a link into promiscuous mode and changes no address:
 // the kiosk's connection to its device stays as it was. An address added
-// beside the project's still restarts communication. All of it runs in a
-// network namespace of the test's own, with the real watcher.
+// beside the project's still restarts communication, once. All of it runs
+// in a network namespace of the test's own, with the real watcher.
 TEST(NetworkWatcher, LinkFlagChangeLeavesEveryConnectionOpen)
 {
     const std::string skipReason = NetworkNamespace::runIsolated([] {
@@ -80,9 +80,16 @@ TEST(NetworkWatcher, LinkFlagChangeLeavesEveryConnectionOpen)
         EXPECT_EQ(discovery.log.count(lost), 0u);
         EXPECT_TRUE(controller.isDeviceConnected(deviceId));
 
+        // One change of the address table, made in one step: the watcher
+        // reports each change it reads, so a change made in two steps (an
+        // address, then its mask) could be reported twice.
         ASSERT_TRUE(watcher.startWatcher());
-        ASSERT_TRUE(NetworkNamespace::addLoopbackAddress("10.77.0.1", "255.255.255.0", "lo:1"));
+        ASSERT_TRUE(NetworkNamespace::addLoopbackAddressAtOnce("10.77.0.1", 24, "lo:1"));
         EXPECT_TRUE(waitUntil([&] { return global.log.count("retryConnectionNetwork") == 1; }));
+        EXPECT_TRUE(NetworkNamespace::routeSocketsDrained(0, 5s));
+        watcher.stopWatcher();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(global.log.count("retryConnectionNetwork"), 1u) << "one change, one retry";
         EXPECT_EQ(discovery.log.count(lost), 1u) << "the retry closed the connection";
         EXPECT_TRUE(waitUntil([&] { return discovery.log.count(found) == 2; })) << "and opened it again";
 

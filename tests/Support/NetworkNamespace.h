@@ -81,6 +81,58 @@ inline bool addLoopbackAddress(const char* address, const char* mask, const char
     return done && changeLinkFlags("lo", IFF_UP, 0);
 }
 
+// Adds an IPv4 address with its prefix length to the loopback interface of
+// the calling thread's namespace in one step, as "ip address add" does: one
+// route-socket request, so the address table changes once (one
+// RTM_NEWADDR). Setting an address and then its mask (addLoopbackAddress)
+// changes the table once for the address and again for the mask. Waits for
+// the kernel's acknowledgement; false when it refused.
+inline bool addLoopbackAddressAtOnce(const char* address, int prefixLength, const char* label)
+{
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, address, &parsed) != 1)
+        return false;
+    const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (socket < 0)
+        return false;
+    struct
+    {
+        nlmsghdr header;
+        ifaddrmsg message;
+        char attributes[128];
+    } request{};
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof request.message);
+    request.header.nlmsg_type = RTM_NEWADDR;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | NLM_F_CREATE | NLM_F_EXCL;
+    request.header.nlmsg_seq = 1;
+    request.message.ifa_family = AF_INET;
+    request.message.ifa_prefixlen = static_cast<unsigned char>(prefixLength);
+    request.message.ifa_scope = RT_SCOPE_HOST;
+    request.message.ifa_index = ::if_nametoindex("lo");
+    const auto add = [&request](unsigned short type, const void* data, std::size_t length) {
+        auto* attribute = reinterpret_cast<rtattr*>(reinterpret_cast<char*>(&request) + NLMSG_ALIGN(request.header.nlmsg_len));
+        attribute->rta_type = type;
+        attribute->rta_len = static_cast<unsigned short>(RTA_LENGTH(length));
+        std::memcpy(RTA_DATA(attribute), data, length);
+        request.header.nlmsg_len = NLMSG_ALIGN(request.header.nlmsg_len) + RTA_ALIGN(attribute->rta_len);
+    };
+    add(IFA_LOCAL, &parsed, sizeof parsed);
+    add(IFA_ADDRESS, &parsed, sizeof parsed);
+    add(IFA_LABEL, label, std::strlen(label) + 1);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    bool done = ::sendto(socket, &request, request.header.nlmsg_len, 0, reinterpret_cast<const sockaddr*>(&kernel),
+                         sizeof kernel)
+                == static_cast<ssize_t>(request.header.nlmsg_len);
+    alignas(nlmsghdr) char answer[1024];
+    const ssize_t received = done ? ::recv(socket, answer, sizeof answer, 0) : -1;
+    const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+    done = received >= static_cast<ssize_t>(NLMSG_LENGTH(sizeof(nlmsgerr))) && header->nlmsg_type == NLMSG_ERROR
+           && static_cast<const nlmsgerr*>(NLMSG_DATA(header))->error == 0;
+    ::close(socket);
+    return done;
+}
+
 // A packet socket holding an interface in promiscuous mode, as a packet
 // capture does; the mode ends when it is closed.
 class CaptureMembership

@@ -63,6 +63,15 @@ void postNothing(QObject* target)
     QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
 }
 
+// The same first post for a hand-over, which then waits until the receiving
+// thread has delivered it: an event still queued there would keep that
+// thread busy delivering when the hand-over's event comes, and a busy
+// receiver may take an event before its poster's wake-up.
+void postNothingAndWait(QObject* target)
+{
+    QMetaObject::invokeMethod(target, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void quit()
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
@@ -115,14 +124,14 @@ int main(int argc, char** argv)
     std::thread writer;
     if (std::strcmp(mode, "handover-main") == 0) {
         writer = std::thread([&] {
-            postNothing(&app);
+            postNothingAndWait(&app);
             waitUntilIdle(mainThread);
             writeShared();
             QMetaObject::invokeMethod(&app, [] { readShared(); QCoreApplication::quit(); }, Qt::QueuedConnection);
         });
     } else if (std::strcmp(mode, "handover-worker") == 0) {
         writer = std::thread([&] {
-            postNothing(&workerObject);
+            postNothingAndWait(&workerObject);
             waitUntilIdle(workerThread);
             writeShared();
             QMetaObject::invokeMethod(&workerObject, [] { readShared(); quit(); }, Qt::QueuedConnection);

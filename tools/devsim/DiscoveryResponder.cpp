@@ -107,7 +107,8 @@ void DiscoveryResponder::run()
 }
 
 // Answers every datagram waiting on the listener's socket, always from the
-// device's own address.
+// device's own address. An answer is counted before it is sent, so that
+// whoever has received it finds it counted.
 void DiscoveryResponder::drain(const Listener& listener)
 {
     UdpEndpoint& replyFrom = listener.protocol == Protocol::Sdp ? sdpDirect_ : ksdpDirect_;
@@ -117,8 +118,8 @@ void DiscoveryResponder::drain(const Listener& listener)
         const std::vector<std::uint8_t> answer = answerTo(listener.protocol, request);
         if (answer.empty())
             continue;
-        replyFrom.sendTo(answer, from);
         ++answers_;
+        replyFrom.sendTo(answer, from);
     }
 }
 

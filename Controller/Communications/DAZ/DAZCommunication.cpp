@@ -20,10 +20,7 @@ using Platform::Socket;
 
 namespace {
 
-// What one read asks the socket for at least; the buffer holds a whole
-// line of the largest length and one such read behind it.
-constexpr std::size_t kReadSize = 64 * 1024;
-constexpr std::size_t kBufferSize = DAZCommunication::kMaxLineLength + kReadSize;
+constexpr std::size_t kBufferSize = DAZCommunication::kReceiveBufferSize;
 
 } // namespace
 
@@ -198,16 +195,29 @@ void DAZCommunication::ReleasePages::operator()(char* pages) const
     ::munmap(pages, kBufferSize);
 }
 
+const void* DAZCommunication::receiveBufferPages() const
+{
+    return m_buffer.get();
+}
+
 // The silence counts from the last answer, not from this wait: time spent
 // handing lines over counts too. Once the limit has passed, bytes that came
-// meanwhile are still read: they may hold an answer.
+// meanwhile are still read: they may hold an answer. The limit is read on
+// the link's clock: a wait that ends before that clock has passed it (the
+// wait runs on the system's own) is followed by a wait for the rest.
 bool DAZCommunication::waitForBytes()
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_lastAnswer.load() + m_silenceLimit - m_now());
-    const Socket::WaitResult ready = socket().waitReadable(std::max(left, std::chrono::milliseconds(0)));
-    if (ready == Socket::WaitResult::TimedOut)
-        noteSilence();
-    return ready == Socket::WaitResult::Ready;
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(m_lastAnswer.load() + m_silenceLimit - m_now());
+        const Socket::WaitResult ready = socket().waitReadable(std::max(left, std::chrono::milliseconds(0)));
+        if (ready != Socket::WaitResult::TimedOut)
+            return ready == Socket::WaitResult::Ready;
+        if (m_now() - m_lastAnswer.load() >= m_silenceLimit) {
+            noteSilence();
+            return false;
+        }
+    }
 }
 
 } // namespace TRLN_Communications

@@ -60,6 +60,11 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 10;
     // The longest line accepted, newline included.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
+    // What one read asks the socket for at least.
+    static constexpr std::size_t kReadSize = 64 * 1024;
+    // The receive buffer's size: a whole line of the largest length and one
+    // read behind it.
+    static constexpr std::size_t kReceiveBufferSize = kMaxLineLength + kReadSize;
     // The most lines one receive cycle hands over.
     static constexpr int kLinesPerCycle = 64;
     // The pause after a cycle that emptied the buffer filled by a trickle.
@@ -97,6 +102,11 @@ public:
     // the line grew beyond kMaxLineLength. Reads the transport's own socket.
     int receive(Platform::Socket& socket, std::vector<char>& line) override;
     bool messageWaiting() const override;
+    // Where the receive buffer's kReceiveBufferSize bytes of pages are
+    // mapped: null until the device has sent something. The link maps them
+    // once and returns them to the system when it is deleted. The receive
+    // thread sets it before it hands over the first line.
+    const void* receiveBufferPages() const;
     // Whether the caller is this transport's receive thread, the one
     // thread that moves its buffer (and so may ask messageWaiting).
     bool onReceiveThread() const;
@@ -118,7 +128,8 @@ private:
     // nothing is there. False when nothing came or the socket failed.
     bool fill();
     // Waits until the socket has bytes, at most until the silence limit
-    // after the last answer. False when the limit passed or the wait failed.
+    // after the last answer has passed on the link's clock. False when the
+    // limit passed or the wait failed.
     bool waitForBytes();
     // Where the next newline is in the buffered bytes; searches only what it
     // has not searched before.
