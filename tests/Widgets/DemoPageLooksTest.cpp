@@ -173,4 +173,24 @@ TEST(DemoPageLooks, OfflineBadgesStandClearOfOtherButtons)
     EXPECT_GT(buttons, 0);
 }
 
+// Every control of a page lies inside the page's frame, which stops above
+// the page buttons: rows moved apart for the badges still fit in it.
+TEST(DemoPageLooks, ControlsStayInsideThePageFrame)
+{
+    const std::unique_ptr<ProjectConfig> config = DemoProject::build();
+    for (const auto& page : config->Controllers->panels.front()->Pages->pages) {
+        QRect frame;
+        for (const auto& info : page->Widgets->widgets)
+            if (info->WidgetType == WIDGETTYPE_SHAPE && info->Name == "Frame")
+                frame = QRect(info->Left, info->Top, info->Width, info->Height);
+        ASSERT_FALSE(frame.isEmpty()) << page->Title;
+        for (const auto& info : page->Widgets->widgets) {
+            if (info->WidgetType == WIDGETTYPE_SHAPE || info->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON)
+                continue;
+            EXPECT_TRUE(frame.contains(QRect(info->Left, info->Top, info->Width, info->Height)))
+                << "'" << info->Name << "' on page " << page->Title << " reaches out of the frame";
+        }
+    }
+}
+
 } // namespace

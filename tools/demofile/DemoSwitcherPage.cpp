@@ -11,11 +11,11 @@ namespace {
 using Place = DemoWidgets::Placement;
 
 constexpr int kInputsShown = 4;
-constexpr std::int32_t kButtonHeight = 48;
+constexpr std::int32_t kButtonHeight = 44;
 // Each row leaves the room above the next row for that row's badges, which
 // stand above the buttons' top-right corners: a badge never lies over the
 // neighbouring button of the row above. Both switchers' rows still end above
-// the page buttons.
+// the page buttons, inside the frame of the page.
 constexpr std::int32_t kRowStep = kButtonHeight + DemoWidgets::BadgeRoom;
 
 // One switcher from `top`: a caption, then a row per output with a button
@@ -63,5 +63,5 @@ std::unique_ptr<PageInfo> DemoSwitcherPage::build()
 void DemoSwitcherPage::addSwitcherWidgets(PageInfo& page)
 {
     const std::int32_t bottom = addSwitcher(page, DemoDevices::VovSwitcher, 4, 20);
-    addSwitcher(page, DemoDevices::IdksSwitcher, 2, bottom + 16);
+    addSwitcher(page, DemoDevices::IdksSwitcher, 2, bottom + 12);
 }
