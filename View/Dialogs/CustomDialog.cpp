@@ -44,6 +44,17 @@ QString fingerSizedButtonBoxButtons()
     return QStringLiteral("QDialogButtonBox QPushButton {min-height: %1px;}").arg(height);
 }
 
+// A radio button is one choice of several, drawn with a round indicator
+// apart from a check box's square one. The dialog sheet gives both the box
+// pictures; these rules, later in the sheet, give radio buttons round ones.
+QString roundRadioButtonIndicators()
+{
+    return QStringLiteral("QRadioButton::indicator:unchecked {")
+        + styleSheetImageUrl(QStringLiteral("image"), QStringLiteral("other/radio.svg"))
+        + QStringLiteral("}QRadioButton::indicator:checked {")
+        + styleSheetImageUrl(QStringLiteral("image"), QStringLiteral("other/radio_on.svg")) + QStringLiteral("}");
+}
+
 bool isTextEdit(const QWidget* widget)
 {
     return qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
@@ -66,7 +77,7 @@ CustomDialog::CustomDialog(QWidget* parent, bool movable, bool resizable, bool a
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     if (applyStyleSheets)
         setStyleSheet(styleSheet() + styleSheetDialog() + styleSheetScrollBar() + styleSheetTabBar()
-                      + fingerSizedButtonBoxButtons());
+                      + fingerSizedButtonBoxButtons() + roundRadioButtonIndicators());
 }
 
 CustomDialog::~CustomDialog()

@@ -6,8 +6,11 @@
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDesktopWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -52,6 +55,14 @@ DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, Cont
     layout->setSpacing(0);
     layout->addWidget(m_pages);
     setContentLayout(layout);
+
+    // The page holds the keyboard once touched, and its engine keeps the
+    // Escape presses for itself: the dialog would see only the releases and
+    // stay open. The widgets the engine puts in the view hand Escape to the
+    // dialog instead, which closes on it as every dialog does.
+    m_webView->installEventFilter(this);
+    for (QWidget* child : m_webView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
 
     m_monitoring.subscribe(this);
     connect(m_webView, &QWebEngineView::loadFinished, this, &DialogWebView::loadFinished);
@@ -138,6 +149,22 @@ void DialogWebView::showEvent(QShowEvent* event)
         m_zoomFactor = zoomFactorFor(area.size(), m_zoomFactor);
     }
     CustomDialog::showEvent(event);
+}
+
+bool DialogWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_webView && event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        return false;
+    }
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && watched != this && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return CustomDialog::eventFilter(watched, event);
 }
 
 void DialogWebView::changeOrientation()

@@ -56,6 +56,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Takes Escape from the page's own widgets for the dialog (constructor).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showOffline();

@@ -7,6 +7,7 @@
 #include "View/Page/UserInputEventsFilter.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Widgets/IWidget.h"
+#include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 
 #include <QGraphicsItem>
@@ -27,6 +28,8 @@ void Foreground::build(const DictionaryTypeList& widgets)
         QGraphicsItem* item = widget->graphicsItem();
         if (properties.contains(WIDGET_GENERAL_READONLY))
             (new UserInputEventsFilter(widget.get()))->setParentItem(item);
+        if (auto* base = dynamic_cast<WidgetBase*>(widget.get()); base && base->statusIndicator())
+            m_page->drawStatusIconAbove(*base);
         m_page->addItem(item);
         // The scene owns the widget from here on: its item is the widget.
         widget.release();

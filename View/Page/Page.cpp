@@ -3,6 +3,10 @@
 #include "Model/PropertyKeys.h"
 #include "View/Page/Background.h"
 #include "View/Page/Foreground.h"
+#include "View/Widgets/StatusIndicator.h"
+#include "View/Widgets/WidgetBase.h"
+
+#include <QPainter>
 
 Page::Page(const QRectF& rect) : m_pageRect(rect), m_foreground(std::make_unique<Foreground>(this))
 {
@@ -26,6 +30,7 @@ Page::~Page()
 
 void Page::build(const DictionaryType& page)
 {
+    m_iconWidgets.clear();
     clear();
     m_pageRect = QRectF();
     if (page.contains(PAGE_SIZE_WIDTH) && page.contains(PAGE_SIZE_HEIGHT)) {
@@ -42,6 +47,32 @@ void Page::build(const DictionaryType& page)
         // Read in place: a page's widget list is large and is not copied.
         const auto* widgets = boost::any_cast<DictionaryTypeList>(&page.get(PAGE_WIDGETS));
         m_foreground->build(widgets ? *widgets : DictionaryTypeList());
+    }
+}
+
+void Page::drawStatusIconAbove(WidgetBase& widget)
+{
+    widget.setStatusIndicatorDrawnAbove(true);
+    m_iconWidgets.push_back(&widget);
+}
+
+void Page::drawForeground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsScene::drawForeground(painter, rect);
+    for (WidgetBase* widget : m_iconWidgets) {
+        StatusIndicator* indicator = widget->statusIndicator();
+        // Most widgets of a page in operation show no icon: one look at the
+        // status passes them by.
+        if (indicator->deviceStatus() == StatusIndicator::Normal || !widget->isVisible())
+            continue;
+        const QRectF icon(indicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+        if (!widget->mapRectToScene(icon).intersects(rect))
+            continue;
+        painter->save();
+        painter->setTransform(widget->sceneTransform(), true);
+        painter->setOpacity(widget->effectiveOpacity());
+        indicator->paint(painter);
+        painter->restore();
     }
 }
 

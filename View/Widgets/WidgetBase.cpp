@@ -217,7 +217,7 @@ int WidgetBase::setStatusIndicatorHidden(bool hidden)
 
 int WidgetBase::paintStatusIndicator(QPainter* painter)
 {
-    if (m_statusIndicator)
+    if (m_statusIndicator && !m_statusIndicatorDrawnAbove)
         m_statusIndicator->paint(painter);
     return 0;
 }

@@ -111,7 +111,14 @@ public:
 
     StatusIndicator* statusIndicator() const { return m_statusIndicator.get(); }
     int setStatusIndicatorHidden(bool hidden);
+    // Paints the status icon, unless the scene draws it above the page's
+    // widgets (setStatusIndicatorDrawnAbove).
     int paintStatusIndicator(QPainter* painter);
+    // Whether the scene draws the widget's status icon over every widget of
+    // the page instead of the widget among its own layers: a neighbour
+    // stacked above the widget, or raised while the operator touches it,
+    // then never covers the icon.
+    void setStatusIndicatorDrawnAbove(bool above) { m_statusIndicatorDrawnAbove = above; }
     int updateStatusIndicatorPosition();
     // What a device's status change shows: the status icon. Its place is read
     // again, the painted rectangle grows to take it in and the widget is
@@ -195,4 +202,5 @@ private:
     std::unique_ptr<StatusIndicator> m_statusIndicator;
     QSize m_size;
     QRectF m_paintedRect;
+    bool m_statusIndicatorDrawnAbove = false;
 };

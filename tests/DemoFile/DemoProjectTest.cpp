@@ -170,7 +170,8 @@ TEST_F(DemoFileTest, MixerPageWorksChannelOne)
     for (const std::size_t levelWidget : {2u, 3u})
         expectBinding(*mixer.Widgets->getWidgetInfo(levelWidget), R"(internal,"InCh.Level",0,-1)",
                       "DZM:InCh/Fader/Level 0 0");
-    expectBinding(*mixer.Widgets->getWidgetInfo(4), R"(internal,"InCh.On",0,-1)", "DZM:InCh/Fader/On 0 0");
+    // The recall button recalls scene 2 of the mixer's scene bank.
+    expectBinding(*mixer.Widgets->getWidgetInfo(4), R"(internal,"Scene.Recall",1,-1)", "@SCENE:scene 2");
     // The page's play button plays on the matrix card player: no widget of
     // the page shows the not-assigned badge.
     const WidgetParamInfoPerParam& play = mixer.Widgets->getWidgetInfo(5)->Parameter->slot(0);
@@ -353,6 +354,24 @@ TEST_F(DemoBindingsTest, ParametersExistInTheModelFile)
     expectChannelOne(DemoProject::ChannelOnId, DemoProject::ChannelOnAddress);
     expectChannelOne(DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
     expectChannelOne(DemoProject::ChannelMeterId, DemoProject::ChannelMeterAddress);
+}
+
+// The recall button's parameter is the mixer's scene recall: its scene form
+// sends the widget's address without its key, "scene 2", the bank the
+// kiosk asks for the current scene and the number of the button's scene,
+// which is the scene its parameter names.
+TEST_F(DemoBindingsTest, TheRecallButtonRecallsAMixerScene)
+{
+    const SubController models(*s_specs->getExtract());
+    const std::string key =
+        DemoWidgets::parameterKey(DemoProject::SceneRecallId, DemoProject::SceneRecallIndex, -1);
+    EXPECT_EQ(models.getCommForm(DemoProject::DeviceModel, key), "Recall_ex");
+    EXPECT_EQ(models.getBehavior(DemoProject::DeviceModel, key), "Recall");
+    EXPECT_EQ(models.getCommandAddress(DemoProject::DeviceModel, key), "@SCENE:scene");
+    Device::ChannelCaptionList captions;
+    models.getChannelCaptions(captions, DemoProject::DeviceModel, key);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions.front().second, "2");
 }
 
 // Every widget of the family pages is bound to a device of the project and

@@ -8,13 +8,16 @@
 #include "tests/Dialogs/MonitoringSupport.h"
 #include "tests/Dialogs/ProxyTestSupport.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -388,6 +391,37 @@ Promise.all(Object.keys(routes).map(route => {
     }
     expectUnreached(foreign);
     EXPECT_EQ(MonitoringProxy::instance().refusedConnections() - refusedBefore, 6) << "the proxy refused each route";
+}
+
+// Escape closes the monitoring view as it closes every dialog, pressed and
+// released in it: over the service's page, which holds the keyboard, and
+// over "Loading..." once the service's connection is lost.
+TEST_F(WebViewFixture, EscapeClosesTheViewLikeEveryDialog)
+{
+    DialogWebView dialog(nullptr, monitoring, *rig.facade);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.prepareUrl(web.url());
+    dialog.show();
+    ASSERT_TRUE(loaded(dialog));
+    ASSERT_TRUE(waitFor([&] { return dialog.pages()->currentIndex() == DialogWebView::WebPage; }));
+    dialog.activateWindow();
+    dialog.webView()->setFocus(Qt::OtherFocusReason);
+    QWidget* page = dialog.webView()->focusProxy() ? dialog.webView()->focusProxy() : dialog.webView();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == page; })) << "the page holds the keyboard";
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return dialog.isHidden(); }, 10000)) << "Escape over the page";
+    EXPECT_EQ(rejected.count(), 1);
+
+    DialogWebView loading(nullptr, monitoring, *rig.facade);
+    loading.prepareUrl(web.url());
+    loading.show();
+    loading.becameOffline();
+    ASSERT_EQ(loading.pages()->currentIndex(), DialogWebView::OfflinePage);
+    loading.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &loading; }));
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &loading;
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return loading.isHidden(); }, 10000)) << "Escape over \"Loading...\"";
 }
 
 TEST_F(WebViewFixture, ShowsLoadingUntilTheServiceIsConnected)

@@ -2,11 +2,16 @@
 // address, through the real controller: pressing the on/off button sends
 // the set line and the device's echo turns the button on; dragging the
 // fader sends values at the drag's pace and the final position at the
-// release.
+// release; the recall button, once confirmed, recalls the mixer's scene.
 
+#include "View/Dialogs/CustomMessageBox.h"
+#include "tests/Support/NextModalDialog.h"
 #include "tests/Widgets/DemoPageOnDevsim.h"
 #include "tests/Widgets/RequestsHandedOn.h"
 
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,6 +34,25 @@ TEST_F(DemoPageOnDevsim, OnOffPressReachesTheDeviceAndItsEchoTurnsTheButtonOn)
     ASSERT_TRUE(eventually([&] { return simulator->waitForExactLine(setOn, 1ms); }))
         << ::testing::PrintToString(simulator->receivedLines()) << " state " << button.touchState();
     EXPECT_TRUE(eventually([&] { return button.touchState() == "OnReleased"; })) << button.touchState();
+}
+
+// The recall button asks first; answered Yes, it sends the mixer's scene
+// recall, the scene bank and number, and sets no parameter of the channel.
+TEST_F(DemoPageOnDevsim, RecallPressedAndConfirmedRecallsTheMixersScene)
+{
+    Button& button = widgetNamed<Button>("Recall");
+    ASSERT_TRUE(eventually([&] { return button.statusIndicator()->deviceStatus() == StatusIndicator::Normal; }));
+    QString question;
+    onNextDialog<CustomMessageBox>([&question](CustomMessageBox& box) {
+        question = box.textLabel()->text();
+        box.buttonBox()->button(QDialogButtonBox::Yes)->click();
+    });
+    const QPoint centre = view.mapFromScene(button.mapToScene(QPointF(80, 40)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(question.toStdString(), "Recall scene 2?");
+    EXPECT_TRUE(simulator->waitForExactLine("ssrecall_ex scene 2", 5s))
+        << ::testing::PrintToString(simulator->receivedLines());
+    EXPECT_EQ(linesStartingWith("set "), 0u) << ::testing::PrintToString(simulator->receivedLines());
 }
 
 TEST_F(DemoPageOnDevsim, FaderDragSendsAtItsPaceAndTheFinalPositionAtTheRelease)

@@ -5,6 +5,7 @@
 #include "Model/EQZCWidgetType.h"
 #include "Model/PropertyKeys.h"
 #include "Model/ProjectConfig.h"
+#include "View/Widgets/Button.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/StatusIndicator.h"
@@ -45,6 +46,8 @@ struct DemoPage
     {
         std::string name;
         bool bound;
+        // The widget's rectangle on the page.
+        QRect face;
         // The widget's face where it shows device texts, else empty.
         QRect deviceTexts;
         std::unique_ptr<IWidget> widget;
@@ -62,6 +65,7 @@ struct DemoPage
                 if (properties.contains(key))
                     properties.set(key, 0, false);
             Entry entry {info->Name, info->Parameter && info->Parameter->slot(0).isAssigned(),
+                         QRect(info->Left, info->Top, info->Width, info->Height),
                          showsDeviceTexts(info->WidgetType) ? QRect(info->Left, info->Top, info->Width, info->Height)
                                                             : QRect(),
                          std::move(widget), createWidget(properties, true)};
@@ -136,6 +140,57 @@ TEST(DemoPageLooks, OfflineBadgesCoverNoOtherWidgetsText)
         }
     }
     EXPECT_GT(badges, 0);
+}
+
+// The badge stands clear of every other button: no other button's
+// rectangle reaches into its square, so in a grid of buttons each keeps its
+// corners in sight.
+TEST(DemoPageLooks, OfflineBadgesStandClearOfOtherButtons)
+{
+    const std::unique_ptr<ProjectConfig> config = DemoProject::build();
+    int buttons = 0;
+    for (const auto& page : config->Controllers->panels.front()->Pages->pages) {
+        DemoPage built(*page);
+        int covered = 0;
+        for (const DemoPage::Entry& owner : built.widgets) {
+            if (!owner.bound)
+                continue;
+            const QRect badge = badgeOf(*owner.widget);
+            ASSERT_FALSE(badge.isEmpty()) << owner.name;
+            for (const DemoPage::Entry& other : built.widgets) {
+                if (&other == &owner || !dynamic_cast<Button*>(other.widget.get()))
+                    continue;
+                ++buttons;
+                if (!other.face.intersects(badge))
+                    continue;
+                ++covered;
+                ADD_FAILURE() << "the badge of '" << owner.name << "' on page " << page->Title << " lies over '"
+                              << other.name << "'";
+            }
+        }
+        EXPECT_EQ(covered, 0) << "badges over other buttons on page " << page->Title;
+    }
+    EXPECT_GT(buttons, 0);
+}
+
+// Every control of a page lies inside the page's frame, which stops above
+// the page buttons: rows moved apart for the badges still fit in it.
+TEST(DemoPageLooks, ControlsStayInsideThePageFrame)
+{
+    const std::unique_ptr<ProjectConfig> config = DemoProject::build();
+    for (const auto& page : config->Controllers->panels.front()->Pages->pages) {
+        QRect frame;
+        for (const auto& info : page->Widgets->widgets)
+            if (info->WidgetType == WIDGETTYPE_SHAPE && info->Name == "Frame")
+                frame = QRect(info->Left, info->Top, info->Width, info->Height);
+        ASSERT_FALSE(frame.isEmpty()) << page->Title;
+        for (const auto& info : page->Widgets->widgets) {
+            if (info->WidgetType == WIDGETTYPE_SHAPE || info->WidgetType == WIDGETTYPE_PAGECONTROLBUTTON)
+                continue;
+            EXPECT_TRUE(frame.contains(QRect(info->Left, info->Top, info->Width, info->Height)))
+                << "'" << info->Name << "' on page " << page->Title << " reaches out of the frame";
+        }
+    }
 }
 
 } // namespace

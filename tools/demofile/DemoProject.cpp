@@ -96,15 +96,18 @@ std::unique_ptr<WidgetInfo> channelStepUpButton()
     return widget;
 }
 
-// Recalls the mixer's scene named by the parameter's first channel caption.
+// Recalls scene 2 of the mixer, as a mixer's scene recall does: bound to
+// the scene recall of the mixer's model file, whose scene form sends the
+// widget's address, the scene bank and number.
 std::unique_ptr<WidgetInfo> sceneRecallButton()
 {
     auto widget = makeWidget(WIDGETTYPE_RECALLBUTTON, "Recall", {400, 260, 160, 80}, 5);
-    bind(*widget, DemoProject::ChannelOnId, DemoProject::ChannelOnAddress);
+    DemoWidgets::bind(*widget, {DemoProject::DeviceId, DemoProject::SceneRecallId, DemoProject::SceneRecallIndex, -1,
+                                DemoProject::SceneRecallAddress});
     auto* design = widget->design<RecallButtonWidgetInfo>();
     design->Confirmation = true;
-    design->ConfirmationText = "Recall the scene?";
-    design->Text->OnText = "Recall";
+    design->ConfirmationText = "Recall scene 2?";
+    design->Text->OnText = "Scene 2";
     // Recall in its press mode shows one face.
     DemoWidgets::giveOneFace(*design);
     return widget;

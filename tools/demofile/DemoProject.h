@@ -71,6 +71,11 @@ public:
     static constexpr const char* LevelTop = "10.0";
     static constexpr const char* ChannelMeterId = "InCh.Meter";
     static constexpr const char* ChannelMeterAddress = "@SCPMTR:DZM:InCh/Level 0";
+    // Scene 2 of the mixer's scene bank "scene" (address index 1 of its
+    // model file's scene recall): the recall button sends "ssrecall_ex scene 2".
+    static constexpr const char* SceneRecallId = "Scene.Recall";
+    static constexpr std::int32_t SceneRecallIndex = 1;
+    static constexpr const char* SceneRecallAddress = "@SCENE:scene 2";
 
     // The key text a widget parameter stores for the entry `identifier` at
     // address index 0 (channel 1) on the x axis and none on the y axis:
