@@ -8,6 +8,6 @@
 class WidgetDesignFactory
 {
 public:
-    // Null for a type outside 0..24.
+    // Null for a type that is not a number below WIDGETTYPE_COUNT.
     static std::unique_ptr<WidgetDesign> create(int widgetType);
 };

@@ -24,7 +24,7 @@ public:
     // No records and WidgetType -1.
     WidgetInfo() = default;
     // The design of the type and the records that type always has; a type
-    // outside 0..24 gets no record.
+    // that is not a number below WIDGETTYPE_COUNT gets no record.
     explicit WidgetInfo(int widgetType);
 
     std::string Name;

@@ -48,6 +48,13 @@ Bytes header()
     return b;
 }
 
+// GCC 12 at -O3 warns that the vector's move of its elements, when the
+// insert below grows it, reads past their end (-Warray-bounds,
+// -Wstringop-overread): a known false positive of its libstdc++ inlining;
+// the insert is a plain append.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 // A short item header; `more` sets bit 7.
 Bytes item(std::uint8_t type, std::uint32_t id, std::uint16_t count, bool more, Bytes payload = {})
 {
@@ -62,6 +69,7 @@ Bytes item(std::uint8_t type, std::uint32_t id, std::uint16_t count, bool more, 
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }
+#pragma GCC diagnostic pop
 
 // An extended item header with a block of length `block` (which counts its
 // own two length bytes), then the payload.

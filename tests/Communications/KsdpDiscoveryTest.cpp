@@ -130,6 +130,13 @@ Packet dazAnswer(std::uint32_t address, const std::string& model, const std::str
     return packet;
 }
 
+// GCC 12 at -O3 warns that the vector's move of its elements, when the
+// insert below grows it, reads past their end (-Warray-bounds,
+// -Wstringop-overread): a known false positive of its libstdc++ inlining;
+// the insert is a plain append.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 // One file-send item: length, tag, value XOR key.
 Bytes item(const std::string& tag, const std::string& value, std::uint8_t key = 0)
 {
@@ -139,6 +146,7 @@ Bytes item(const std::string& tag, const std::string& value, std::uint8_t key = 
         bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ key));
     return bytes;
 }
+#pragma GCC diagnostic pop
 
 Bytes concat(const std::vector<Bytes>& parts)
 {

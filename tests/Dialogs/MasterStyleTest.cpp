@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace DialogTest;
@@ -34,8 +36,16 @@ struct MasterStyleFixture : ::testing::Test
 
 TEST_F(MasterStyleFixture, BuiltInStylesFollowTheTable)
 {
-    ASSERT_EQ(MasterStyle::styleTypeTable().size(), 24u) << "no kiosk core below the test program";
-    EXPECT_EQ(styles.styles().size(), 24u);
+    const std::vector<MasterStyle::StyleTypeRow> table = MasterStyle::styleTypeTable();
+    ASSERT_EQ(table.size(), MasterStyle::styleTypeTable(false).size()) << "no kiosk core below the test program";
+    EXPECT_LT(table.size(), MasterStyle::styleTypeTable(true).size()) << "the kiosk core's kinds add their rows";
+    // One built-in style per row, at the row's position.
+    EXPECT_EQ(styles.styles().size(), table.size());
+    for (const MasterStyle::StyleTypeRow& row : table) {
+        const DictionaryType style = styles.style(row.styleType);
+        EXPECT_EQ(anyCastIntOrZero(style.get(WIDGET_APPEARANCE_POSITIONX)), row.x) << row.styleType;
+        EXPECT_EQ(anyCastIntOrZero(style.get(WIDGET_APPEARANCE_POSITIONY)), row.y) << row.styleType;
+    }
     const DictionaryType onOff = styles.style(onOffType);
     for (const auto key : {WIDGET_TEXT_ONTEXT, WIDGET_TEXT_OFFTEXT, WIDGET_LABEL_TEXT})
         EXPECT_EQ(anyCastStringOrEmpty(onOff.get(key)), "On/Off Button") << key;

@@ -13,6 +13,7 @@
 #include "Model/Designs/SourceAndPGMButtonWidgetInfo.h"
 #include "Model/Designs/TrackListButtonWidgetInfo.h"
 #include "Model/Enumerations.h"
+#include "Model/WidgetDesignFactory.h"
 #include "Model/WidgetInfo.h"
 #include "Model/XmlText.h"
 #include "tests/Support/XmlRecords.h"
@@ -28,12 +29,17 @@ namespace {
 
 const std::string& declaration = xmlDeclaration;
 
-const std::vector<int> buttonTypes = {
-    WIDGETTYPE_ONOFFBUTTON,       WIDGETTYPE_DIRECTSETBUTTON,   WIDGETTYPE_PAGECONTROLBUTTON,
-    WIDGETTYPE_RECALLBUTTON,      WIDGETTYPE_DIRECTPLAYBUTTON,  WIDGETTYPE_INCDECBUTTON,
-    WIDGETTYPE_TRACKLISTBUTTON,   WIDGETTYPE_CONTACTLISTBUTTON, WIDGETTYPE_RECENTLISTBUTTON,
-    WIDGETTYPE_DIALER,            WIDGETTYPE_SOURCEANDPGMBUTTON, WIDGETTYPE_ALBUMART,
-};
+// The widget types whose record is a button's, as the design records of all
+// families make them.
+std::vector<int> buttonTypes()
+{
+    std::vector<int> types;
+    for (int type = 0; type < WIDGETTYPE_COUNT; ++type) {
+        if (dynamic_cast<BaseButtonWidgetInfo*>(WidgetDesignFactory::create(type).get()))
+            types.push_back(type);
+    }
+    return types;
+}
 
 BaseButtonWidgetInfo& buttonOf(const WidgetInfo& widget)
 {
@@ -231,9 +237,14 @@ const std::vector<RoundTripCase>& roundTripCases()
 
 TEST(ButtonDesigns, FactoryCreatesADesignForButtonTypesOnly)
 {
+    const std::vector<int> buttons = buttonTypes();
+    // The button switch takes the on/off button and leaves the slider to
+    // another family.
+    EXPECT_TRUE(std::find(buttons.begin(), buttons.end(), WIDGETTYPE_ONOFFBUTTON) != buttons.end());
+    EXPECT_TRUE(std::find(buttons.begin(), buttons.end(), WIDGETTYPE_SLIDER) == buttons.end());
     for (int type = -1; type <= WIDGETTYPE_COUNT; ++type) {
         const auto design = createButtonDesign(type);
-        const bool isButton = std::find(buttonTypes.begin(), buttonTypes.end(), type) != buttonTypes.end();
+        const bool isButton = std::find(buttons.begin(), buttons.end(), type) != buttons.end();
         ASSERT_EQ(static_cast<bool>(design), isButton) << type;
         if (design) {
             EXPECT_EQ(design->widgetType(), type);
@@ -517,7 +528,7 @@ TEST(ButtonDesigns, PageJumpTargetMovesOnlyForPageJumpsToTheOldPage)
 
 TEST(ButtonDesigns, DetachingASettingsImageResetsBothFaces)
 {
-    for (int type : buttonTypes) {
+    for (int type : buttonTypes()) {
         WidgetInfo widget(type);
         BaseButtonWidgetInfo& design = buttonOf(widget);
         design.On->Image->ImageId = 7;

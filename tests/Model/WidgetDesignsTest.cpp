@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -42,7 +43,12 @@ TEST(WidgetDesigns, EveryWidgetTypeHasADesignThatSurvivesARoundTrip)
     }
 }
 
-TEST(WidgetDesigns, DesignPrecedesParametersExceptForFiveTypes)
+// The kinds whose file holds the design after the parameter table and the
+// labels; every other kind writes it before them.
+const std::set<int> designLast = {WIDGETTYPE_SHAPE, WIDGETTYPE_LINE, WIDGETTYPE_IMAGE, WIDGETTYPE_VALUE,
+                                  WIDGETTYPE_LINEEDIT};
+
+TEST(WidgetDesigns, DesignPrecedesParametersExceptForTheListedKinds)
 {
     for (int type = 0; type < WIDGETTYPE_COUNT; ++type) {
         const std::string text = writeRecord(sampleWidget(type), "Widget");
@@ -50,9 +56,7 @@ TEST(WidgetDesigns, DesignPrecedesParametersExceptForFiveTypes)
         const std::size_t records = std::min(text.find("<Parameter>"), text.find("<Label"));
         if (records == std::string::npos)
             continue; // shape, line and image carry no parameter or label
-        const bool after = type == WIDGETTYPE_SHAPE || type == WIDGETTYPE_LINE || type == WIDGETTYPE_IMAGE
-                           || type == WIDGETTYPE_VALUE || type == WIDGETTYPE_LINEEDIT;
-        EXPECT_EQ(design > records, after) << type;
+        EXPECT_EQ(design > records, designLast.count(type) == 1) << type;
     }
 }
 

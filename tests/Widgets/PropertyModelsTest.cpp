@@ -3,43 +3,35 @@
 // of two or more; the mode a mixed selection falls back to; and the
 // several-widget model rebuilt per selection where the kind asks for it.
 
+#include "Model/Converters/WidgetTypeNames.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
 #include "View/Utility/Properties/ModelProperties.h"
 #include "View/Utility/Properties/PropertiesTreeItem.h"
-#include "View/Widgets/ButtonFactoryAlbumArt.h"
-#include "View/Widgets/ButtonFactoryContactList.h"
-#include "View/Widgets/ButtonFactoryDialer.h"
 #include "View/Widgets/ButtonFactoryDirectPlay.h"
 #include "View/Widgets/ButtonFactoryDirectSet.h"
 #include "View/Widgets/ButtonFactoryIncDec.h"
 #include "View/Widgets/ButtonFactoryOnOff.h"
 #include "View/Widgets/ButtonFactoryPageControl.h"
 #include "View/Widgets/ButtonFactoryRecall.h"
-#include "View/Widgets/ButtonFactoryRecentList.h"
-#include "View/Widgets/ButtonFactorySourceAndPGM.h"
-#include "View/Widgets/ButtonFactoryTrackList.h"
 #include "View/Widgets/DialFactory.h"
-#include "View/Widgets/ImageFactory.h"
 #include "View/Widgets/IndicatorFactory.h"
 #include "View/Widgets/LineEditFactory.h"
-#include "View/Widgets/LineFactory.h"
 #include "View/Widgets/MeterFactory.h"
 #include "View/Widgets/PlayInfoFactory.h"
-#include "View/Widgets/ShapeFactory.h"
 #include "View/Widgets/SliderFactory.h"
-#include "View/Widgets/SystemMonitorFactory.h"
-#include "View/Widgets/TransportFactory.h"
 #include "View/Widgets/ValueFactory.h"
-#include "View/Widgets/VellmarFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,68 +70,59 @@ PropertySelection selectionOf(std::vector<DictionaryType> widgets)
     return selection;
 }
 
-template <class Factory>
-IWidgetFactory& factoryOf()
-{
-    return Factory::instance();
-}
-
 // How a kind keeps its models across controller types: one pair for the
-// touch panel and one for the others, one pair for every type, or built
-// once without a word on the controller type (the kind's tree is the same
-// for every type, so either way shows the same items).
+// touch panel and one for the others (what the factories' base does for a
+// kind that says nothing), one pair for every type, or built once without a
+// word on the controller type (the kind's tree is the same for every type,
+// so either way shows the same items).
 enum class Pairs { PerControllerKind, OneForEveryType, Unspecified };
 
+// The kinds that keep their models otherwise than the base does.
+const std::map<int, Pairs> otherPairs = {
+    {WIDGETTYPE_DIRECTSETBUTTON, Pairs::OneForEveryType}, {WIDGETTYPE_LINE, Pairs::OneForEveryType},
+    {WIDGETTYPE_DIAL, Pairs::Unspecified},                {WIDGETTYPE_LINEEDIT, Pairs::Unspecified},
+    {WIDGETTYPE_SYSTEMMONITOR, Pairs::Unspecified},       {WIDGETTYPE_VELLMAR, Pairs::Unspecified},
+};
+
+// A registered kind, by its widget-type id.
 struct KindCase
 {
-    const char* name;
-    IWidgetFactory& (*factory)();
-    int widgetType;
-    Pairs pairs;
+    std::string id;
+
+    IWidgetFactory& factory() const { return *exactWidgetFactory(id); }
+    // The type number the name table gives the id; -1 without one.
+    int widgetType() const
+    {
+        for (int type = 0; type < WIDGETTYPE_COUNT; ++type) {
+            if (widgetTypeIdOrEmpty(type) == id)
+                return type;
+        }
+        return -1;
+    }
+    Pairs pairs() const
+    {
+        const auto found = otherPairs.find(widgetType());
+        return found == otherPairs.end() ? Pairs::PerControllerKind : found->second;
+    }
 };
 
 void PrintTo(const KindCase& kind, std::ostream* out)
 {
-    *out << kind.name;
+    *out << kind.id;
 }
 
 class EveryKind : public ::testing::TestWithParam<KindCase>
 {
 };
 
-// All kinds of the registry, by widget type.
-const KindCase everyKind[] = {
-    KindCase{"OnOff", &factoryOf<ButtonFactoryOnOff>, WIDGETTYPE_ONOFFBUTTON, Pairs::PerControllerKind},
-    KindCase{"DirectSet", &factoryOf<ButtonFactoryDirectSet>, WIDGETTYPE_DIRECTSETBUTTON, Pairs::OneForEveryType},
-    KindCase{"PageControl", &factoryOf<ButtonFactoryPageControl>, WIDGETTYPE_PAGECONTROLBUTTON,
-             Pairs::PerControllerKind},
-    KindCase{"Recall", &factoryOf<ButtonFactoryRecall>, WIDGETTYPE_RECALLBUTTON, Pairs::PerControllerKind},
-    KindCase{"Slider", &factoryOf<SliderFactory>, WIDGETTYPE_SLIDER, Pairs::PerControllerKind},
-    KindCase{"Meter", &factoryOf<MeterFactory>, WIDGETTYPE_METER, Pairs::PerControllerKind},
-    KindCase{"Dial", &factoryOf<DialFactory>, WIDGETTYPE_DIAL, Pairs::Unspecified},
-    KindCase{"Shape", &factoryOf<ShapeFactory>, WIDGETTYPE_SHAPE, Pairs::PerControllerKind},
-    KindCase{"Line", &factoryOf<LineFactory>, WIDGETTYPE_LINE, Pairs::OneForEveryType},
-    KindCase{"Indicator", &factoryOf<IndicatorFactory>, WIDGETTYPE_INDICATOR, Pairs::PerControllerKind},
-    KindCase{"DirectPlay", &factoryOf<ButtonFactoryDirectPlay>, WIDGETTYPE_DIRECTPLAYBUTTON,
-             Pairs::PerControllerKind},
-    KindCase{"IncDec", &factoryOf<ButtonFactoryIncDec>, WIDGETTYPE_INCDECBUTTON, Pairs::PerControllerKind},
-    KindCase{"Image", &factoryOf<ImageFactory>, WIDGETTYPE_IMAGE, Pairs::PerControllerKind},
-    KindCase{"Value", &factoryOf<ValueFactory>, WIDGETTYPE_VALUE, Pairs::PerControllerKind},
-    KindCase{"PlayInfo", &factoryOf<PlayInfoFactory>, WIDGETTYPE_PLAYINFO, Pairs::PerControllerKind},
-    KindCase{"Transport", &factoryOf<TransportFactory>, WIDGETTYPE_TRANSPORT, Pairs::PerControllerKind},
-    KindCase{"TrackList", &factoryOf<ButtonFactoryTrackList>, WIDGETTYPE_TRACKLISTBUTTON, Pairs::PerControllerKind},
-    KindCase{"LineEdit", &factoryOf<LineEditFactory>, WIDGETTYPE_LINEEDIT, Pairs::Unspecified},
-    KindCase{"SystemMonitor", &factoryOf<SystemMonitorFactory>, WIDGETTYPE_SYSTEMMONITOR, Pairs::Unspecified},
-    KindCase{"ContactList", &factoryOf<ButtonFactoryContactList>, WIDGETTYPE_CONTACTLISTBUTTON,
-             Pairs::PerControllerKind},
-    KindCase{"RecentList", &factoryOf<ButtonFactoryRecentList>, WIDGETTYPE_RECENTLISTBUTTON,
-             Pairs::PerControllerKind},
-    KindCase{"Dialer", &factoryOf<ButtonFactoryDialer>, WIDGETTYPE_DIALER, Pairs::PerControllerKind},
-    KindCase{"SourceAndPGM", &factoryOf<ButtonFactorySourceAndPGM>, WIDGETTYPE_SOURCEANDPGMBUTTON,
-             Pairs::PerControllerKind},
-    KindCase{"AlbumArt", &factoryOf<ButtonFactoryAlbumArt>, WIDGETTYPE_ALBUMART, Pairs::PerControllerKind},
-    KindCase{"Vellmar", &factoryOf<VellmarFactory>, WIDGETTYPE_VELLMAR, Pairs::Unspecified},
-};
+// All kinds of the registry.
+std::vector<KindCase> everyKind()
+{
+    std::vector<KindCase> kinds;
+    for (const std::string& id : registeredWidgetTypes())
+        kinds.push_back(KindCase {id});
+    return kinds;
+}
 
 // The keys of the kind's own tree for the controller type, built from the
 // dictionary the models are built from: the kind's mode key (if any) at the
@@ -171,7 +154,8 @@ TEST_P(EveryKind, KeepsItsModelsAndAnswersTheSeveralWidgetModelForTwoOrMore)
     EXPECT_EQ(widgetFactory(widgetTypeOf(properties)), &factory);
     const std::unique_ptr<WidgetInfo> record = factory.toWidgetInfo(properties);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->WidgetType, GetParam().widgetType);
+    ASSERT_NE(GetParam().widgetType(), -1) << "the name table";
+    EXPECT_EQ(record->WidgetType, GetParam().widgetType());
 
     ModelProperties* full = factory.createPropertyModels(0, properties, PropertySelection());
     ASSERT_NE(full, nullptr);
@@ -189,7 +173,7 @@ TEST_P(EveryKind, KeepsItsModelsAndAnswersTheSeveralWidgetModelForTwoOrMore)
     ModelProperties* touch = factory.createPropertyModels(2, touchProperties, PropertySelection());
     ASSERT_NE(touch, nullptr);
     EXPECT_EQ(factory.createPropertyModels(2, touchProperties, PropertySelection()), touch) << "built once";
-    switch (GetParam().pairs) {
+    switch (GetParam().pairs()) {
     case Pairs::OneForEveryType:
         EXPECT_EQ(touch, full);
         break;
@@ -204,23 +188,22 @@ TEST_P(EveryKind, KeepsItsModelsAndAnswersTheSeveralWidgetModelForTwoOrMore)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factories, EveryKind, ::testing::ValuesIn(everyKind),
-                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Factories, EveryKind, ::testing::ValuesIn(everyKind()),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.id; });
 
-// The table holds every registered kind, each widget type once.
-TEST(PropertyModels, TheKindTableCoversEveryRegisteredKind)
+// The registry holds a kind of every widget type number, each with a
+// factory of its own.
+TEST(PropertyModels, TheRegistryHoldsEveryWidgetTypeOnce)
 {
     std::set<int> types;
     std::set<const IWidgetFactory*> factories;
-    for (const KindCase& row : everyKind) {
-        types.insert(row.widgetType);
-        factories.insert(&row.factory());
+    for (const KindCase& kind : everyKind()) {
+        types.insert(kind.widgetType());
+        factories.insert(&kind.factory());
     }
+    EXPECT_EQ(types.count(-1), 0u) << "a registered id the name table does not know";
     EXPECT_EQ(types.size(), std::size_t(WIDGETTYPE_COUNT));
-    std::set<const IWidgetFactory*> registered;
-    for (const std::string& id : registeredWidgetTypes())
-        registered.insert(exactWidgetFactory(id));
-    EXPECT_EQ(factories, registered);
+    EXPECT_EQ(factories.size(), everyKind().size());
 }
 
 // The keys of a group of the kind's full model for the given dictionary (its

@@ -1,20 +1,24 @@
 // Every widget kind has its entry in each table that names the kinds one by
 // one: the type id of its number, its design record, its place in the
-// written record, its factory, its row in the master style, and what a
-// touch-panel controller does with it (takes it, shows it as another kind,
-// refuses it) and whether the touch-panel export carries it. A new kind that
-// misses one of them fails here, and so does one without a row below, which
-// says what a touch panel does with it.
+// written record, its factory, its rows in the master style (one per style
+// type; the rows of a kind the kiosk shows are there without the kiosk core
+// too), and what a touch-panel controller does with it (takes it, shows it
+// as another kind, refuses it) and whether the touch-panel export carries
+// it. The kinds come from the type numbers and the factory registry; a new
+// kind that misses one of the tables fails here, and so does one without a
+// row below, which says what a touch panel does with it.
 
 #include "Controller/QZCController.h"
 #include "Export/Conversion/ControllerExportQueries.h"
 #include "Export/Conversion/WidgetExport.h"
 #include "Model/Converters/WidgetTypeNames.h"
 #include "Model/EQZCWidgetType.h"
+#include "Model/EnumTable.h"
+#include "Model/Enumerations.h"
+#include "Model/PropertyKeys.h"
 #include "Model/WidgetDesignFactory.h"
 #include "Model/WidgetInfo.h"
 #include "View/Utility/Styles/MasterStyle.h"
-#include "View/Utility/System/OperatingSystemServices.h"
 #include "View/Utility/Text/WidgetTypeNames.h"
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
@@ -27,7 +31,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,7 +48,8 @@ struct KindRow
     EQZCWidgetType touchPanelShowsAs;
     // The touch-panel export makes a widget of it.
     bool exported;
-    // Its master style row exists only with the kiosk core installed.
+    // Its master style rows exist only with the kiosk core installed; the
+    // kiosk shows the other kinds' rows without it.
     bool kioskCoreOnly;
 };
 
@@ -80,6 +89,29 @@ const KindRow& rowOf(int type)
     return kinds[static_cast<std::size_t>(type)];
 }
 
+// The style types of a kind's widgets: its type id, or for a kind whose
+// style goes by its shape, one for each shape.
+std::set<std::string> styleTypesOf(DictionaryType widget)
+{
+    const auto& enumerations = allEnumerations();
+    const auto shapes = std::find_if(enumerations.begin(), enumerations.end(),
+                                     [](const EnumerationInfo& e) { return std::strcmp(e.group, "SHAPE") == 0; });
+    std::set<std::string> types;
+    if (shapes == enumerations.end())
+        return types;
+    for (const EnumTable::Row& shape : shapes->table().rows()) {
+        widget.set(WIDGET_APPEARANCE_SHAPE, 0, shape.first);
+        types.insert(Common::widgetStyleType(widget));
+    }
+    return types;
+}
+
+bool hasRow(const std::vector<MasterStyle::StyleTypeRow>& rows, const std::string& styleType)
+{
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const MasterStyle::StyleTypeRow& row) { return row.styleType == styleType; });
+}
+
 // A kiosk controller showing a touch-panel controller of its own.
 struct TouchPanelController
 {
@@ -102,7 +134,16 @@ TEST(WidgetKinds, EveryKindHasItsEntryInEveryTable)
     ASSERT_EQ(std::size(kinds), static_cast<std::size_t>(WIDGETTYPE_COUNT)) << "a kind without a row above";
     EXPECT_EQ(registeredWidgetTypes().size(), static_cast<std::size_t>(WIDGETTYPE_COUNT))
         << "a factory without a type number";
-    const std::vector<MasterStyle::StyleTypeRow> styleRows = MasterStyle::styleTypeTable();
+    // The master style as the kiosk shows it, and with the kiosk core's rows.
+    const std::vector<MasterStyle::StyleTypeRow> shownStyles = MasterStyle::styleTypeTable(false);
+    const std::vector<MasterStyle::StyleTypeRow> allStyles = MasterStyle::styleTypeTable(true);
+    ASSERT_GE(allStyles.size(), shownStyles.size());
+    EXPECT_TRUE(std::equal(shownStyles.begin(), shownStyles.end(), allStyles.begin(),
+                           [](const MasterStyle::StyleTypeRow& a, const MasterStyle::StyleTypeRow& b) {
+                               return std::string(a.styleType) == b.styleType;
+                           }))
+        << "the kiosk core's rows come after the others";
+    std::set<std::string> kindStyleTypes;
     TouchPanelController touch;
     const QZTExport::ControllerExportQueries queries(touch.controller);
 
@@ -127,13 +168,11 @@ TEST(WidgetKinds, EveryKindHasItsEntryInEveryTable)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->WidgetType, type) << "the factory's record";
 
-        const std::string styleType = Common::widgetStyleType(defaults);
-        const auto style = std::find_if(styleRows.begin(), styleRows.end(),
-                                        [&](const MasterStyle::StyleTypeRow& s) { return s.styleType == styleType; });
-        const bool styled = style != styleRows.end();
-        EXPECT_EQ(styled, !row.kioskCoreOnly || Common::isKioskCoreInstalled()) << "the master style " << styleType;
-        if (styled) {
-            EXPECT_TRUE(QFile::exists(QString::fromUtf8(style->icon))) << style->icon;
+        for (const std::string& styleType : styleTypesOf(defaults)) {
+            kindStyleTypes.insert(styleType);
+            EXPECT_TRUE(hasRow(allStyles, styleType)) << "the master style " << styleType;
+            EXPECT_EQ(hasRow(shownStyles, styleType), !row.kioskCoreOnly)
+                << "the master style the kiosk shows " << styleType;
         }
 
         EXPECT_EQ(touch.controller.isWidgetTypeSupported(id), row.touchPanel) << "the touch-panel support set";
@@ -145,5 +184,11 @@ TEST(WidgetKinds, EveryKindHasItsEntryInEveryTable)
         if (row.touchPanel) {
             EXPECT_TRUE(row.exported || rowOf(row.touchPanelShowsAs).exported);
         }
+    }
+    std::set<std::string> rowTypes;
+    for (const MasterStyle::StyleTypeRow& style : allStyles) {
+        EXPECT_TRUE(rowTypes.insert(style.styleType).second) << "a second row of " << style.styleType;
+        EXPECT_EQ(kindStyleTypes.count(style.styleType), 1u) << "a master style row of no kind: " << style.styleType;
+        EXPECT_TRUE(QFile::exists(QString::fromUtf8(style.icon))) << style.icon;
     }
 }

@@ -98,6 +98,11 @@ MasterStyle::~MasterStyle() = default;
 
 std::vector<MasterStyle::StyleTypeRow> MasterStyle::styleTypeTable()
 {
+    return styleTypeTable(Common::isKioskCoreInstalled());
+}
+
+std::vector<MasterStyle::StyleTypeRow> MasterStyle::styleTypeTable(bool withKioskCore)
+{
     std::vector<StyleTypeRow> rows{
         {"ID_RESSTR_WIDGETTYPE_RECALLBUTTON", ":/images/widget_device_icon/Button.svg", true, 300, 250},
         {"ID_RESSTR_WIDGETTYPE_PAGECONTROLBUTTON", ":/images/widget_device_icon/Button.svg", true, 300, 250},
@@ -133,7 +138,7 @@ std::vector<MasterStyle::StyleTypeRow> MasterStyle::styleTypeTable()
          false, 300, 250},
         {"ID_RESSTR_WIDGETTYPE_DIALER", ":/images/widget_device_icon/Dialer.svg", false, 300, 250},
     };
-    if (Common::isKioskCoreInstalled()) {
+    if (withKioskCore) {
         rows.push_back(
             {"ID_RESSTR_WIDGETTYPE_SOURCEANDPGMBUTTON", ":/images/widget_device_icon/SourceAndPGM.svg", false, 300, 250});
         rows.push_back({"ID_RESSTR_WIDGETTYPE_ALBUMART", ":/images/widget_device_icon/AlbumArt.svg", false, 300, 250});

@@ -68,9 +68,12 @@ public:
     MasterStyle(ControllerFacade& controller, WidgetLayer widgetLayer);
     virtual ~MasterStyle();
 
-    // The built-in table: 24 rows, and three more when the kiosk core is
-    // installed.
+    // The built-in table: one row per style type the kiosk shows, and the
+    // rows of the kiosk core's kinds after them when the kiosk core is
+    // installed (Common::isKioskCoreInstalled).
     static std::vector<StyleTypeRow> styleTypeTable();
+    // The same table as it is with or without the kiosk core.
+    static std::vector<StyleTypeRow> styleTypeTable(bool withKioskCore);
 
     void resetToDefaults();
     // Built from the table and the widget layer on first use, then kept.
