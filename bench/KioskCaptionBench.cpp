@@ -37,23 +37,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "KioskBenchProcess.h"
 #include "RoundFigures.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -77,13 +75,6 @@ int rounds()
                            : 3);
 }
 
-long long monotonicNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 // The GUI thread's run time in milliseconds (its task's scheduler count).
 double guiThreadMs(qint64 pid)
 {
@@ -91,29 +82,6 @@ double guiThreadMs(qint64 pid)
     double nanoseconds = 0;
     stat >> nanoseconds;
     return nanoseconds / 1e6;
-}
-
-// The process's peak resident memory in MiB (VmHWM).
-double peakResidentMiB(qint64 pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmHWM:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-    }
-    return 0;
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 // Words on one line, `length` characters long.
@@ -170,55 +138,24 @@ class KioskRun
 public:
     KioskRun(const QString& file, const QString& home, devsim::DeviceSimulator& mixer)
         : m_mixer(mixer)
-        , m_marks(home + QStringLiteral("/marks.txt"))
+        , m_kiosk(QStringLiteral(KIOSK_EXECUTABLE), file, home)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
-        m_kiosk.setProcessEnvironment(environment);
-        // The marks go to a file: a pipe left unread would stop the kiosk.
-        QFile::remove(m_marks.fileName());
-        m_kiosk.setStandardOutputFile(QProcess::nullDevice());
-        m_kiosk.setStandardErrorFile(m_marks.fileName());
-        const QByteArray other = qgetenv("KIOSK_BENCH_PROGRAM");
-        m_kiosk.start(other.isEmpty() ? QStringLiteral(KIOSK_EXECUTABLE) : QString::fromLocal8Bit(other), {file});
-    }
-
-    ~KioskRun()
-    {
-        m_kiosk.terminate();
-        if (!m_kiosk.waitForFinished(30000))
-            m_kiosk.kill();
-        m_kiosk.waitForFinished(5000);
     }
 
     Round measure()
     {
         Round round;
-        if (!m_kiosk.waitForStarted(10000) || !mark("dialog", 60s)) {
-            round.problem = "the kiosk showed no code dialog";
+        const auto confirmed = m_kiosk.enterCode(DemoProject::PowerUserCode, round.problem);
+        if (!confirmed)
             return round;
-        }
-        if (!xdotool({"search", "--sync", "--onlyvisible", "--name", "^Enter code", "windowfocus", "--sync", "type",
-                      DemoProject::PowerUserCode})
-            || !xdotool({"key", "Return"})) {
-            round.problem = "the code could not be typed (xdotool)";
-            return round;
-        }
-        const long long confirmed = monotonicNanoseconds();
-        xdotool({"key", "Return"});
-        const auto page = mark("page", kPageDeadline);
+        const auto page = m_kiosk.mark("page", kPageDeadline);
         const qint64 pid = m_kiosk.processId();
-        round.rssMiB = peakResidentMiB(pid);
+        round.rssMiB = KioskBenchProcess::peakResidentMiB(pid);
         if (!page) {
             round.problem = "no page within the deadline";
             return round;
         }
-        round.pageSeconds = double(*page - confirmed) / 1e9;
+        round.pageSeconds = double(page->at - *confirmed) / 1e9;
         if (!m_mixer.waitForClientCount(1, 120s)) {
             round.problem = "the kiosk did not connect to the mixer";
             return round;
@@ -233,37 +170,11 @@ public:
             return round;
         }
         round.onlineMs = untilQuiet(pid, rest);
-        round.rssMiB = peakResidentMiB(pid);
+        round.rssMiB = KioskBenchProcess::peakResidentMiB(pid);
         return round;
     }
 
 private:
-    // The monotonic time of the kiosk's mark `what` (each mark carries its
-    // own time: how soon the file is read does not matter).
-    std::optional<long long> mark(const std::string& what, std::chrono::seconds deadline)
-    {
-        const std::string prefix = "frame " + what + " ";
-        const auto end = Clock::now() + deadline;
-        while (Clock::now() < end && m_kiosk.state() != QProcess::NotRunning) {
-            std::ifstream marks(m_marks.fileName().toStdString());
-            std::string line;
-            while (std::getline(marks, line)) {
-                if (line.compare(0, prefix.size(), prefix) == 0)
-                    return std::stoll(line.substr(prefix.size()));
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-    static bool xdotool(const std::vector<std::string>& arguments)
-    {
-        QStringList list;
-        for (const std::string& argument : arguments)
-            list << QString::fromStdString(argument);
-        return QProcess::execute(QStringLiteral("xdotool"), list) == 0;
-    }
-
     // The GUI thread's run time per second at rest, over three seconds.
     static double restRate(qint64 pid)
     {
@@ -293,8 +204,7 @@ private:
     }
 
     devsim::DeviceSimulator& m_mixer;
-    const QFile m_marks;
-    QProcess m_kiosk;
+    KioskBenchProcess m_kiosk;
 };
 
 struct Case
@@ -355,7 +265,7 @@ void BM_KioskCaptions(benchmark::State& state)
             }
             figures.add("rss_MiB", figure.rssMiB);
             std::printf(", peak RSS %.0f MiB%s%s; load average %s\n", figure.rssMiB, figure.problem.empty() ? "" : ", ",
-                        figure.problem.c_str(), loadAverage().c_str());
+                        figure.problem.c_str(), KioskBenchProcess::loadAverage().c_str());
             std::fflush(stdout);
         }
     }
@@ -367,7 +277,7 @@ void BM_KioskCaptions(benchmark::State& state)
                 state.counters[std::string(name) + "_ratio"] = figures.median(name) / baseline.median(name);
         }
     }
-    state.SetLabel("load average " + loadAverage());
+    state.SetLabel("load average " + KioskBenchProcess::loadAverage());
     mixer.stop();
 }
 

@@ -39,29 +39,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "KioskBenchProcess.h"
 #include "RoundFigures.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr auto kPageDeadline = 240s;
 constexpr auto kShowing = 5s;
@@ -71,36 +67,6 @@ int settingOr(const char* name, int fallback)
 {
     const int set = qEnvironmentVariableIntValue(name);
     return set > 0 ? set : fallback;
-}
-
-long long monotonicNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// The process's peak resident memory in MiB (VmHWM).
-double peakResidentMiB(qint64 pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmHWM:") {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes / 1024;
-        }
-    }
-    return 0;
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
 }
 
 // The demo's mixer page with its widgets replaced by `count` meters of
@@ -159,103 +125,30 @@ struct Round
 class KioskRun
 {
 public:
-    KioskRun(const QString& file, const QString& home)
-        : m_marks(home + QStringLiteral("/marks.txt"))
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
-        m_kiosk.setProcessEnvironment(environment);
-        // The marks go to a file: a pipe left unread would stop the kiosk.
-        QFile::remove(m_marks.fileName());
-        m_kiosk.setStandardOutputFile(QProcess::nullDevice());
-        m_kiosk.setStandardErrorFile(m_marks.fileName());
-        const QByteArray other = qgetenv("KIOSK_BENCH_PROGRAM");
-        m_kiosk.start(other.isEmpty() ? QStringLiteral(KIOSK_EXECUTABLE) : QString::fromLocal8Bit(other), {file});
-    }
-
-    ~KioskRun()
-    {
-        m_kiosk.terminate();
-        if (!m_kiosk.waitForFinished(30000))
-            m_kiosk.kill();
-        m_kiosk.waitForFinished(5000);
-    }
+    KioskRun(const QString& file, const QString& home) : m_kiosk(QStringLiteral(KIOSK_EXECUTABLE), file, home) {}
 
     Round measure()
     {
         Round round;
-        if (!m_kiosk.waitForStarted(10000) || !mark("dialog", 60s)) {
-            round.problem = "the kiosk showed no code dialog";
+        const auto confirmed = m_kiosk.enterCode(DemoProject::PowerUserCode, round.problem);
+        if (!confirmed)
             return round;
-        }
-        if (!xdotool({"search", "--sync", "--onlyvisible", "--name", "^Enter code", "windowfocus", "--sync", "type",
-                      DemoProject::PowerUserCode})
-            || !xdotool({"key", "Return"})) {
-            round.problem = "the code could not be typed (xdotool)";
-            return round;
-        }
-        const long long confirmed = monotonicNanoseconds();
-        xdotool({"key", "Return"});
-        const auto page = mark("page", kPageDeadline);
+        const auto page = m_kiosk.mark("page", kPageDeadline);
         const qint64 pid = m_kiosk.processId();
         if (!page) {
-            round.rssMiB = peakResidentMiB(pid);
+            round.rssMiB = KioskBenchProcess::peakResidentMiB(pid);
             round.problem = "no page within the deadline";
             return round;
         }
-        round.pageSeconds = double(page->at - confirmed) / 1e9;
+        round.pageSeconds = double(page->at - *confirmed) / 1e9;
         round.firstMiB = double(page->maxResidentKiB) / 1024;
         std::this_thread::sleep_for(kShowing);
-        round.rssMiB = peakResidentMiB(pid);
+        round.rssMiB = KioskBenchProcess::peakResidentMiB(pid);
         return round;
     }
 
 private:
-    struct Mark
-    {
-        long long at = 0;
-        long maxResidentKiB = 0;
-    };
-
-    // The kiosk's mark `what`: its monotonic time and the peak resident
-    // memory then (each mark carries its own: how soon the file is read does
-    // not matter).
-    std::optional<Mark> mark(const std::string& what, std::chrono::seconds deadline)
-    {
-        const std::string prefix = "frame " + what + " ";
-        const auto end = Clock::now() + deadline;
-        while (Clock::now() < end && m_kiosk.state() != QProcess::NotRunning) {
-            std::ifstream marks(m_marks.fileName().toStdString());
-            std::string line;
-            while (std::getline(marks, line)) {
-                if (line.compare(0, prefix.size(), prefix) == 0) {
-                    std::istringstream fields(line.substr(prefix.size()));
-                    Mark found;
-                    long long cpu = 0;
-                    fields >> found.at >> cpu >> found.maxResidentKiB;
-                    return found;
-                }
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-    static bool xdotool(const std::vector<std::string>& arguments)
-    {
-        QStringList list;
-        for (const std::string& argument : arguments)
-            list << QString::fromStdString(argument);
-        return QProcess::execute(QStringLiteral("xdotool"), list) == 0;
-    }
-
-    const QFile m_marks;
-    QProcess m_kiosk;
+    KioskBenchProcess m_kiosk;
 };
 
 struct Case
@@ -307,7 +200,7 @@ void BM_KioskMeterBank(benchmark::State& state)
             }
             figures.add("rss_MiB", figure.rssMiB);
             std::printf(" peak RSS %.0f MiB%s%s; load average %s\n", figure.rssMiB, figure.problem.empty() ? "" : ", ",
-                        figure.problem.c_str(), loadAverage().c_str());
+                        figure.problem.c_str(), KioskBenchProcess::loadAverage().c_str());
             std::fflush(stdout);
         }
     }
@@ -319,7 +212,7 @@ void BM_KioskMeterBank(benchmark::State& state)
                 state.counters[std::string(name) + "_ratio"] = figures.median(name) / baseline.median(name);
         }
     }
-    state.SetLabel("load average " + loadAverage());
+    state.SetLabel("load average " + KioskBenchProcess::loadAverage());
     mixer.stop();
 }
 

@@ -1,0 +1,115 @@
+#include "KioskBenchProcess.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+KioskBenchProcess::KioskBenchProcess(const QString& program, const QString& file, const QString& home)
+    : m_marks(home + QStringLiteral("/marks.txt"))
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
+    m_kiosk.setProcessEnvironment(environment);
+    // The marks go to a file: a pipe left unread would stop the kiosk.
+    QFile::remove(m_marks.fileName());
+    m_kiosk.setStandardOutputFile(QProcess::nullDevice());
+    m_kiosk.setStandardErrorFile(m_marks.fileName());
+    const QByteArray other = qgetenv("KIOSK_BENCH_PROGRAM");
+    m_kiosk.start(other.isEmpty() ? program : QString::fromLocal8Bit(other), {file});
+}
+
+KioskBenchProcess::~KioskBenchProcess()
+{
+    m_kiosk.terminate();
+    if (!m_kiosk.waitForFinished(30000))
+        m_kiosk.kill();
+    m_kiosk.waitForFinished(5000);
+}
+
+std::optional<long long> KioskBenchProcess::enterCode(const std::string& code, std::string& problem)
+{
+    if (!m_kiosk.waitForStarted(10000) || !mark("dialog", 60s)) {
+        problem = "the kiosk showed no code dialog";
+        return std::nullopt;
+    }
+    if (!xdotool({"search", "--sync", "--onlyvisible", "--name", "^Enter code", "windowfocus", "--sync", "type",
+                  code})
+        || !xdotool({"key", "Return"})) {
+        problem = "the code could not be typed (xdotool)";
+        return std::nullopt;
+    }
+    const long long confirmed = monotonicNanoseconds();
+    xdotool({"key", "Return"});
+    return confirmed;
+}
+
+std::optional<KioskBenchProcess::Mark> KioskBenchProcess::mark(const std::string& what,
+                                                               std::chrono::seconds deadline)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string prefix = "frame " + what + " ";
+    const auto end = Clock::now() + deadline;
+    while (Clock::now() < end && m_kiosk.state() != QProcess::NotRunning) {
+        std::ifstream marks(m_marks.fileName().toStdString());
+        std::string line;
+        while (std::getline(marks, line)) {
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                std::istringstream fields(line.substr(prefix.size()));
+                Mark found;
+                long long cpu = 0;
+                fields >> found.at >> cpu >> found.maxResidentKiB;
+                return found;
+            }
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+}
+
+long long KioskBenchProcess::monotonicNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+double KioskBenchProcess::peakResidentMiB(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024;
+        }
+    }
+    return 0;
+}
+
+std::string KioskBenchProcess::loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+bool KioskBenchProcess::xdotool(const std::vector<std::string>& arguments)
+{
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    return QProcess::execute(QStringLiteral("xdotool"), list) == 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The real kiosk started on a controller file for a bench round, on the
+// display of the environment, with its settings and data in `home` and its
+// frame marks (KORVAN_FRAME_MARKS) written to a file there. KIOSK_BENCH_PROGRAM
+// names another build to start instead (an older one for a before-and-after
+// figure). Ended when destroyed.
+class KioskBenchProcess
+{
+public:
+    // A mark the kiosk wrote: its monotonic time, and its peak resident
+    // memory then.
+    struct Mark
+    {
+        long long at = 0;
+        long maxResidentKiB = 0;
+    };
+
+    KioskBenchProcess(const QString& program, const QString& file, const QString& home);
+    ~KioskBenchProcess();
+    KioskBenchProcess(const KioskBenchProcess&) = delete;
+    KioskBenchProcess& operator=(const KioskBenchProcess&) = delete;
+
+    // Waits for the code dialog, types `code` and confirms it: the monotonic
+    // time of the confirming key, or nothing with `problem` set.
+    std::optional<long long> enterCode(const std::string& code, std::string& problem);
+    // The kiosk's mark `what` (each mark carries its own time: how soon the
+    // file is read does not matter), or nothing once the deadline has passed
+    // or the kiosk has ended.
+    std::optional<Mark> mark(const std::string& what, std::chrono::seconds deadline);
+    qint64 processId() const { return m_kiosk.processId(); }
+
+    static long long monotonicNanoseconds();
+    // The process's peak resident memory in MiB (VmHWM).
+    static double peakResidentMiB(qint64 pid);
+    static std::string loadAverage();
+
+private:
+    static bool xdotool(const std::vector<std::string>& arguments);
+
+    const QFile m_marks;
+    QProcess m_kiosk;
+};
