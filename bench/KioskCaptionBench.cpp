@@ -271,11 +271,7 @@ void BM_KioskCaptions(benchmark::State& state)
     }
     figures.report(state);
     if (which.length > 0) {
-        const RoundFigures& baseline = g_figures[kCases[0].name];
-        for (const char* name : {"page_s", "offline_ms", "online_ms", "rss_MiB"}) {
-            if (baseline.median(name) > 0)
-                state.counters[std::string(name) + "_ratio"] = figures.median(name) / baseline.median(name);
-        }
+        figures.reportRatios(state, g_figures[kCases[0].name], {"page_s", "offline_ms", "online_ms", "rss_MiB"});
     }
     state.SetLabel("load average " + KioskBenchProcess::loadAverage());
     mixer.stop();

@@ -206,11 +206,7 @@ void BM_KioskMeterBank(benchmark::State& state)
     }
     figures.report(state);
     if (which.ownColours) {
-        const RoundFigures& baseline = g_figures[kCases[0].name];
-        for (const char* name : {"page_s", "first_MiB", "rss_MiB"}) {
-            if (baseline.median(name) > 0)
-                state.counters[std::string(name) + "_ratio"] = figures.median(name) / baseline.median(name);
-        }
+        figures.reportRatios(state, g_figures[kCases[0].name], {"page_s", "first_MiB", "rss_MiB"});
     }
     state.SetLabel("load average " + KioskBenchProcess::loadAverage());
     mixer.stop();

@@ -30,3 +30,12 @@ void RoundFigures::report(benchmark::State& state) const
         state.counters[name + "_max"] = *highest;
     }
 }
+
+void RoundFigures::reportRatios(benchmark::State& state, const RoundFigures& baseline,
+                                const std::vector<std::string>& names) const
+{
+    for (const std::string& name : names) {
+        if (baseline.median(name) > 0)
+            state.counters[name + "_ratio"] = median(name) / baseline.median(name);
+    }
+}

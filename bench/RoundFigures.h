@@ -19,6 +19,10 @@ public:
     double median(const std::string& name) const;
     // Sets the counters of every figure: its median, lowest and highest.
     void report(benchmark::State& state) const;
+    // Sets "<name>_ratio" to the figure's median over the baseline's, for
+    // each of `names` the baseline has a median of.
+    void reportRatios(benchmark::State& state, const RoundFigures& baseline,
+                      const std::vector<std::string>& names) const;
 
 private:
     std::map<std::string, std::vector<double>> m_rounds;
