@@ -461,12 +461,17 @@ TEST_F(QrvMirror, DirectPlayTextsCannotBreakTheCommandLine)
     EXPECT_NE(request(CardPlayer::DirectPlay, std::string(1023 - frame, 'x'), group), "<none>");
     EXPECT_EQ(request(CardPlayer::DirectPlay, std::string(1024 - frame, 'x'), group), "<none>");
     EXPECT_EQ(request(CardPlayer::DirectPlay, std::string(100000, 'x'), group), "<none>");
-    // A get of a key without a format sends nothing; one with a format sends
-    // it with empty arguments.
-    EXPECT_EQ(request(CardPlayer::Get, "", "@SCPQRVSDUnknown:"), "<none>");
-    EXPECT_EQ(request(CardPlayer::Get, "", "@SCPQRVSDOneshotPlay:"), "<none>");
-    EXPECT_EQ(request(CardPlayer::Get, "", "@SCPQRVSDTransport:"), "event QRV:AudioPlayerTransport \"operation=\"\n");
+    // A get only asks: a key without a format, and one whose command would
+    // play, pause, move the list or set the play mode, sends nothing; a
+    // query is sent with empty arguments.
+    for (const char* acting : {"@SCPQRVSDUnknown:", "@SCPQRVSDOneshotPlay:", "@SCPQRVSDOneshotPause:",
+                               "@SCPQRVSDTransport:", "@SCPQRVSDPlayMode:", "@SCPQRVSDPlayNewSong:",
+                               "@SCPQRVSDPlayerSetCurrentDir:"})
+        EXPECT_EQ(request(CardPlayer::Get, "", acting), "<none>") << acting;
     EXPECT_EQ(request(CardPlayer::Get, "", "@SCPQRVSDGetStatus:"), "event QRV:AudioPlayerGetStatus \"\"\n");
+    EXPECT_EQ(request(CardPlayer::Get, "", "@SCPQRVSDListInfoDirFile:"),
+              "event QRV:AudioPlayerGetDirNameList \"dirindex=-\"\n"
+              "event QRV:AudioPlayerGetFileNameList \"fileindex=-\"\n");
     EXPECT_EQ(request(DAZDevice::SetParameter, "1", "QRV:Index_1 0 0"), "set QRV:Index_1 0 0 1\n");
 }
 

@@ -79,9 +79,11 @@ std::string KNCDevice::keyForRequest(int requestType, const std::string& address
 
 void KNCDevice::sendRequest(int requestType, std::string address, std::string)
 {
-    if (requestType == 1 && KNCTable::instance().isTrayToggle(address))
-        return; // a get never opens or closes the tray
-    {
+    // A get only asks: the power query is the one body that asks the
+    // receiver anything; a get of a remote key, the tray's included, has
+    // nothing to ask and presses nothing (the widget keeps its value).
+    const bool sends = requestType != 1 || KNCTable::instance().isQuery(address);
+    if (sends) {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         const std::string key = keyForRequest(requestType, address);
         const std::string body = KNCTable::instance().requestBody(key);
@@ -98,8 +100,8 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
 
 std::optional<RequestRole> KNCDevice::transportQueueRole(int requestType, const std::string&) const
 {
-    // A get asks, though for a key it presses the key as a set does; a set,
-    // or a key's own kind, presses the key each time.
+    // A get asks (only the power query goes out for one); a set, or a
+    // key's own kind, presses the key each time.
     return requestType == 1 ? RequestRole::Read : RequestRole::Action;
 }
 

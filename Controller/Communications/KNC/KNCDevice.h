@@ -40,8 +40,10 @@ public:
     void startHandshake() override;
     // The power query again, unless the device was terminated.
     void requestStatus() override;
-    // Presses the key the request kind or address names; a get of the
-    // transport key reports the fixed transport panel.
+    // Presses the key the request kind or address names. A get presses
+    // nothing: it sends the power query for the power key, nothing for a
+    // remote key, and reports the fixed transport panel for the transport
+    // key.
     void sendRequest(int requestType, std::string address, std::string value) override;
     // A key press is an action in the transport's queue, a get a read.
     std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
@@ -51,7 +53,8 @@ public:
     using Device::analyseMessage;
 
     // The address key a request kind presses; empty when the kind does
-    // nothing. Kinds 0 and 1 press the request's own address.
+    // nothing. Kinds 0 and 1 name the request's own address (a get sends
+    // its body only when it is the power query).
     static std::string keyForRequest(int requestType, const std::string& address);
 
 private:

@@ -56,4 +56,9 @@ bool KNCTable::isTrayToggle(const std::string& key) const
     return key == kTrayToggleKey;
 }
 
+bool KNCTable::isQuery(const std::string& key) const
+{
+    return key == kPowerStatusKey;
+}
+
 } // namespace TRLN_Communications

@@ -20,6 +20,9 @@ public:
     // The body of the key; empty for a key that is not in the table.
     std::string requestBody(const std::string& key) const;
     bool isTrayToggle(const std::string& key) const;
+    // Whether the key's body only asks the receiver (the power query):
+    // every other body presses a key of the player.
+    bool isQuery(const std::string& key) const;
     std::size_t size() const { return bodies_.size(); }
 
 private:

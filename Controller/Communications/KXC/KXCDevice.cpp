@@ -408,7 +408,10 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
         }
         break;
     case Get:
-        if (KXCTable::instance().isToggleKey(key) || answerGet(key, batch))
+        // A get only asks: one the held records answer goes no further, and
+        // one of a key whose request would act (a set, a toggle, a list
+        // control, a recall, a transport key) sends nothing.
+        if (answerGet(key, batch) || !KXCTable::instance().isQuery(key))
             return;
         if (key == kNetusbListInfoKey) {
             if (!m_records.netusbPlayInfo)

@@ -80,4 +80,13 @@ bool KXCTable::isToggleKey(const std::string& key) const
     return zoneKey && zoneKey->family == "PowerToggle";
 }
 
+bool KXCTable::isQuery(const std::string& key) const
+{
+    if (key == kAlbumArtKey)
+        return true;
+    const std::string target = requestTemplate(key);
+    const std::size_t name = target.rfind('/');
+    return name != std::string::npos && target.compare(name + 1, 3, "get") == 0;
+}
+
 } // namespace TRLN_Communications

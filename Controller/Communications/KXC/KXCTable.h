@@ -20,6 +20,10 @@ public:
     std::string requestTemplate(const std::string& key) const;
     // The power toggles of the zones and the CD tray toggle.
     bool isToggleKey(const std::string& key) const;
+    // Whether the key's request only asks the receiver (a "get..." target,
+    // or the album art, which is fetched): a key without entry, a set, a
+    // toggle, a list control or a recall is no query.
+    bool isQuery(const std::string& key) const;
     std::size_t size() const { return templates_.size(); }
 
     static constexpr const char* kAlbumArtKey = "@KXCUpdateNetusbAlbumArt:";

@@ -18,8 +18,6 @@ const char* const fileListKey = "@SCPQRVSDListInfoFile:";
 const char* const dirFileListKey = "@SCPQRVSDListInfoDirFile:";
 const char* const playNewSongKey = "@SCPQRVSDPlayNewSong:";
 const char* const playModeKey = "@SCPQRVSDPlayMode:";
-const char* const oneshotPlayKey = "@SCPQRVSDOneshotPlay:";
-const char* const oneshotPauseKey = "@SCPQRVSDOneshotPause:";
 const char* const noCardText = "sdcard is not inserted";
 const char* const rootPath = "0";
 
@@ -102,7 +100,10 @@ bool QRVPlayer::makeCommand(int kind, const std::string& address, const std::str
             outcome.report(playInfo());
             return true;
         }
-        if (address == oneshotPlayKey || address == oneshotPauseKey)
+        // A get only asks: of the table's commands it sends only those that
+        // ask the player; a get of a key that would play, pause, move the
+        // list or set the play mode sends nothing.
+        if (!QRVTable::isQuery(address))
             return false;
         break;
     case CardPlayer::ListPage:

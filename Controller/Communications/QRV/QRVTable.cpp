@@ -29,6 +29,21 @@ std::string_view QRVTable::format(std::string_view key)
     return found == table.end() ? std::string_view() : std::string_view(found->second);
 }
 
+bool QRVTable::isQuery(std::string_view key)
+{
+    static const std::string_view queryStart = "event QRV:AudioPlayerGet";
+    std::string_view lines = format(key);
+    if (lines.empty())
+        return false;
+    while (!lines.empty()) {
+        if (lines.substr(0, queryStart.size()) != queryStart)
+            return false;
+        const std::size_t end = lines.find('\n');
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+    return true;
+}
+
 std::string QRVTable::fill(std::string_view format, const Arguments& arguments)
 {
     std::string text;

@@ -19,6 +19,10 @@ public:
     // as plain text (empty once the four are used up). Nothing else in the
     // format has a meaning.
     static std::string fill(std::string_view format, const Arguments& arguments);
+    // Whether every line of the key's format only asks the player (one of
+    // its "AudioPlayerGet..." events); false for a key that is not in the
+    // table and for every command that sets, plays or moves something.
+    static bool isQuery(std::string_view key);
 };
 
 } // namespace TRLN_Communications

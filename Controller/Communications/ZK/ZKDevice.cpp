@@ -79,6 +79,16 @@ bool eventLine(const std::string& address, std::string& command)
     return true;
 }
 
+// Whether an address that is a whole event command only asks the device:
+// its event is one of the "zk:get..." queries. A call action, a call
+// configuration or a pairing would act.
+bool isQueryEvent(const std::string& address)
+{
+    static const std::string queryEvent = "event zk:get";
+    const std::size_t start = address.find_first_not_of(" \t");
+    return start != std::string::npos && address.compare(start, queryEvent.size(), queryEvent) == 0;
+}
+
 // The SIP line a call or its tones go out on: the line the address names.
 // The contact book and the recent calls belong to the device, not to a
 // line: a number touched in them goes out on the line their address names,
@@ -168,7 +178,9 @@ bool ZKDevice::makeCommand(int requestType, const std::string& address, const st
     case GetParameter:
         if (contains(address, parameterStem))
             return DAZDevice::makeCommand(GetParameter, address, value, command);
-        return contains(address, "event ") && eventLine(address, command);
+        // A get only asks: an event address is sent when its event is a
+        // query, never when it would act.
+        return isQueryEvent(address) && eventLine(address, command);
     case RefreshMeters:
         requestCallStatus();
         return false;
