@@ -59,10 +59,10 @@ DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, Cont
     // The page holds the keyboard once touched, and its engine keeps the
     // Escape presses for itself: the dialog would see only the releases and
     // stay open. The widgets the engine puts in the view hand Escape to the
-    // dialog instead, which closes on it as every dialog does.
+    // dialog instead, which closes on it as every dialog does. The view is
+    // new and its page not yet loaded, so it has none now: the engine adds
+    // its widget when the page first loads, which the filter sees.
     m_webView->installEventFilter(this);
-    for (QWidget* child : m_webView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->installEventFilter(this);
 
     m_monitoring.subscribe(this);
     connect(m_webView, &QWebEngineView::loadFinished, this, &DialogWebView::loadFinished);

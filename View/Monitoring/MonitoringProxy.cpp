@@ -94,19 +94,22 @@ QByteArray switchName(const QByteArray& argument)
     return value < 0 ? trimmed.mid(prefix) : trimmed.mid(prefix, std::max(0, value - prefix));
 }
 
-// Whether a switch would choose the engine's proxy, bypass it or send its
-// connections to other addresses: any switch whose name speaks of a proxy
-// (proxy-server, proxy-bypass-list, proxy-pac-url, proxy-auto-detect,
-// no-proxy-server, winhttp-proxy-resolver, ...) and the host mapping rules,
-// which can map the proxy's own address elsewhere. The engine matches names
-// exactly; more dashes and other letter cases, which it reads as other
+// Whether a switch would let connections or datagrams around the proxy: any
+// switch whose name speaks of a proxy (proxy-server, proxy-bypass-list,
+// proxy-pac-url, proxy-auto-detect, no-proxy-server, winhttp-proxy-resolver,
+// ...); the host mapping rules, which can map the proxy's own address
+// elsewhere; and those that choose how peer connections use the network
+// (another WebRTC handling policy than ours, which sends no UDP that is not
+// proxied, or loopback addresses for peer connections). The engine matches
+// names exactly; more dashes and other letter cases, which it reads as other
 // switches, are taken out too, as nothing needs them.
-bool redirectsConnections(const QByteArray& name)
+bool goesAroundTheProxy(const QByteArray& name)
 {
     QByteArray key = name.toLower();
     while (key.startsWith('-'))
         key.remove(0, 1);
-    return key.contains("proxy") || key == "host-resolver-rules" || key == "host-rules";
+    return key.contains("proxy") || key == "host-resolver-rules" || key == "host-rules"
+        || key == "force-webrtc-ip-handling-policy" || key == "allow-loopback-in-peer-connection";
 }
 
 } // namespace
@@ -157,9 +160,7 @@ MonitoringProxy::MonitoringProxy(QObject* parent, const Limits& limits, std::fun
 MonitoringProxy::~MonitoringProxy()
 {
     // The connections tell the proxy when they go: before its members do.
-    std::set<MonitoringProxyConnection*> connections = m_waiting;
-    connections.insert(m_tunnels.begin(), m_tunnels.end());
-    for (MonitoringProxyConnection* connection : connections)
+    for (MonitoringProxyConnection* connection : connections())
         delete connection;
 }
 
@@ -171,18 +172,40 @@ bool MonitoringProxy::listen()
 QByteArray MonitoringProxy::chromiumFlags(const QByteArray& flags, quint16 port)
 {
     // "<-loopback>" takes away the engine's own rule that loopback
-    // addresses bypass every proxy.
+    // addresses bypass every proxy. Peer connections send no UDP, which a
+    // SOCKS5 proxy of TCP connections cannot carry: they gather no local
+    // address, send nothing to a STUN server and no connectivity check to a
+    // peer, and reach a relay only over TCP, through the proxy. The engine
+    // takes this policy over the one of its settings.
     QByteArrayList result {"--proxy-server=socks5://127.0.0.1:" + QByteArray::number(port),
-                           "--proxy-bypass-list=<-loopback>"};
+                           "--proxy-bypass-list=<-loopback>",
+                           "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"};
+    // A peer connection would still open a multicast name responder (and
+    // join its group on every interface) for local addresses it hides behind
+    // names; the feature is disabled. The engine reads only the last
+    // disable-features switch, so that one's list follows ours in one switch.
+    QByteArray disabledFeatures = "WebRtcHideLocalIpsWithMdns";
+    QByteArrayList rest;
     bool switches = true;
     for (const EngineArgument& argument : engineArguments(flags)) {
-        if (switches && isEndOfSwitches(argument.read))
+        const QByteArray name = switches ? switchName(argument.read) : QByteArray();
+        if (switches && isEndOfSwitches(argument.read)) {
             switches = false;
-        else if (switches && redirectsConnections(switchName(argument.read)))
+        } else if (name == "disable-features") {
+            const QByteArray trimmed = argument.read.trimmed();
+            const int value = trimmed.indexOf('=');
+            disabledFeatures = "WebRtcHideLocalIpsWithMdns";
+            if (value >= 0 && value + 1 < trimmed.size())
+                disabledFeatures += ',' + trimmed.mid(value + 1);
             continue;
-        result.append(argument.written);
+        } else if (goesAroundTheProxy(name)) {
+            continue;
+        }
+        rest.append(argument.written);
     }
-    return result.join(' ');
+    const QByteArray disable = "--disable-features=" + disabledFeatures;
+    result.append(disable.contains(' ') ? '"' + disable + '"' : disable);
+    return (result + rest).join(' ');
 }
 
 MonitoringProxy::Origin MonitoringProxy::originOf(const QUrl& url)
@@ -217,14 +240,27 @@ bool MonitoringProxy::allows(const QString& host, int port) const
     return m_open.count(originOf(host, port)) > 0;
 }
 
+qint64 MonitoringProxy::bufferedBytes() const
+{
+    qint64 bytes = 0;
+    for (const MonitoringProxyConnection* connection : connections())
+        bytes += connection->bufferedBytes();
+    return bytes;
+}
+
 void MonitoringProxy::closeExpired()
 {
     const Clock::time_point now = m_now();
-    std::set<MonitoringProxyConnection*> connections = m_waiting;
-    connections.insert(m_tunnels.begin(), m_tunnels.end());
-    for (MonitoringProxyConnection* connection : connections)
+    for (MonitoringProxyConnection* connection : connections())
         if (connection->deadline() <= now)
             connection->end();
+}
+
+std::set<MonitoringProxyConnection*> MonitoringProxy::connections() const
+{
+    std::set<MonitoringProxyConnection*> all = m_waiting;
+    all.insert(m_tunnels.begin(), m_tunnels.end());
+    return all;
 }
 
 void MonitoringProxy::acceptConnections()
@@ -237,15 +273,14 @@ void MonitoringProxy::acceptConnections()
             turnAway();
             continue;
         }
-        new MonitoringProxyConnection(client, *this);
+        // Waiting for its handshake; counted before it reads a byte, which
+        // may already ask for its tunnel.
+        auto* connection = new MonitoringProxyConnection(client, *this, this);
+        m_waiting.insert(connection);
+        if (!m_sweep.isActive())
+            m_sweep.start();
+        connection->start();
     }
-}
-
-void MonitoringProxy::track(MonitoringProxyConnection* connection)
-{
-    m_waiting.insert(connection);
-    if (!m_sweep.isActive())
-        m_sweep.start();
 }
 
 MonitoringProxy::Admission MonitoringProxy::admitTunnel(MonitoringProxyConnection* connection, const QString& host,

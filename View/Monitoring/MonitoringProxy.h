@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/Monitoring/IMonitoringProxyGate.h"
 #include "View/Monitoring/ProxyRefusalLog.h"
 
 #include <QByteArray>
@@ -8,11 +9,9 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
-#include <utility>
 
 class MonitoringProxyConnection;
 class QUrl;
@@ -36,15 +35,14 @@ class QUrl;
 // The engine reads its proxy once, when it starts (with the first web
 // profile), so the proxy of the program is made before that and lives as
 // long as the application; nothing else in the program starts the engine.
-class MonitoringProxy : public QObject
+class MonitoringProxy : public QObject, private IMonitoringProxyGate
 {
     Q_OBJECT
 
 public:
-    using Clock = std::chrono::steady_clock;
-    using Milliseconds = std::chrono::milliseconds;
-    // A host (lower case) and port.
-    using Origin = std::pair<QString, int>;
+    using IMonitoringProxyGate::Clock;
+    using IMonitoringProxyGate::Milliseconds;
+    using IMonitoringProxyGate::Origin;
 
     struct Limits
     {
@@ -107,10 +105,13 @@ public:
     bool allows(const QString& host, int port) const;
 
     const Limits& limits() const { return m_limits; }
-    Clock::time_point now() const { return m_now(); }
+    Clock::time_point now() const override { return m_now(); }
     // The connections held now, by kind.
     int waitingConnections() const { return static_cast<int>(m_waiting.size()); }
     int tunnels() const { return static_cast<int>(m_tunnels.size()); }
+    // The bytes its connections hold now, both ways: bounded by the
+    // connections' buffers, whatever the speed of either side.
+    qint64 bufferedBytes() const;
 
     // The connections refused for their destination so far.
     int refusedConnections() const { return m_refused; }
@@ -124,20 +125,18 @@ public:
     void closeExpired();
 
 private:
-    friend class MonitoringProxyConnection;
-
-    enum class Admission { Admitted, NotAllowed, Full };
-
     static Origin originOf(const QUrl& url);
-    static Origin originOf(const QString& host, int port) { return {host.toLower(), port}; }
+    using IMonitoringProxyGate::originOf;
 
+    Admission admitTunnel(MonitoringProxyConnection* connection, const QString& host, int port) override;
+    void forget(MonitoringProxyConnection* connection) override;
+    Milliseconds handshakeLimit() const override { return m_limits.handshake; }
+    Milliseconds idleLimit() const override { return m_limits.idle; }
+
+    // Those still in their handshake and the tunnels: a copy, which stays
+    // valid while connections end.
+    std::set<MonitoringProxyConnection*> connections() const;
     void acceptConnections();
-    // A new connection, waiting for its handshake.
-    void track(MonitoringProxyConnection* connection);
-    // What a connection's request for `host` and `port` gets; an admitted
-    // connection counts as a tunnel of that origin from then on.
-    Admission admitTunnel(MonitoringProxyConnection* connection, const QString& host, int port);
-    void forget(MonitoringProxyConnection* connection);
     void turnAway();
 
     Limits m_limits;

@@ -1,7 +1,5 @@
 #include "View/Monitoring/MonitoringProxyConnection.h"
 
-#include "View/Monitoring/MonitoringProxy.h"
-
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -32,13 +30,13 @@ constexpr int handshakeLimit = 262;
 
 } // namespace
 
-MonitoringProxyConnection::MonitoringProxyConnection(QTcpSocket* client, MonitoringProxy& proxy)
-    : QObject(&proxy)
-    , m_proxy(proxy)
+MonitoringProxyConnection::MonitoringProxyConnection(QTcpSocket* client, IMonitoringProxyGate& gate,
+                                                     QObject* parent)
+    : QObject(parent)
+    , m_gate(gate)
     , m_client(client)
-    , m_since(proxy.now())
+    , m_since(gate.now())
 {
-    m_proxy.track(this);
     m_client->setParent(this);
     m_client->setReadBufferSize(bufferLimit);
     connect(m_client, &QTcpSocket::readyRead, this, [this] {
@@ -55,19 +53,32 @@ MonitoringProxyConnection::MonitoringProxyConnection(QTcpSocket* client, Monitor
             close();
         finishIfClosed();
     });
-    readHandshake();
 }
 
 MonitoringProxyConnection::~MonitoringProxyConnection()
 {
-    m_proxy.forget(this);
+    m_gate.forget(this);
 }
 
-MonitoringProxy::Clock::time_point MonitoringProxyConnection::deadline() const
+void MonitoringProxyConnection::start()
+{
+    readHandshake();
+}
+
+IMonitoringProxyGate::Clock::time_point MonitoringProxyConnection::deadline() const
 {
     if (m_stage == Stage::Relaying)
-        return m_lastActivity + m_proxy.limits().idle;
-    return m_since + m_proxy.limits().handshake;
+        return m_lastActivity + m_gate.idleLimit();
+    return m_since + m_gate.handshakeLimit();
+}
+
+qint64 MonitoringProxyConnection::bufferedBytes() const
+{
+    qint64 bytes = m_handshake.size();
+    for (const QTcpSocket* socket : {m_client, m_upstream})
+        if (socket)
+            bytes += socket->bytesAvailable() + socket->bytesToWrite();
+    return bytes;
 }
 
 void MonitoringProxyConnection::end()
@@ -152,17 +163,17 @@ bool MonitoringProxyConnection::readRequest()
         reply(commandNotSupported);
         return false;
     }
-    switch (m_proxy.admitTunnel(this, host, port)) {
-    case MonitoringProxy::Admission::NotAllowed:
+    switch (m_gate.admitTunnel(this, host, port)) {
+    case IMonitoringProxyGate::Admission::NotAllowed:
         reply(notAllowed);
         return false;
-    case MonitoringProxy::Admission::Full:
+    case IMonitoringProxyGate::Admission::Full:
         reply(generalFailure);
         return false;
-    case MonitoringProxy::Admission::Admitted:
+    case IMonitoringProxyGate::Admission::Admitted:
         break;
     }
-    m_origin = MonitoringProxy::originOf(host, port);
+    m_origin = IMonitoringProxyGate::originOf(host, port);
     m_stage = Stage::Connecting;
     m_upstream = new QTcpSocket(this);
     m_upstream->setReadBufferSize(bufferLimit);
@@ -182,7 +193,7 @@ void MonitoringProxyConnection::upstreamConnected()
 {
     reply(succeeded);
     m_stage = Stage::Relaying;
-    m_lastActivity = m_proxy.now();
+    m_lastActivity = m_gate.now();
     if (!m_handshake.isEmpty()) {
         m_upstream->write(m_handshake);
         m_handshake.clear();
@@ -219,7 +230,7 @@ void MonitoringProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
         if (chunk.isEmpty())
             break;
         to->write(chunk);
-        m_lastActivity = m_proxy.now();
+        m_lastActivity = m_gate.now();
     }
     // What one side sent before it closed is passed on before the other
     // side is closed.
@@ -230,7 +241,7 @@ void MonitoringProxyConnection::pump(QTcpSocket* from, QTcpSocket* to)
 void MonitoringProxyConnection::close()
 {
     m_stage = Stage::Closing;
-    m_since = m_proxy.now();
+    m_since = m_gate.now();
     if (m_upstream)
         m_upstream->abort();
     // Sends a refusal written just before.

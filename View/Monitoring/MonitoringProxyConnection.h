@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View/Monitoring/MonitoringProxy.h"
+#include "View/Monitoring/IMonitoringProxyGate.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,10 +11,10 @@ class QTcpSocket;
 // request (no authentication, CONNECT only), asks the proxy to admit the
 // destination, and then either refuses it or connects to it and passes bytes
 // both ways until either side closes. Each direction holds at most
-// `bufferLimit` bytes in flight, so a slow reader slows the writer instead
-// of filling memory. The proxy ends it when it passes its deadline (see
-// `deadline`) or when its origin is withdrawn. Deletes itself when both
-// sides are closed.
+// `bufferLimit` bytes read from one side and as many waiting to be written
+// to the other, so a slow reader slows the writer instead of filling
+// memory. The proxy ends it when it passes its deadline (see `deadline`) or
+// when its origin is withdrawn. Deletes itself when both sides are closed.
 class MonitoringProxyConnection : public QObject
 {
     Q_OBJECT
@@ -22,16 +22,22 @@ class MonitoringProxyConnection : public QObject
 public:
     static constexpr qint64 bufferLimit = 256 * 1024;
 
-    // Takes over `client` (an accepted connection).
-    MonitoringProxyConnection(QTcpSocket* client, MonitoringProxy& proxy);
+    // Takes over `client` (an accepted connection); reads nothing before
+    // `start`.
+    MonitoringProxyConnection(QTcpSocket* client, IMonitoringProxyGate& gate, QObject* parent);
     ~MonitoringProxyConnection() override;
 
+    // Reads the handshake: what came already and what comes.
+    void start();
     // The origin its tunnel goes to, once admitted.
-    const MonitoringProxy::Origin& origin() const { return m_origin; }
+    const IMonitoringProxyGate::Origin& origin() const { return m_origin; }
     // While it relays, the idle limit from the last byte that passed either
     // way; before, the handshake's deadline from its start; once closing,
     // the same time again from then, for what it still sends.
-    MonitoringProxy::Clock::time_point deadline() const;
+    IMonitoringProxyGate::Clock::time_point deadline() const;
+    // The bytes it holds now: read and not yet passed on, or waiting to be
+    // written, on either side.
+    qint64 bufferedBytes() const;
     // Closes both sides at once.
     void end();
 
@@ -54,13 +60,13 @@ private:
     void close();
     void finishIfClosed();
 
-    MonitoringProxy& m_proxy;
+    IMonitoringProxyGate& m_gate;
     QTcpSocket* m_client;
     QTcpSocket* m_upstream = nullptr;
     QByteArray m_handshake;
     Stage m_stage = Stage::Greeting;
-    MonitoringProxy::Origin m_origin;
+    IMonitoringProxyGate::Origin m_origin;
     // When the handshake or the closing began.
-    MonitoringProxy::Clock::time_point m_since;
-    MonitoringProxy::Clock::time_point m_lastActivity;
+    IMonitoringProxyGate::Clock::time_point m_since;
+    IMonitoringProxyGate::Clock::time_point m_lastActivity;
 };

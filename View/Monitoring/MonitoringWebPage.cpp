@@ -20,6 +20,9 @@ QWebEngineProfile* privateProfile()
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // No name is looked up ahead of a request: such a lookup goes to the
+    // system's resolver around the proxy, which is handed names instead.
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     return profile;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Socket.h"
 #include "View/Monitoring/MonitoringProxy.h"
+#include "View/Monitoring/MonitoringProxyConnection.h"
 #include "View/Monitoring/ProxyRefusalLog.h"
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/ProxyTestSupport.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -41,7 +43,9 @@ using namespace ProxyTest;
 
 TEST(MonitoringProxy, EngineFlagsSendEveryConnectionThroughTheProxy)
 {
-    const QByteArray ours = "--proxy-server=socks5://127.0.0.1:4242 --proxy-bypass-list=<-loopback>";
+    const QByteArray proxied = "--proxy-server=socks5://127.0.0.1:4242 --proxy-bypass-list=<-loopback> "
+                               "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    const QByteArray ours = proxied + " --disable-features=WebRtcHideLocalIpsWithMdns";
     const struct
     {
         const char* given;
@@ -74,9 +78,25 @@ TEST(MonitoringProxy, EngineFlagsSendEveryConnectionThroughTheProxy)
         // Other cases and more dashes name other switches for the engine;
         // they go as well.
         {"--PROXY-SERVER=socks5://10.1.1.1:1080 --Proxy-Bypass-List=* ---proxy-server=x --lang=de", ours + " --lang=de"},
+        // Peer connections keep the policy that sends no UDP around the
+        // proxy: another policy, and loopback addresses for them, go.
+        {"--force-webrtc-ip-handling-policy=default --allow-loopback-in-peer-connection --disable-gpu",
+         ours + " --disable-gpu"},
+        {"\"--force-webrtc-ip-handling-policy=default_public_interface_only\" "
+         "-Allow-Loopback-In-Peer-Connection --force-webrtc-ip-handling-policy",
+         ours},
+        // The engine reads the last list of disabled features only: it is
+        // kept, after ours, in one switch.
+        {"--disable-features=Foo --lang=de --disable-features=\"Bar,Baz\"",
+         proxied + " --disable-features=WebRtcHideLocalIpsWithMdns,Bar,Baz --lang=de"},
+        {"--disable-features= --Disable-Features=Foo", proxied + " --disable-features=WebRtcHideLocalIpsWithMdns --Disable-Features=Foo"},
+        {"--disable-features=\"A B\"", proxied + " \"--disable-features=WebRtcHideLocalIpsWithMdns,A B\""},
+        {"--lang=de -- --disable-features=Foo", ours + " --lang=de -- --disable-features=Foo"},
+        // Switches that only tighten peer connections stay.
+        {"--enforce-webrtc-ip-permission-check", ours + " --enforce-webrtc-ip-permission-check"},
         // Names that only mention a proxy in their value stay.
         {"--user-data-dir=/tmp/proxy-server --disable-features=ProxyConfig",
-         ours + " --user-data-dir=/tmp/proxy-server --disable-features=ProxyConfig"},
+         proxied + " --disable-features=WebRtcHideLocalIpsWithMdns,ProxyConfig --user-data-dir=/tmp/proxy-server"},
         // Single quotes quote nothing: the engine reads an argument, no
         // switch.
         {"'--proxy-server=socks5://10.1.1.1:1080'", ours + " '--proxy-server=socks5://10.1.1.1:1080'"},
@@ -177,6 +197,57 @@ TEST_F(ProxyFixture, PassesBytesBothWaysToAnAllowedOrigin)
         delete upstream.data();
     }
     EXPECT_EQ(proxy.refusedConnections(), 0);
+}
+
+// A fast writer on one side of a tunnel and a reader on the other that takes
+// little at a time, the page or the service: however far the writer gets
+// ahead, the proxy holds at most what one direction's buffers take (the
+// bytes read from the writer, and those waiting for the reader), and the
+// reader still gets every byte in order.
+TEST_F(ProxyFixture, HoldsABoundedShareOfAFastWritersBytes)
+{
+    const struct
+    {
+        const char* name;
+        bool serviceWrites;
+    } cases[] = {
+        {"a fast service behind a page that reads slowly", true},
+        {"a fast page before a service that reads slowly", false},
+    };
+    const qint64 bound = 2 * MonitoringProxyConnection::bufferLimit;
+    // Far more than the system's socket buffers on the way take.
+    QByteArray bytes(32 * 1024 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpSocket page;
+        ASSERT_TRUE(openTunnel(page, proxy.port(), service));
+        std::unique_ptr<QTcpSocket> upstream(acceptTunnel(service));
+        ASSERT_TRUE(upstream);
+        QTcpSocket* writer = c.serviceWrites ? upstream.get() : &page;
+        QTcpSocket* reader = c.serviceWrites ? &page : upstream.get();
+        qint64 written = 0;
+        QByteArray received;
+        qint64 most = 0;
+        const bool passed = waitFor([&] {
+            // The writer keeps a megabyte queued; the reader takes 128 KiB a
+            // turn.
+            while (written < bytes.size() && writer->bytesToWrite() < 1024 * 1024) {
+                const qint64 part = std::min<qint64>(256 * 1024, bytes.size() - written);
+                writer->write(bytes.constData() + written, part);
+                written += part;
+            }
+            received += reader->read(128 * 1024);
+            most = std::max(most, proxy.bufferedBytes());
+            return received.size() == bytes.size() || most > bound;
+        }, 60000);
+        ASSERT_TRUE(passed) << received.size() << " of " << bytes.size() << " bytes passed";
+        EXPECT_LE(most, bound) << "bytes the proxy held at most";
+        if (most <= bound) {
+            EXPECT_TRUE(received == bytes) << "every byte, in order";
+        }
+    }
 }
 
 TEST_F(ProxyFixture, RefusesEverythingElse)

@@ -13,11 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -391,6 +393,75 @@ Promise.all(Object.keys(routes).map(route => {
     }
     expectUnreached(foreign);
     EXPECT_EQ(MonitoringProxy::instance().refusedConnections() - refusedBefore, 6) << "the proxy refused each route";
+}
+
+// A page of the service opens a peer connection whose STUN and TURN servers
+// (over UDP and over TCP) are on another loopback address, and gives it a
+// remote candidate there: the engine sends no UDP that is not proxied, and
+// its TCP goes through the proxy, which refuses that address. So neither
+// the address's UDP port nor its TCP port hears anything, whatever
+// switches the engine's flags held (CTest runs this again with switches
+// that loosen the engine's WebRTC handling). The page's own marker shows
+// the connection was made and its gathering ended.
+TEST_F(WebViewFixture, PeerConnectionsSendNothingAroundTheProxy)
+{
+    const QHostAddress elsewhere(QString::fromStdString(randomLoopbackAddress()));
+    QUdpSocket stun;
+    ASSERT_TRUE(stun.bind(elsewhere, 0));
+    QTcpServer turn;
+    ASSERT_TRUE(turn.listen(elsewhere, 0));
+    const QString page = QStringLiteral(R"(<html><head><title>Peer</title></head><body><script>
+const host = '%1', udp = %2, tcp = %3;
+const results = {candidates: []};
+(async () => {
+  try {
+    const config = {iceServers: [{urls: 'stun:' + host + ':' + udp},
+                                 {urls: ['turn:' + host + ':' + udp + '?transport=udp',
+                                         'turn:' + host + ':' + tcp + '?transport=tcp'],
+                                  username: 'kiosk', credential: 'kiosk'}]};
+    const local = new RTCPeerConnection(config), remote = new RTCPeerConnection(config);
+    local.onicecandidate = event => { if (event.candidate) results.candidates.push(event.candidate.candidate); };
+    const gathered = new Promise(resolve => {
+      local.onicegatheringstatechange = () => { if (local.iceGatheringState === 'complete') resolve(); };
+    });
+    local.createDataChannel('probe');
+    await local.setLocalDescription(await local.createOffer());
+    await remote.setRemoteDescription(local.localDescription);
+    await remote.setLocalDescription(await remote.createAnswer());
+    await local.setRemoteDescription(remote.localDescription);
+    await local.addIceCandidate({candidate: 'candidate:1 1 udp 2122260223 ' + host + ' ' + udp + ' typ host',
+                                 sdpMid: local.localDescription.sdp.match(/a=mid:(\S+)/)[1]});
+    results.described = true;
+    await gathered;
+    results.gathering = local.iceGatheringState;
+    local.close();
+    remote.close();
+  } catch (error) {
+    results.error = String(error);
+  }
+  fetch('/app/done?' + encodeURIComponent(JSON.stringify(results)));
+})();
+</script></body></html>)")
+                             .arg(elsewhere.toString())
+                             .arg(stun.localPort())
+                             .arg(turn.serverPort());
+    web.files[QStringLiteral("/app/peer.html")] = {"text/html", page.toUtf8()};
+
+    DialogWebView dialog(nullptr, monitoring, *rig.facade);
+    const QJsonObject results = outcomesOf(dialog, QStringLiteral("/app/peer.html"));
+    EXPECT_TRUE(results.value(QStringLiteral("error")).isUndefined())
+        << results.value(QStringLiteral("error")).toString().toStdString();
+    EXPECT_TRUE(results.value(QStringLiteral("described")).toBool()) << "the offer, answer and candidate were taken";
+    EXPECT_EQ(results.value(QStringLiteral("gathering")).toString(), QStringLiteral("complete"));
+    // What was sent there arrived before the page's marker went out.
+    int datagrams = 0;
+    while (stun.hasPendingDatagrams()) {
+        stun.receiveDatagram();
+        ++datagrams;
+    }
+    EXPECT_EQ(datagrams, 0) << "datagrams to " << elsewhere.toString().toStdString() << "; candidates: "
+                            << QJsonDocument(results.value(QStringLiteral("candidates")).toArray()).toJson().toStdString();
+    EXPECT_FALSE(turn.hasPendingConnections() || turn.waitForNewConnection(0)) << "a TCP connection to that address";
 }
 
 // Escape closes the monitoring view as it closes every dialog, pressed and
