@@ -1054,6 +1054,10 @@ Please download and install the latest version to open this file.</translation>
         <translation>Device is offline</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELFOLDERISEMPTY</source>
+        <translation>Folder is empty</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELLOADING</source>
         <translation>Loading...</translation>
     </message>

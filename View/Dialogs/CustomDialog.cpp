@@ -17,8 +17,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -202,6 +204,7 @@ void CustomDialog::startToMoveDialog(int x, int y)
 
 void CustomDialog::moveDialog(int x, int y)
 {
+    m_dragged = true;
     move(QPoint(x, y) - m_dragOffset);
 }
 
@@ -246,9 +249,13 @@ void CustomDialog::closeOnEscape()
 void CustomDialog::showEvent(QShowEvent* event)
 {
     m_escapePressed = false;
+    m_dragged = false;
     adjustSizeToAspectRatio();
     QDialog::showEvent(event);
-    keepInsideParent();
+    if (opensCentred())
+        placeCentred();
+    else
+        keepInsideParent();
 }
 
 // A pop-up opened from a page belongs over that page: one centred on a
@@ -258,17 +265,23 @@ void CustomDialog::showEvent(QShowEvent* event)
 // that cannot hold what the layout needs, such as a title bar, leaves the
 // dialog to the nearest widget around it that can: a box asked from the
 // window's title bar opens over the window, not squeezed onto the bar.
-void CustomDialog::keepInsideParent()
+QRect CustomDialog::parentArea() const
 {
     const QWidget* parent = parentWidget();
     if (!parent || parent == QApplication::desktop() || !parent->isVisible())
-        return;
+        return {};
     const QSize needed = minimumSizeHint();
     while (!parent->isWindow() && (parent->width() < needed.width() || parent->height() < needed.height()))
         parent = parent->parentWidget();
-    const QRect area(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    return {parent->mapToGlobal(QPoint(0, 0)), parent->size()};
+}
+
+void CustomDialog::keepInsideParent()
+{
+    const QRect area = parentArea();
     if (area.isEmpty())
         return;
+    const QSize needed = minimumSizeHint();
     const QSize fitted = size().boundedTo(area.size()).expandedTo(needed);
     if (fitted != size()) {
         setMinimumSize(minimumSize().boundedTo(fitted));
@@ -280,6 +293,31 @@ void CustomDialog::keepInsideParent()
     placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
     if (placed.topLeft() != pos())
         move(placed.topLeft());
+}
+
+// The window system centres a dialog only as it shows, on the size it has
+// then, and on a guess of a title bar this frameless dialog does not have;
+// a dialog whose rows arrive after it showed would keep the top of its
+// first, smaller size and open lower the first time than every later time.
+// Placed here, a dialog opens in one place whatever size it had before, and
+// keeps its centre when it grows or shrinks.
+void CustomDialog::placeCentred()
+{
+    if (!m_dragged) {
+        QRect area = parentArea();
+        const QWidget* parent = parentWidget();
+        if (area.isEmpty() && (!parent || parent == QApplication::desktop())) {
+            const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+            if (screen)
+                area = screen->availableGeometry();
+        }
+        if (!area.isEmpty()) {
+            QRect placed(QPoint(0, 0), size());
+            placed.moveCenter(area.center());
+            move(placed.topLeft());
+        }
+    }
+    keepInsideParent();
 }
 
 void CustomDialog::hideEvent(QHideEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 
 class CustomDialogTitleBar;
 class QLayout;
@@ -70,16 +71,29 @@ protected:
     // Keeps a shown dialog over its parent (see showEvent); a dialog whose
     // size changes while it shows calls it again.
     void keepInsideParent();
+    // Centres a shown dialog over the area it is kept in (its parent, or the
+    // screen when it has none), then keeps it inside; a dialog the operator
+    // dragged since it showed stays where it was put. A dialog that opens
+    // centred calls it again whenever its size changes while it shows.
+    void placeCentred();
+    // True: the dialog opens centred every time (placeCentred), whatever
+    // size it had before and wherever it was dragged to; false: the window
+    // system places it and it is only kept inside its parent.
+    virtual bool opensCentred() const { return false; }
 
 private:
     void createTitleBar();
     void buildPlainLayout(QLayout* content);
     void buildFramedLayout(QLayout* content);
+    // The area a shown dialog is kept in (global coordinates), empty when
+    // it has no shown parent.
+    QRect parentArea() const;
 
     CustomDialogTitleBar* m_titleBar = nullptr;
     QPoint m_dragOffset;
     bool m_movable;
     bool m_resizable;
     bool m_registered = false;
+    bool m_dragged = false; // moved by the operator since it showed
     bool m_escapePressed = false; // a fresh Escape press waits for its release here
 };

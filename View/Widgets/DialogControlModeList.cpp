@@ -2,6 +2,7 @@
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Utility/Controls/ClickableLabel.h"
+#include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/DelegateControlModeList.h"
 #include "View/Widgets/IControlModeListDelegate.h"
 #include "View/Widgets/ListPopupModel.h"
@@ -16,7 +17,8 @@ constexpr std::chrono::seconds defaultAnswerWait(5);
 } // namespace
 
 DialogControlModeList::DialogControlModeList(QWidget* parent)
-    : ListViewPopup(parent, true, new DelegateControlModeList(nullptr))
+    : ListViewPopup(parent, true, new DelegateControlModeList(nullptr),
+                    Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELFOLDERISEMPTY")))
 {
     m_answerWait.setSingleShot(true);
     m_answerWait.setInterval(defaultAnswerWait);
@@ -70,7 +72,8 @@ void DialogControlModeList::updateView()
             m_shownCount = count;
             showFirstRow();
         }
-        refreshList(QString::fromStdString(path), m_delegate->isOnline());
+        // A folder the device reported (it has a path) without entries.
+        refreshList(QString::fromStdString(path), m_delegate->isOnline(), count == 0 && !path.empty());
         if (ClickableLabel* back = titleBar()->backLabel())
             back->setVisible(m_delegate->canGoBack());
     }

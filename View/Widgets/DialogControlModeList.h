@@ -17,7 +17,8 @@ class IControlModeListDelegate;
 // never leaves it disabled), unless the device's family does not act on the
 // request: then the list stays as it is. Touching a playable entry closes
 // the pop-up. The list opens on its first row, and shows another folder
-// (another path or entry count) from its first row too.
+// (another path or entry count) from its first row too; a folder without
+// entries says "Folder is empty".
 class DialogControlModeList : public ListViewPopup
 {
     Q_OBJECT

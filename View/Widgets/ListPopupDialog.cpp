@@ -7,20 +7,31 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+QLabel* centredLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
 ListPopupDialog::ListPopupDialog(QWidget* parent, bool backButton)
     : CustomDialog(parent, true, false), m_backButton(backButton)
 {
 }
 
-void ListPopupDialog::installPage(QWidget* page)
+void ListPopupDialog::installPage(QWidget* page, const QString& emptyText)
 {
     m_stack = new QStackedWidget;
     m_stack->addWidget(page);
-    auto* offline =
-        new QLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELDEVICEISOFFLINE")));
-    offline->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(offline);
-    m_stack->setCurrentIndex(1);
+    m_stack->addWidget(
+        centredLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELDEVICEISOFFLINE"))));
+    if (!emptyText.isEmpty())
+        m_stack->addWidget(centredLabel(emptyText));
+    m_stack->setCurrentIndex(OfflinePage);
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -29,13 +40,19 @@ void ListPopupDialog::installPage(QWidget* page)
     setFixedSize(Common::scaledSize(426), Common::scaledSize(625));
 }
 
-void ListPopupDialog::showOnlinePage(bool online)
+void ListPopupDialog::showOnlinePage(bool online, bool empty)
 {
-    if (m_stack)
-        m_stack->setCurrentIndex(online ? 0 : 1);
+    if (!m_stack)
+        return;
+    if (!online)
+        m_stack->setCurrentIndex(OfflinePage);
+    else if (empty && m_stack->count() > EmptyPage)
+        m_stack->setCurrentIndex(EmptyPage);
+    else
+        m_stack->setCurrentIndex(KindPage);
 }
 
 int ListPopupDialog::currentPage() const
 {
-    return m_stack ? m_stack->currentIndex() : 1;
+    return m_stack ? m_stack->currentIndex() : OfflinePage;
 }

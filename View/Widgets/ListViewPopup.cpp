@@ -7,7 +7,8 @@
 #include <QItemSelectionModel>
 #include <QListView>
 
-ListViewPopup::ListViewPopup(QWidget* parent, bool backButton, ListRowDelegate* rowDelegate)
+ListViewPopup::ListViewPopup(QWidget* parent, bool backButton, ListRowDelegate* rowDelegate,
+                             const QString& emptyText)
     : ListPopupDialog(parent, backButton)
     , m_model(new ListPopupModel(this))
     , m_view(new QListView)
@@ -20,21 +21,21 @@ ListViewPopup::ListViewPopup(QWidget* parent, bool backButton, ListRowDelegate* 
     m_view->setUniformItemSizes(true);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_view, &QListView::clicked, this, &ListViewPopup::clickedListView);
-    installPage(m_view);
+    installPage(m_view, emptyText);
     m_sizing.fitToRows();
 }
 
-void ListViewPopup::refreshList(const QString& title, bool online)
+void ListViewPopup::refreshList(const QString& title, bool online, bool empty)
 {
     setTitle(title);
-    showOnlinePage(online);
+    showOnlinePage(online, empty);
     m_model->refreshAll();
     m_view->setEnabled(true);
     // The rows may have come or gone: the pop-up takes their height, and
-    // one that grew while it shows stays over its parent.
+    // one that grew or shrank while it shows stays where it opened.
     m_sizing.fitToRows();
     if (isVisible())
-        keepInsideParent();
+        placeCentred();
 }
 
 void ListViewPopup::showEvent(QShowEvent* event)

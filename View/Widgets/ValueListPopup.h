@@ -15,8 +15,8 @@ class QListWidgetItem;
 // the line edit's control and closes the list, even for the current entry.
 // A table whose texts and values differ in number gives an empty list. The
 // list is as tall as its rows up to a full height, beyond which it scrolls,
-// and opens with its current entry as the top row (as far as it scrolls),
-// or its first when none is current. Escape closes it (on its release, see
+// and opens centred over the page with its current entry as the top row (as
+// far as it scrolls), or its first when none is current. Escape closes it (on its release, see
 // CustomDialog). GUI thread; exec() runs it modally.
 class ValueListPopup : public CustomDialog
 {
@@ -43,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeOnEscape() override;
+    bool opensCentred() const override { return true; }
 
 private:
     void fillItems();

@@ -9,6 +9,7 @@
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/QZCApplication.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/Button.h"
@@ -33,9 +34,11 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -569,6 +572,142 @@ TEST_F(ListButtonFixture, AFolderOpensOnItsFirstRow)
         EXPECT_GT(scrolledTop, 0);
         EXPECT_EQ(top, 0);
         EXPECT_EQ(asked, (Lines {"list 8 0 7", "list 8 8 7", "list 8 16 7"}));
+    }
+}
+
+// ---- Where the list pop-ups stand ----
+
+// While it lives, pop-ups belong to the page's view, as in the program once
+// its main window shows (before, they belong to the desktop).
+struct MainWindowShown
+{
+    MainWindowShown() { QZCApplication::instance()->mainWindowShown = true; }
+    ~MainWindowShown() { QZCApplication::instance()->mainWindowShown = false; }
+};
+
+// How far a pop-up's middle stands from the page's middle.
+QPoint offCentre(const QWidget& popup, const QWidget& page)
+{
+    return popup.geometry().center() - QRect(page.mapToGlobal(QPoint(0, 0)), page.size()).center();
+}
+
+// A list pop-up opens centred over the page every time, and keeps its
+// place when its rows come, go or change to those of another folder while it
+// shows: the contacts and recent calls arrive after the pop-up opened (each
+// touch asks for them), a touched folder may turn out empty, and the next
+// touch finds the pop-up at its new size from the start. On a page the size
+// of either screen the kiosk runs on.
+TEST_F(ListButtonFixture, AListPopupOpensCentredEveryTimeAndKeepsItsPlaceWhenItsRowsChange)
+{
+    const struct
+    {
+        QSize page;
+        const char* type;
+        DictionaryType before; // the rows the first touch finds
+        DictionaryType during; // the rows that arrive while it shows
+    } cases[] = {
+        {{1366, 768}, contactList, callList({}), rowsOf(contactList, 4)},
+        {{1920, 1080}, contactList, callList({}), rowsOf(contactList, 4)},
+        {{1366, 768}, recentList, rowsOf(recentList, 1), rowsOf(recentList, 30)},
+        {{1920, 1080}, recentList, callList({}), rowsOf(recentList, 6)},
+        {{1366, 768}, trackList, page(40, 0, 40, "Root"), page(0, 0, 0, "Talk", false)},
+        {{1920, 1080}, trackList, page(12, 0, 12, "Root"), page(0, 0, 0, "Talk", false)},
+        {{1366, 768}, trackList, page(0, 0, 0, "Talk", false), page(5, 0, 5, "Root")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " on " + std::to_string(c.page.width()) + "x" +
+                     std::to_string(c.page.height()));
+        const MainWindowShown shown;
+        QGraphicsView view(&scene);
+        view.setFixedSize(c.page);
+        view.show();
+        auto& control = build<ItemListBase>(c.type);
+        setState(true);
+        control.dictionaryValueChanged(nullptr, 0, c.before);
+        QRect opened, changed, again;
+        ASSERT_TRUE(touch([&](QDialog& popup) {
+            opened = popup.geometry();
+            control.dictionaryValueChanged(nullptr, 0, c.during);
+            changed = popup.geometry();
+            EXPECT_LE(offCentre(popup, view).manhattanLength(), 1) << "centred over the page";
+        }));
+        ASSERT_TRUE(touch([&](QDialog& popup) { again = popup.geometry(); }));
+        EXPECT_NE(opened.size(), changed.size()) << "the rows changed its height";
+        EXPECT_EQ(changed, again) << "opened again where it stood";
+    }
+}
+
+// A pop-up the operator dragged stays where it was put while its rows
+// change; the next touch opens it centred again.
+TEST_F(ListButtonFixture, ADraggedListPopupStaysWhereItWasPutUntilItOpensAgain)
+{
+    const MainWindowShown shown;
+    QGraphicsView view(&scene);
+    view.setFixedSize(1366, 768);
+    view.show();
+    auto& control = build<ItemListBase>(contactList);
+    setState(true);
+    QRect dragged, grown, again;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<ListViewPopup&>(dialog);
+        const QPoint grip = popup.pos() + QPoint(50, 10);
+        popup.startToMoveDialog(grip.x(), grip.y());
+        popup.moveDialog(grip.x() - 200, grip.y() + 30);
+        dragged = popup.geometry();
+        control.dictionaryValueChanged(nullptr, 0, rowsOf(contactList, 5));
+        grown = popup.geometry();
+    }));
+    ASSERT_TRUE(touch([&](QDialog& popup) {
+        again = popup.geometry();
+        EXPECT_LE(offCentre(popup, view).manhattanLength(), 1) << "centred over the page";
+    }));
+    EXPECT_EQ(grown.topLeft(), dragged.topLeft());
+    EXPECT_GT(grown.height(), dragged.height());
+    EXPECT_NE(again.topLeft(), grown.topLeft());
+}
+
+// A folder without entries says so in the room of one row, in place of an
+// empty list; a folder with entries shows them again. A list not reported
+// yet (no path) and empty contacts show their empty list as before.
+TEST_F(ListButtonFixture, AnEmptyFolderSaysSo)
+{
+    const struct
+    {
+        const char* type;
+        DictionaryType delivered;
+        int page;
+    } cases[] = {
+        {trackList, page(0, 0, 0, "Talk", false), ListPopupDialog::EmptyPage},
+        {trackList, page(0, 0, 0, "Root"), ListPopupDialog::EmptyPage},
+        {trackList, page(3, 0, 3, "Jazz", false), ListPopupDialog::KindPage},
+        {trackList, page(0, 0, 0, ""), ListPopupDialog::KindPage},
+        {contactList, callList({}), ListPopupDialog::KindPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.page));
+        auto& control = build<ItemListBase>(c.type);
+        setState(true);
+        control.dictionaryValueChanged(nullptr, 0, c.delivered);
+        int shownPage = -1;
+        QString text;
+        int height = 0, oneRowHeight = 0;
+        ASSERT_TRUE(touch([&](QDialog& dialog) {
+            auto& popup = static_cast<ListViewPopup&>(dialog);
+            shownPage = popup.currentPage();
+            auto* stack = popup.findChild<QStackedWidget*>();
+            ASSERT_TRUE(stack);
+            if (auto* label = qobject_cast<QLabel*>(stack->currentWidget()))
+                text = label->text();
+            height = popup.height();
+            // The same pop-up showing one row.
+            control.dictionaryValueChanged(nullptr, 0, rowsOf(c.type, 1));
+            oneRowHeight = popup.height();
+        }));
+        EXPECT_EQ(shownPage, c.page);
+        if (c.page == ListPopupDialog::EmptyPage) {
+            EXPECT_EQ(text.toStdString(), "Folder is empty");
+            EXPECT_EQ(height, oneRowHeight) << "in the room of one row";
+        }
     }
 }
 

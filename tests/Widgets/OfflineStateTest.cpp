@@ -19,6 +19,8 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 using namespace WidgetTest;
@@ -141,6 +143,55 @@ protected:
 
     QImage shown() const { return view.screen()->grabWindow(view.winId()).toImage(); }
 
+    // Takes the widget's device online, then offline: the widget's status
+    // says offline and its icon shows, drawn by the widget's own repaint
+    // where it stands, exactly as a whole repaint of the view draws it.
+    void expectOfflineIconShown(IWidget& widget, const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        auto* bound = dynamic_cast<WidgetBase*>(&widget);
+        ASSERT_TRUE(bound);
+        StatusIndicator* status = bound->statusIndicator();
+        ASSERT_TRUE(status) << "a status icon";
+        QGraphicsItem* item = widget.graphicsItem();
+
+        // Online, and the whole page painted afresh: no icon.
+        notify([](IParamObserver& o) { o.notifyOnline(mixerId); });
+        const auto statusIs = [&](int wanted) { return status->deviceStatus() == wanted; };
+        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Normal); }, deadline));
+        processQueuedCalls();
+        view.viewport()->repaint();
+        const QImage online = shown();
+
+        // Offline: the widget repaints what changed by itself.
+        PaintCount painted;
+        view.viewport()->installEventFilter(&painted);
+        notify([](IParamObserver& o) { o.notifyOffline(mixerId); });
+        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Offline); }, deadline));
+        EXPECT_TRUE(processUntil([&] { return painted.paints > 0; }, deadline)) << "repainted";
+        processQueuedCalls();
+        view.viewport()->removeEventFilter(&painted);
+        EXPECT_FALSE(status->isHidden()) << "the offline icon is to show";
+        const QImage offline = shown();
+
+        // Where the icon stands on the screen, it is drawn: the area
+        // changed from the online page, and what shows after the widget's
+        // own repaint is what a whole repaint shows.
+        const QRect icon = view.mapFromScene(item->mapToScene(QRectF(
+                                                  status->position(), QSizeF(StatusIndicator::iconSide,
+                                                                             StatusIndicator::iconSide))))
+                               .boundingRect()
+                               .intersected(QRect(QPoint(0, 0), online.size()));
+        ASSERT_FALSE(icon.isEmpty());
+        int changed = 0;
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            for (int x = icon.left(); x <= icon.right(); ++x)
+                changed += online.pixel(x, y) != offline.pixel(x, y);
+        EXPECT_GT(changed, icon.width() * icon.height() / 10) << "the icon is drawn";
+        view.viewport()->repaint();
+        EXPECT_TRUE(offline == shown()) << "the widget's repaint shows what a whole repaint shows";
+    }
+
     RecordingControllerLink link;
     QGraphicsScene scene;
     QGraphicsView view {&scene};
@@ -153,47 +204,9 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
     view.show();
     for (const Kind& kind : boundKinds) {
         std::unique_ptr<IWidget> widget = build(kind);
-        auto* bound = dynamic_cast<WidgetBase*>(widget.get());
-        ASSERT_TRUE(bound) << kind.name;
-        StatusIndicator* status = bound->statusIndicator();
-        ASSERT_TRUE(status) << kind.name;
+        ASSERT_TRUE(widget) << kind.name;
         QGraphicsItem* item = widget->graphicsItem();
-
-        // Online, and the whole page painted afresh: no icon.
-        notify([](IParamObserver& o) { o.notifyOnline(mixerId); });
-        const auto statusIs = [&](int wanted) { return status->deviceStatus() == wanted; };
-        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Normal); }, deadline)) << kind.name;
-        processQueuedCalls();
-        view.viewport()->repaint();
-        const QImage online = shown();
-
-        // Offline: the widget repaints what changed by itself.
-        PaintCount painted;
-        view.viewport()->installEventFilter(&painted);
-        notify([](IParamObserver& o) { o.notifyOffline(mixerId); });
-        ASSERT_TRUE(processUntil([&] { return statusIs(StatusIndicator::Offline); }, deadline)) << kind.name;
-        EXPECT_TRUE(processUntil([&] { return painted.paints > 0; }, deadline)) << kind.name << ": repainted";
-        processQueuedCalls();
-        view.viewport()->removeEventFilter(&painted);
-        EXPECT_FALSE(status->isHidden()) << kind.name << ": the offline icon is to show";
-        const QImage offline = shown();
-
-        // Where the icon stands on the screen, it is drawn: the area
-        // changed from the online page, and what shows after the widget's
-        // own repaint is what a whole repaint shows.
-        const QRect icon = view.mapFromScene(item->mapToScene(QRectF(
-                                                  status->position(), QSizeF(StatusIndicator::iconSide,
-                                                                             StatusIndicator::iconSide))))
-                               .boundingRect()
-                               .intersected(QRect(QPoint(0, 0), online.size()));
-        ASSERT_FALSE(icon.isEmpty()) << kind.name;
-        int changed = 0;
-        for (int y = icon.top(); y <= icon.bottom(); ++y)
-            for (int x = icon.left(); x <= icon.right(); ++x)
-                changed += online.pixel(x, y) != offline.pixel(x, y);
-        EXPECT_GT(changed, icon.width() * icon.height() / 10) << kind.name << ": the icon is drawn";
-        view.viewport()->repaint();
-        EXPECT_TRUE(offline == shown()) << kind.name << ": the widget's repaint shows what a whole repaint shows";
+        expectOfflineIconShown(*widget, kind.name);
 
         if (auto* panel = dynamic_cast<PlayInfo*>(widget.get())) {
             EXPECT_FALSE(panel->isContentAvailable()) << "\"Play information unavailable\"";
@@ -207,6 +220,31 @@ TEST_F(OfflineStateFixture, EveryBoundKindShowsItsDeviceOffline)
 
         scene.removeItem(item);
     }
+}
+
+// Every kind of the registry that a device parameter binds (its control
+// follows the parameter, whatever its device's family) shows the offline
+// icon while the device is offline: a kind that forgets the icon fails here
+// without a row of its own. The walk finds every kind the table above names.
+TEST_F(OfflineStateFixture, EveryRegisteredKindThatADeviceBindsShowsItsDeviceOffline)
+{
+    view.show();
+    std::set<std::string> bound;
+    for (const std::string& type : registeredWidgetTypes()) {
+        // As large as the play panels of the table, whatever the kind.
+        const Kind kind {type.c_str(), type.c_str(), "Lvl", 300, 100};
+        std::unique_ptr<IWidget> widget = build(kind);
+        ASSERT_TRUE(widget) << type;
+        int observers = 0;
+        notify([&](IParamObserver&) { ++observers; });
+        if (observers > 0) {
+            bound.insert(type);
+            expectOfflineIconShown(*widget, type);
+        }
+        scene.removeItem(widget->graphicsItem());
+    }
+    for (const Kind& kind : boundKinds)
+        EXPECT_EQ(bound.count(kind.type), 1u) << kind.name << " is bound to its device";
 }
 
 // Offline and online again, a widget with a long caption, value read-out and
