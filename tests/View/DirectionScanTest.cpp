@@ -103,7 +103,7 @@ TEST(DirectionScan, ABridgeLeavesOpenWhatTheWholeTextDoes)
         QString bridge;
     };
     const Case cases[] = {
-        {"nothing between equal states", QString(rlo), QString(rlo) + QStringLiteral("ab"), {}, {}},
+        {"nothing between equal states", QString(rlo), QStringLiteral("ab") + pdi, {}, {}},
         {"openings from the paragraph", {}, QString(rlo) + lri + rle, {}, QString(rlo) + lri + rle},
         {"an isolate opens in the direction of its first letter", {}, QString(fsi) + alef, {}, QString(rli)},
         {"an isolate with no letter opens left to right", {}, QString(fsi) + QStringLiteral("1"), {}, QString(lri)},
@@ -121,7 +121,7 @@ TEST(DirectionScan, ABridgeLeavesOpenWhatTheWholeTextDoes)
         const DirectionScan::State reached = scan.stateAt(c.before.size());
         const DirectionScan::State wanted = scan.stateAt(whole.size());
         const QString bridge = DirectionScan::bridge(reached, wanted, c.rest);
-        EXPECT_EQ(bridge, c.bridge) << c.name;
+        EXPECT_EQ(bridge.toStdU16String(), c.bridge.toStdU16String()) << c.name;
         // The bridge leaves the same open after what `before` leaves open
         // (counted openings aside, of which it opens fewer).
         if (wanted.overflowEmbeddings > 0 || wanted.overflowIsolates > 0)
@@ -129,6 +129,6 @@ TEST(DirectionScan, ABridgeLeavesOpenWhatTheWholeTextDoes)
         const QString bridged = c.before + bridge;
         const DirectionScan::State got =
             DirectionScan(bridged, 0, DirectionScan::paragraph(false)).stateAt(bridged.size());
-        EXPECT_EQ(DirectionScan::bridge(got, wanted, {}), QString()) << c.name;
+        EXPECT_TRUE(DirectionScan::bridge(got, wanted, {}).isEmpty()) << c.name;
     }
 }
