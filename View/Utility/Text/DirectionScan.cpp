@@ -118,7 +118,10 @@ const DirectionScan::State& DirectionScan::stateAt(int at)
 void DirectionScan::step()
 {
     const int at = m_at++;
-    if (m_text.at(at).isLowSurrogate())
+    // Only the explicit formatting characters change what is open: a walk
+    // over a long line is a comparison a character.
+    const ushort u = m_text.at(at).unicode();
+    if (!(u >= lre && u <= rlo) && !(u >= lri && u <= pdi))
         return;
     std::vector<State::Open>& open = m_state.open;
     const QChar::Direction direction = QChar::direction(codePointAt(m_text, at));
