@@ -84,6 +84,17 @@ QString PainterText::elidedText(const QString& text) const
     const QString shown = TextCut::line(kept, m_font, room);
     TextWork::measured(shown.size());
     QString elided = metrics.elidedText(shown, Qt::ElideRight, room);
+    // Elision keeps the direction marks and the openings and closings of
+    // embeddings, overrides and isolates of what it drops, after the
+    // ellipsis, where they still take part in the lines' order and breaks:
+    // those of the part the cut dropped go there too.
+    if (shown.size() < kept.size() && elided != shown) {
+        for (int i = shown.size(); i < kept.size(); ++i) {
+            const ushort c = kept.at(i).unicode();
+            if ((c >= 0x202a && c <= 0x202e) || c == 0x200e || c == 0x200f || (c >= 0x2066 && c <= 0x2069))
+                elided += kept.at(i);
+        }
+    }
     if (dropped && elided == kept)
         elided += QStringLiteral("...");
     return elided;

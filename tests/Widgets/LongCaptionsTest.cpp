@@ -2,7 +2,8 @@
 // them: only what their room can show is kept, and what is drawn is exactly
 // what the whole text draws, for words and unbroken runs, right to left and
 // mixed, joined scripts, combining marks, tabs, wrapped and many lines, a
-// word followed by a long unbroken run, on the painters and on the widgets.
+// word followed by a long unbroken run, runs under explicit embeddings,
+// overrides, isolates and marks, on the painters and on the widgets.
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
@@ -116,6 +117,8 @@ std::vector<LongText> wordsThenRuns()
                                           "\u05dc\u05de\u05e0\u05e1\u05e2\u05e4\u05e6\u05e7\u05e8\u05e9\u05ea");
     const QString arabic = QStringLiteral("\u0628\u062a\u062c\u062d\u0633\u0639\u0641\u0642\u0643\u0644\u0645"
                                           "\u0646\u0647\u064a\u0627\u062f\u0631\u0661\u0662");
+    const QChar lre(0x202a), rle(0x202b), pdf(0x202c), lro(0x202d), rlo(0x202e);
+    const QChar lri(0x2066), rli(0x2067), fsi(0x2068), pdi(0x2069);
     std::vector<LongText> texts;
     for (const int length : {600, 2000, 10000}) {
         const std::string of = ", " + std::to_string(length);
@@ -140,11 +143,63 @@ std::vector<LongText> wordsThenRuns()
         // Drawn from the block's left edge, a right-to-left line shows its
         // end there.
         texts.push_back({"Hebrew letters after a Hebrew word" + of, hebrewWord + scrambled(hebrew, length), cut});
+        // Under an override every character leans the override's way until
+        // the matching closing or the end of the line; overrides nest with
+        // embeddings and isolates, a closing with nothing open closes
+        // nothing, and what opens an override is kept where the run is cut.
+        texts.push_back({"Latin letters under a right-to-left override after a word" + of,
+                         word + rlo + scrambled(latin, length) + pdf + QStringLiteral(" end"), cut});
+        texts.push_back({"Hebrew letters under a left-to-right override after a Hebrew word" + of,
+                         hebrewWord + lro + scrambled(hebrew, length) + pdf + QStringLiteral(" \u05e1\u05d5\u05e3"),
+                         cut});
+        texts.push_back({"Hebrew letters under an unterminated left-to-right override after a Hebrew word" + of,
+                         hebrewWord + lro + scrambled(hebrew, length), cut});
+        texts.push_back({"Latin letters under an unterminated right-to-left override after a word" + of,
+                         word + rlo + scrambled(latin, length), cut});
+        texts.push_back({"a left-to-right override in a right-to-left embedding after a word" + of,
+                         word + rle + lro + scrambled(hebrew, length) + pdf + pdf + QStringLiteral(" end"), cut});
+        texts.push_back({"a right-to-left override in a left-to-right embedding after a Hebrew word" + of,
+                         hebrewWord + lre + rlo + scrambled(latin, length) + pdf + pdf, cut});
+        texts.push_back({"a right-to-left override in a left-to-right isolate after a word" + of,
+                         word + lri + rlo + scrambled(latin, length) + pdi + QStringLiteral(" end"), cut});
+        texts.push_back({"a left-to-right override in a right-to-left isolate after a Hebrew word" + of,
+                         hebrewWord + rli + lro + scrambled(hebrew, length) + pdi, cut});
+        texts.push_back({"closings with nothing open, then a right-to-left override" + of,
+                         word + pdf + pdi + rlo + scrambled(latin, length), cut});
+        texts.push_back({"an override closed early, then Latin letters" + of,
+                         word + rlo + QStringLiteral("ab") + pdf + pdf + scrambled(latin, length), cut});
+        // The run of the other direction goes on under an override: what
+        // opens the override lies in the part of the run that does not show.
+        texts.push_back({"Hebrew letters, then Latin letters under a right-to-left override, after a word" + of,
+                         word + scrambled(hebrew, length / 2) + rlo + scrambled(latin, length / 2), cut});
+        texts.push_back({"Latin letters, then Hebrew letters under a left-to-right override, after a Hebrew word" + of,
+                         hebrewWord + scrambled(latin, length / 2) + lro + scrambled(hebrew, length / 2) + pdf +
+                             QStringLiteral(" \u05e1\u05d5\u05e3"),
+                         cut});
+        // Marks lean as letters do and take no room; an isolate whose
+        // direction its first letter gives.
+        texts.push_back({"Latin letters after a word and a right-to-left mark" + of,
+                         word + QChar(0x200f) + scrambled(latin, length), cut});
+        texts.push_back({"Hebrew letters between left-to-right marks after a word" + of,
+                         word + repeated(hebrew.left(5) + QChar(0x200e), length), cut});
+        texts.push_back({"Hebrew letters in a first-strong isolate after a word" + of,
+                         word + fsi + scrambled(hebrew, length) + pdi + QStringLiteral(" end"), cut});
+        texts.push_back({"Latin letters in a first-strong isolate after a Hebrew word" + of,
+                         hebrewWord + fsi + scrambled(latin, length) + pdi, cut});
     }
     texts.push_back({"a word and a long run, then short lines",
                      word + repeated(latin, 10000) + QStringLiteral("\nMain\nHall")});
     texts.push_back({"a Hebrew word and a long run, then short lines",
                      hebrewWord + scrambled(hebrew, 10000) + QStringLiteral("\n\u05d0\u05d1\nHall")});
+    // An override goes on over the lines below until it is closed, on the
+    // long line or below it.
+    texts.push_back({"an override left open over the lines below",
+                     word + rlo + scrambled(latin, 10000) + QStringLiteral("\nMain\nHall")});
+    texts.push_back({"an override closed at the end of a long line",
+                     word + rlo + scrambled(latin, 10000) + pdf + QStringLiteral("\nMain\nHall")});
+    texts.push_back({"an override closed on the line below a long line",
+                     hebrewWord + lro + scrambled(hebrew, 10000) + QStringLiteral("\n\u05d0\u05d1") + pdf +
+                         QStringLiteral("\u05d2\nHall")});
     return texts;
 }
 
@@ -251,7 +306,7 @@ TEST(LongCaptions, ShowWhatTheWholeTextShows)
                 p.translate(-block.topLeft());
                 painter.paint(&p);
             });
-            EXPECT_TRUE(shown == drawnText(block, c.text, wholeOption(c.text))) << name;
+            EXPECT_EQ(differingPixels(shown, drawnText(block, c.text, wholeOption(c.text))), 0) << name;
             if (std::string(alignment) == "ID_RESSTR_LISTS_HALIGNMENT_LEFT") {
                 const QRectF own = wholeBlock(inputs, false);
                 const QImage whole = render(block.size().toSize() + QSize(2, 2), [&](QPainter& p) {
@@ -261,7 +316,7 @@ TEST(LongCaptions, ShowWhatTheWholeTextShows)
                     p.setClipRect(block);
                     p.drawText(own, c.text);
                 });
-                EXPECT_TRUE(shown == whole) << name << ": in the whole text's own block";
+                EXPECT_EQ(differingPixels(shown, whole), 0) << name << ": in the whole text's own block";
             }
         }
     }
@@ -337,7 +392,7 @@ TEST(LongCaptions, AValueReadOutShowsWhatTheWholeTextShows)
         QTextOption option;
         if (metrics.horizontalAdvance(c.text) > CachedLabel::largestShown)
             option.setWrapMode(QTextOption::NoWrap);
-        EXPECT_TRUE(shown == drawnText(block, c.text, option)) << c.name;
+        EXPECT_EQ(differingPixels(shown, drawnText(block, c.text, option)), 0) << c.name;
     }
 }
 
@@ -446,7 +501,7 @@ TEST(LongCaptions, AnInnerTextShowsWhatTheWholeTextShows)
                     }
                     p.drawText(rect, expected, option);
                 });
-                EXPECT_TRUE(shown == whole) << name;
+                EXPECT_EQ(differingPixels(shown, whole), 0) << name;
             }
         }
     }
@@ -515,7 +570,7 @@ TEST(LongCaptions, WidgetsShowWhatTheWholeCaptionShows)
                     painter.drawText(blockBelow(anchor, widget.intValue(WIDGET_LABEL_MARGIN), alignment, c.text),
                                      c.text, wholeOption(c.text));
                 });
-                EXPECT_TRUE(shown == whole) << name;
+                EXPECT_EQ(differingPixels(shown, whole), 0) << name;
             }
         }
     }

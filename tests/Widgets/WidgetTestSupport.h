@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -54,6 +55,19 @@ inline QRect drawnBounds(const QImage& image, const QColor& background = Qt::whi
             if (image.pixel(x, y) != plain)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// How many pixels two images differ in; every pixel of the larger when
+// their sizes differ.
+inline int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return differing;
 }
 
 inline bool near(const QColor& a, const QColor& b, int tolerance = 3)

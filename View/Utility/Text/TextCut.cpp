@@ -1,5 +1,6 @@
 #include "View/Utility/Text/TextCut.h"
 
+#include "View/Utility/Text/DirectionScan.h"
 #include "View/Utility/Text/TextWork.h"
 
 #include <QFont>
@@ -15,15 +16,6 @@ namespace {
 // Characters shaped at once: a few words.
 constexpr int chunkLength = 64;
 
-// The code point that starts at `at`.
-uint codePointAt(const QString& text, int at)
-{
-    const QChar c = text.at(at);
-    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text.at(at + 1));
-    return c.unicode();
-}
-
 // Whether the character at `at` belongs to the cluster before it: the second
 // half of a surrogate pair, a combining mark (variation selectors are marks
 // too) or a joiner. A chunk never ends before one.
@@ -31,7 +23,7 @@ bool continuesCluster(const QString& text, int at)
 {
     if (text.at(at).isLowSurrogate())
         return true;
-    const uint c = codePointAt(text, at);
+    const uint c = DirectionScan::codePointAt(text, at);
     if (c == 0x200C || c == 0x200D)
         return true;
     switch (QChar::category(c)) {
@@ -126,29 +118,6 @@ Reach reach(const QString& text, int from, int to, const QFontMetricsF& metrics,
     return r;
 }
 
-// Which way a character leans in a line: a strong left-to-right or
-// right-to-left character, a number (which follows the run it stands in) or
-// neither.
-enum class Lean { None, Left, Right, Number };
-
-Lean leanAt(const QString& text, int at)
-{
-    if (text.at(at).isLowSurrogate())
-        return Lean::None;
-    switch (QChar::direction(codePointAt(text, at))) {
-    case QChar::DirL:
-        return Lean::Left;
-    case QChar::DirR:
-    case QChar::DirAL:
-        return Lean::Right;
-    case QChar::DirEN:
-    case QChar::DirAN:
-        return Lean::Number;
-    default:
-        return Lean::None;
-    }
-}
-
 struct Run
 {
     int start = 0;
@@ -161,48 +130,50 @@ struct Run
 // other direction that goes on past it, that run is drawn reversed: the
 // whole line shows the run's far end next to what is kept, not the part
 // next to the cut. Answers that run (with its numbers and marks), if any.
-// Only characters' directions are read, nothing is measured.
-std::optional<Run> crossedRun(const QString& text, int from, int to, int cut, bool rightToLeft)
+// Only characters' directions are read (under the embeddings, overrides and
+// isolates open at the line's start, `open`, and those the line opens),
+// nothing is measured.
+std::optional<Run> crossedRun(const QString& text, int from, int to, int cut, bool rightToLeft,
+                              const DirectionScan::State& open)
 {
+    using Lean = DirectionScan::Lean;
     const Lean own = rightToLeft ? Lean::Right : Lean::Left;
     const Lean other = rightToLeft ? Lean::Left : Lean::Right;
-    Run run;
+    DirectionScan scan(text, from, open);
+    // The first character of the other direction since the last of the
+    // line's own before the cut, and the last strong character there.
+    Run run {-1, -1};
+    Lean lastStrong = Lean::None;
+    for (int i = from; i < cut; ++i) {
+        const Lean lean = scan.leanAt(i);
+        if (lean == own) {
+            run.start = -1;
+            lastStrong = own;
+        } else if (lean == other) {
+            if (run.start < 0)
+                run.start = i;
+            lastStrong = other;
+        }
+    }
+    int i = cut;
     if (!rightToLeft) {
         // The last strong character kept leans the other way...
-        int last = cut - 1;
-        while (last >= from && leanAt(text, last) != Lean::Left && leanAt(text, last) != Lean::Right)
-            --last;
-        if (last < from || leanAt(text, last) != other)
+        if (lastStrong != other)
             return std::nullopt;
-        run.start = last;
-        for (int i = last; i >= from && leanAt(text, i) != own; --i) {
-            if (leanAt(text, i) == other)
-                run.start = i;
-        }
-        // ...and so does one past the cut before any of the line's own.
-        run.end = -1;
-        for (int i = cut; i < to && leanAt(text, i) != own; ++i) {
-            if (leanAt(text, i) != Lean::None)
-                run.end = i + 1;
-        }
     } else {
-        int first = cut;
-        while (first < to && leanAt(text, first) != Lean::Left && leanAt(text, first) != Lean::Right)
-            ++first;
-        if (first >= to || leanAt(text, first) != other)
+        // ...or the first one past the cut does, after some of the run.
+        while (i < to && scan.leanAt(i) != Lean::Left && scan.leanAt(i) != Lean::Right)
+            ++i;
+        if (i >= to || scan.leanAt(i) != other || run.start < 0)
             return std::nullopt;
-        run.start = -1;
-        for (int i = cut - 1; i >= from && leanAt(text, i) != own; --i) {
-            if (leanAt(text, i) == other)
-                run.start = i;
-        }
-        if (run.start < 0)
-            return std::nullopt;
-        run.end = first + 1;
-        for (int i = first; i < to && leanAt(text, i) != own; ++i) {
-            if (leanAt(text, i) != Lean::None)
-                run.end = i + 1;
-        }
+    }
+    // The run goes on past the cut until the line's own direction.
+    for (; i < to; ++i) {
+        const Lean lean = scan.leanAt(i);
+        if (lean == own)
+            break;
+        if (lean != Lean::None)
+            run.end = i + 1;
     }
     if (run.end <= cut)
         return std::nullopt;
@@ -214,19 +185,37 @@ std::optional<Run> crossedRun(const QString& text, int from, int to, int cut, bo
 // What is kept of the line text[from, to) that `r` cut, drawn unwrapped in
 // a `rightToLeft` paragraph from its left edge: what reaches `width` from
 // that edge, a run of the other direction crossing the cut taken from the
-// end that shows.
+// end that shows. `open` is what is open at the line's start, in the whole
+// text and in what is kept before the line alike. Where a stretch before a
+// kept one is dropped, what it opens and closes is put back in its place,
+// so that each kept character stands under the embeddings, overrides and
+// isolates it stands under in the whole text.
 QString keptLine(const QString& text, int from, int to, const Reach& r, bool rightToLeft,
-                 const QFontMetricsF& metrics, qreal width, int cap)
+                 const QFontMetricsF& metrics, qreal width, int cap, const DirectionScan::State& open)
 {
-    if (const std::optional<Run> run = crossedRun(text, from, to, rightToLeft ? r.start : r.end, rightToLeft)) {
-        if (!rightToLeft) {
-            const Reach tail = reach(text, run->start, run->end, metrics, width, cap, true);
-            return text.mid(from, run->start - from) + text.midRef(tail.start, run->end - tail.start);
-        }
-        const Reach head = reach(text, run->start, run->end, metrics, width, cap);
-        return text.mid(run->start, head.end - run->start) + text.midRef(run->end, to - run->end);
+    DirectionScan scan(text, from, open);
+    const auto rest = [&](int at) { return QStringView(text).mid(at, to - at); };
+    const int cut = rightToLeft ? r.start : r.end;
+    const std::optional<Run> run = crossedRun(text, from, to, cut, rightToLeft, open);
+    if (!run) {
+        if (!rightToLeft)
+            return text.mid(from, r.end - from);
+        return DirectionScan::bridge(open, scan.stateAt(r.start), rest(r.start)) + text.midRef(r.start, to - r.start);
     }
-    return text.mid(r.start, r.end - r.start);
+    if (!rightToLeft) {
+        const Reach tail = reach(text, run->start, run->end, metrics, width, cap, true);
+        const DirectionScan::State before = scan.stateAt(run->start);
+        return text.mid(from, run->start - from) +
+               DirectionScan::bridge(before, scan.stateAt(tail.start), rest(tail.start)) +
+               text.midRef(tail.start, run->end - tail.start);
+    }
+    const Reach head = reach(text, run->start, run->end, metrics, width, cap);
+    QString kept = DirectionScan::bridge(open, scan.stateAt(run->start), rest(run->start));
+    kept += text.midRef(run->start, head.end - run->start);
+    const DirectionScan::State headEnd = scan.stateAt(head.end);
+    kept += DirectionScan::bridge(headEnd, scan.stateAt(run->end), rest(run->end));
+    kept += text.midRef(run->end, to - run->end);
+    return kept;
 }
 
 // How many of the lines drawText lays out in a rectangle `height` high start
@@ -269,7 +258,8 @@ QString TextCut::line(const QString& text, const QFont& font, qreal width, Qt::L
         const bool rightToLeft = direction == Qt::RightToLeft;
         const Reach r = reach(text, 0, firstEnd, metrics, width, cap, rightToLeft);
         if (r.start > 0 || r.end < firstEnd)
-            return keptLine(text, 0, firstEnd, r, rightToLeft, metrics, width, cap);
+            return keptLine(text, 0, firstEnd, r, rightToLeft, metrics, width, cap,
+                            DirectionScan::paragraph(rightToLeft));
     }
     const Reach r = reach(text, 0, text.size(), metrics, width, cap);
     return r.end < text.size() ? text.left(r.end) : text;
@@ -290,18 +280,29 @@ TextCut::Block TextCut::block(const QString& text, const QFont& font, int width,
     int lines = linesShown(metrics, height);
     Block block;
     block.direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const bool rightToLeft = block.direction == Qt::RightToLeft;
+    // The lines are drawn as lines of one paragraph: what a line leaves
+    // open goes on over the lines below. A cut line ends with what its
+    // dropped part opens and closes.
+    DirectionScan whole(text, 0, DirectionScan::paragraph(rightToLeft));
+    bool cut = false;
     int start = 0;
     for (;;) {
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        const Reach r = reach(text, start, end, metrics, lineRoom, cap, block.direction == Qt::RightToLeft);
+        const Reach r = reach(text, start, end, metrics, lineRoom, cap, rightToLeft);
         if (start > 0)
             block.text += QLatin1Char('\n');
         const bool wholeLine = r.start == start && r.end == end;
-        const QString kept = wholeLine ? text.mid(start, end - start)
-                                       : keptLine(text, start, end, r, block.direction == Qt::RightToLeft, metrics,
-                                                  lineRoom, cap);
+        QString kept = text.mid(start, end - start);
+        if (!wholeLine) {
+            cut = true;
+            const DirectionScan::State open = whole.stateAt(start);
+            kept = keptLine(text, start, end, r, rightToLeft, metrics, lineRoom, cap, open);
+            const DirectionScan::State reached = DirectionScan(kept, 0, open).stateAt(kept.size());
+            kept += DirectionScan::bridge(reached, whole.stateAt(end), QStringView(text).mid(end));
+        }
         block.text += kept;
         // A line that may fit is measured whole, as the painter measures it
         // (one whose measure stops at a length variant's mark too).
@@ -317,7 +318,7 @@ TextCut::Block TextCut::block(const QString& text, const QFont& font, int width,
             break;
         start = end + 1;
     }
-    if (block.text.size() == text.size())
+    if (!cut && block.text.size() == text.size())
         block.text = text;
     return block;
 }

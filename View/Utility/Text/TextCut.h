@@ -18,7 +18,9 @@ class QFont;
 // the order of mixed directions come out as for the whole text. Where the
 // cut falls inside a run of the other direction than its line's, the run is
 // drawn reversed: it is kept from its end that shows next to what is kept
-// before it (only characters' directions are read to find the run). A run
+// before it (only characters' directions are read to find the run, under
+// the embeddings, overrides and isolates open at each: DirectionScan), and
+// what a dropped stretch opens or closes is put back in its place. A run
 // of characters that take no room (a flood of combining marks) is cut after
 // as many characters as the room could hold at the narrowest.
 // GUI thread.
