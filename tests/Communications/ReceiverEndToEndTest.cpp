@@ -569,8 +569,8 @@ protected:
 };
 
 // One status answer in every few does not give the state, in every shape in
-// turn, over a run in which each request has more bad answers in all than
-// a run in a row may: the receiver is never lost.
+// turn (each at least once), over a run in which each request has more bad
+// answers in all than a run in a row may: the receiver is never lost.
 TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
 {
     const int limit = receiver.limit();
@@ -579,7 +579,9 @@ TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
 
     const int first = receiver.responder_->statusAnswers();
     receiver.responder_->breakEvery(GetParam().period);
-    const int answers = GetParam().period * 2 * limit * receiver.stateRequests();
+    // Long enough for every shape to come at least once.
+    const int shapes = static_cast<int>(shapesOf(GetParam().protocol).size());
+    const int answers = GetParam().period * std::max(2 * limit * receiver.stateRequests(), shapes);
     for (int answer = 1; answer <= answers; ++answer) {
         if (receiver.responder_->statusAnswers() < first + answer)
             receiver.poll();
@@ -591,6 +593,7 @@ TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
     ASSERT_TRUE(receiver.responder_->waitForStatusAnswers(first + answers + 1));
     EXPECT_EQ(receiver.log->count(ReceiveData::Disconnected), 0);
     EXPECT_GT(receiver.responder_->fewestBadAnswersOfOneRequest(), limit) << "a run long enough to tell";
+    EXPECT_GE(receiver.responder_->badAnswersInAll(), shapes) << "every shape came";
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadablyAtTimes,
