@@ -112,6 +112,15 @@ bool Socket::shutdown() noexcept
     return handle_ >= 0 && (::shutdown(handle_, SHUT_RDWR) == 0 || errno == ENOTCONN);
 }
 
+bool Socket::takeOver(Socket& other) noexcept
+{
+    if (handle_ < 0 || other.handle_ < 0
+        || retryOnInterrupt([&] { return ::dup3(other.handle_, handle_, O_CLOEXEC); }) < 0)
+        return false;
+    other.close();
+    return true;
+}
+
 bool Socket::setNonBlocking(bool enabled)
 {
     const int flags = retryOnInterrupt([&] { return ::fcntl(handle_, F_GETFL); });

@@ -51,6 +51,12 @@ public:
     // Shuts both directions down (SHUT_RDWR). Wakes threads blocked in a
     // receive or a wait on this socket; the descriptor stays open.
     bool shutdown() noexcept;
+    // Makes this socket's descriptor stand for other's connection and
+    // closes other: the number stays, so a thread that waits on it or shuts
+    // it down meets the new connection from then on, and the object itself
+    // is not written. False, with both unchanged, when either has no
+    // descriptor or the system refuses.
+    bool takeOver(Socket& other) noexcept;
 
     bool setNonBlocking(bool enabled);
     bool setOption(int level, int name, int value);

@@ -75,6 +75,9 @@ struct ResponseCase
     const char* name;
     std::string sent;
     std::optional<std::string> received; // none: the receive fails
+    // The receive failed on a response that came but broke the grammar or
+    // a limit, rather than on one that did not come whole.
+    bool broken = false;
 };
 
 // ---------------------------------------------------------------- receive
@@ -95,12 +98,16 @@ TEST(HttpClientTransport, ReadsOneResponseFramedByItsHeader)
         {"chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n",
          std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n")},
         {"header of 999 bytes", headerOfLength(999) + "ok", headerOfLength(999) + "ok"},
-        {"header of 1000 bytes", headerOfLength(1000) + "ok", std::nullopt},
-        {"body beyond the limit", "HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\n\r\nxx", std::nullopt},
-        {"length beyond 32 bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nxx", std::nullopt},
-        {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\nxx", std::nullopt},
-        {"status code of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", std::nullopt},
-        {"no HTTP at all", "garbage\r\n\r\n", std::nullopt},
+        {"header of 1000 bytes", headerOfLength(1000) + "ok", std::nullopt, true},
+        {"body beyond the limit", "HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\n\r\nxx", std::nullopt, true},
+        {"length beyond 32 bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999\r\n\r\nxx", std::nullopt, true},
+        {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\nxx", std::nullopt, true},
+        {"two lengths that differ", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nxxx",
+         std::nullopt, true},
+        {"chunk size not a number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nok\r\n0\r\n\r\n",
+         std::nullopt, true},
+        {"status code of four digits", "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", std::nullopt, true},
+        {"no HTTP at all", "garbage\r\n\r\n", std::nullopt, true},
         {"closed halfway through the body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf", std::nullopt},
         {"closed inside the header", "HTTP/1.1 200 OK\r\nContent-Len", std::nullopt},
     };
@@ -110,6 +117,7 @@ TEST(HttpClientTransport, ReadsOneResponseFramedByItsHeader)
         link.device.send(test.sent);
         link.device.closeConnection();
         EXPECT_EQ(link.receive(), test.received);
+        EXPECT_EQ(link.client.answerWasBroken(), test.broken);
     }
 }
 

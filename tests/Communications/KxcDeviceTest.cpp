@@ -237,10 +237,22 @@ const std::string kStatusesThatDoNotRead[] = {
     reply(R"({"response_code":5,"power":"on","volume":80,"input":"net_radio","sound_program":"straight"})"),
     reply(R"({"response_code":"busy","power":"on","volume":80,"input":"net_radio"})"),
     reply(R"({"power":"on","volume":80,"input":"net_radio","volume":"x"})"),
+    reply(R"({"power":null,"volume":80,"input":"net_radio"})"),
+    reply(R"({"power":true,"volume":80,"input":"net_radio"})"),
+    reply(R"({"power":5,"volume":80,"input":"net_radio"})"),
+    reply(R"({"power":"banana","volume":80,"input":"net_radio"})"),
+    reply(R"({"power":"on","volume":"12","input":"net_radio"})"),
+    reply(R"({"power":"on","volume":162,"input":"net_radio"})"),
+    reply(R"({"power":"on","volume":-1,"input":"net_radio"})"),
+    reply(R"({"power":"on","volume":80,"input":"usb"})"),
+    reply(R"({"power":"on","volume":80,"input":3})"),
+    reply(R"({"power":"on","volume":80,"input":null})"),
+    reply(R"({"response_code":"0","power":"on","volume":80,"input":"net_radio"})"),
     "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " + std::to_string(kMainStatus.size()) + "\r\n\r\n"
         + kMainStatus,
     "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
     "not http at all",
+    "", // an answer that came broken, as the transport hands it up
 };
 
 // The receiver's state rests on its zones' status answers: one that does not
@@ -358,7 +370,7 @@ TEST_F(OfflineReceiver, VolumeIsScaledFromTheRangeMinimumAndRoundedUp)
 TEST_F(OfflineReceiver, NoVolumeIsReportedForAnEmptyRange)
 {
     feed("@KXCFeatures:", R"({"zone":[{"id":"main","range_step":[{"id":"volume","min":5,"max":5}]}]})");
-    feed("@KXCMainStatus:", kMainStatus);
+    feed("@KXCMainStatus:", R"({"power":"on","volume":5,"input":"net_radio"})"); // the one volume of the range
     device.sendRequest(KXCDevice::Get, "@KXCMainVolume:", "");
     device.sendRequest(KXCDevice::Get, "@KXCMainPowerOn:", "");
     EXPECT_FALSE(log.last<NormalReceiveData>("@KXCMainVolume:"));

@@ -22,6 +22,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace TRLN_Communications;
@@ -298,6 +299,46 @@ TEST(KxcJson, HostileNestingIsRefusedBeforeParsing)
     EXPECT_EQ(KxcJson::nestingDepth(R"({"a":"[[[[\"[[","b":[1]})"), 2u) << "brackets in strings do not count";
     EXPECT_FALSE(KxcJson::parse("{\"a\":", tree));
     EXPECT_FALSE(KxcJson::parse("", tree));
+}
+
+// Each value keeps the type it was written as beside the text the records
+// read, which alone cannot tell 5 from "5" or null from "null".
+TEST(KxcJson, TheTypedTreeKeepsEachValuesTypeBesideItsText)
+{
+    using Type = KxcJsonValue::Type;
+    const std::string body =
+        R"({"n":5,"s":"5","f":-1.5e3,"t":true,"b":false,"z":null,"w":"null","e":"","a":[1,"x"],"o":{"k":{}}})";
+    KxcJson::TypedTree typed;
+    ASSERT_TRUE(KxcJson::parse(body, typed));
+    EXPECT_EQ(typed.data().type, Type::Object);
+    const std::tuple<const char*, Type, const char*> members[] = {
+        {"n", Type::Number, "5"},     {"s", Type::String, "5"},      {"f", Type::Number, "-1.5e3"},
+        {"t", Type::Boolean, "true"}, {"b", Type::Boolean, "false"}, {"z", Type::Null, "null"},
+        {"w", Type::String, "null"},  {"e", Type::String, ""},       {"a", Type::Array, ""},
+        {"o", Type::Object, ""},
+    };
+    for (const auto& [key, type, text] : members) {
+        SCOPED_TRACE(key);
+        const KxcJsonValue& value = typed.get_child(key).data();
+        EXPECT_EQ(value.type, type);
+        EXPECT_EQ(static_cast<const std::string&>(value), text);
+    }
+    const KxcJson::TypedTree& array = typed.get_child("a");
+    ASSERT_EQ(array.size(), 2u);
+    EXPECT_EQ(array.front().second.data().type, Type::Number);
+    EXPECT_EQ(array.back().second.data().type, Type::String);
+    EXPECT_EQ(typed.get_child("o.k").data().type, Type::Object);
+
+    KxcJson::TypedTree top;
+    ASSERT_TRUE(KxcJson::parse("[]", top));
+    EXPECT_EQ(top.data().type, Type::Array);
+
+    // The plain tree is the same tree of texts.
+    boost::property_tree::ptree plain;
+    ASSERT_TRUE(KxcJson::parse(body, plain));
+    EXPECT_EQ(plain, KxcJson::untyped(typed));
+    EXPECT_EQ(plain.get<std::string>("f"), "-1.5e3");
+    EXPECT_EQ(plain.get_child("a").size(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // their requests on the wire, and how they fail when the receiver
 // misbehaves.
 
+#include "Controller/Communications/Http/HTTPClientCommunication.h"
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KNC/KNCTable.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
@@ -318,18 +319,43 @@ const char* const kJsonType = "application/json";
 const char* const kXmlType = "text/xml; charset=utf-8";
 const std::string kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
 
-// A zone status that reads, but for what the row changes.
-std::string zoneStatus(const std::string& responseCode, const std::string& power, const std::string& volume)
+// A zone status that reads, but for what the row changes. The simulated
+// receiver's zones take the volumes 0 to 161 and list "net_radio" among
+// their inputs.
+std::string zoneStatus(const std::string& responseCode, const std::string& power, const std::string& volume,
+                       const std::string& input = R"("net_radio")")
 {
     return R"({"response_code":)" + responseCode + R"(,"power":)" + power + R"(,"volume":)" + volume
-           + R"(,"mute":false,"input":"net_radio","sound_program":"straight"})";
+         + R"(,"mute":false,"input":)" + input + R"(,"sound_program":"straight"})";
 }
+const std::string kReadableZoneStatus = zoneStatus("0", R"("on")", "80");
 
 // A power answer that reads, but for what the row changes.
 std::string powerAnswer(const std::string& code, const std::string& power)
 {
     return kXmlDeclaration + R"(<KORVAN_AV rsp="GET" RC=")" + code + R"("><Main_Zone><Power_Control><Power>)" + power
            + "</Power></Power_Control></Main_Zone></KORVAN_AV>";
+}
+
+// Responses whose framing breaks HTTP around a body that would read.
+Answer garbageStatusLine()
+{
+    return Answer::rawBytes("garbage\r\n\r\n");
+}
+Answer lengthNotANumber(const std::string& type, const std::string& body)
+{
+    return Answer::rawBytes("HTTP/1.1 200 OK\r\nContent-Type: " + type
+                            + "\r\nContent-Length: " + std::to_string(body.size()) + "x\r\n\r\n" + body);
+}
+Answer brokenChunk(const std::string& type, const std::string& body)
+{
+    return Answer::rawBytes("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"
+                            + body + "\r\n0\r\n\r\n");
+}
+// A well-framed answer whose body is one byte over the limit.
+Answer bodyOverLimit(const std::string& type, std::size_t limit)
+{
+    return {200, type, std::string(limit + 1, ' ')};
 }
 
 struct UnreadableCase
@@ -355,15 +381,36 @@ const UnreadableCase unreadableCases[] = {
     {"KxcErrorCode", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("5", R"("on")", "80")}},
     {"KxcHttpError", SimulatorProtocol::Kxc, {500, kJsonType, zoneStatus("0", R"("on")", "80")}},
     {"KxcNoBody", SimulatorProtocol::Kxc, {200, kJsonType, ""}},
+    {"KxcPowerNull", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", "null", "80")}},
+    {"KxcPowerTrue", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", "true", "80")}},
+    {"KxcPowerANumber", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", "5", "80")}},
+    {"KxcPowerNoPowerWord", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("banana")", "80")}},
+    {"KxcVolumeAText", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", R"("12")")}},
+    {"KxcVolumeAboveTheRange", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", "162")}},
+    {"KxcVolumeBelowTheRange", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", "-1")}},
+    {"KxcInputUnknown", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", "80", R"("banana")")}},
+    {"KxcInputANumber", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus("0", R"("on")", "80", "3")}},
+    {"KxcErrorCodeAText", SimulatorProtocol::Kxc, {200, kJsonType, zoneStatus(R"("0")", R"("on")", "80")}},
+    {"KxcBodyOverTheLimit", SimulatorProtocol::Kxc, bodyOverLimit(kJsonType, KXCDevice::kJsonBodyLimit)},
+    {"KxcGarbageStatusLine", SimulatorProtocol::Kxc, garbageStatusLine()},
+    {"KxcLengthNotANumber", SimulatorProtocol::Kxc, lengthNotANumber(kJsonType, kReadableZoneStatus)},
+    {"KxcBrokenChunk", SimulatorProtocol::Kxc, brokenChunk(kJsonType, kReadableZoneStatus)},
     {"KncHttpError", SimulatorProtocol::Knc, {500, "text/plain", "failed"}},
     {"KncNotXml", SimulatorProtocol::Knc, {200, "text/plain", "failed"}},
     {"KncNoBody", SimulatorProtocol::Knc, {200, kXmlType, ""}},
     {"KncCutShort", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("0", "On").substr(0, 90)}},
     {"KncOtherRoot", SimulatorProtocol::Knc, {200, kXmlType, kXmlDeclaration + "<Power>On</Power>"}},
-    {"KncPowerMissing", SimulatorProtocol::Knc,
+    {"KncPowerMissing",
+     SimulatorProtocol::Knc,
      {200, kXmlType, kXmlDeclaration + R"(<KORVAN_AV rsp="GET" RC="0"><Main_Zone></Main_Zone></KORVAN_AV>)"}},
     {"KncPowerNotAText", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("0", "<Value>On</Value>")}},
     {"KncErrorCode", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("4", "On")}},
+    {"KncPowerNoPowerWord", SimulatorProtocol::Knc, {200, kXmlType, powerAnswer("0", "Banana")}},
+    {"KncBodyOverTheLimit", SimulatorProtocol::Knc,
+     bodyOverLimit(kXmlType, HTTPClientCommunication::kDefaultBodyLimit)},
+    {"KncGarbageStatusLine", SimulatorProtocol::Knc, garbageStatusLine()},
+    {"KncLengthNotANumber", SimulatorProtocol::Knc, lengthNotANumber(kXmlType, powerAnswer("0", "On"))},
+    {"KncBrokenChunk", SimulatorProtocol::Knc, brokenChunk(kXmlType, powerAnswer("0", "On"))},
 };
 
 std::vector<Answer> shapesOf(SimulatorProtocol protocol)
@@ -522,8 +569,8 @@ protected:
 };
 
 // One status answer in every few does not give the state, in every shape in
-// turn, over a run in which each request has more bad answers in all than
-// a run in a row may: the receiver is never lost.
+// turn (each at least once), over a run in which each request has more bad
+// answers in all than a run in a row may: the receiver is never lost.
 TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
 {
     const int limit = receiver.limit();
@@ -532,7 +579,9 @@ TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
 
     const int first = receiver.responder_->statusAnswers();
     receiver.responder_->breakEvery(GetParam().period);
-    const int answers = GetParam().period * 2 * limit * receiver.stateRequests();
+    // Long enough for every shape to come at least once.
+    const int shapes = static_cast<int>(shapesOf(GetParam().protocol).size());
+    const int answers = GetParam().period * std::max(2 * limit * receiver.stateRequests(), shapes);
     for (int answer = 1; answer <= answers; ++answer) {
         if (receiver.responder_->statusAnswers() < first + answer)
             receiver.poll();
@@ -544,6 +593,7 @@ TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
     ASSERT_TRUE(receiver.responder_->waitForStatusAnswers(first + answers + 1));
     EXPECT_EQ(receiver.log->count(ReceiveData::Disconnected), 0);
     EXPECT_GT(receiver.responder_->fewestBadAnswersOfOneRequest(), limit) << "a run long enough to tell";
+    EXPECT_GE(receiver.responder_->badAnswersInAll(), shapes) << "every shape came";
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadablyAtTimes,

@@ -82,9 +82,11 @@ std::string kncReply(const std::string& statusLine, const std::string& body)
 TEST(KncReplies, OnlyAGoodReplyToThePowerQueryConnects)
 {
     const std::string declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
-    const std::string on = declaration
-                           + R"(<KORVAN_AV rsp="GET" RC="0"><Main_Zone><Power_Control><Power>On</Power>)"
-                             "</Power_Control></Main_Zone></KORVAN_AV>";
+    const auto power = [&](const std::string& word) {
+        return declaration + R"(<KORVAN_AV rsp="GET" RC="0"><Main_Zone><Power_Control><Power>)" + word
+             + "</Power></Power_Control></Main_Zone></KORVAN_AV>";
+    };
+    const std::string on = power("On");
     const std::string standbyWithoutCode =
         declaration + "\n<KORVAN_AV rsp=\"GET\">\n <Main_Zone><Power_Control>\n  <Power unit=\"x\"> Standby </Power>"
                       "\n </Power_Control></Main_Zone>\n</KORVAN_AV>\n";
@@ -95,6 +97,7 @@ TEST(KncReplies, OnlyAGoodReplyToThePowerQueryConnects)
         {kncReply("HTTP/1.0 200 OK", on), KNCTable::kPowerStatusKey, false},
         {"HTTP/1.1 200 OK\r\n\r\n", KNCTable::kPowerStatusKey, false},
         {kncReply("HTTP/1.1 200 OK", "OK"), KNCTable::kPowerStatusKey, false},
+        {kncReply("HTTP/1.1 200 OK", power("Banana")), KNCTable::kPowerStatusKey, false},
         {kncReply("HTTP/1.1 200 OK", on), KNCTable::kPowerStatusKey, true},
         {kncReply("HTTP/1.1 200 OK", standbyWithoutCode), KNCTable::kPowerStatusKey, true},
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace devsim {
 
@@ -10,9 +11,26 @@ namespace devsim {
 class HttpResponder {
 public:
     struct Answer {
-        unsigned status = 200;
+        Answer(unsigned status = 200, std::string contentType = {}, std::string body = {})
+            : status(status)
+            , contentType(std::move(contentType))
+            , body(std::move(body))
+        {
+        }
+        // An answer of bytes that go out as they are, in place of the
+        // response the other fields make: one that breaks HTTP's framing on
+        // purpose.
+        static Answer rawBytes(std::string bytes)
+        {
+            Answer answer;
+            answer.raw = std::move(bytes);
+            return answer;
+        }
+
+        unsigned status;
         std::string contentType;
         std::string body;
+        std::string raw; // when not empty, sent in place of the response
     };
 
     virtual ~HttpResponder() = default;

@@ -109,6 +109,8 @@ bool HttpSimulator::respond(int fd, const HttpResponder::Answer& answer)
         return true;
     if (options().fault == FaultMode::Slow && !server().pause(options().slowDelay))
         return false;
+    if (!answer.raw.empty())
+        return server().sendAll(fd, answer.raw);
     std::uint64_t announced = answer.body.size();
     if (options().fault == FaultMode::Oversized)
         announced = kOversizedLength;

@@ -16,7 +16,9 @@ namespace devsim {
 // dialect (JSON answers) or the KNC dialect (XML posts), chosen by the
 // options' protocol. Each connection is served on a thread of its own and
 // may carry any number of requests. The fault modes slow, silence, close,
-// refuse, oversized, wrong-length and close-mid-body shape the answers.
+// refuse, oversized, wrong-length and close-mid-body shape the answers; an
+// answer with raw bytes of its own goes out as they are (after the delay of
+// the slow fault), and the connection stays open.
 //
 // Every request is logged as one line: "GET <target>", or for a request
 // with a body "POST <target> Host=<host> <body>".

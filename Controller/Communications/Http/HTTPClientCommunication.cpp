@@ -49,11 +49,13 @@ void HTTPClientCommunication::setExchangeTimeLimit(std::chrono::milliseconds lim
 void HTTPClientCommunication::beginExchange()
 {
     exchangeDeadline_ = Clock::now() + exchangeTimeLimit_;
+    answerBroken_ = false;
 }
 
 int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
 {
     message.clear();
+    answerBroken_ = false;
     HTTPResponseFramer framer;
     framer.eager(false);
     framer.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
@@ -93,13 +95,13 @@ int HTTPClientCommunication::receive(Socket& socket, std::vector<char>& message)
             boost::beast::error_code error;
             const std::size_t taken =
                 framer.put(boost::asio::buffer(window.data() + used, static_cast<std::size_t>(peeked) - used), error);
-            if (error && error != http::error::need_more)
+            // The first bytes the parser takes are the whole header.
+            answerBroken_ =
+                (error && error != http::error::need_more) || (message.empty() && used == 0 && taken > kHeaderLimit);
+            if (answerBroken_)
                 return -1;
             if (taken == 0)
                 break;
-            // The first bytes the parser takes are the whole header.
-            if (message.empty() && used == 0 && taken > kHeaderLimit)
-                return -1;
             used += taken;
         }
         if (used > 0) {

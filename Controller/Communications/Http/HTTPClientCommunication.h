@@ -43,6 +43,12 @@ public:
     // exchange's deadline, or the threads were told to stop meanwhile.
     int receive(Platform::Socket& socket, std::vector<char>& message) override;
 
+    // Whether the last receive failed on a response that came but broke
+    // the HTTP grammar (a garbled status line, header field, length or
+    // chunk) or the header or body limit, rather than because none came in
+    // time or the connection ended. The answer was there, only unusable.
+    bool answerWasBroken() const { return answerBroken_; }
+
     // The largest body the next responses may carry.
     void setBodyLimit(std::size_t limit);
     std::size_t bodyLimit() const;
@@ -52,7 +58,8 @@ public:
 protected:
     // Starts the clock of one exchange just before its request goes out: its
     // response must be complete within the exchange time limit from now. A
-    // response read without this counts from the start of the read.
+    // response read without this counts from the start of the read. Forgets
+    // whether the last answer was broken.
     void beginExchange();
 
 private:
@@ -61,7 +68,7 @@ private:
     std::size_t bodyLimit_ = kDefaultBodyLimit;
     std::chrono::milliseconds exchangeTimeLimit_ = kDefaultExchangeTimeLimit;
     std::optional<Clock::time_point> exchangeDeadline_;
-
+    bool answerBroken_ = false;
 };
 
 } // namespace TRLN_Communications

@@ -74,10 +74,11 @@ bool QueuedHTTPClientCommunication::failIfOverflowed()
 
 void QueuedHTTPClientCommunication::handUp(int length, const std::vector<char>& reply, const std::string& key)
 {
-    if (length <= 0)
+    const bool broken = length <= 0 && answerWasBroken();
+    if (length <= 0 && !broken)
         fail();
     else if (delegate() != nullptr)
-        delegate()->dataReceived(reply.data(), static_cast<std::size_t>(length), key);
+        delegate()->dataReceived(broken ? "" : reply.data(), broken ? 0 : static_cast<std::size_t>(length), key);
 }
 
 void QueuedHTTPClientCommunication::fail()

@@ -18,7 +18,9 @@ namespace TRLN_Communications {
 // over of each reply to the device. A failed exchange stops both threads
 // and is reported once: the transport is of no further use. So does a
 // queue that overflowed (KeyedRequestQueue), at the send thread's next
-// pass.
+// pass. An answer that came but is broken (answerWasBroken) is no failed
+// exchange: the device gets it as an empty reply, an answer that gives
+// nothing, and counts it as it counts any other that does not read.
 class QueuedHTTPClientCommunication : public HTTPClientCommunication
 {
 public:
@@ -54,8 +56,8 @@ protected:
     // On the send thread: when the queue overflowed, fails the transport
     // (once) and returns true; the pass then does nothing more.
     bool failIfOverflowed();
-    // Hands a reply of that length (negative: none came) to the device, or
-    // fails.
+    // Hands a reply of that length to the device; when none came (a
+    // negative length), an empty reply for a broken answer, or fails.
     void handUp(int length, const std::vector<char>& reply, const std::string& key);
     void fail();
 

@@ -20,8 +20,10 @@ class IKNCHttpCommDelegate;
 // for its status query.
 //
 // A connection that cannot be made, a request that cannot be sent, a
-// reply that does not come or comes broken and a queue that overflowed end
-// the transport: it stops its own threads and reports failedToReceive once.
+// reply that does not come and a queue that overflowed end the transport:
+// it stops its own threads and reports failedToReceive once. A reply that
+// comes broken or exceeds the body limit goes to the device as an empty
+// reply, one that does not read; its connection is closed as any other.
 class KNCHTTPClientCommunication : public QueuedHTTPClientCommunication
 {
 public:

@@ -56,7 +56,10 @@ bool KncPowerAnswer::givesState(const std::string& reply)
     if (code && boost::algorithm::trim_copy(*code) != "0")
         return false;
     const boost::optional<const Tree&> power = root->get_child_optional("Main_Zone.Power_Control.Power");
-    return power && !holdsElement(*power) && !boost::algorithm::trim_copy(power->data()).empty();
+    if (!power || holdsElement(*power))
+        return false;
+    const std::string word = boost::algorithm::trim_copy(power->data());
+    return word == kOn || word == kStandby;
 }
 
 } // namespace TRLN_Communications

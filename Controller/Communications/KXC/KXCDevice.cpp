@@ -223,9 +223,11 @@ void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments,
         client->sendMessage(key, *request, albumArt ? kAlbumArtBodyLimit : kJsonBodyLimit, role);
 }
 
+// An empty reply is an answer that came but could not be taken (broken
+// framing, a body over its limit): it reads as nothing.
 void KXCDevice::dataReceived(const char* data, std::size_t length, const std::string& key)
 {
-    if (data == nullptr || length == 0)
+    if (data == nullptr)
         return;
     KxcNotifications batch;
     Reply outcome = Reply::Unreadable;
@@ -270,13 +272,16 @@ KXCDevice::Reply KXCDevice::handleReply(const char* data, std::size_t length, co
     const std::optional<HTTPResponseReader::Response> response = HTTPResponseReader::read(data, length, kJsonBodyLimit);
     if (!response || response->body.empty())
         return Reply::Unreadable;
-    Tree tree;
-    if (!KxcJson::parse(response->body, tree))
+    KxcJson::TypedTree typed;
+    if (!KxcJson::parse(response->body, typed))
         return Reply::Unreadable;
     // A status answer that does not give the zone's state leaves the held
     // one as it was rather than showing defaults in its place.
-    if (isStatusKey(key) && (response->statusCode != 200 || !KxcZoneStatus::givesState(tree)))
+    if (isStatusKey(key)
+        && (response->statusCode != 200 || !m_records.features
+            || !KxcZoneStatus::givesState(typed, *m_records.features, KxcZone::id(KxcZone::parseKey(key)->zone))))
         return Reply::Unreadable;
+    const Tree tree = KxcJson::untyped(typed);
     std::optional<KxcNetusbListInfo> page;
     try {
         actOnReply(key, tree, batch, page);

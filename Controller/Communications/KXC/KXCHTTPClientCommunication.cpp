@@ -4,6 +4,8 @@
 
 namespace TRLN_Communications {
 
+using Platform::Socket;
+
 KXCHTTPClientCommunication::KXCHTTPClientCommunication(ICommunicationDelegate* delegate,
                                                        IKXCHttpCommDelegate* statusDelegate)
     : QueuedHTTPClientCommunication(delegate)
@@ -65,6 +67,24 @@ void KXCHTTPClientCommunication::exchange(const KeyedRequestQueue::Request& requ
     std::vector<char> reply;
     const int length = receiveMessage(reply, kReplyTimeoutSeconds);
     handUp(length, reply, request.key);
+    if (length < 0 && answerWasBroken() && !stopRequested() && !reopenConnection())
+        fail();
+}
+
+// A new connection in place of the one a broken reply left at an unknown
+// place in the stream. It takes over the old one's descriptor, so that a
+// terminate on another thread, which shuts that descriptor down, never
+// meets a socket object being replaced.
+bool KXCHTTPClientCommunication::reopenConnection()
+{
+    Socket fresh = Socket::openTcp();
+    if (!fresh.isValid() || !fresh.connect(peerAddress(), kConnectTimeout) || !socket().takeOver(fresh))
+        return false;
+    // A terminate that shut the old connection down just before the take-
+    // over would leave this one open: its stop request is set by then.
+    if (stopRequested())
+        socket().shutdown();
+    return true;
 }
 
 } // namespace TRLN_Communications

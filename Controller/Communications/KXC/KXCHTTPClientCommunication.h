@@ -19,10 +19,13 @@ class IKXCHttpCommDelegate;
 // address key of its request. When the queue has stayed empty for more
 // than kPollInterval, the send thread asks the device for a status cycle.
 //
-// A request that cannot be sent, or a reply that does not come, comes
-// broken or exceeds its body limit, ends the connection: the transport
-// stops its own threads and reports failedToReceive once. Queued requests
-// are never sent after that. So does a queue that overflowed.
+// A request that cannot be sent, or a reply that does not come or ends
+// with the connection, ends the transport: it stops its own threads and
+// reports failedToReceive once. Queued requests are never sent after that.
+// So does a queue that overflowed. A reply that comes broken or exceeds its
+// body limit goes to the device as an empty reply (one that does not read),
+// and the connection is made anew, since the rest of that reply may still
+// be on its way; a new connection that cannot be made ends the transport.
 class KXCHTTPClientCommunication : public QueuedHTTPClientCommunication
 {
 public:
@@ -53,6 +56,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void exchange(const KeyedRequestQueue::Request& request);
+    bool reopenConnection();
 
     IKXCHttpCommDelegate* statusDelegate_;
     Clock::time_point lastExchangeTime_;

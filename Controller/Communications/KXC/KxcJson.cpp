@@ -1,28 +1,97 @@
 #include "Controller/Communications/KXC/KxcJson.h"
 
-#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/json_parser/detail/read.hpp>
+#include <boost/property_tree/json_parser/error.hpp>
 
 #include <algorithm>
 #include <mutex>
-#include <sstream>
 
 namespace TRLN_Communications {
 
-bool KxcJson::parse(const std::string& body, boost::property_tree::ptree& tree)
+namespace json_detail = boost::property_tree::json_parser::detail;
+
+// The property tree reader's own tree building, which also notes the type
+// of every value it starts. Boost's parser calls these members by name.
+class KxcJson::TypedReader : public json_detail::standard_callbacks<TypedTree>
+{
+    using Base = json_detail::standard_callbacks<TypedTree>;
+    using Type = KxcJsonValue::Type;
+
+public:
+    void on_null()
+    {
+        Base::on_null();
+        mark(Type::Null);
+    }
+    void on_boolean(bool value)
+    {
+        Base::on_boolean(value);
+        mark(Type::Boolean);
+    }
+    template <typename Range>
+    void on_number(Range codeUnits)
+    {
+        Base::on_number(codeUnits);
+        mark(Type::Number);
+    }
+    void on_begin_number()
+    {
+        Base::on_begin_number();
+        mark(Type::Number);
+    }
+    // Also for a member's name, whose type goes nowhere.
+    void on_begin_string()
+    {
+        Base::on_begin_string();
+        mark(Type::String);
+    }
+    void on_begin_array()
+    {
+        Base::on_begin_array();
+        mark(Type::Array);
+    }
+    void on_begin_object()
+    {
+        Base::on_begin_object();
+        mark(Type::Object);
+    }
+
+private:
+    void mark(Type type) { current_value().type = type; }
+};
+
+bool KxcJson::parse(const std::string& body, TypedTree& tree)
 {
     if (nestingDepth(body) > kMaxDepth)
         return false;
     static std::mutex jsonLock;
     std::lock_guard<std::mutex> guard(jsonLock);
     try {
-        std::istringstream input(body);
-        boost::property_tree::ptree parsed;
-        boost::property_tree::read_json(input, parsed);
-        tree.swap(parsed);
+        TypedReader reader;
+        json_detail::encoding<char> encoding;
+        json_detail::read_json_internal(body.begin(), body.end(), encoding, reader, std::string());
+        tree.swap(reader.output());
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool KxcJson::parse(const std::string& body, boost::property_tree::ptree& tree)
+{
+    TypedTree typed;
+    if (!parse(body, typed))
+        return false;
+    tree = untyped(typed);
+    return true;
+}
+
+boost::property_tree::ptree KxcJson::untyped(const TypedTree& tree)
+{
+    boost::property_tree::ptree plain(static_cast<const std::string&>(tree.data()));
+    for (const TypedTree::value_type& child : tree)
+        plain.push_back({child.first, untyped(child.second)});
+    return plain;
 }
 
 std::size_t KxcJson::nestingDepth(const std::string& body)

@@ -1,6 +1,10 @@
 #include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
 
+#include "Controller/Communications/KXC/Records/KxcFeatures.h"
 #include "Controller/Communications/KXC/Records/KxcValue.h"
+
+#include <algorithm>
+#include <optional>
 
 #include <tuple>
 
@@ -18,32 +22,43 @@ void KxcZoneStatus::readMember(const Entry& member)
         volume = KxcValue::int32(member.second);
 }
 
-bool KxcZoneStatus::givesState(const Tree& reply)
+bool KxcZoneStatus::givesState(const KxcJson::TypedTree& reply, const KxcFeatures& features, const std::string& zoneId)
 {
-    // A JSON text keeps no text of its own on an object or an array; an
-    // empty one reads like an empty text, which no required field may be.
-    const auto isText = [](const Tree& value) { return value.empty(); };
+    using Type = KxcJsonValue::Type;
+    if (reply.data().type != Type::Object)
+        return false;
+    const auto is = [](const KxcJson::TypedTree& value, Type type) { return value.data().type == type; };
+    const std::vector<std::string> inputs = features.zoneInputs(zoneId);
     bool power = false;
     bool volume = false;
     bool input = false;
-    for (const Entry& member : reply) {
+    for (const KxcJson::TypedTree::value_type& member : reply) {
         const std::string& key = member.first;
-        const Tree& value = member.second;
+        const KxcJson::TypedTree& value = member.second;
+        const std::string& text = value.data();
         if (key == "response_code") {
-            if (!isText(value) || KxcValue::toInt32(value.data()) != 0)
+            if (!is(value, Type::Number) || KxcValue::toInt32(text) != 0)
                 return false;
         } else if (key == "power") {
-            if (!isText(value) || value.data().empty())
+            if (!is(value, Type::String) || (text != kOn && text != kStandby))
                 return false;
             power = true;
         } else if (key == "volume") {
-            if (!isText(value) || !KxcValue::toInt32(value.data()))
+            const std::optional<std::int32_t> level = is(value, Type::Number) ? KxcValue::toInt32(text) : std::nullopt;
+            if (!level
+                || (features.hasVolumeRange(zoneId)
+                    && (*level < features.volumeMin(zoneId) || *level > features.volumeMax(zoneId))))
                 return false;
             volume = true;
-        } else if (key == "input" || key == "sound_program") {
-            if (!isText(value))
+        } else if (key == "input") {
+            const bool known =
+                inputs.empty() ? !text.empty() : std::find(inputs.begin(), inputs.end(), text) != inputs.end();
+            if (!is(value, Type::String) || !known)
                 return false;
-            input = input || key == "input";
+            input = true;
+        } else if (key == "sound_program") {
+            if (!is(value, Type::String))
+                return false;
         }
     }
     return power && volume && input;

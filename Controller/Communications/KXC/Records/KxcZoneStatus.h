@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controller/Communications/KXC/KxcJson.h"
 #include "Model/BaseJSON.h"
 
 #include <cstdint>
@@ -7,19 +8,28 @@
 
 namespace TRLN_Communications {
 
+class KxcFeatures;
+
 // The reply to "<zone>/getStatus".
 class KxcZoneStatus : public BaseJSON
 {
 public:
     void readMember(const Entry& member) override;
 
-    // Whether a reply gives a zone's state, so that it may stand for it: a
-    // JSON object whose "response_code", where it has one, is 0, with
-    // "power" a text that is not empty, "volume" a whole number and "input"
-    // a text, and "sound_program", where it has one, a text. Every
-    // occurrence of a repeated key must pass. read() itself takes whatever
-    // keys it finds.
-    static bool givesState(const Tree& reply);
+    // The power words of a zone.
+    static constexpr const char* kOn = "on";
+    static constexpr const char* kStandby = "standby";
+
+    // Whether a reply, read with its JSON types, gives the state of the
+    // zone the features describe, so that it may stand for it: a JSON
+    // object whose "response_code", where it has one, is the number 0, with
+    // "power" one of the power words, "volume" a whole number within the
+    // zone's volume range (any 32-bit one for a zone without a range),
+    // "input" a string the zone lists among its inputs (any that is not
+    // empty for a zone that lists none), and "sound_program", where it has
+    // one, a string. Every occurrence of a repeated key must pass. read()
+    // itself takes whatever keys it finds.
+    static bool givesState(const KxcJson::TypedTree& reply, const KxcFeatures& features, const std::string& zoneId);
 
     bool operator==(const KxcZoneStatus& other) const;
     bool operator!=(const KxcZoneStatus& other) const { return !(*this == other); }
