@@ -32,7 +32,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -130,14 +129,15 @@ TEST_F(StalledDazDevice, AFloodOfActionsBeyondWhatMayWaitReportsTheDeviceLost)
     for (int i = 0; i < 400; ++i)
         device->submitRequest(DAZDevice::PresetRecall, std::to_string(i) + padding, "");
 
-    // The peer reads again and the stalled send ends; the device is then
-    // reported lost, well before its send limit. (Had the sending side not
-    // begun the stalling set yet, it is reported lost at once.)
-    std::thread reader([this] { peer.receiveUntil("s\n"); });
+    // The peer reads the stalling set to its end (for as long as it keeps
+    // coming), so the stalled send has ended; the device is then reported
+    // lost, well before its send limit. (Had the sending side not begun the
+    // stalling set yet, it is reported lost at once and the connection
+    // closes.)
+    peer.receiveUntil("s\n");
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 10s));
     EXPECT_TRUE(device->isReportedLost());
-    device->terminate(); // closes the connection: the reader ends either way
-    reader.join();
+    device->terminate();
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 1);
 }
 

@@ -1,7 +1,7 @@
 // The status icons of a page's widgets on the kiosk's page: an icon stays in
 // sight over a neighbouring widget, whether that neighbour is stacked above
 // the icon's widget by the page's order or raised while the operator
-// touches it.
+// touches it; a widget hidden by its visible property leaves no icon.
 #include "ShellTestSupport.h"
 
 #include "Model/PropertyKeys.h"
@@ -48,7 +48,8 @@ void PrintTo(const StackingCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class PageStatusIcons : public ::testing::TestWithParam<StackingCase>
+// The kiosk's main window on the demo, whose page the tests build anew.
+class PageRig : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -111,8 +112,32 @@ protected:
         return image;
     }
 
+    // Where the widget's icon stands on the page.
+    static QRectF iconArea(WidgetBase& widget)
+    {
+        const StatusIndicator& indicator = *widget.statusIndicator();
+        return widget.mapRectToScene(
+            QRectF(indicator.position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide)));
+    }
+
+    // The icon's own pixels over `area`, drawn alone.
+    static QImage iconAlone(WidgetBase& widget, const QRectF& area)
+    {
+        QImage alone(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        QPainter painter(&alone);
+        painter.translate(-area.topLeft());
+        painter.setTransform(widget.sceneTransform(), true);
+        widget.statusIndicator()->paint(&painter);
+        return alone;
+    }
+
     ShellRig rig;
     std::unique_ptr<MainWindow> window;
+};
+
+class PageStatusIcons : public PageRig, public ::testing::WithParamInterface<StackingCase>
+{
 };
 
 bool processUntil(const std::function<bool()>& done)
@@ -124,6 +149,14 @@ bool processUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Until the widget's offline icon would show.
+bool waitForOfflineIcon(WidgetBase& widget)
+{
+    StatusIndicator& indicator = *widget.statusIndicator();
+    return processUntil(
+        [&] { return indicator.deviceStatus() == StatusIndicator::Offline && !indicator.isHidden(); });
 }
 
 } // namespace
@@ -147,24 +180,13 @@ TEST_P(PageStatusIcons, AnOfflineIconStaysAboveTheNeighbourItStandsOver)
     WidgetBase* icons = widgetNamed(owner);
     WidgetBase* other = widgetNamed(neighbour);
     ASSERT_TRUE(icons && other);
-    StatusIndicator& indicator = *icons->statusIndicator();
-    ASSERT_TRUE(processUntil([&] {
-        return indicator.deviceStatus() == StatusIndicator::Offline && !indicator.isHidden();
-    })) << "the offline icon shows";
-    const QRectF iconArea = icons->mapRectToScene(
-        QRectF(indicator.position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide)));
+    ASSERT_TRUE(waitForOfflineIcon(*icons)) << "the offline icon shows";
+    const QRectF iconArea = PageRig::iconArea(*icons);
     const QRectF otherFace = other->mapRectToScene(other->shape().boundingRect());
     ASSERT_TRUE(otherFace.intersects(iconArea)) << "the neighbour lies under the icon";
 
     // The icon's own pixels, drawn alone: those it covers fully.
-    QImage alone(iconArea.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    alone.fill(Qt::transparent);
-    {
-        QPainter painter(&alone);
-        painter.translate(-iconArea.topLeft());
-        painter.setTransform(icons->sceneTransform(), true);
-        indicator.paint(&painter);
-    }
+    const QImage alone = iconAlone(*icons, iconArea);
 
     if (row.neighbourTouched) {
         QGraphicsView& view = *area().view();
@@ -192,3 +214,61 @@ INSTANTIATE_TEST_SUITE_P(Stacking, PageStatusIcons,
                                            StackingCase{"NeighbourBelowButTouched", false, true},
                                            StackingCase{"NeighbourAboveAndTouched", true, true}),
                          [](const ::testing::TestParamInfo<StackingCase>& info) { return info.param.name; });
+
+struct VisibilityCase
+{
+    const char* name;
+    // The widget's visible property.
+    bool visible;
+};
+
+void PrintTo(const VisibilityCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PageStatusIconVisibility : public PageRig, public ::testing::WithParamInterface<VisibilityCase>
+{
+};
+
+// The page draws its widgets' icons itself, above every widget: the icon of
+// a widget its visible property hides stays off the page with the widget,
+// while a shown widget's icon is drawn whole.
+TEST_P(PageStatusIconVisibility, TheOfflineIconShowsOnlyWithItsWidget)
+{
+    const VisibilityCase& row = GetParam();
+    DictionaryType widget = button("VVS-84 In 1 Out 1", QRect(100, 200, 110, 56), 1);
+    widget.set(WIDGET_GENERAL_VISIBLE, 0, row.visible);
+    DictionaryType page = switcherPage();
+    page.set(PAGE_WIDGETS, 0, DictionaryTypeList{widget});
+    area().page()->build(page);
+    WidgetBase* icons = widgetNamed("VVS-84 In 1 Out 1");
+    ASSERT_TRUE(icons);
+    ASSERT_EQ(icons->isVisible(), row.visible) << "the visible property";
+    ASSERT_TRUE(waitForOfflineIcon(*icons)) << "the offline icon would show";
+    const QRectF place = iconArea(*icons);
+    const QImage alone = iconAlone(*icons, place);
+    const QImage shown = render(place);
+    // The same place of the page without the widget.
+    page.set(PAGE_WIDGETS, 0, DictionaryTypeList());
+    area().page()->build(page);
+    const QImage bare = render(place);
+
+    // The icon's opaque pixels that differ from the bare page: how many of
+    // them the page shows as the icon.
+    int telling = 0;
+    int drawn = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            if (qAlpha(alone.pixel(x, y)) < 255 || alone.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            ++telling;
+            drawn += shown.pixel(x, y) == alone.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(telling, 100) << "opaque icon pixels unlike the bare page";
+    EXPECT_EQ(drawn, row.visible ? telling : 0) << "of " << telling << " icon pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Visibility, PageStatusIconVisibility,
+                         ::testing::Values(VisibilityCase{"Shown", true}, VisibilityCase{"HiddenByItsProperty", false}),
+                         [](const ::testing::TestParamInfo<VisibilityCase>& info) { return info.param.name; });

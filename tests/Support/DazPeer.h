@@ -134,12 +134,16 @@ public:
     }
 
     // Everything the device sent, read until `marker` has come (or the
-    // device closed the connection, or ten seconds passed).
-    std::string receiveUntil(const std::string& marker)
+    // device closed the connection, or `quiet` passed without a byte). The
+    // limit follows the device's progress, not the length of what it sends:
+    // a long stream that keeps coming is read to its end however slowly a
+    // loaded machine or a sanitizer lets it pass.
+    std::string receiveUntil(const std::string& marker,
+                             std::chrono::milliseconds quiet = std::chrono::seconds(10))
     {
         std::string data;
         std::vector<char> buffer(256 * 1024);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + quiet;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd entry{m_connection, POLLIN, 0};
             if (::poll(&entry, 1, 100) != 1)
@@ -147,6 +151,7 @@ public:
             const ssize_t got = ::recv(m_connection, buffer.data(), buffer.size(), 0);
             if (got <= 0)
                 return data;
+            deadline = std::chrono::steady_clock::now() + quiet;
             const std::size_t from = data.size() > marker.size() ? data.size() - marker.size() : 0;
             data.append(buffer.data(), static_cast<std::size_t>(got));
             if (data.find(marker, from) != std::string::npos)

@@ -1,28 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 // A random address in 127.0.0.0/8 (never 127.0.0.1), so tests that listen on
 // fixed ports do not collide when they run in parallel.
-inline std::string randomLoopbackAddress()
-{
-    static thread_local std::mt19937 generator(std::random_device{}());
-    std::uniform_int_distribution<int> octet(1, 254);
-    return "127." + std::to_string(octet(generator)) + "." + std::to_string(octet(generator)) + "."
-           + std::to_string(octet(generator));
-}
+std::string randomLoopbackAddress();
 
 // The host-order number of a dotted IPv4 text.
-inline std::uint32_t hostOrderAddress(const std::string& dotted)
-{
-    std::uint32_t value = 0;
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t dot = dotted.find('.', start);
-        value = (value << 8) | static_cast<std::uint32_t>(std::stoul(dotted.substr(start, dot - start)));
-        start = dot + 1;
-    }
-    return value;
-}
+std::uint32_t hostOrderAddress(const std::string& dotted);

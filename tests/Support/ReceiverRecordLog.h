@@ -21,7 +21,8 @@
 
 // Keeps a copy of every record a device reports (album-art images
 // copied too, since their bytes belong to the device), for the test thread
-// to read or wait on.
+// to read or wait on. The header gives every record type the log copies, for
+// the callers' all<Record>, last<Record> and waitForRecord<Record>.
 class ReceiverRecordLog : public TRLN_Communications::IDeviceDelegate
 {
 public:
@@ -36,29 +37,10 @@ public:
     // Only a safety net against hanging; nothing asserts how long anything took.
     static constexpr std::chrono::milliseconds kPatience{10000};
 
-    void messageReceived(ReceiveData* data) override
-    {
-        Entry entry{copyOf(*data), {}};
-        if (const auto* art = dynamic_cast<const TRLN_Communications::AlbumArtReceiveData*>(data)) {
-            if (art->imageData != nullptr)
-                entry.image.assign(art->imageData, art->imageData + art->imageSize);
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_entries.push_back(std::move(entry));
-        m_changed.notify_all();
-    }
+    void messageReceived(ReceiveData* data) override;
 
-    std::vector<Entry> entries() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_entries;
-    }
-
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_entries.clear();
-    }
+    std::vector<Entry> entries() const;
+    void clear();
 
     // Every record of that type, optionally only those for one address.
     template <class Record>
@@ -80,43 +62,14 @@ public:
         return found.empty() ? nullptr : found.back();
     }
 
-    int count(std::int32_t kind) const
-    {
-        int n = 0;
-        for (const Entry& entry : entries())
-            n += entry.record->kind == kind;
-        return n;
-    }
+    int count(std::int32_t kind) const;
 
     // The addresses of the records after the first `from`, in order.
-    std::vector<std::string> addresses(std::size_t from = 0) const
-    {
-        std::vector<std::string> found;
-        const auto list = entries();
-        for (std::size_t i = from; i < list.size(); ++i)
-            found.push_back(list[i].record->address);
-        return found;
-    }
+    std::vector<std::string> addresses(std::size_t from = 0) const;
 
     bool waitFor(const std::function<bool(const std::vector<Entry>&)>& wanted,
-                 std::chrono::milliseconds patience = kPatience) const
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, patience, [&] { return wanted(m_entries); });
-    }
-
-    bool waitForKind(std::int32_t kind, std::chrono::milliseconds patience = kPatience) const
-    {
-        return waitFor(
-            [kind](const std::vector<Entry>& list) {
-                for (const Entry& entry : list) {
-                    if (entry.record->kind == kind)
-                        return true;
-                }
-                return false;
-            },
-            patience);
-    }
+                 std::chrono::milliseconds patience = kPatience) const;
+    bool waitForKind(std::int32_t kind, std::chrono::milliseconds patience = kPatience) const;
 
     // Waits for a record of that type and address that passes the test.
     template <class Record>
@@ -139,26 +92,7 @@ public:
     }
 
 private:
-    static std::shared_ptr<const ReceiveData> copyOf(const ReceiveData& data)
-    {
-        using namespace TRLN_Communications;
-        if (const auto* r = dynamic_cast<const NormalReceiveData*>(&data))
-            return std::make_shared<NormalReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const SjInputReceiveData*>(&data))
-            return std::make_shared<SjInputReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const PlayInfoReceiveData*>(&data))
-            return std::make_shared<PlayInfoReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const TransportReceiveData*>(&data))
-            return std::make_shared<TransportReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const ListInfoReceiveData*>(&data))
-            return std::make_shared<ListInfoReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const ZKListReceiveData*>(&data))
-            return std::make_shared<ZKListReceiveData>(*r);
-        if (const auto* r = dynamic_cast<const AlbumArtReceiveData*>(&data))
-            return std::make_shared<AlbumArtReceiveData>(r->ipAddress, r->address, r->kind, r->deviceId, r->hasImage,
-                                                         nullptr, r->imageSize);
-        return std::make_shared<ReceiveData>(data);
-    }
+    static std::shared_ptr<const ReceiveData> copyOf(const ReceiveData& data);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

@@ -5,6 +5,7 @@
 
 #include "Model/Converters/WidgetTypeNames.h"
 #include "Model/EQZCWidgetType.h"
+#include "Model/PropertyKeyTable.h"
 #include "Model/PropertyKeys.h"
 #include "Model/WidgetInfo.h"
 #include "View/Utility/Properties/ModelProperties.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -288,6 +290,61 @@ TEST(PropertyModels, ParameterKindsShowTheParameterKeyRangeInTheirControlGroup)
     };
     for (const auto& row : cases)
         EXPECT_EQ(groupKeys(row.factory, row.controllerType, row.given, GROUP_CONTROL), row.control) << row.name;
+}
+
+// The kinds that show a parameter address but no key range after it: the
+// direct-play button, the value field and the line edit.
+const std::set<int> noKeyRange = {WIDGETTYPE_DIRECTPLAYBUTTON, WIDGETTYPE_VALUE, WIDGETTYPE_LINEEDIT};
+
+// A dictionary of each tree the kind's models show for the controller type:
+// one per mode of the kind, and one of two parameters where the kind keeps
+// models for several.
+std::vector<DictionaryType> everyTreeOf(IWidgetFactory& factory, int controllerType)
+{
+    const PropertyModelModes modes = factory.propertyModelModes(controllerType);
+    std::vector<DictionaryType> trees;
+    if (modes.key && !modes.modes.empty()) {
+        for (const std::string& mode : modes.modes)
+            trees.push_back(withMode(*modes.key, mode.c_str()));
+    } else {
+        trees.emplace_back();
+    }
+    if (modes.severalParametersFlag) {
+        for (std::size_t i = 0, one = trees.size(); i < one; ++i) {
+            DictionaryType several = trees[i];
+            several.set(WIDGET_CONTROL_PARAMETERID, 0, std::string("Gain"));
+            several.set(WIDGET_CONTROL_PARAMETERID, 1, std::string("Gain"));
+            trees.push_back(several);
+        }
+    }
+    return trees;
+}
+
+// Every kind whose control group shows a parameter address shows the key
+// range (the three channel keys, together and in order) after it, in every
+// tree of every controller type, unless it is one of the few without; no
+// kind shows a part of the range.
+TEST_P(EveryKind, ShowsTheParameterKeyRangeAfterItsParameterAddress)
+{
+    IWidgetFactory& factory = GetParam().factory();
+    const bool withoutRange = noKeyRange.count(GetParam().widgetType()) != 0;
+    const std::vector<Key> range {WIDGET_CONTROL_CHANNELX, WIDGET_CONTROL_CHANNELY, WIDGET_CONTROL_CHANNEL3};
+    for (const int controllerType : {0, 2}) {
+        for (const DictionaryType& given : everyTreeOf(factory, controllerType)) {
+            const std::vector<Key> control = groupKeys(factory, controllerType, given, GROUP_CONTROL);
+            const auto address = std::find(control.begin(), control.end(), WIDGET_CONTROL_PARAMETERADDRESS);
+            const auto shown = std::search(control.begin(), control.end(), range.begin(), range.end());
+            const auto channelKeys = std::count_if(control.begin(), control.end(), [](Key key) { return Common::isChannelKey(key); });
+            SCOPED_TRACE("controller type " + std::to_string(controllerType) + ", "
+                         + std::to_string(control.size()) + " control items");
+            EXPECT_EQ(channelKeys, shown == control.end() ? 0 : 3) << "the channel keys only as the whole range";
+            if (withoutRange) {
+                EXPECT_TRUE(shown == control.end()) << "a kind listed without the range";
+            } else if (address != control.end()) {
+                EXPECT_TRUE(shown != control.end() && shown > address) << "the range after the parameter address";
+            }
+        }
+    }
 }
 
 void collectMarked(const PropertiesTreeItem* item, std::vector<Key>& marked)
