@@ -12,6 +12,7 @@
 #include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tools/demofile/DemoProject.h"
+#include "tools/demofile/DemoWidgets.h"
 
 #include <QGraphicsScene>
 #include <QImage>
@@ -48,6 +49,10 @@ struct DemoPage
         bool bound;
         // The widget's rectangle on the page.
         QRect face;
+        // The line of its caption below it, where it shows one, with a
+        // badge's width on either side: a badge standing there reads as
+        // this widget's.
+        QRect besideCaption;
         // The widget's face where it shows device texts, else empty.
         QRect deviceTexts;
         std::unique_ptr<IWidget> widget;
@@ -64,8 +69,13 @@ struct DemoPage
             for (const DictionaryType::Key key : textShownKeys)
                 if (properties.contains(key))
                     properties.set(key, 0, false);
-            Entry entry {info->Name, info->Parameter && info->Parameter->slot(0).isAssigned(),
-                         QRect(info->Left, info->Top, info->Width, info->Height),
+            const QRect face(info->Left, info->Top, info->Width, info->Height);
+            const bool showsCaption = info->Label && info->Label->Visible;
+            const int side = StatusIndicator::iconSide;
+            Entry entry {info->Name, info->Parameter && info->Parameter->slot(0).isAssigned(), face,
+                         showsCaption ? QRect(face.left() - side, face.top() + face.height(), face.width() + 2 * side,
+                                              DemoWidgets::ButtonCaptionRoom)
+                                      : QRect(),
                          showsDeviceTexts(info->WidgetType) ? QRect(info->Left, info->Top, info->Width, info->Height)
                                                             : QRect(),
                          std::move(widget), createWidget(properties, true)};
@@ -142,9 +152,10 @@ TEST(DemoPageLooks, OfflineBadgesCoverNoOtherWidgetsText)
     EXPECT_GT(badges, 0);
 }
 
-// The badge stands clear of every other button: no other button's
-// rectangle reaches into its square, so in a grid of buttons each keeps its
-// corners in sight.
+// The badge stands clear of every other button and its caption: no other
+// button's rectangle or caption line reaches into its square, so in a grid
+// of buttons each keeps its corners in sight, and a badge beside the
+// caption of the button above it is not read as that button's.
 TEST(DemoPageLooks, OfflineBadgesStandClearOfOtherButtons)
 {
     const std::unique_ptr<ProjectConfig> config = DemoProject::build();
@@ -161,6 +172,9 @@ TEST(DemoPageLooks, OfflineBadgesStandClearOfOtherButtons)
                 if (&other == &owner || !dynamic_cast<Button*>(other.widget.get()))
                     continue;
                 ++buttons;
+                if (other.besideCaption.intersects(badge))
+                    ADD_FAILURE() << "the badge of '" << owner.name << "' on page " << page->Title
+                                  << " stands beside the caption of '" << other.name << "'";
                 if (!other.face.intersects(badge))
                     continue;
                 ++covered;

@@ -23,8 +23,8 @@ constexpr std::int32_t columnStep = 335;
 // top-right corner, so that it covers nothing of the next column's panels.
 constexpr std::int32_t panelWidth = columnStep - DemoWidgets::BadgeRoom - 1;
 constexpr std::int32_t panelHeight = 62;
-constexpr std::int32_t playInfoTop = 390;
-constexpr std::int32_t transportTop = 474;
+constexpr std::int32_t playInfoTop = 410;
+constexpr std::int32_t transportTop = 494;
 
 // The panels' dark face and light content.
 const ColorInfo panelColor(36, 37, 41);

@@ -33,6 +33,14 @@ namespace {
 constexpr auto makeWidget = &DemoWidgets::make;
 constexpr auto makePage = &DemoWidgets::makePage;
 
+// The column of keys beside the fader, from the top: each row leaves the
+// room for the offline badge of the key below it under its caption.
+DemoWidgets::Placement keyPlace(std::int32_t row)
+{
+    constexpr std::int32_t height = 64;
+    return {400, 40 + row * DemoWidgets::buttonRowStep(height), 160, height};
+}
+
 // Binds the widget to a parameter of the mixer's input channel 1.
 void bind(WidgetInfo& widget, const char* identifier, const char* address)
 {
@@ -71,7 +79,7 @@ std::unique_ptr<WidgetInfo> channelLevelSlider()
 // Sets the channel's level to 0 dB; lit while the level is there.
 std::unique_ptr<WidgetInfo> channelUnityButton()
 {
-    auto widget = makeWidget(WIDGETTYPE_DIRECTSETBUTTON, "Ch 1 0 dB", {400, 40, 160, 80}, 3);
+    auto widget = makeWidget(WIDGETTYPE_DIRECTSETBUTTON, "Ch 1 0 dB", keyPlace(0), 3);
     bind(*widget, DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
     auto* design = widget->design<DirectSetButtonWidgetInfo>();
     design->ReadOnly = false;
@@ -85,7 +93,7 @@ std::unique_ptr<WidgetInfo> channelUnityButton()
 // Raises the channel's level one step of its table, repeating while held.
 std::unique_ptr<WidgetInfo> channelStepUpButton()
 {
-    auto widget = makeWidget(WIDGETTYPE_INCDECBUTTON, "Ch 1 Up", {400, 150, 160, 80}, 4);
+    auto widget = makeWidget(WIDGETTYPE_INCDECBUTTON, "Ch 1 Up", keyPlace(1), 4);
     bind(*widget, DemoProject::ChannelLevelId, DemoProject::ChannelLevelAddress);
     auto* design = widget->design<IncDecButtonWidgetInfo>();
     design->IncDecStep = "1";
@@ -101,7 +109,7 @@ std::unique_ptr<WidgetInfo> channelStepUpButton()
 // widget's address, the scene bank and number.
 std::unique_ptr<WidgetInfo> sceneRecallButton()
 {
-    auto widget = makeWidget(WIDGETTYPE_RECALLBUTTON, "Recall", {400, 260, 160, 80}, 5);
+    auto widget = makeWidget(WIDGETTYPE_RECALLBUTTON, "Recall", keyPlace(2), 5);
     DemoWidgets::bind(*widget, {DemoProject::DeviceId, DemoProject::SceneRecallId, DemoProject::SceneRecallIndex, -1,
                                 DemoProject::SceneRecallAddress});
     auto* design = widget->design<RecallButtonWidgetInfo>();
@@ -119,8 +127,7 @@ std::unique_ptr<WidgetInfo> sceneRecallButton()
 std::unique_ptr<WidgetInfo> directPlayButton()
 {
     const DemoDevices::Device player = DemoDevices::QrvPlayer;
-    auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play on " + DemoDevices::model(player),
-                             {400, 370, 160, 80}, 6);
+    auto widget = makeWidget(WIDGETTYPE_DIRECTPLAYBUTTON, "Play on " + DemoDevices::model(player), keyPlace(3), 6);
     DemoWidgets::bind(*widget, {DemoDevices::id(player), "SD.DirectPlay", 0, -1, "@SCPQRVSDOneshotPlay:"});
     auto* design = widget->design<DirectPlayButtonWidgetInfo>();
     design->SdOneshotTargetName = "Demo/demo.mp3";

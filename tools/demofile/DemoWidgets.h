@@ -84,9 +84,17 @@ public:
     {
         return captionTop + CaptionHeight + BadgeRoom;
     }
-    // The step between rows of 70-pixel buttons captioned below: each row
-    // leaves the room for the badges of the row below it under its captions.
-    static constexpr std::int32_t ButtonRowStep = 70 + 16 + BadgeRoom;
+    // The line a button's caption takes below it.
+    static constexpr std::int32_t ButtonCaptionRoom = 16;
+    // The step between rows of buttons `height` pixels high captioned
+    // below: each row leaves the room for the badges of the row below it
+    // under its captions.
+    static constexpr std::int32_t buttonRowStep(std::int32_t height)
+    {
+        return height + ButtonCaptionRoom + BadgeRoom;
+    }
+    // The step between rows of 70-pixel buttons.
+    static constexpr std::int32_t ButtonRowStep = 70 + ButtonCaptionRoom + BadgeRoom;
     // The face of something that needs the operator's attention.
     static ColorInfo alarmColor() { return ColorInfo(230, 60, 40); }
     // A button that jumps to the page `targetId`, captioned with its title.
