@@ -224,6 +224,21 @@ public:
         std::unique_lock<std::mutex> guard(m_lock);
         return m_changed.wait_for(guard, timeout, [&] { return std::count(m_calls.begin(), m_calls.end(), call) > 0; });
     }
+    // Waits until `call` has come; then returns the calls up to and
+    // including the first such one (empty when it never came).
+    std::vector<std::string> upTo(const std::string& call, std::chrono::milliseconds timeout = 10s) const
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        std::vector<std::string> until;
+        m_changed.wait_for(guard, timeout, [&] {
+            const auto found = std::find(m_calls.begin(), m_calls.end(), call);
+            if (found == m_calls.end())
+                return false;
+            until.assign(m_calls.begin(), found + 1);
+            return true;
+        });
+        return until;
+    }
 
 private:
     mutable std::mutex m_lock;

@@ -46,39 +46,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 10s;
 
-// What a device received, one text per request, in arrival order, from
-// any thread.
-class RequestLog
-{
-public:
-    void add(std::string request)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_requests.push_back(std::move(request));
-        m_changed.notify_all();
-    }
-    // Waits until a request equal to `request` has come; then returns the
-    // requests up to and including the first such one.
-    std::vector<std::string> upTo(const std::string& request) const
-    {
-        std::unique_lock<std::mutex> guard(m_lock);
-        std::vector<std::string> until;
-        m_changed.wait_for(guard, kPatience, [&] {
-            const auto found = std::find(m_requests.begin(), m_requests.end(), request);
-            if (found == m_requests.end())
-                return false;
-            until.assign(m_requests.begin(), found + 1);
-            return true;
-        });
-        return until;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
-    std::vector<std::string> m_requests;
-};
-
 // A device peer: where it listens and what it received.
 class Peer
 {
@@ -90,8 +57,12 @@ public:
     virtual std::uint32_t hostAddress() const = 0;
     // Waits until `request` has come; then returns the requests received
     // up to and including it (empty when it never came).
-    virtual std::vector<std::string> receivedUpTo(const std::string& request) { return log.upTo(request); }
-    RequestLog log;
+    virtual std::vector<std::string> receivedUpTo(const std::string& request)
+    {
+        return log.upTo(request, kPatience);
+    }
+    // One text per request, in arrival order.
+    CallLog log;
 };
 
 // An HTTP device on the family's port of its own loopback address: what
@@ -122,7 +93,7 @@ private:
     class Recorder : public devsim::HttpResponder
     {
     public:
-        Recorder(RequestLog& log, bool byBody, Answering answering)
+        Recorder(CallLog& log, bool byBody, Answering answering)
             : m_log(log), m_byBody(byBody), m_answering(std::move(answering))
         {
         }
@@ -133,7 +104,7 @@ private:
         }
 
     private:
-        RequestLog& m_log;
+        CallLog& m_log;
         const bool m_byBody;
         const Answering m_answering;
     };
