@@ -222,11 +222,14 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QSizeF& scale
         mode = Qt::IgnoreAspectRatio;
     }
     scale = pictureScale(painter, itemSize);
+    const QSize shown(static_cast<int>(itemSize.width() * scale.width()),
+                      static_cast<int>(itemSize.height() * scale.height()));
+    if (shown.isEmpty())
+        return nullptr;
     // Asked for at every paint: the painter's scale may have changed, and the
     // ask tells the budget the picture is in use.
-    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        m_image.type, m_image.id, mode, static_cast<int>(itemSize.width() * scale.width()),
-        static_cast<int>(itemSize.height() * scale.height()));
+    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(m_image.type, m_image.id, mode,
+                                                                         shown.width(), shown.height());
     return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
 }
 
