@@ -32,7 +32,8 @@ inline QColor colourOf(int index)
 
 // Picture `index` as PNG bytes: its colour, with a square of the next
 // index's colour in its upper left quarter, so that where a picture lands
-// and at what size shows in its pixels. Little compressed: quick to write.
+// and at what size shows in its pixels. Compressed at a low level (quality
+// 70 is zlib's level 2): quick to write, and a few kilobytes.
 inline QByteArray pictureBytes(int index, const QSize& size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -42,7 +43,7 @@ inline QByteArray pictureBytes(int index, const QSize& size)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 90);
+    image.save(&buffer, "PNG", 70);
     return bytes;
 }
 
