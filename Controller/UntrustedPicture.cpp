@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <new>
+
 namespace Common {
 
 namespace {
@@ -32,11 +34,24 @@ PictureCheck decode(QIODevice& device, QImage& image, const QSize& shownSize = Q
         if (scaled != size)
             reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
     }
-    QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull())
+    // A picture within the limits may still not fit in the memory left: it
+    // is then no picture, as one that cannot be read.
+    try {
+        QImage decoded;
+        if (!reader.read(&decoded) || decoded.isNull())
+            return PictureCheck::Unreadable;
+        image = std::move(decoded);
+    } catch (const std::bad_alloc&) {
         return PictureCheck::Unreadable;
-    image = decoded;
+    }
     return PictureCheck::Ok;
+}
+
+QBuffer* openBytes(QBuffer& buffer, const QByteArray& bytes)
+{
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return &buffer;
 }
 
 } // namespace
@@ -57,9 +72,16 @@ PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSiz
     if (bytes.size() >= maximumPictureBytes)
         return PictureCheck::TooLarge;
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return decode(buffer, image, shownSize, mode);
+    return decode(*openBytes(buffer, bytes), image, shownSize, mode);
+}
+
+PictureCheck readPictureSize(const QByteArray& bytes, QSize& size)
+{
+    if (bytes.size() >= maximumPictureBytes)
+        return PictureCheck::TooLarge;
+    QBuffer buffer;
+    QImageReader reader(openBytes(buffer, bytes));
+    return checkSize(reader, size);
 }
 
 } // namespace Common

@@ -9,7 +9,8 @@
 // QImageReader path here. Its size is checked from the file header before
 // anything is decoded, so a small file cannot make the program decode a huge
 // picture; a picture shown smaller than it is stored is scaled while it is
-// decoded, so the full size is never held.
+// decoded, so the full size is never held. A picture the memory left cannot
+// hold is unreadable, never an end of the program.
 namespace Common {
 
 enum class PictureCheck { Ok, Unreadable, TooLarge };
@@ -31,5 +32,8 @@ PictureCheck readPictureFile(const QString& path, QImage& image);
 // would give.
 PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize = QSize(),
                               Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
+// The size the picture bytes declare in their header, checked against the
+// limits; nothing is decoded.
+PictureCheck readPictureSize(const QByteArray& bytes, QSize& size);
 
 } // namespace Common

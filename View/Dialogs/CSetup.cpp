@@ -476,13 +476,14 @@ void CSetup::clickedScreenlockColorSelect()
 
 void CSetup::showScreenLockImage()
 {
-    const QPixmap* thumbnail = QZCFileImagesCache::instance().thumbnail(m_screenLockImageId);
-    if (m_screenLockImageId < 0 || thumbnail->isNull()) {
+    const QPixmap thumbnail =
+        m_screenLockImageId < 0 ? QPixmap() : QZCFileImagesCache::instance().thumbnail(m_screenLockImageId);
+    if (thumbnail.isNull()) {
         m_thumbnail->clear();
         return;
     }
     const int side = Common::scaledSize(50);
-    m_thumbnail->setPixmap(Common::scaledPixmap(*thumbnail, QSize(side, side), Qt::KeepAspectRatio));
+    m_thumbnail->setPixmap(Common::scaledPixmap(thumbnail, QSize(side, side), Qt::KeepAspectRatio));
 }
 
 void CSetup::clickedScreenlockImageSelect()

@@ -28,7 +28,7 @@ QVariant ModelImages::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Common::elideText(cache.imageName(id), 12, 4);
     case Qt::DecorationRole:
-        return *cache.thumbnail(id);
+        return cache.thumbnail(id);
     case Qt::ToolTipRole: {
         const QSize size = cache.imageSize(id);
         return Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_TOOLTIPFORMAT")

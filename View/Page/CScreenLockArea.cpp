@@ -4,6 +4,7 @@
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -213,9 +214,10 @@ void CScreenLockArea::paintEvent(QPaintEvent*)
 void CScreenLockArea::drawLockImage(QPainter& painter)
 {
     ControllerFacade& facade = Shell::facade();
-    const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(facade.getScreenLockImageId());
+    const int imageId = facade.getScreenLockImageId();
+    const QSize declared = QZCFileImagesCache::instance().imageSize(imageId);
     const QRectF scene = m_page ? m_page->sceneRect() : QRectF();
-    if (!pixmap || pixmap->isNull() || scene.width() <= 0 || scene.height() <= 0)
+    if (declared.isEmpty() || scene.width() <= 0 || scene.height() <= 0)
         return;
     double w = height() * scene.width() / scene.height();
     double h = height();
@@ -227,14 +229,17 @@ void CScreenLockArea::drawLockImage(QPainter& painter)
         x = 0;
         y = (height() - h) * 0.5;
     }
+    // Decoded at the size it is drawn: its own without an expansion mode.
     const std::string mode = facade.getScreenLockImageText();
-    if (mode == "ID_RESSTR_LISTS_EXPANSIONMODE_NONE") {
-        painter.drawPixmap(static_cast<int>((w - pixmap->width()) * 0.5 + x),
-                           static_cast<int>((h - pixmap->height()) * 0.5 + y), *pixmap);
+    const bool ownSize = mode == "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
+    const QSize shown = ownSize ? declared : QSize(static_cast<int>(w), static_cast<int>(h));
+    m_lockPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+        "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", imageId,
+        ownSize ? Qt::IgnoreAspectRatio : Common::aspectRatioModeFromExpansionMode(mode), shown.width(),
+        shown.height());
+    if (!m_lockPicture || m_lockPicture->pixmap().isNull())
         return;
-    }
-    const QPixmap scaled = pixmap->scaled(QSize(static_cast<int>(w), static_cast<int>(h)),
-                                          Common::aspectRatioModeFromExpansionMode(mode), Qt::SmoothTransformation);
-    painter.drawPixmap(static_cast<int>((w - scaled.width()) * 0.5 + x),
-                       static_cast<int>((h - scaled.height()) * 0.5 + y), scaled);
+    const QPixmap& picture = m_lockPicture->pixmap();
+    painter.drawPixmap(static_cast<int>((w - picture.width()) * 0.5 + x),
+                       static_cast<int>((h - picture.height()) * 0.5 + y), picture);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Utility/Images/ScaledPixmapRef.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -57,4 +59,7 @@ private:
     QLineEdit* m_field = nullptr;
     QGraphicsScene* m_page;
     int m_codeLength = 0;
+    // The lock picture at the size it is drawn (the pixmap budget may take it
+    // back; it is decoded again at the next paint).
+    ScaledPixmapRef m_lockPicture;
 };

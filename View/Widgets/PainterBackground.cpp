@@ -1,6 +1,7 @@
 #include "View/Widgets/PainterBackground.h"
 
 #include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QPixmapObject.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
@@ -12,6 +13,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -132,9 +134,8 @@ void PainterBackground::update()
     buildGradientBrushes();
     if (m_pressed)
         buildOverlayBrush();
+    // The picture is decoded when it is first drawn, at the size it is drawn.
     m_scaledImage = ScaledPixmapRef();
-    if (hasPicture() && m_expansionMode != expansionNone)
-        requestScaledImage();
 }
 
 // Only the brushes of the current style are replaced; painting picks the
@@ -187,25 +188,48 @@ bool PainterBackground::hasPicture() const
     return m_imageVisible && !(m_image.type == none.type && m_image.id == none.id);
 }
 
-void PainterBackground::requestScaledImage()
+// The device pixels per item unit the painter draws at, in each direction;
+// lowered for a picture that would not fit in the pixmap budget on its own,
+// which is then drawn larger than it is kept.
+QSizeF PainterBackground::pictureScale(const QPainter& painter, const QSizeF& itemSize)
 {
-    const auto mode = Common::aspectRatioModeFromExpansionMode(m_expansionMode);
-    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        m_image.type, m_image.id, static_cast<int>(mode), static_cast<int>(m_rect.width()),
-        static_cast<int>(m_rect.height()));
+    const QTransform& world = painter.worldTransform();
+    QSizeF scale(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    if (scale.isEmpty())
+        return QSizeF(1, 1);
+    const double bytes = itemSize.width() * scale.width() * itemSize.height() * scale.height() * 4;
+    const auto budget = static_cast<double>(PixmapBudget::budget());
+    if (bytes > budget)
+        scale *= std::sqrt(budget / bytes);
+    return scale;
 }
 
-const QPixmap* PainterBackground::picture()
+const QPixmap* PainterBackground::picture(const QPainter& painter, QSizeF& scale)
 {
+    QSizeF itemSize = m_rect.size();
+    int mode = static_cast<int>(Common::aspectRatioModeFromExpansionMode(m_expansionMode));
     if (m_expansionMode == expansionNone) {
-        if (m_image.type == settingsImage)
-            return QZCFileImagesCache::instance().pixmap(m_image.id);
-        if (m_image.type == presetImage)
+        // At its own size, centred and cut to the shape.
+        if (m_image.type == presetImage) {
+            scale = QSizeF(1, 1);
             return ResourceImagesCache::instance().presetPixmap(m_image.id);
-        return nullptr;
+        }
+        if (m_image.type != settingsImage)
+            return nullptr;
+        itemSize = QZCFileImagesCache::instance().imageSize(m_image.id);
+        if (itemSize.isEmpty())
+            return nullptr;
+        mode = Qt::IgnoreAspectRatio;
     }
-    if (m_scaledImage.isNull())
-        requestScaledImage();
+    scale = pictureScale(painter, itemSize);
+    const QSize shown(static_cast<int>(itemSize.width() * scale.width()),
+                      static_cast<int>(itemSize.height() * scale.height()));
+    if (shown.isEmpty())
+        return nullptr;
+    // Asked for at every paint: the painter's scale may have changed, and the
+    // ask tells the budget the picture is in use.
+    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(m_image.type, m_image.id, mode,
+                                                                         shown.width(), shown.height());
     return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
 }
 
@@ -232,11 +256,17 @@ void PainterBackground::paint(QPainter* painter)
     if (m_pressed)
         painter->fillRect(m_rect, m_overlayBrush);
     if (hasPicture()) {
-        const QPixmap* shown = picture();
+        QSizeF scale(1, 1);
+        const QPixmap* shown = picture(*painter, scale);
         if (shown && !shown->isNull()) {
-            const int left = static_cast<int>((m_rect.width() - shown->width()) / 2.0);
-            const int top = static_cast<int>((m_rect.height() - shown->height()) / 2.0);
-            painter->drawPixmap(left, top, *shown);
+            // Kept in device pixels: drawn back at the item's size.
+            const QSizeF size(shown->width() / scale.width(), shown->height() / scale.height());
+            const int left = static_cast<int>((m_rect.width() - size.width()) / 2.0);
+            const int top = static_cast<int>((m_rect.height() - size.height()) / 2.0);
+            if (size == QSizeF(shown->size()))
+                painter->drawPixmap(left, top, *shown);
+            else
+                painter->drawPixmap(QRectF(QPointF(left, top), size), *shown, QRectF(shown->rect()));
         }
     }
     painter->restore();

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSizeF>
 
 #include <string>
 
@@ -17,7 +18,9 @@ class QPixmap;
 // Draws the filled body of a page item: a base colour, an optional gradient
 // sheen chosen by a gradient style id, an optional darkening overlay while
 // pressed and an optional picture fitted by an expansion mode, all clipped to
-// the item's shape.
+// the item's shape. The picture is decoded when it is drawn, at the size it
+// covers on the device, and held through the scaled picture cache, within
+// the page's pixmap budget.
 //
 // The painter pattern: the owning item creates the painter with one of its
 // delegate interfaces and deletes it; update() asks the delegate for every
@@ -35,10 +38,11 @@ public:
 private:
     void buildGradientBrushes();
     void buildOverlayBrush();
-    void requestScaledImage();
     bool hasPicture() const;
-    // The picture to draw, or null.
-    const QPixmap* picture();
+    // The picture to draw at the painter's scale, or null; `scale` is the
+    // device pixels per item unit it was decoded at.
+    const QPixmap* picture(const QPainter& painter, QSizeF& scale);
+    static QSizeF pictureScale(const QPainter& painter, const QSizeF& itemSize);
 
     IPainterBackgroundDelegate* const m_delegate;
     QPainterPath m_clipPath;

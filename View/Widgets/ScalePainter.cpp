@@ -59,10 +59,12 @@ void ScalePainter::paintSide(QPainter& painter, const Bar& bar, bool secondSide,
     if (picture.type != none.type || picture.id != none.id) {
         // The picture instead of marks, stretched over the side's band; the
         // pictures are drawn for a vertical bar and turned for the others.
-        const QPixmap* pixmap = QZCFileImagesCache::instance().pixmap(picture.id);
-        if (!pixmap || pixmap->isNull() || bar.length <= 0 || gap <= 0)
+        // Decoded for this drawing of the static layer only, not kept.
+        if (bar.length <= 0 || gap <= 0)
             return;
-        QPixmap shown = *pixmap;
+        QPixmap shown = QZCFileImagesCache::instance().pixmap(picture.id);
+        if (shown.isNull())
+            return;
         if (bar.direction != 2)
             shown = shown.transformed(QTransform().rotate(bar.direction == 0 ? 90 : -90));
         const QRectF area = bar.direction == 2 ? QRectF(band, bar.start, gap, bar.length)

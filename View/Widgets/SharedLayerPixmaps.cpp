@@ -1,12 +1,13 @@
 #include "View/Widgets/SharedLayerPixmaps.h"
 
+#include "View/Utility/Images/PixmapBudget.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHash>
-#include <QScreen>
 
 #include <algorithm>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +17,8 @@ struct SharedLayerPixmaps::Entry
     QPixmap pixmap;
     std::size_t bytes = 0;
     int holds = 0;
+    // When it was last painted (PixmapBudget's clock).
+    std::uint64_t used = 0;
     // Taken back by the budget: the entry stays, without its pixmap, until
     // its last hold is let go.
     bool dropped = false;
@@ -23,22 +26,23 @@ struct SharedLayerPixmaps::Entry
     std::list<Entry>::iterator self;
 };
 
-struct SharedLayerPixmaps::Pool
+struct SharedLayerPixmaps::Pool : PixmapBudget::Pool
 {
+    std::optional<std::uint64_t> oldestUse() const override
+    {
+        return kept.empty() ? std::nullopt : std::optional<std::uint64_t>(kept.back().used);
+    }
+    void dropOldest() override { drop(kept.back()); }
+
     // The kept pixmaps, the one used most recently first.
     std::list<Entry> kept;
     // Entries the budget took back that layers still hold.
     std::list<Entry> dropped;
     std::unordered_multimap<std::size_t, Entry*> byHash;
     std::size_t keptBytes = 0;
-    // Set by tests; 0 for the screens' budget.
-    std::size_t budget = 0;
 };
 
 namespace {
-
-constexpr std::size_t budgetFloor = std::size_t(64) << 20;
-constexpr std::size_t screensKept = 4;
 
 std::size_t hashOf(const QImage& image)
 {
@@ -47,20 +51,6 @@ std::size_t hashOf(const QImage& image)
     for (int y = 0; y < image.height(); ++y)
         hash = qHashBits(image.constScanLine(y), lineBytes, uint(hash));
     return hash;
-}
-
-// The budget of the screens: asked for each new drawing, so that it follows
-// a screen plugged in or changed.
-std::size_t screensBudget()
-{
-    std::size_t largest = 0;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        for (const QScreen* screen : QGuiApplication::screens()) {
-            const QSizeF pixels = QSizeF(screen->size()) * screen->devicePixelRatio();
-            largest = std::max(largest, std::size_t(pixels.width()) * std::size_t(pixels.height()));
-        }
-    }
-    return std::max(budgetFloor, screensKept * largest * 4);
 }
 
 } // namespace
@@ -73,7 +63,9 @@ SharedLayerPixmaps::Pool& SharedLayerPixmaps::pool()
             while (!shared.kept.empty())
                 drop(shared.kept.back());
         });
-        return new Pool;
+        auto* const made = new Pool;
+        PixmapBudget::enrol(*made);
+        return made;
     }();
     return *kept;
 }
@@ -86,6 +78,7 @@ void SharedLayerPixmaps::drop(Entry& entry)
     if (indexed != last)
         shared.byHash.erase(indexed);
     shared.keptBytes -= entry.bytes;
+    PixmapBudget::release(entry.bytes);
     entry.pixmap = QPixmap();
     entry.dropped = true;
     if (entry.holds == 0)
@@ -109,11 +102,10 @@ SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image)
             return hold;
         }
     }
-    // Room for the new drawing: the pixmaps used least recently go first.
+    // Room for the new drawing: the pixmaps (layers and pictures) used least
+    // recently go first.
     const auto bytes = std::size_t(image.sizeInBytes());
-    const std::size_t allowed = budget();
-    while (!shared.kept.empty() && shared.keptBytes + bytes > allowed)
-        drop(shared.kept.back());
+    PixmapBudget::makeRoom(bytes);
     // Kept premultiplied even when opaque: the format is fixed, never
     // converted at paint.
     shared.kept.emplace_front();
@@ -123,7 +115,9 @@ SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image)
     entry.pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
     entry.bytes = bytes;
     entry.holds = 1;
+    entry.used = PixmapBudget::stamp();
     shared.keptBytes += bytes;
+    PixmapBudget::charge(bytes);
     shared.byHash.emplace(hash, &entry);
     hold.m_entry = &entry;
     return hold;
@@ -141,13 +135,12 @@ std::size_t SharedLayerPixmaps::keptBytes()
 
 std::size_t SharedLayerPixmaps::budget()
 {
-    const std::size_t set = pool().budget;
-    return set ? set : screensBudget();
+    return PixmapBudget::budget();
 }
 
 void SharedLayerPixmaps::setBudget(std::size_t bytes)
 {
-    pool().budget = bytes;
+    PixmapBudget::setBudget(bytes);
 }
 
 // ---- Hold ----
@@ -200,6 +193,7 @@ void SharedLayerPixmaps::Hold::use() const
 {
     if (!m_entry || m_entry->dropped)
         return;
+    m_entry->used = PixmapBudget::stamp();
     std::list<Entry>& kept = pool().kept;
     if (kept.begin() != m_entry->self)
         kept.splice(kept.begin(), kept, m_entry->self);

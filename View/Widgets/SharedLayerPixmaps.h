@@ -19,10 +19,11 @@
 //
 // A layer is at most what the screen shows of its widget, but a page may
 // hold any number of large widgets, each of its own look: the pixmaps kept
-// together never pass the budget (a few screens' worth of pixels, see
-// budget()). A new drawing that would pass it lets go of the pixmaps used
-// least recently first; the layers that held them draw anew when they are
-// next painted. A page whose layers fit keeps every one. GUI thread.
+// together, with the page's decoded pictures, never pass one budget (a few
+// screens' worth of pixels, PixmapBudget). A new drawing that would pass it
+// lets go of the layers and pictures used least recently first; the layers
+// that held them draw anew when they are next painted. A page whose layers
+// fit keeps every one. GUI thread.
 class SharedLayerPixmaps
 {
     struct Entry;
@@ -62,13 +63,11 @@ public:
     // How many different drawings are kept, and their bytes.
     static std::size_t kept();
     static std::size_t keptBytes();
-    // The bytes the kept pixmaps may take together: four times the pixels of
-    // the largest screen at its pixel ratio, in 32 bits each, and at least
-    // 64 MiB, so that a small screen still keeps a normal page's layers. A
-    // single drawing larger than that (a layer of a device larger than the
-    // screen) is still kept, alone.
+    // The bytes the kept pixmaps and the decoded pictures may take together
+    // (PixmapBudget::budget()). A single drawing larger than that (a layer of
+    // a device larger than the screen) is still kept, alone.
     static std::size_t budget();
-    // Sets the budget in bytes; 0 goes back to the one of the screens.
+    // Sets the shared budget in bytes; 0 goes back to the one of the screens.
     static void setBudget(std::size_t bytes);
 
 private:

@@ -6,7 +6,7 @@
 #include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
-#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Geometry/ShapeFunctions.h"
@@ -777,7 +777,12 @@ void Slider::drawKnob(QPainter& painter) const
     if (hasKnobImage()) {
         const ImageTypeIDPair image =
             ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
-        drawImageKnob(painter, QZCFileImagesCache::instance().pixmap(image.id));
+        // Decoded at the knob's size (drawImageKnob then scales nothing).
+        const int mode = static_cast<int>(Common::aspectRatioModeFromExpansionMode(
+            textValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE)));
+        m_knobPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS",
+                                                                             image.id, mode, knob, knob);
+        drawImageKnob(painter, m_knobPicture ? &m_knobPicture->pixmap() : nullptr);
         return;
     }
     const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/Utility/Images/ScaledPixmapRef.h"
 #include "View/Widgets/IStatusIndicatorDelegate.h"
 #include "View/Widgets/IWidgetControl.h"
 #include "View/Widgets/StaticLayerCache.h"
@@ -209,6 +210,9 @@ private:
     // positions along a typical track (a view scaled by n/64 gives 64).
     StaticLayerCache m_litLayer;
     StaticLayerCache m_knobLayer {64};
+    // The knob's project picture at the knob's size, held while the knob
+    // layer may be drawn again (the pixmap budget may take it back).
+    mutable ScaledPixmapRef m_knobPicture;
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

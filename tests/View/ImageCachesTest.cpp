@@ -134,7 +134,7 @@ TEST(ResourceImagesCache, IconShowsItsDisabledAndActivePictures)
     EXPECT_LT(disabled, 140);
 }
 
-TEST_F(ImageCaches, ProjectImagesAreDecodedOnceWithAThumbnail)
+TEST_F(ImageCaches, ProjectImagesAreReadOnceWithAThumbnail)
 {
     link.images[4] = pngBytes(400, 200, Qt::red);
     link.imageNames[4] = "Stage";
@@ -146,13 +146,15 @@ TEST_F(ImageCaches, ProjectImagesAreDecodedOnceWithAThumbnail)
     EXPECT_EQ(info->dataSize, link.images[4].size());
     EXPECT_EQ(info->name, QStringLiteral("Stage"));
     const int side = QZCFileImagesCache::thumbnailSide();
-    EXPECT_LE(info->thumbnail.width(), side);
-    EXPECT_LE(info->thumbnail.height(), side);
+    const QPixmap thumbnail = files.thumbnail(4);
+    EXPECT_LE(thumbnail.width(), side);
+    EXPECT_LE(thumbnail.height(), side);
+    EXPECT_EQ(thumbnail.toImage().pixelColor(thumbnail.width() / 2, thumbnail.height() / 2), QColor(Qt::red));
 
     for (const int missing : {5, 6}) {
         EXPECT_EQ(files.imageInfo(missing), nullptr);
-        EXPECT_TRUE(files.pixmap(missing)->isNull());
-        EXPECT_TRUE(files.thumbnail(missing)->isNull());
+        EXPECT_TRUE(files.pixmap(missing).isNull());
+        EXPECT_TRUE(files.thumbnail(missing).isNull());
         EXPECT_FALSE(files.imageSize(missing).isValid());
         EXPECT_EQ(files.imageDataSize(missing), 0);
         EXPECT_EQ(files.imageName(missing), QString());
@@ -169,7 +171,7 @@ TEST_F(ImageCaches, AddImageStoresOnlyPictures)
     EXPECT_EQ(id, 0);
     EXPECT_EQ(link.imageNames[0], "Logo");
     EXPECT_EQ(files.imageSize(id), QSize(20, 10));
-    EXPECT_EQ(files.thumbnail(id)->size(), QSize(20, 10)); // smaller than the box: unchanged
+    EXPECT_EQ(files.thumbnail(id).size(), QSize(20, 10)); // smaller than the box: unchanged
 
     link.imageCapacity = 1;
     EXPECT_EQ(files.addImage(pngBytes(20, 10, Qt::blue), QStringLiteral("Full")), -1);
@@ -187,13 +189,13 @@ TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
         SCOPED_TRACE(id);
         ASSERT_FALSE(link.images[id].isEmpty());
         EXPECT_EQ(files.imageInfo(id), nullptr);
-        EXPECT_TRUE(files.pixmap(id)->isNull());
+        EXPECT_TRUE(files.pixmap(id).isNull());
         const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 400, 300);
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown->pixmap().isNull());
         EXPECT_EQ(files.addImage(link.images[id], QStringLiteral("bomb")), -1);
     }
-    EXPECT_EQ(files.pixmap(4)->size(), QSize(40, 20));
+    EXPECT_EQ(files.pixmap(4).size(), QSize(40, 20));
     EXPECT_EQ(scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20)->pixmap().size(), QSize(20, 10));
 }
 

@@ -7,6 +7,8 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 
+#include <new>
+
 QZCFileImagesCache& QZCFileImagesCache::instance()
 {
     static QZCFileImagesCache cache;
@@ -22,40 +24,34 @@ int QZCFileImagesCache::thumbnailSide()
 namespace {
 
 // The picture of the bytes through the bounded reader; null when they are no
-// picture or one over the limits.
+// picture, one over the limits, or one the memory left cannot hold.
 QPixmap decodePicture(const QByteArray& bytes, const QSize& shownSize = QSize(),
                       Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio)
 {
     QImage image;
     if (bytes.isEmpty() || Common::readPictureBytes(bytes, image, shownSize, mode) != Common::PictureCheck::Ok)
         return QPixmap();
-    return QPixmap::fromImage(std::move(image));
+    try {
+        return QPixmap::fromImage(std::move(image));
+    } catch (const std::bad_alloc&) {
+        return QPixmap();
+    }
 }
 
 } // namespace
 
-void QZCFileImagesCache::finishRecord(ImageInfo& record, int dataSize, const QString& name)
-{
-    record.dataSize = dataSize;
-    record.size = record.pixmap.size();
-    record.thumbnail = Common::scaledPixmap(record.pixmap, QSize(thumbnailSide(), thumbnailSide()), Qt::KeepAspectRatio);
-    record.name = name;
-}
-
 int QZCFileImagesCache::addImage(const QByteArray& bytes, const QString& name)
 {
     // Decode first, so that bytes that are no picture never enter the project.
-    auto record = std::make_unique<ImageInfo>();
-    record->pixmap = decodePicture(bytes);
-    if (record->pixmap.isNull())
+    if (decodePicture(bytes).isNull())
         return -1;
     ImageLink& link = ImageLink::current();
     const int id = link.addImage(bytes);
     if (id < 0)
         return -1;
     link.setImageName(id, Common::toStdString(name));
-    finishRecord(*record, bytes.size(), name);
-    m_images[id] = std::move(record);
+    m_images.erase(id);
+    m_thumbnails.erase(id);
     return id;
 }
 
@@ -67,31 +63,35 @@ const QZCFileImagesCache::ImageInfo* QZCFileImagesCache::imageInfo(int imageId)
     const ImageLink& link = ImageLink::current();
     const QByteArray bytes = link.imageData(imageId);
     auto record = std::make_unique<ImageInfo>();
-    record->pixmap = decodePicture(bytes);
-    if (record->pixmap.isNull())
+    if (bytes.isEmpty() || Common::readPictureSize(bytes, record->size) != Common::PictureCheck::Ok)
         return nullptr;
-    finishRecord(*record, bytes.size(), Common::toQString(link.imageName(imageId)));
+    record->dataSize = bytes.size();
+    record->name = Common::toQString(link.imageName(imageId));
     return (m_images[imageId] = std::move(record)).get();
 }
 
-const QPixmap* QZCFileImagesCache::pixmap(int imageId)
+QPixmap QZCFileImagesCache::pixmap(int imageId)
 {
-    static const QPixmap none;
-    const ImageInfo* record = imageInfo(imageId);
-    return record ? &record->pixmap : &none;
+    if (!imageInfo(imageId))
+        return QPixmap();
+    return decodePicture(ImageLink::current().imageData(imageId));
 }
 
-const QPixmap* QZCFileImagesCache::thumbnail(int imageId)
+QPixmap QZCFileImagesCache::thumbnail(int imageId)
 {
-    static const QPixmap none;
-    const ImageInfo* record = imageInfo(imageId);
-    return record ? &record->thumbnail : &none;
+    if (const auto found = m_thumbnails.find(imageId); found != m_thumbnails.end())
+        return found->second;
+    const QPixmap picture = pixmap(imageId);
+    if (picture.isNull())
+        return QPixmap();
+    return m_thumbnails[imageId] =
+               Common::scaledPixmap(picture, QSize(thumbnailSide(), thumbnailSide()), Qt::KeepAspectRatio);
 }
 
 QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode)
 {
-    if (const auto found = m_images.find(imageId); found != m_images.end())
-        return found->second->pixmap.scaled(size, mode, Qt::SmoothTransformation);
+    if (!imageInfo(imageId))
+        return QPixmap();
     return decodePicture(ImageLink::current().imageData(imageId), size, mode);
 }
 
@@ -116,6 +116,7 @@ int QZCFileImagesCache::imageDataSize(int imageId)
 void QZCFileImagesCache::reload()
 {
     m_images.clear();
+    m_thumbnails.clear();
     QZCFileImagesCacheWithScale::instance().clear();
 }
 
@@ -124,5 +125,6 @@ void QZCFileImagesCache::removeImages(const std::vector<int>& imageIds)
     for (const int id : imageIds) {
         ImageLink::current().removeImage(id);
         m_images.erase(id);
+        m_thumbnails.erase(id);
     }
 }

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
-// The pictures stored in the open project, by image id: decoded once
-// through the bounded reader (a picture over its limits shows as missing),
-// with a thumbnail for the image lists. Filled lazily from the controller
-// when a picture is first asked for, and emptied when the open project
-// changes. GUI thread only.
+// The pictures stored in the open project, by image id: what their headers
+// declare (a picture over the size limits counts as missing), read lazily
+// from the controller when an image is first asked for and forgotten when
+// the open project changes. No picture is kept decoded here: a page's
+// pictures are decoded at the size they are drawn and kept within the
+// screen's budget by QZCFileImagesCacheWithScale; only the image lists'
+// small thumbnails are kept. GUI thread only.
 class QZCFileImagesCache
 {
 public:
@@ -22,9 +24,7 @@ public:
         virtual ~ImageInfo() = default;
 
         int dataSize = 0;       // bytes stored in the project
-        QSize size {-1, -1};    // pixel size of the decoded picture
-        QPixmap pixmap;         // full size
-        QPixmap thumbnail;      // fitted into the thumbnail box
+        QSize size {-1, -1};    // pixel size the picture declares
         QString name;
     };
 
@@ -35,16 +35,19 @@ public:
     // stored or cached then).
     int addImage(const QByteArray& bytes, const QString& name);
 
-    // The record of an image, loaded on a miss; null when the project has no
-    // decodable image with that id (nothing is cached then).
+    // The record of an image, read on a miss; null when the project has no
+    // image with that id or its header declares no picture within the limits
+    // (nothing is cached then).
     const ImageInfo* imageInfo(int imageId);
-    // Never null: a shared null pixmap for an id without an image.
-    const QPixmap* pixmap(int imageId);
-    const QPixmap* thumbnail(int imageId);
-    // The picture at the size it is shown at (QPixmap::scaled's size for the
-    // mode): scaled from the decoded picture when that is held already,
-    // otherwise decoded straight at that size, so a picture only ever shown
-    // scaled is never decoded at its stored size. Null for a missing one.
+    // The picture at its own size, decoded for this call and not kept; null
+    // for a missing one.
+    QPixmap pixmap(int imageId);
+    // The picture fitted into the thumbnail box (kept, it is small); null
+    // for a missing one.
+    QPixmap thumbnail(int imageId);
+    // The picture decoded straight at the size it is shown at (QPixmap::scaled's
+    // size for the mode), so it is never decoded at its stored size first.
+    // Null for a missing one.
     QPixmap scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode);
     QString imageName(int imageId);
     QSize imageSize(int imageId);
@@ -62,8 +65,6 @@ public:
 private:
     QZCFileImagesCache() = default;
 
-    // Completes a record whose pixmap is decoded.
-    static void finishRecord(ImageInfo& record, int dataSize, const QString& name);
-
     std::map<int, std::unique_ptr<ImageInfo>> m_images;
+    std::map<int, QPixmap> m_thumbnails;
 };

@@ -37,7 +37,7 @@ bool resetMissingImage(DictionaryType::Key key, boost::any& value)
         // Only references to project images can go missing; built-in
         // pictures always exist.
         if (!pair || pair->first != projectImageType || pair->second == -1
-            || !QZCFileImagesCache::instance().pixmap(pair->second)->isNull())
+            || QZCFileImagesCache::instance().imageInfo(pair->second))
             return false;
         value = ImagePair(projectImageType, -1);
         return true;

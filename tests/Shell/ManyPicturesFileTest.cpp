@@ -1,0 +1,92 @@
+// A controller file of 1,000 buttons of 1000 x 1000 pixels, each with a
+// 1000 x 1000 picture of its own (about 4 GB decoded at full size), opens in
+// the kiosk window and paints its page inside an address space of 2.5 GB:
+// the pictures are decoded when drawn, at the size drawn, and kept within
+// the budget of the screen. The open and paint run in a child process (a
+// death test), which sets the limit on itself first.
+
+#include "ShellTestSupport.h"
+
+#include "View/Page/ControllerArea.h"
+#include "View/Shell/CentralWidget.h"
+#include "View/Shell/ControlArea.h"
+#include "View/Shell/MainWindow.h"
+#include "tests/Support/PictureButtonsFile.h"
+
+#include <QCoreApplication>
+#include <QGraphicsView>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace ShellTest;
+
+namespace {
+
+constexpr rlim_t addressSpaceLimit = rlim_t(2560) << 20;
+constexpr int buttons = 1000;
+constexpr int side = 1000;
+
+bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// In the child: limits the address space, writes the file, opens it in the
+// kiosk window and paints the window once; ends with 0 when the page shows
+// the front button's picture, 3 when it shows something else.
+[[noreturn]] void openUnderTheLimit()
+{
+    const rlimit limit {addressSpaceLimit, addressSpaceLimit};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        ::_exit(4);
+    ShellRig rig;
+    const QString path = rig.folder.path() + QStringLiteral("/Pictures.kqzc");
+    if (!PictureButtonsFile::write(path.toStdString(), buttons, side, true))
+        ::_exit(5);
+    answerAuthentication(2, QString::fromLatin1(DemoProject::PowerUserCode));
+    MainWindow window(QStringList{QStringLiteral("kiosk"), path});
+    window.resize(1280, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    QImage shown(window.size(), QImage::Format_ARGB32);
+    window.render(&shown);
+    // Left of the front button's inner square, halfway down.
+    QGraphicsView* view = window.centralArea()->controlArea()->controllerArea()->view();
+    const QPoint at = view->mapTo(&window, view->mapFromScene(QPointF(12 + side * 0.06, 12 + side * 0.5)));
+    const QColor seen = shown.pixelColor(at);
+    const QColor front = PictureButtonsFile::colourOf(buttons - 1);
+    const bool near = std::abs(seen.red() - front.red()) <= 6 && std::abs(seen.green() - front.green()) <= 6
+        && std::abs(seen.blue() - front.blue()) <= 6;
+    std::fprintf(stderr, "shown %s where the front picture is %s\n", qPrintable(seen.name()),
+                 qPrintable(front.name()));
+    std::fflush(stderr);
+    ::_exit(near ? 0 : 3);
+}
+
+} // namespace
+
+TEST(ManyPicturesFile, OpensAndPaintsWithinAnAddressSpaceOf2Point5GB)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+    // The child starts afresh (this program again, only this test) instead
+    // of forking a process that runs Qt's threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openUnderTheLimit(), ::testing::ExitedWithCode(0), "shown");
+}
