@@ -30,6 +30,7 @@
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/EQZCWidgetType.h"
 #include "Model/ProjectConfig.h"
+#include "tests/Support/MixerPageAlone.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -102,15 +103,8 @@ std::string captionOf(int length, int index)
 // buttons on channel 1, and no other page: the file holds the mixer alone.
 std::unique_ptr<ProjectConfig> projectWithCaptions(int length)
 {
-    auto config = DemoProject::build();
-    PagesInfo& pages = *config->Controllers->panels.front()->Pages;
-    pages.pages.erase(std::remove_if(pages.pages.begin(), pages.pages.end(),
-                                     [](const auto& page) { return page->PageId != DemoProject::MixerPageId; }),
-                      pages.pages.end());
-    pages.PageOrder = {DemoProject::MixerPageId};
-    pages.HomePage = DemoProject::MixerPageId;
-    PageInfo& page = *pages.pages.front();
-    page.Widgets->widgets.clear();
+    auto config = MixerPageAlone::build();
+    PageInfo& page = MixerPageAlone::page(*config);
     for (int index = 0; index < kButtons; ++index) {
         const DemoWidgets::Placement place {(index % 40) * 25, (index / 40) * 30, 24, 28};
         auto button = DemoWidgets::onOffButton(

@@ -32,6 +32,7 @@
 #include "Model/Enumerations.h"
 #include "Model/ProjectConfig.h"
 #include "tools/demofile/DemoMeterWidgets.h"
+#include "tests/Support/MixerPageAlone.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -75,15 +76,8 @@ int settingOr(const char* name, int fallback)
 // colours differ a little from every other's.
 std::unique_ptr<ProjectConfig> meterBank(int count, bool ownColours)
 {
-    auto config = DemoProject::build();
-    PagesInfo& pages = *config->Controllers->panels.front()->Pages;
-    pages.pages.erase(std::remove_if(pages.pages.begin(), pages.pages.end(),
-                                     [](const auto& page) { return page->PageId != DemoProject::MixerPageId; }),
-                      pages.pages.end());
-    pages.PageOrder = {DemoProject::MixerPageId};
-    pages.HomePage = DemoProject::MixerPageId;
-    PageInfo& page = *pages.pages.front();
-    page.Widgets->widgets.clear();
+    auto config = MixerPageAlone::build();
+    PageInfo& page = MixerPageAlone::page(*config);
     for (int index = 0; index < count; ++index) {
         // All in one place: the page shows them scaled, and meters of one look
         // at places between screen pixels would be drawings of their own.

@@ -10,6 +10,7 @@
 #include "Model/EQZCWidgetType.h"
 #include "Model/ImageInfo.h"
 #include "Model/ProjectConfig.h"
+#include "tests/Support/MixerPageAlone.h"
 #include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
 
@@ -49,15 +50,8 @@ inline QByteArray pictureBytes(int index, const QSize& size)
 
 inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPictures)
 {
-    auto config = DemoProject::build();
-    PagesInfo& pages = *config->Controllers->panels.front()->Pages;
-    pages.pages.erase(std::remove_if(pages.pages.begin(), pages.pages.end(),
-                                     [](const auto& page) { return page->PageId != DemoProject::MixerPageId; }),
-                      pages.pages.end());
-    pages.PageOrder = {DemoProject::MixerPageId};
-    pages.HomePage = DemoProject::MixerPageId;
-    PageInfo& page = *pages.pages.front();
-    page.Widgets->widgets.clear();
+    auto config = MixerPageAlone::build();
+    PageInfo& page = MixerPageAlone::page(*config);
     const int pictures = ownPictures ? count : 1;
     for (int index = 0; index < pictures; ++index) {
         const QByteArray bytes = pictureBytes(index, QSize(side, side));

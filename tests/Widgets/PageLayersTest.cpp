@@ -10,6 +10,7 @@
 #include "View/Widgets/Meter.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "tests/Widgets/BudgetOf.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QCoreApplication>
@@ -24,16 +25,6 @@
 using namespace WidgetTest;
 
 namespace {
-
-// Sets a budget for one test, and goes back to the screens' when it ends.
-class BudgetOf
-{
-public:
-    explicit BudgetOf(std::size_t bytes) { SharedLayerPixmaps::setBudget(bytes); }
-    ~BudgetOf() { SharedLayerPixmaps::setBudget(0); }
-    BudgetOf(const BudgetOf&) = delete;
-    BudgetOf& operator=(const BudgetOf&) = delete;
-};
 
 // A display-only meter of `size` at `at` with a scale of its own, its bar
 // unlit in `off` and lit in `on`.

@@ -13,6 +13,7 @@
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/PictureButtonsFile.h"
+#include "tests/Widgets/BudgetOf.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QGraphicsItem>
@@ -75,16 +76,6 @@ public:
     }
     PicturesInstalled(const PicturesInstalled&) = delete;
     PicturesInstalled& operator=(const PicturesInstalled&) = delete;
-};
-
-// Sets the pixmap budget for one test, and goes back to the screens' after.
-class BudgetOf
-{
-public:
-    explicit BudgetOf(std::size_t bytes) { SharedLayerPixmaps::setBudget(bytes); }
-    ~BudgetOf() { SharedLayerPixmaps::setBudget(0); }
-    BudgetOf(const BudgetOf&) = delete;
-    BudgetOf& operator=(const BudgetOf&) = delete;
 };
 
 // A display-only widget of `type` at `at`, showing project picture
