@@ -415,9 +415,9 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     case Get:
         // A get only asks: one the held records answer goes no further, and
         // only a key whose request the table records as a query is sent.
-        // A key that sets, acts or is the device's own fetch (the album
-        // art, whose address only the device takes, from the player, and
-        // checks) sends nothing, whatever the get carries.
+        // A key that sets or acts sends nothing, and so does the album art,
+        // whatever the get carries: only the device fetches it, at the
+        // address the network player named and the device checked.
         if (answerGet(key, batch) || KXCTable::instance().effect(key) != KeyEffect::Query)
             return;
         if (key == kNetusbListInfoKey) {
