@@ -1,5 +1,6 @@
 #include "Controller/Communications/DAZ/DAZDevice.h"
 
+#include "Controller/Communications/DAZ/DAZKeyTable.h"
 #include "Controller/Communications/DAZ/DAZText.h"
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
@@ -17,17 +18,6 @@ const char* const sceneKeyPrefix = "@SCENE:";
 const char* const meterKeyPrefix = "@SCPMTR:";
 const char* const cachedPresetAddress = "GET_PRESET_WITHOUT_SEND";
 const char* const cachedSceneAddress = "GET_SNAPSHOT_WITHOUT_SEND";
-
-// Length of the key prefix "@" alnum+ ":" at the start of the address, or 0.
-std::size_t keyPrefixLength(const std::string& address)
-{
-    if (address.size() < 3 || address[0] != '@')
-        return 0;
-    std::size_t i = 1;
-    while (i < address.size() && std::isalnum(static_cast<unsigned char>(address[i])))
-        ++i;
-    return i > 1 && i < address.size() && address[i] == ':' ? i + 1 : 0;
-}
 
 // An address with nothing but blanks names no parameter.
 bool isBlank(const std::string& text)
@@ -256,8 +246,15 @@ bool DAZDevice::makeCommand(int requestType, const std::string& address, const s
         command = "set " + address + " " + DAZText::argument(value) + "\n";
         return true;
     case GetParameter:
-        if (isBlank(address) || takeMeterKey(address))
+        // A get only asks: a parameter for its value; a key the table
+        // records as a query of its own (a meter, a record the device
+        // reports) has no line to send, a meter joins the keep-alive's.
+        if (isBlank(address))
             return false;
+        if (DAZKeyTable::effect(address) != KeyEffect::Value) {
+            takeMeterKey(address);
+            return false;
+        }
         command = "get " + address + "\n" + "gett " + address + "\n";
         return true;
     case PresetRecall:
@@ -467,7 +464,7 @@ void DAZDevice::storeCurrentScene(std::string key, std::string text)
 
 bool DAZDevice::takeMeterKey(const std::string& address)
 {
-    const std::size_t prefix = keyPrefixLength(address);
+    const std::size_t prefix = DAZKeyTable::keyPrefixLength(address);
     if (prefix == 0)
         return false;
     if (address.compare(0, prefix, meterKeyPrefix) == 0)
@@ -477,7 +474,7 @@ bool DAZDevice::takeMeterKey(const std::string& address)
 
 bool DAZDevice::stripKeyPrefix(std::string& address)
 {
-    const std::size_t prefix = keyPrefixLength(address);
+    const std::size_t prefix = DAZKeyTable::keyPrefixLength(address);
     if (prefix == 0)
         return false;
     address.erase(0, prefix);

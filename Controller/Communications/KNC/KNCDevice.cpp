@@ -79,10 +79,11 @@ std::string KNCDevice::keyForRequest(int requestType, const std::string& address
 
 void KNCDevice::sendRequest(int requestType, std::string address, std::string)
 {
-    // A get only asks: the power query is the one body that asks the
-    // receiver anything; a get of a remote key, the tray's included, has
-    // nothing to ask and presses nothing (the widget keeps its value).
-    const bool sends = requestType != 1 || KNCTable::instance().isQuery(address);
+    // A get only asks: it sends a key's body only when the table records
+    // it as a query (the power query); a get of a remote key, the tray's
+    // included, has nothing to ask and presses nothing (the widget keeps
+    // its value).
+    const bool sends = requestType != 1 || KNCTable::instance().effect(address) == KeyEffect::Query;
     if (sends) {
         std::lock_guard<std::recursive_mutex> lock(commLock);
         const std::string key = keyForRequest(requestType, address);

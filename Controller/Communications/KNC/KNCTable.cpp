@@ -39,26 +39,36 @@ KNCTable::KNCTable()
         {"@KNCBdRight:", "7cb6"},       {"@KNCBdEnter:", "7cb8"},
     };
     for (const auto& [key, code] : remoteKeys)
-        bodies_[key] = remoteKeyBody(code);
-    bodies_[kPowerStatusKey] = kDeclaration
-                               + R"(<KORVAN_AV cmd="GET"><Main_Zone><Power_Control><Power>GetParam</Power>)"
-                                 "</Power_Control></Main_Zone></KORVAN_AV>";
+        entries_[key] = Entry{remoteKeyBody(code), KeyEffect::Action};
+    entries_[kPowerStatusKey] =
+        Entry{kDeclaration + R"(<KORVAN_AV cmd="GET"><Main_Zone><Power_Control><Power>GetParam</Power>)"
+                             "</Power_Control></Main_Zone></KORVAN_AV>",
+              KeyEffect::Query};
 }
 
 std::string KNCTable::requestBody(const std::string& key) const
 {
-    const auto entry = bodies_.find(key);
-    return entry != bodies_.end() ? entry->second : std::string();
+    const auto entry = entries_.find(key);
+    return entry != entries_.end() ? entry->second.body : std::string();
+}
+
+std::optional<KeyEffect> KNCTable::effect(const std::string& key) const
+{
+    const auto entry = entries_.find(key);
+    return entry != entries_.end() ? std::optional<KeyEffect>(entry->second.effect) : std::nullopt;
+}
+
+std::vector<TableKey> KNCTable::keys() const
+{
+    std::vector<TableKey> keys;
+    for (const auto& [key, entry] : entries_)
+        keys.push_back({key, entry.effect});
+    return keys;
 }
 
 bool KNCTable::isTrayToggle(const std::string& key) const
 {
     return key == kTrayToggleKey;
-}
-
-bool KNCTable::isQuery(const std::string& key) const
-{
-    return key == kPowerStatusKey;
 }
 
 } // namespace TRLN_Communications

@@ -414,9 +414,11 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
         break;
     case Get:
         // A get only asks: one the held records answer goes no further, and
-        // one of a key whose request would act (a set, a toggle, a list
-        // control, a recall, a transport key) sends nothing.
-        if (answerGet(key, batch) || !KXCTable::instance().isQuery(key))
+        // only a key whose request the table records as a query is sent.
+        // A key that sets or acts sends nothing, and so does the album art,
+        // whatever the get carries: only the device fetches it, at the
+        // address the network player named and the device checked.
+        if (answerGet(key, batch) || KXCTable::instance().effect(key) != KeyEffect::Query)
             return;
         if (key == kNetusbListInfoKey) {
             if (!m_records.netusbPlayInfo)

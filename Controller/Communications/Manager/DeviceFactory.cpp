@@ -95,6 +95,13 @@ std::unique_ptr<Device> DeviceFactory::createDevice(int family, const Parameters
     }
 }
 
+const std::vector<DeviceFactory::Family>& DeviceFactory::families()
+{
+    static const std::vector<Family> all = {QRV, QJW, XUQ,  DAZ, JWJV, ZUB, KXC, KNC,   VOV,
+                                            ZH,  JVT, JHX, ZK,  IDKS, ZGN, ZN,  ZKWAP, JANTEA};
+    return all;
+}
+
 std::uint16_t DeviceFactory::kxcPort()
 {
     return portNumber(std::getenv(kKxcPortVariable)).value_or(KXCDevice::kPort);

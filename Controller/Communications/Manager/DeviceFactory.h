@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TRLN_Communications {
 
@@ -54,6 +55,8 @@ public:
 
     // A new device, not yet connected; null for a family without a class.
     static std::unique_ptr<Device> createDevice(int family, const Parameters& parameters);
+    // Every family createDevice builds a device class for, in code order.
+    static const std::vector<Family>& families();
 
     // The environment variable that moves the KXC receivers' HTTP port off
     // 80, so that a simulated receiver can run without privileges.

@@ -100,10 +100,10 @@ bool QRVPlayer::makeCommand(int kind, const std::string& address, const std::str
             outcome.report(playInfo());
             return true;
         }
-        // A get only asks: of the table's commands it sends only those that
-        // ask the player; a get of a key that would play, pause, move the
-        // list or set the play mode sends nothing.
-        if (!QRVTable::isQuery(address))
+        // A get only asks: of the table's commands it sends only those the
+        // table records as queries; a get of a key that would play, pause,
+        // move the list or set the play mode sends nothing.
+        if (QRVTable::effect(address) != KeyEffect::Query)
             return false;
         break;
     case CardPlayer::ListPage:

@@ -38,10 +38,10 @@ public:
     // The player's command for a request the plain DAZ device makes no
     // command of; a state request (a get of a player key) adds its record
     // to the outcome instead, and a get of any other key makes only a
-    // command that asks (QRVTable::isQuery). False when the request is not
-    // the player's, or its command is refused: a value that would break the line, a
-    // number field that is no number, or a command longer than the device
-    // takes.
+    // command the table records as a query (QRVTable::effect). False when
+    // the request is not the player's, or its command is refused: a value
+    // that would break the line, a number field that is no number, or a
+    // command longer than the device takes.
     bool makeCommand(int kind, const std::string& address, const std::string& value, std::string& command,
                      DeviceOutcome& outcome) const;
 

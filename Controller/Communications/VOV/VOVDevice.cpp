@@ -3,6 +3,7 @@
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/VOV/VOVAddress.h"
 #include "Controller/Communications/VOV/VOVCommandParser.h"
+#include "Controller/Communications/VOV/VOVCommandTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -87,18 +88,6 @@ std::optional<std::string> setLine(const VOVAddress& address, const std::string&
     return address.line();
 }
 
-// The get command that reads a settable address, or none.
-const char* getCommandOf(const std::string& command)
-{
-    if (command == "@SSW")
-        return "@GSW";
-    if (command == "@SPS")
-        return "@GPS";
-    if (command == "@SDS")
-        return "@GDS";
-    return nullptr;
-}
-
 } // namespace
 
 VOVDevice::VOVDevice(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId,
@@ -174,10 +163,16 @@ std::optional<VOVDevice::Request> VOVDevice::makeRequest(int requestType, const 
     case Set:
         line = setLine(*parsed, value);
         break;
-    case Get:
-        if (const char* get = getCommandOf(parsed->command))
-            return Request{get, VOVAddress(get, {}).line()};
-        return std::nullopt;
+    case Get: {
+        // A get only asks: for a command that sets a value, the table's get
+        // command that reads it back; nothing for any other command.
+        const std::string get = VOVCommandTable::effect(parsed->command) == KeyEffect::Value
+                                    ? VOVCommandTable::getCommand(parsed->command)
+                                    : std::string();
+        if (get.empty())
+            return std::nullopt;
+        return Request{get, VOVAddress(get, {}).line()};
+    }
     case Recall:
         line = parsed->line();
         break;

@@ -4,6 +4,7 @@
 #include "Controller/Communications/ReceiveData/NormalReceiveData.h"
 #include "Controller/Communications/ReceiveData/ZKListReceiveData.h"
 #include "Controller/Communications/ZK/ZKCommandParser.h"
+#include "Controller/Communications/ZK/ZKKeyTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,16 +78,6 @@ bool eventLine(const std::string& address, std::string& command)
         return false;
     command = line + "\n";
     return true;
-}
-
-// Whether an address that is a whole event command only asks the device:
-// its event is one of the "zk:get..." queries. A call action, a call
-// configuration or a pairing would act.
-bool isQueryEvent(const std::string& address)
-{
-    static const std::string queryEvent = "event zk:get";
-    const std::size_t start = address.find_first_not_of(" \t");
-    return start != std::string::npos && address.compare(start, queryEvent.size(), queryEvent) == 0;
 }
 
 // The SIP line a call or its tones go out on: the line the address names.
@@ -176,11 +167,12 @@ bool ZKDevice::makeCommand(int requestType, const std::string& address, const st
         }
         return true;
     case GetParameter:
-        if (contains(address, parameterStem))
+        // A get only asks: a parameter for its value, and an event address
+        // only when the table records it as a query; a key that would act
+        // or set a call setting sends nothing.
+        if (ZKKeyTable::isParameter(address))
             return DAZDevice::makeCommand(GetParameter, address, value, command);
-        // A get only asks: an event address is sent when its event is a
-        // query, never when it would act.
-        return isQueryEvent(address) && eventLine(address, command);
+        return ZKKeyTable::effect(address) == KeyEffect::Query && eventLine(address, command);
     case RefreshMeters:
         requestCallStatus();
         return false;
