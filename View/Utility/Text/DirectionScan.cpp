@@ -313,8 +313,6 @@ public:
     LevelResolver(const QString& text, bool rightToLeft)
         : m_text(text)
         , m_base(rightToLeft ? 1 : 0)
-        , m_type(size_t(text.size()))
-        , m_flags(size_t(text.size()), 0)
         , m_levels(size_t(text.size()), quint8(m_base))
     {
     }
@@ -323,6 +321,8 @@ public:
     {
         if (m_base == 0 && !needsReordering(m_text))
             return std::move(m_levels);
+        m_type.resize(m_levels.size());
+        m_flags.resize(m_levels.size(), 0);
         readDirections();
         explicitRuns();
         for (int r = 0; r < int(m_runs.size()); ++r) {

@@ -189,10 +189,15 @@ struct VisibleWalk
 };
 
 // The stretches of the line text[from, to) that a room `width` wide shows
-// from its left edge, in the order of the text.
-std::vector<Kept> visibleStretches(const QString& text, int from, int to, const std::vector<quint8>& levels,
-                                   int base, const QFontMetricsF& metrics, qreal width, int cap)
+// from its left edge, in the order of the text; `r` measured the line from
+// that edge in the order of the text, which is the order it is drawn in
+// when all of it is at the paragraph's level.
+std::vector<Kept> visibleStretches(const QString& text, int from, int to, const Reach& r,
+                                   const std::vector<quint8>& levels, int base, const QFontMetricsF& metrics,
+                                   qreal width, int cap)
 {
+    if (std::all_of(levels.begin() + from, levels.begin() + to, [&](quint8 l) { return l == base; }))
+        return {{r.start, r.end}};
     VisibleWalk walk {text, levels, metrics, width, cap, {}, false, {}};
     walk.stretch(from, to, base);
     std::sort(walk.kept.begin(), walk.kept.end(), [](const Kept& a, const Kept& b) { return a.start < b.start; });
@@ -449,7 +454,8 @@ QString TextCut::line(const QString& text, const QFont& font, qreal width, Qt::L
         if (r.start > 0 || r.end < firstEnd) {
             const std::vector<quint8> levels = DirectionScan::levels(text, rightToLeft);
             KeptLine line;
-            line.stretches = visibleStretches(text, 0, firstEnd, levels, rightToLeft ? 1 : 0, metrics, width, cap);
+            line.stretches =
+                visibleStretches(text, 0, firstEnd, r, levels, rightToLeft ? 1 : 0, metrics, width, cap);
             line.scripts = droppedScripts(text, 0, firstEnd, line.stretches);
             return keptText(text, {line}, levels, rightToLeft);
         }
@@ -494,7 +500,8 @@ TextCut::Block TextCut::block(const QString& text, const QFont& font, int width,
             if (!cut)
                 levels = DirectionScan::levels(text, rightToLeft);
             cut = true;
-            line.stretches = visibleStretches(text, start, end, levels, rightToLeft ? 1 : 0, metrics, lineRoom, cap);
+            line.stretches =
+                visibleStretches(text, start, end, r, levels, rightToLeft ? 1 : 0, metrics, lineRoom, cap);
             line.scripts = droppedScripts(text, start, end, line.stretches);
         }
         kept.push_back(std::move(line));
