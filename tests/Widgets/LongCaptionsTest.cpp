@@ -3,7 +3,8 @@
 // what the whole text draws, for words and unbroken runs, right to left and
 // mixed, joined scripts, combining marks, tabs, wrapped and many lines, a
 // word followed by a long unbroken run, runs under explicit embeddings,
-// overrides, isolates and marks, on the painters and on the widgets.
+// overrides, isolates and marks, numbers and deeper runs inside runs of the
+// other direction, on the painters and on the widgets.
 
 #include "Model/PropertyKeys.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
@@ -117,6 +118,7 @@ std::vector<LongText> wordsThenRuns()
                                           "\u05dc\u05de\u05e0\u05e1\u05e2\u05e4\u05e6\u05e7\u05e8\u05e9\u05ea");
     const QString arabic = QStringLiteral("\u0628\u062a\u062c\u062d\u0633\u0639\u0641\u0642\u0643\u0644\u0645"
                                           "\u0646\u0647\u064a\u0627\u062f\u0631\u0661\u0662");
+    const QString digits = QStringLiteral("0123456789");
     const QChar lre(0x202a), rle(0x202b), pdf(0x202c), lro(0x202d), rlo(0x202e);
     const QChar lri(0x2066), rli(0x2067), fsi(0x2068), pdi(0x2069);
     std::vector<LongText> texts;
@@ -186,6 +188,30 @@ std::vector<LongText> wordsThenRuns()
                          word + fsi + scrambled(hebrew, length) + pdi + QStringLiteral(" end"), cut});
         texts.push_back({"Latin letters in a first-strong isolate after a Hebrew word" + of,
                          hebrewWord + fsi + scrambled(latin, length) + pdi, cut});
+        // Numbers and runs of the other direction inside a run are drawn in
+        // their own direction within it: European digits after an Arabic
+        // letter or mark are Arabic numbers, a number after a Hebrew or
+        // Latin letter leans with it, and an embedding or isolate inside a
+        // run of the other direction is drawn the other way round again.
+        texts.push_back({"digits after an Arabic letter mark after a word" + of,
+                         word + QChar(0x061c) + scrambled(digits, length), cut});
+        texts.push_back({"digits after an Arabic word after a word" + of,
+                         word + arabic.left(5) + QStringLiteral(" ") + scrambled(digits, length) + QStringLiteral(" end"),
+                         cut});
+        texts.push_back({"Hebrew letters, digits and Hebrew letters after a word" + of,
+                         word + scrambled(hebrew, length / 2) + QStringLiteral(" ") + scrambled(digits, length / 2) +
+                             QStringLiteral(" ") + hebrew.left(4),
+                         cut});
+        texts.push_back({"Latin letters in an embedding in a right-to-left embedding after a word" + of,
+                         word + rle + scrambled(hebrew, length / 2) + lre + scrambled(latin, length / 2) + pdf +
+                             hebrew.left(4) + pdf + QStringLiteral(" end"),
+                         cut});
+        texts.push_back({"Latin letters in an isolate in a right-to-left isolate after a word" + of,
+                         word + rli + scrambled(hebrew, length / 2) + lri + scrambled(latin, length / 2) + pdi +
+                             hebrew.left(4) + pdi + QStringLiteral(" end"),
+                         cut});
+        texts.push_back({"Latin letters and digits after a Hebrew word" + of,
+                         hebrewWord + scrambled(latin, length) + QStringLiteral(" ") + scrambled(digits, 40), cut});
     }
     texts.push_back({"a word and a long run, then short lines",
                      word + repeated(latin, 10000) + QStringLiteral("\nMain\nHall")});

@@ -63,6 +63,20 @@ public:
     // The code point that starts at `at` (a lone surrogate as itself).
     static uint codePointAt(const QString& text, int at);
 
+    // The embedding level each UTF-16 unit of `text` is drawn at when the
+    // text is laid out as one `rightToLeft` paragraph, as QTextLayout
+    // resolves it: the explicit levels of the walk above, then the weak
+    // types (marks after the character before them, numbers after an Arabic
+    // letter become Arabic numbers, separators and terminators between and
+    // next to numbers join them, numbers after a left-to-right letter lean
+    // left), paired brackets, the neutrals between strong characters and
+    // numbers, the implicit levels, the formatting characters at the level
+    // of the lower of their neighbours and the white space at the text's
+    // end and before a tab at the paragraph's. A new-line or a carriage
+    // return counts as white space, the separator drawText makes of it.
+    // Only characters' directions are read; linear in the text's length.
+    static std::vector<quint8> levels(const QString& text, bool rightToLeft);
+
 private:
     void step();
     // Whether the isolate the first-strong isolate at `at` opens is right to

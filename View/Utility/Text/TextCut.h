@@ -15,14 +15,16 @@ class QFont;
 // (each edge between chunks given a margin for the shaping across it); a
 // block keeps the lines its height shows, each cut so. What is kept holds
 // all the room shows and a line's width more, so line breaks, elision and
-// the order of mixed directions come out as for the whole text. Where the
-// cut falls inside a run of the other direction than its line's, the run is
-// drawn reversed: it is kept from its end that shows next to what is kept
-// before it (only characters' directions are read to find the run, under
-// the embeddings, overrides and isolates open at each: DirectionScan), and
-// what a dropped stretch opens or closes is put back in its place. A run
-// of characters that take no room (a flood of combining marks) is cut after
-// as many characters as the room could hold at the narrowest.
+// the order of mixed directions come out as for the whole text. A line
+// wider than the room whose characters stand at other levels than its
+// paragraph's is kept as it is drawn: the levels of the whole text
+// (DirectionScan) order it into stretches drawn reversed or not, and the
+// stretches that show from the edge are kept (a run of the other direction
+// by its end that shows, a number or a deeper run in it by its start). Then
+// every kept character is written at the level the whole text draws it at,
+// whatever was dropped around it. A run of characters that take no room (a
+// flood of combining marks) is cut after as many characters as the room
+// could hold at the narrowest.
 // GUI thread.
 class TextCut
 {
