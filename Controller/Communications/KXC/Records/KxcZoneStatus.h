@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Controller/Communications/KXC/KxcJson.h"
 #include "Model/BaseJSON.h"
 
 #include <cstdint>
@@ -10,7 +9,8 @@ namespace TRLN_Communications {
 
 class KxcFeatures;
 
-// The reply to "<zone>/getStatus".
+// The reply to "<zone>/getStatus", which carries the zone's state: a
+// "volume" that is no whole number ends the reading (KxcConversionError).
 class KxcZoneStatus : public BaseJSON
 {
 public:
@@ -29,7 +29,7 @@ public:
     // empty for a zone that lists none), and "sound_program", where it has
     // one, a string. Every occurrence of a repeated key must pass. read()
     // itself takes whatever keys it finds.
-    static bool givesState(const KxcJson::TypedTree& reply, const KxcFeatures& features, const std::string& zoneId);
+    static bool givesState(const Tree& reply, const KxcFeatures& features, const std::string& zoneId);
 
     bool operator==(const KxcZoneStatus& other) const;
     bool operator!=(const KxcZoneStatus& other) const { return !(*this == other); }
