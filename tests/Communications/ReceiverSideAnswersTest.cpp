@@ -281,6 +281,10 @@ const SideCase sideCases[] = {
      "L0 T2 S0 P1  [Track 1/p,Track 2/p]"},
     {"SoundProgramTrue", "main/getSoundProgramList", {{"sound_program_list", R"(["straight",true,"stereo"])"}},
      "@KXCMainSoundProgram:", "straight [straight,stereo]"},
+    {"FeaturesVolumeRangeFractions", "system/getFeatures",
+     {{"zone", R"([{"id":"main","input_list":["net_radio","cd","tuner"],)"
+               R"("range_step":[{"id":"volume","min":-80.5,"max":16.5,"step":0.5}]}])"}},
+     kNetworkPlay, kSong},
     {"FeaturesZoneCountNull", "system/getFeatures",
      {{"system", R"({"input_list":[{"id":"cd","play_info_type":"cd"},{"id":"tuner","play_info_type":"tuner"},)"
                  R"({"id":"net_radio","play_info_type":"netusb"}],"zone_num":null})"}},

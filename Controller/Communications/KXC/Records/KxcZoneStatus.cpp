@@ -45,9 +45,10 @@ bool KxcZoneStatus::givesState(const Tree& reply, const KxcFeatures& features, c
             power = true;
         } else if (key == "volume") {
             const std::optional<std::int32_t> level = is(value, Type::Number) ? KxcValue::toInt32(text) : std::nullopt;
-            if (!level
-                || (features.hasVolumeRange(zoneId)
-                    && (*level < features.volumeMin(zoneId) || *level > features.volumeMax(zoneId))))
+            // A range whose limits did not read (they read as 0) spans
+            // nothing and bounds nothing, as it scales nothing on display.
+            const bool ranged = features.hasVolumeRange(zoneId) && features.volumeMax(zoneId) > features.volumeMin(zoneId);
+            if (!level || (ranged && (*level < features.volumeMin(zoneId) || *level > features.volumeMax(zoneId))))
                 return false;
             volume = true;
         } else if (key == "input") {

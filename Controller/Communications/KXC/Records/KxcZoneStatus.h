@@ -24,7 +24,8 @@ public:
     // zone the features describe, so that it may stand for it: a JSON
     // object whose "response_code", where it has one, is the number 0, with
     // "power" one of the power words, "volume" a whole number within the
-    // zone's volume range (any 32-bit one for a zone without a range),
+    // zone's volume range (any 32-bit one for a zone without a range that
+    // spans something),
     // "input" a string the zone lists among its inputs (any that is not
     // empty for a zone that lists none), and "sound_program", where it has
     // one, a string. Every occurrence of a repeated key must pass. read()
