@@ -1,16 +1,20 @@
 #pragma once
 
+#include "Model/JsonValue.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <string>
 
 // Base of the records read from JSON replies. read() hands every member of a
 // JSON object (or every element of an array, with an empty key) to
-// readMember() in document order.
+// readMember() in document order. Each node keeps the JSON type of its value
+// beside its text, so that a record can tell a string from a number, a
+// boolean or null.
 class BaseJSON
 {
 public:
-    using Tree = boost::property_tree::ptree;
+    using Tree = boost::property_tree::basic_ptree<std::string, JsonValue>;
     using Entry = Tree::value_type;
 
     BaseJSON() = default;

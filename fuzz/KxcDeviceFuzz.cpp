@@ -12,8 +12,6 @@
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/KXC/KxcJson.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include <utility>
 #include <vector>
 
@@ -21,10 +19,10 @@ namespace {
 
 using namespace TRLN_Communications;
 
-std::size_t depthOf(const boost::property_tree::ptree& tree)
+std::size_t depthOf(const BaseJSON::Tree& tree)
 {
     std::size_t deepest = 0;
-    std::vector<std::pair<const boost::property_tree::ptree*, std::size_t>> open{{&tree, 0}};
+    std::vector<std::pair<const BaseJSON::Tree*, std::size_t>> open{{&tree, 0}};
     while (!open.empty()) {
         const auto [node, depth] = open.back();
         open.pop_back();
@@ -39,7 +37,7 @@ void checkBody(std::string_view reply)
 {
     const std::optional<HTTPResponseReader::Response> response =
         HTTPResponseReader::read(reply.data(), reply.size(), KXCDevice::kJsonBodyLimit);
-    boost::property_tree::ptree tree;
+    BaseJSON::Tree tree;
     if (response && KxcJson::parse(response->body, tree))
         fuzzRequire(depthOf(tree) <= KxcJson::kMaxDepth + 1, "a body that parses nests within the bound");
 }

@@ -33,7 +33,7 @@ namespace {
 template <class Record>
 Record fromJson(const std::string& json)
 {
-    boost::property_tree::ptree tree;
+    BaseJSON::Tree tree;
     EXPECT_TRUE(KxcJson::parse(json, tree)) << json;
     Record record;
     record.read(tree);
@@ -292,7 +292,7 @@ TEST(KxcQueries, FeaturesAnswerPlayTypesZonesAndVolumeRanges)
 
 TEST(KxcJson, HostileNestingIsRefusedBeforeParsing)
 {
-    boost::property_tree::ptree tree;
+    BaseJSON::Tree tree;
     EXPECT_FALSE(KxcJson::parse(std::string(1024 * 1024, '['), tree));
     EXPECT_FALSE(KxcJson::parse(std::string(KxcJson::kMaxDepth + 1, '[') + std::string(KxcJson::kMaxDepth + 1, ']'), tree));
     EXPECT_TRUE(KxcJson::parse(std::string(KxcJson::kMaxDepth, '[') + std::string(KxcJson::kMaxDepth, ']'), tree));
@@ -302,13 +302,15 @@ TEST(KxcJson, HostileNestingIsRefusedBeforeParsing)
 }
 
 // Each value keeps the type it was written as beside the text the records
-// read, which alone cannot tell 5 from "5" or null from "null".
+// read, which alone cannot tell 5 from "5" or null from "null". The reader
+// builds on the detail interface of Boost's JSON parser: a callback that is
+// no longer called shows here as a wrong type.
 TEST(KxcJson, TheTypedTreeKeepsEachValuesTypeBesideItsText)
 {
-    using Type = KxcJsonValue::Type;
+    using Type = JsonValue::Type;
     const std::string body =
         R"({"n":5,"s":"5","f":-1.5e3,"t":true,"b":false,"z":null,"w":"null","e":"","a":[1,"x"],"o":{"k":{}}})";
-    KxcJson::TypedTree typed;
+    BaseJSON::Tree typed;
     ASSERT_TRUE(KxcJson::parse(body, typed));
     EXPECT_EQ(typed.data().type, Type::Object);
     const std::tuple<const char*, Type, const char*> members[] = {
@@ -319,26 +321,19 @@ TEST(KxcJson, TheTypedTreeKeepsEachValuesTypeBesideItsText)
     };
     for (const auto& [key, type, text] : members) {
         SCOPED_TRACE(key);
-        const KxcJsonValue& value = typed.get_child(key).data();
+        const JsonValue& value = typed.get_child(key).data();
         EXPECT_EQ(value.type, type);
         EXPECT_EQ(static_cast<const std::string&>(value), text);
     }
-    const KxcJson::TypedTree& array = typed.get_child("a");
+    const BaseJSON::Tree& array = typed.get_child("a");
     ASSERT_EQ(array.size(), 2u);
     EXPECT_EQ(array.front().second.data().type, Type::Number);
     EXPECT_EQ(array.back().second.data().type, Type::String);
     EXPECT_EQ(typed.get_child("o.k").data().type, Type::Object);
 
-    KxcJson::TypedTree top;
+    BaseJSON::Tree top;
     ASSERT_TRUE(KxcJson::parse("[]", top));
     EXPECT_EQ(top.data().type, Type::Array);
-
-    // The plain tree is the same tree of texts.
-    boost::property_tree::ptree plain;
-    ASSERT_TRUE(KxcJson::parse(body, plain));
-    EXPECT_EQ(plain, KxcJson::untyped(typed));
-    EXPECT_EQ(plain.get<std::string>("f"), "-1.5e3");
-    EXPECT_EQ(plain.get_child("a").size(), 2u);
 }
 
 } // namespace

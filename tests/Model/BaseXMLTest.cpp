@@ -199,7 +199,7 @@ public:
 TEST(BaseJSON, ReadPassesMembersAndArrayElementsInOrder)
 {
     std::istringstream stream(R"({"b":"1","a":"2","list":["x","y"]})");
-    boost::property_tree::ptree tree;
+    BaseJSON::Tree tree;
     boost::property_tree::read_json(stream, tree);
 
     RecordingJSON object;

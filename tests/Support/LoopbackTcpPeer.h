@@ -87,6 +87,25 @@ public:
         return data;
     }
 
+    // Reads until the data received ends with `mark` (what came after it
+    // stays for the next call); empty when the connection ended first.
+    std::string receiveThrough(const std::string& mark)
+    {
+        std::vector<char> buffer(4096);
+        for (;;) {
+            const std::size_t end = pending_.find(mark);
+            if (end != std::string::npos) {
+                std::string data = pending_.substr(0, end + mark.size());
+                pending_.erase(0, end + mark.size());
+                return data;
+            }
+            const ssize_t got = ::recv(connection_, buffer.data(), buffer.size(), 0);
+            if (got <= 0)
+                return std::string();
+            pending_.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+    }
+
     void closeConnection()
     {
         if (connection_ >= 0)
@@ -104,5 +123,6 @@ private:
 
     int listener_ = -1;
     int connection_ = -1;
+    std::string pending_; // received after the last mark, for receiveThrough
     Platform::SocketAddress address_;
 };

@@ -12,8 +12,6 @@
 #include "Controller/Communications/KXC/Records/KxcConversionError.h"
 #include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +21,7 @@ namespace TRLN_Communications {
 
 namespace {
 
-using Tree = boost::property_tree::ptree;
+using Tree = BaseJSON::Tree;
 
 const std::string kDeviceInfoKey = "@KXCDeviceInfo::";
 const std::string kFeaturesKey = "@KXCFeatures:";
@@ -50,8 +48,8 @@ std::optional<std::int32_t> leadingInt32(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
-// Reads a whole record from the reply; a value that does not convert
-// throws KxcConversionError and leaves nothing behind.
+// Reads a whole record from the reply; a zone status whose volume does not
+// convert throws KxcConversionError and leaves nothing behind.
 template <class Record>
 Record readRecord(const Tree& tree)
 {
@@ -272,16 +270,15 @@ KXCDevice::Reply KXCDevice::handleReply(const char* data, std::size_t length, co
     const std::optional<HTTPResponseReader::Response> response = HTTPResponseReader::read(data, length, kJsonBodyLimit);
     if (!response || response->body.empty())
         return Reply::Unreadable;
-    KxcJson::TypedTree typed;
-    if (!KxcJson::parse(response->body, typed))
+    Tree tree;
+    if (!KxcJson::parse(response->body, tree))
         return Reply::Unreadable;
     // A status answer that does not give the zone's state leaves the held
     // one as it was rather than showing defaults in its place.
     if (isStatusKey(key)
         && (response->statusCode != 200 || !m_records.features
-            || !KxcZoneStatus::givesState(typed, *m_records.features, KxcZone::id(KxcZone::parseKey(key)->zone))))
+            || !KxcZoneStatus::givesState(tree, *m_records.features, KxcZone::id(KxcZone::parseKey(key)->zone))))
         return Reply::Unreadable;
-    const Tree tree = KxcJson::untyped(typed);
     std::optional<KxcNetusbListInfo> page;
     try {
         actOnReply(key, tree, batch, page);

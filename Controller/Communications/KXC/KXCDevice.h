@@ -4,8 +4,6 @@
 #include "Controller/Communications/KXC/IKXCHttpCommDelegate.h"
 #include "Controller/Communications/KXC/KxcHeldRecords.h"
 
-#include <boost/property_tree/ptree_fwd.hpp>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +123,7 @@ private:
     enum class Reply { Unreadable, Read, CompletesConnection };
 
     Reply handleReply(const char* data, std::size_t length, const std::string& key, KxcNotifications& batch);
-    void actOnReply(const std::string& key, const boost::property_tree::ptree& tree, KxcNotifications& batch,
+    void actOnReply(const std::string& key, const BaseJSON::Tree& tree, KxcNotifications& batch,
                     std::optional<KxcNetusbListInfo>& page);
     // False when the reply is no HTTP answer.
     bool storeAlbumArt(const char* data, std::size_t length);

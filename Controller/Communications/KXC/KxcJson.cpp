@@ -2,20 +2,44 @@
 
 #include <boost/property_tree/json_parser/detail/read.hpp>
 #include <boost/property_tree/json_parser/error.hpp>
+#include <boost/version.hpp>
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 
 namespace TRLN_Communications {
 
 namespace json_detail = boost::property_tree::json_parser::detail;
 
+// Boost's property tree JSON reader has no public way to learn a value's
+// type, and this target may use no other JSON library, so the typed tree is
+// built by the reader's own callbacks with the type noted on top. That uses
+// the reader's detail interface as Boost 1.74 has it (the release Debian 12
+// ships, the one this was checked against): read_json_internal (read.hpp)
+// runs its parser over any callbacks class and calls the members below by
+// name on that class, standard_callbacks (standard_callbacks.hpp) builds the
+// tree, and its protected current_value() is the data of the value being
+// read. Another release may change any of it: check these there before
+// widening the assertion. The test of the typed tree (each JSON type of
+// value, in objects and arrays) fails should a callback no longer be called.
+static_assert(BOOST_VERSION == 107400, "the typed JSON reader was checked against Boost 1.74's detail interface only");
+
 // The property tree reader's own tree building, which also notes the type
 // of every value it starts. Boost's parser calls these members by name.
-class KxcJson::TypedReader : public json_detail::standard_callbacks<TypedTree>
+class KxcJson::TypedReader : public json_detail::standard_callbacks<BaseJSON::Tree>
 {
-    using Base = json_detail::standard_callbacks<TypedTree>;
-    using Type = KxcJsonValue::Type;
+    using Base = json_detail::standard_callbacks<BaseJSON::Tree>;
+    using Type = JsonValue::Type;
+
+    // The members hidden below are the base's, with these signatures.
+    static_assert(std::is_same_v<decltype(&Base::on_null), void (Base::*)()>);
+    static_assert(std::is_same_v<decltype(&Base::on_boolean), void (Base::*)(bool)>);
+    static_assert(std::is_same_v<decltype(&Base::on_begin_number), void (Base::*)()>);
+    static_assert(std::is_same_v<decltype(&Base::on_begin_string), void (Base::*)()>);
+    static_assert(std::is_same_v<decltype(&Base::on_begin_array), void (Base::*)()>);
+    static_assert(std::is_same_v<decltype(&Base::on_begin_object), void (Base::*)()>);
+    static_assert(std::is_same_v<decltype(&Base::output), BaseJSON::Tree& (Base::*)()>);
 
 public:
     void on_null()
@@ -60,7 +84,7 @@ private:
     void mark(Type type) { current_value().type = type; }
 };
 
-bool KxcJson::parse(const std::string& body, TypedTree& tree)
+bool KxcJson::parse(const std::string& body, BaseJSON::Tree& tree)
 {
     if (nestingDepth(body) > kMaxDepth)
         return false;
@@ -75,23 +99,6 @@ bool KxcJson::parse(const std::string& body, TypedTree& tree)
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool KxcJson::parse(const std::string& body, boost::property_tree::ptree& tree)
-{
-    TypedTree typed;
-    if (!parse(body, typed))
-        return false;
-    tree = untyped(typed);
-    return true;
-}
-
-boost::property_tree::ptree KxcJson::untyped(const TypedTree& tree)
-{
-    boost::property_tree::ptree plain(static_cast<const std::string&>(tree.data()));
-    for (const TypedTree::value_type& child : tree)
-        plain.push_back({child.first, untyped(child.second)});
-    return plain;
 }
 
 std::size_t KxcJson::nestingDepth(const std::string& body)

@@ -17,12 +17,13 @@ void KxcCdPlayInfo::readMember(const Entry& member)
     static const std::map<std::string, std::int32_t KxcCdPlayInfo::*> numbers = {
         {"play_time", &KxcCdPlayInfo::playTime},         {"total_time", &KxcCdPlayInfo::totalTime},
         {"disc_time", &KxcCdPlayInfo::discTime},         {"track_number", &KxcCdPlayInfo::trackNumber},
-        {"total_tracks", &KxcCdPlayInfo::totalTracks},
     };
     if (const auto text = texts.find(member.first); text != texts.end())
-        this->*(text->second) = KxcValue::text(member.second);
+        KxcValue::readText(member.second, this->*(text->second));
     else if (const auto number = numbers.find(member.first); number != numbers.end())
-        this->*(number->second) = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, this->*(number->second));
+    else if (member.first == "total_tracks")
+        KxcValue::readCount(member.second, totalTracks);
 }
 
 bool KxcCdPlayInfo::operator==(const KxcCdPlayInfo& other) const

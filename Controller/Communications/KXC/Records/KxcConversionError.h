@@ -5,9 +5,10 @@
 
 namespace TRLN_Communications {
 
-// A receiver reply holds a value that does not convert (an integer field
-// with a fraction, a word, an object...). Ends the reading of that reply;
-// the device drops the reply and keeps its records.
+// A zone's status holds a volume that does not convert (a fraction, a
+// string, an object...). Ends the reading of that reply; the device drops
+// the reply and keeps its records. The other records read such a member as
+// absent instead (KxcValue).
 class KxcConversionError : public std::runtime_error
 {
 public:

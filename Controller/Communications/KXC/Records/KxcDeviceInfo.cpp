@@ -7,7 +7,7 @@ namespace TRLN_Communications {
 void KxcDeviceInfo::readMember(const Entry& member)
 {
     if (member.first == "model_name")
-        modelName = KxcValue::text(member.second);
+        KxcValue::readText(member.second, modelName);
 }
 
 } // namespace TRLN_Communications

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcFeaturesInputList::readMember(const Entry& member)
 {
     if (member.first == "id")
-        id = KxcValue::text(member.second);
+        KxcValue::readText(member.second, id);
     else if (member.first == "play_info_type")
-        playInfoType = KxcValue::text(member.second);
+        KxcValue::readText(member.second, playInfoType);
 }
 
 } // namespace TRLN_Communications

@@ -9,7 +9,7 @@ void KxcFeaturesSystem::readMember(const Entry& member)
     if (member.first == "input_list")
         KxcValue::appendRecords(member.second, inputList);
     else if (member.first == "zone_num")
-        zoneNum = KxcValue::int32(member.second);
+        KxcValue::readCount(member.second, zoneNum);
 }
 
 } // namespace TRLN_Communications

@@ -7,7 +7,7 @@ namespace TRLN_Communications {
 void KxcFeaturesTunerPreset::readMember(const Entry& member)
 {
     if (member.first == "type")
-        type = KxcValue::text(member.second);
+        KxcValue::readText(member.second, type);
 }
 
 } // namespace TRLN_Communications

@@ -28,7 +28,7 @@ bool KxcFeaturesZone::isKnownInputId(const std::string& id)
 void KxcFeaturesZone::readMember(const Entry& member)
 {
     if (member.first == "id") {
-        id = KxcValue::text(member.second);
+        KxcValue::readText(member.second, id);
     } else if (member.first == "input_list") {
         std::vector<std::string> inputs;
         KxcValue::appendTexts(member.second, inputs);

@@ -7,7 +7,7 @@ namespace TRLN_Communications {
 void KxcFeaturesZoneRangeStep::readMember(const Entry& member)
 {
     if (member.first == "id")
-        id = KxcValue::text(member.second);
+        KxcValue::readText(member.second, id);
     else if (member.first == "max")
         max = KxcValue::int32OrZero(member.second);
     else if (member.first == "min")

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcNameTextList::readMember(const Entry& member)
 {
     if (member.first == "id")
-        id = KxcValue::text(member.second);
+        KxcValue::readText(member.second, id);
     else if (member.first == "text")
-        text = KxcValue::text(member.second);
+        KxcValue::readText(member.second, text);
 }
 
 } // namespace TRLN_Communications

@@ -9,15 +9,15 @@ namespace TRLN_Communications {
 void KxcNetusbListInfo::readMember(const Entry& member)
 {
     if (member.first == "menu_layer")
-        menuLayer = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, menuLayer);
     else if (member.first == "max_line")
-        maxLine = KxcValue::int32(member.second);
+        KxcValue::readCount(member.second, maxLine);
     else if (member.first == "index")
-        index = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, index);
     else if (member.first == "playing_index")
-        playingIndex = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, playingIndex);
     else if (member.first == "menu_name")
-        menuName = KxcValue::text(member.second);
+        KxcValue::readText(member.second, menuName);
     else if (member.first == "list_info")
         KxcValue::appendRecords(member.second, items);
 }

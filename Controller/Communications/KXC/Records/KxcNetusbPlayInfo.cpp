@@ -19,18 +19,22 @@ void KxcNetusbPlayInfo::readMember(const Entry& member)
         {"repeat", &KxcNetusbPlayInfo::repeat},         {"shuffle", &KxcNetusbPlayInfo::shuffle},
         {"artist", &KxcNetusbPlayInfo::artist},         {"album", &KxcNetusbPlayInfo::album},
         {"track", &KxcNetusbPlayInfo::track},           {"albumart_url", &KxcNetusbPlayInfo::albumartUrl},
-        {"albumart_id", &KxcNetusbPlayInfo::albumartId}, {"usb_devicetype", &KxcNetusbPlayInfo::usbDevicetype},
+        {"usb_devicetype", &KxcNetusbPlayInfo::usbDevicetype},
     };
     if (const auto text = texts.find(member.first); text != texts.end()) {
-        this->*(text->second) = KxcValue::text(member.second);
+        KxcValue::readText(member.second, this->*(text->second));
+    } else if (member.first == "albumart_id") {
+        KxcValue::readIdText(member.second, albumartId);
     } else if (member.first == "play_time") {
-        playTime = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, playTime);
     } else if (member.first == "total_time") {
-        totalTime = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, totalTime);
     } else if (member.first == "attribute") {
-        const auto attribute = static_cast<std::uint32_t>(KxcValue::int32(member.second));
-        for (std::size_t i = 0; i < kAttributeBits.size(); ++i)
-            attributeFlags[i] = ((attribute >> kAttributeBits[i]) & 1u) != 0;
+        if (const std::optional<std::int32_t> value = KxcValue::wholeNumber(member.second)) {
+            const auto attribute = static_cast<std::uint32_t>(*value);
+            for (std::size_t i = 0; i < kAttributeBits.size(); ++i)
+                attributeFlags[i] = ((attribute >> kAttributeBits[i]) & 1u) != 0;
+        }
     }
 }
 

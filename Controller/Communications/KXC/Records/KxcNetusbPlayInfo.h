@@ -32,7 +32,7 @@ public:
     std::string album;
     std::string track;
     std::string albumartUrl;
-    std::string albumartId; // kept as text
+    std::string albumartId; // a string or a number, kept as written
     std::string usbDevicetype;
     AttributeFlags attributeFlags{};
     bool updated = false;

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcNetusbPresetInfoItem::readMember(const Entry& member)
 {
     if (member.first == "input")
-        input = KxcValue::text(member.second);
+        KxcValue::readText(member.second, input);
     else if (member.first == "text")
-        text = KxcValue::text(member.second);
+        KxcValue::readText(member.second, text);
 }
 
 } // namespace TRLN_Communications

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcTunerBandInfo::readMember(const Entry& member)
 {
     if (member.first == "preset")
-        preset = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, preset);
     else if (member.first == "freq")
-        freq = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, freq);
     else if (member.first == "tuned")
         tuned = KxcValue::flag(member.second);
 }

@@ -7,19 +7,19 @@ namespace TRLN_Communications {
 void KxcTunerDabInfo::readMember(const Entry& member)
 {
     if (member.first == "preset")
-        preset = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, preset);
     else if (member.first == "id")
-        id = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, id);
     else if (member.first == "status")
-        status = KxcValue::text(member.second);
+        KxcValue::readText(member.second, status);
     else if (member.first == "service_label")
-        serviceLabel = KxcValue::text(member.second);
+        KxcValue::readText(member.second, serviceLabel);
     else if (member.first == "program_type")
-        programType = KxcValue::text(member.second);
+        KxcValue::readText(member.second, programType);
     else if (member.first == "dls")
-        dls = KxcValue::text(member.second);
+        KxcValue::readText(member.second, dls);
     else if (member.first == "freq")
-        freq = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, freq);
 }
 
 } // namespace TRLN_Communications

@@ -9,7 +9,7 @@ namespace TRLN_Communications {
 void KxcTunerFmInfo::readMember(const Entry& member)
 {
     if (member.first == "audio_mode")
-        audioMode = KxcValue::text(member.second);
+        KxcValue::readText(member.second, audioMode);
     else
         KxcTunerBandInfo::readMember(member);
 }

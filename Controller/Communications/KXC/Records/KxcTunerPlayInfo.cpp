@@ -19,7 +19,7 @@ void appendPart(std::string& text, const std::string& part)
 void KxcTunerPlayInfo::readMember(const Entry& member)
 {
     if (member.first == "band")
-        band = KxcValue::text(member.second);
+        KxcValue::readText(member.second, band);
     else if (member.first == "auto_scan")
         autoScan = KxcValue::flag(member.second);
     else if (member.first == "am")

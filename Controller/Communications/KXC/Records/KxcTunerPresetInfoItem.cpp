@@ -8,9 +8,9 @@ namespace TRLN_Communications {
 void KxcTunerPresetInfoItem::readMember(const Entry& member)
 {
     if (member.first == "band")
-        band = KxcValue::text(member.second);
+        KxcValue::readText(member.second, band);
     else if (member.first == "number")
-        number = KxcValue::int32(member.second);
+        KxcValue::readInt32(member.second, number);
 }
 
 std::string KxcTunerPresetInfoItem::displayText() const

@@ -7,13 +7,13 @@ namespace TRLN_Communications {
 void KxcTunerRdsInfo::readMember(const Entry& member)
 {
     if (member.first == "program_type")
-        programType = KxcValue::text(member.second);
+        KxcValue::readText(member.second, programType);
     else if (member.first == "program_service")
-        programService = KxcValue::text(member.second);
+        KxcValue::readText(member.second, programService);
     else if (member.first == "radio_text_a")
-        radioTextA = KxcValue::text(member.second);
+        KxcValue::readText(member.second, radioTextA);
     else if (member.first == "radio_text_b")
-        radioTextB = KxcValue::text(member.second);
+        KxcValue::readText(member.second, radioTextB);
 }
 
 } // namespace TRLN_Communications

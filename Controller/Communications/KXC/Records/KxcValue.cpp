@@ -6,6 +6,15 @@
 
 namespace TRLN_Communications {
 
+namespace {
+
+bool is(const KxcValue::Tree& node, JsonValue::Type type)
+{
+    return node.data().type == type;
+}
+
+} // namespace
+
 std::optional<std::int32_t> KxcValue::toInt32(const std::string& text)
 {
     const char* first = text.data();
@@ -24,9 +33,21 @@ std::optional<std::int32_t> KxcValue::toInt32(const std::string& text)
     return value;
 }
 
+std::optional<std::int32_t> KxcValue::wholeNumber(const Tree& node)
+{
+    return is(node, JsonValue::Type::Number) ? toInt32(node.data()) : std::nullopt;
+}
+
+std::optional<std::string> KxcValue::string(const Tree& node)
+{
+    if (!is(node, JsonValue::Type::String))
+        return std::nullopt;
+    return static_cast<const std::string&>(node.data());
+}
+
 std::int32_t KxcValue::int32(const Tree& node)
 {
-    const std::optional<std::int32_t> value = toInt32(node.data());
+    const std::optional<std::int32_t> value = wholeNumber(node);
     if (!value)
         throw KxcConversionError("a value is not a 32-bit integer");
     return *value;
@@ -34,12 +55,31 @@ std::int32_t KxcValue::int32(const Tree& node)
 
 std::int32_t KxcValue::int32OrZero(const Tree& node)
 {
-    return toInt32(node.data()).value_or(0);
+    return wholeNumber(node).value_or(0);
 }
 
-std::string KxcValue::text(const Tree& node)
+void KxcValue::readInt32(const Tree& node, std::int32_t& field)
 {
-    return node.data();
+    if (const std::optional<std::int32_t> value = wholeNumber(node))
+        field = *value;
+}
+
+void KxcValue::readCount(const Tree& node, std::int32_t& field)
+{
+    if (const std::optional<std::int32_t> value = wholeNumber(node); value && *value >= 0)
+        field = *value;
+}
+
+void KxcValue::readText(const Tree& node, std::string& field)
+{
+    if (std::optional<std::string> value = string(node))
+        field = std::move(*value);
+}
+
+void KxcValue::readIdText(const Tree& node, std::string& field)
+{
+    if (is(node, JsonValue::Type::String) || is(node, JsonValue::Type::Number))
+        field = node.data();
 }
 
 bool KxcValue::flag(const Tree& node)
@@ -49,8 +89,10 @@ bool KxcValue::flag(const Tree& node)
 
 void KxcValue::appendTexts(const Tree& node, std::vector<std::string>& list)
 {
-    for (const BaseJSON::Entry& element : node)
-        list.push_back(element.second.data());
+    for (const BaseJSON::Entry& element : node) {
+        if (std::optional<std::string> text = string(element.second))
+            list.push_back(std::move(*text));
+    }
 }
 
 } // namespace TRLN_Communications

@@ -9,9 +9,15 @@
 
 namespace TRLN_Communications {
 
-// The value conversions every receiver record uses. The JSON reader keeps
-// each value as text (a number in its written form, true and false as
-// words); an object or an array has empty text.
+// The value conversions every receiver record uses, on a tree that keeps
+// each value's JSON type beside its text (a number in its written form,
+// true, false and null as words; an object or an array has empty text).
+//
+// A zone's status carries the receiver's state and is read strictly: a
+// value that does not convert ends its reading (int32). Every other answer
+// only shows things, so there a member whose value does not convert reads
+// as if it were absent (the read... functions leave the field as it was)
+// and the rest of the answer stands.
 class KxcValue
 {
 public:
@@ -20,14 +26,29 @@ public:
     // A signed 32-bit decimal: an optional sign, at least one digit and
     // nothing else, within the 32-bit range; none otherwise.
     static std::optional<std::int32_t> toInt32(const std::string& text);
-    // The node's integer; throws KxcConversionError when it does not convert.
+    // A JSON number written as such a decimal; none for any other value
+    // (a fraction, an exponent, a string, a boolean, null...).
+    static std::optional<std::int32_t> wholeNumber(const Tree& node);
+    // A JSON string's characters; none for any other value.
+    static std::optional<std::string> string(const Tree& node);
+
+    // The node's whole number; throws KxcConversionError when it is none.
     static std::int32_t int32(const Tree& node);
-    // The node's integer, or 0 when it does not convert.
+    // The node's whole number, or 0 when it is none.
     static std::int32_t int32OrZero(const Tree& node);
-    static std::string text(const Tree& node);
+    // The field takes the node's whole number; a count also only when it
+    // is not below 0. Otherwise the field stays as it was.
+    static void readInt32(const Tree& node, std::int32_t& field);
+    static void readCount(const Tree& node, std::int32_t& field);
+    // The field takes the node's string; otherwise it stays as it was.
+    static void readText(const Tree& node, std::string& field);
+    // The field takes the text of an identifier the receiver may write as
+    // a string or as a number (a number as written); otherwise it stays.
+    static void readIdText(const Tree& node, std::string& field);
     // True only for the text "true".
     static bool flag(const Tree& node);
-    // Appends the text of each element of an array node.
+    // Appends each string element of an array node; other elements are
+    // passed over.
     static void appendTexts(const Tree& node, std::vector<std::string>& list);
 
     // Appends one record per element of an array node, each read from it.

@@ -13,28 +13,28 @@ namespace TRLN_Communications {
 void KxcZoneStatus::readMember(const Entry& member)
 {
     if (member.first == "input")
-        input = KxcValue::text(member.second);
+        KxcValue::readText(member.second, input);
     else if (member.first == "sound_program")
-        soundProgram = KxcValue::text(member.second);
+        KxcValue::readText(member.second, soundProgram);
     else if (member.first == "power")
-        power = KxcValue::text(member.second);
+        KxcValue::readText(member.second, power);
     else if (member.first == "volume")
         volume = KxcValue::int32(member.second);
 }
 
-bool KxcZoneStatus::givesState(const KxcJson::TypedTree& reply, const KxcFeatures& features, const std::string& zoneId)
+bool KxcZoneStatus::givesState(const Tree& reply, const KxcFeatures& features, const std::string& zoneId)
 {
-    using Type = KxcJsonValue::Type;
+    using Type = JsonValue::Type;
     if (reply.data().type != Type::Object)
         return false;
-    const auto is = [](const KxcJson::TypedTree& value, Type type) { return value.data().type == type; };
+    const auto is = [](const Tree& value, Type type) { return value.data().type == type; };
     const std::vector<std::string> inputs = features.zoneInputs(zoneId);
     bool power = false;
     bool volume = false;
     bool input = false;
-    for (const KxcJson::TypedTree::value_type& member : reply) {
+    for (const Entry& member : reply) {
         const std::string& key = member.first;
-        const KxcJson::TypedTree& value = member.second;
+        const Tree& value = member.second;
         const std::string& text = value.data();
         if (key == "response_code") {
             if (!is(value, Type::Number) || KxcValue::toInt32(text) != 0)
@@ -45,9 +45,10 @@ bool KxcZoneStatus::givesState(const KxcJson::TypedTree& reply, const KxcFeature
             power = true;
         } else if (key == "volume") {
             const std::optional<std::int32_t> level = is(value, Type::Number) ? KxcValue::toInt32(text) : std::nullopt;
-            if (!level
-                || (features.hasVolumeRange(zoneId)
-                    && (*level < features.volumeMin(zoneId) || *level > features.volumeMax(zoneId))))
+            // A range whose limits did not read (they read as 0) spans
+            // nothing and bounds nothing, as it scales nothing on display.
+            const bool ranged = features.hasVolumeRange(zoneId) && features.volumeMax(zoneId) > features.volumeMin(zoneId);
+            if (!level || (ranged && (*level < features.volumeMin(zoneId) || *level > features.volumeMax(zoneId))))
                 return false;
             volume = true;
         } else if (key == "input") {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Controller/Communications/KXC/KxcJson.h"
 #include "Model/BaseJSON.h"
 
 #include <cstdint>
@@ -10,7 +9,8 @@ namespace TRLN_Communications {
 
 class KxcFeatures;
 
-// The reply to "<zone>/getStatus".
+// The reply to "<zone>/getStatus", which carries the zone's state: a
+// "volume" that is no whole number ends the reading (KxcConversionError).
 class KxcZoneStatus : public BaseJSON
 {
 public:
@@ -24,12 +24,13 @@ public:
     // zone the features describe, so that it may stand for it: a JSON
     // object whose "response_code", where it has one, is the number 0, with
     // "power" one of the power words, "volume" a whole number within the
-    // zone's volume range (any 32-bit one for a zone without a range),
+    // zone's volume range (any 32-bit one for a zone without a range that
+    // spans something),
     // "input" a string the zone lists among its inputs (any that is not
     // empty for a zone that lists none), and "sound_program", where it has
     // one, a string. Every occurrence of a repeated key must pass. read()
     // itself takes whatever keys it finds.
-    static bool givesState(const KxcJson::TypedTree& reply, const KxcFeatures& features, const std::string& zoneId);
+    static bool givesState(const Tree& reply, const KxcFeatures& features, const std::string& zoneId);
 
     bool operator==(const KxcZoneStatus& other) const;
     bool operator!=(const KxcZoneStatus& other) const { return !(*this == other); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+// The data of one node of a JSON tree read with its types (BaseJSON::Tree):
+// the text of the value (a string's characters, a number as written, true,
+// false and null as words, nothing for an object or an array) and the type
+// the value was written as, which the text alone cannot tell: "5" may be
+// the number 5 or the string "5".
+class JsonValue : public std::string
+{
+public:
+    enum class Type { Null, Boolean, Number, String, Array, Object };
+
+    using std::string::string;
+    using std::string::operator=;
+
+    JsonValue() = default;
+    JsonValue(std::string text, Type type)
+        : std::string(std::move(text))
+        , type(type)
+    {
+    }
+
+    Type type = Type::Null;
+};
