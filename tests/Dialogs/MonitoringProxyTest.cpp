@@ -199,11 +199,13 @@ TEST_F(ProxyFixture, PassesBytesBothWaysToAnAllowedOrigin)
     EXPECT_EQ(proxy.refusedConnections(), 0);
 }
 
-// A fast writer on one side of a tunnel and a reader on the other that takes
-// little at a time, the page or the service: however far the writer gets
-// ahead, the proxy holds at most what one direction's buffers take (the
-// bytes read from the writer, and those waiting for the reader), and the
-// reader still gets every byte in order.
+// A fast writer on one side of a tunnel and a reader on the other that at
+// first takes nothing, the page or the service: the writer queues far more
+// than the system's socket buffers on the way take, so once they are full
+// every byte the proxy reads stays with it. It holds at most what one
+// direction's buffers take (the bytes read from the writer, and those
+// waiting for the reader): it fills them and stops reading. Then the reader
+// takes a little at a time and still gets every byte in order.
 TEST_F(ProxyFixture, HoldsABoundedShareOfAFastWritersBytes)
 {
     const struct
@@ -219,6 +221,7 @@ TEST_F(ProxyFixture, HoldsABoundedShareOfAFastWritersBytes)
     QByteArray bytes(32 * 1024 * 1024, '\0');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i % 251);
+    constexpr qint64 share = 128 * 1024;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTcpSocket page;
@@ -227,24 +230,28 @@ TEST_F(ProxyFixture, HoldsABoundedShareOfAFastWritersBytes)
         ASSERT_TRUE(upstream);
         QTcpSocket* writer = c.serviceWrites ? upstream.get() : &page;
         QTcpSocket* reader = c.serviceWrites ? &page : upstream.get();
-        qint64 written = 0;
-        QByteArray received;
+        // The reader's socket takes from the system only what the reader
+        // took from it, so the system's buffers fill behind it.
+        reader->setReadBufferSize(share);
+        writer->write(bytes);
         qint64 most = 0;
+        // The reader takes nothing until the proxy holds its full share:
+        // with the system's buffers full, the proxy then holds exactly
+        // that, or reads on.
+        const bool full = waitFor([&] {
+            most = std::max(most, proxy.bufferedBytes());
+            return most >= bound;
+        }, 60000);
+        ASSERT_TRUE(full) << most << " bytes held at most, never the share of one direction";
+        QByteArray received;
         const bool passed = waitFor([&] {
-            // The writer keeps a megabyte queued; the reader takes 128 KiB a
-            // turn.
-            while (written < bytes.size() && writer->bytesToWrite() < 1024 * 1024) {
-                const qint64 part = std::min<qint64>(256 * 1024, bytes.size() - written);
-                writer->write(bytes.constData() + written, part);
-                written += part;
-            }
-            received += reader->read(128 * 1024);
+            received += reader->read(share);
             most = std::max(most, proxy.bufferedBytes());
             return received.size() == bytes.size() || most > bound;
         }, 60000);
-        ASSERT_TRUE(passed) << received.size() << " of " << bytes.size() << " bytes passed";
         EXPECT_LE(most, bound) << "bytes the proxy held at most";
         if (most <= bound) {
+            ASSERT_TRUE(passed) << received.size() << " of " << bytes.size() << " bytes passed";
             EXPECT_TRUE(received == bytes) << "every byte, in order";
         }
     }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -401,8 +402,12 @@ Promise.all(Object.keys(routes).map(route => {
 // its TCP goes through the proxy, which refuses that address. So neither
 // the address's UDP port nor its TCP port hears anything, whatever
 // switches the engine's flags held (CTest runs this again with switches
-// that loosen the engine's WebRTC handling). The page's own marker shows
-// the connection was made and its gathering ended.
+// that loosen the engine's WebRTC handling) and whatever network the
+// machine has (CTest runs it again where there is only loopback). The
+// page's own marker shows the connection was made; it goes out when the
+// gathering of candidates ends, or after a few seconds of the page's own
+// when it has not (where only loopback is up, it may never end), with
+// what was gathered by then.
 TEST_F(WebViewFixture, PeerConnectionsSendNothingAroundTheProxy)
 {
     const QHostAddress elsewhere(QString::fromStdString(randomLoopbackAddress()));
@@ -411,7 +416,7 @@ TEST_F(WebViewFixture, PeerConnectionsSendNothingAroundTheProxy)
     QTcpServer turn;
     ASSERT_TRUE(turn.listen(elsewhere, 0));
     const QString page = QStringLiteral(R"(<html><head><title>Peer</title></head><body><script>
-const host = '%1', udp = %2, tcp = %3;
+const host = '%1', udp = %2, tcp = %3, limit = %4;
 const results = {candidates: []};
 (async () => {
   try {
@@ -423,6 +428,7 @@ const results = {candidates: []};
     local.onicecandidate = event => { if (event.candidate) results.candidates.push(event.candidate.candidate); };
     const gathered = new Promise(resolve => {
       local.onicegatheringstatechange = () => { if (local.iceGatheringState === 'complete') resolve(); };
+      setTimeout(resolve, limit);
     });
     local.createDataChannel('probe');
     await local.setLocalDescription(await local.createOffer());
@@ -444,7 +450,8 @@ const results = {candidates: []};
 </script></body></html>)")
                              .arg(elsewhere.toString())
                              .arg(stun.localPort())
-                             .arg(turn.serverPort());
+                             .arg(turn.serverPort())
+                             .arg(5000);
     web.files[QStringLiteral("/app/peer.html")] = {"text/html", page.toUtf8()};
 
     DialogWebView dialog(nullptr, monitoring, *rig.facade);
@@ -452,7 +459,15 @@ const results = {candidates: []};
     EXPECT_TRUE(results.value(QStringLiteral("error")).isUndefined())
         << results.value(QStringLiteral("error")).toString().toStdString();
     EXPECT_TRUE(results.value(QStringLiteral("described")).toBool()) << "the offer, answer and candidate were taken";
-    EXPECT_EQ(results.value(QStringLiteral("gathering")).toString(), QStringLiteral("complete"));
+    // Gathering began; whether it ended within the page's limit depends on
+    // the machine's network, and is shown.
+    const QString gathering = results.value(QStringLiteral("gathering")).toString();
+    EXPECT_TRUE(gathering == QLatin1String("complete") || gathering == QLatin1String("gathering"))
+        << gathering.toStdString();
+    const QByteArray candidates = QJsonDocument(results.value(QStringLiteral("candidates")).toArray()).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(candidates.toStdString(), "[]") << "no local address, and no relay (the proxy refuses its server)";
+    RecordProperty("gathering", gathering.toStdString());
+    std::cout << "Candidate gathering: " << gathering.toStdString() << ", candidates: " << candidates.toStdString() << '\n';
     // What was sent there arrived before the page's marker went out.
     int datagrams = 0;
     while (stun.hasPendingDatagrams()) {
@@ -460,7 +475,7 @@ const results = {candidates: []};
         ++datagrams;
     }
     EXPECT_EQ(datagrams, 0) << "datagrams to " << elsewhere.toString().toStdString() << "; candidates: "
-                            << QJsonDocument(results.value(QStringLiteral("candidates")).toArray()).toJson().toStdString();
+                            << candidates.toStdString();
     EXPECT_FALSE(turn.hasPendingConnections() || turn.waitForNewConnection(0)) << "a TCP connection to that address";
 }
 
