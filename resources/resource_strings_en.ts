@@ -1230,6 +1230,14 @@ Please download and install the latest version to open this file.</translation>
         <translation>Recent List</translation>
     </message>
     <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_SYSTEMMONITOR</source>
+        <translation>System Monitor</translation>
+    </message>
+    <message>
+        <source>ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON</source>
+        <translation>Track List</translation>
+    </message>
+    <message>
         <source>ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_COLOR</source>
         <translation>Color</translation>
     </message>

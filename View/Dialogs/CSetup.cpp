@@ -93,6 +93,9 @@ CSetup::CSetup(QWidget* parent, bool networkOnly, bool applyToProject, Controlle
         if (m_otherSettingsShown)
             m_tabs->addTab(buildOtherSettingsTab(), Common::tr("ID_RESSTR_SETUP_LABELTABOTHERSETTINGS"));
     }
+    // The few tabs show side by side: the dialog is at least as wide as
+    // their row, in whatever font sizes them, rather than scrolling it.
+    m_tabs->setUsesScrollButtons(false);
     loadSettings();
 
     QDialogButtonBox* buttons = Common::okCancelButtonBox(this, &CSetup::clickedOk, &CSetup::clickedClose);

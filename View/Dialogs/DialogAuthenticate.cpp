@@ -31,15 +31,17 @@ DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
     , m_code(new QLineEdit)
     , m_path(path)
 {
-    setFixedSize(Common::scaledSize(230), Common::scaledSize(200));
     m_powerUser->setEnabled(!namesProjectFile(path));
     if (Common::isFullApplication())
         m_administrator->setChecked(true);
     else
         m_powerUser->setChecked(true);
 
+    // The two choices stand apart, also where the row is no wider than
+    // they are.
     auto* levels = new QHBoxLayout;
     levels->setContentsMargins(0, 0, 0, 0);
+    levels->setSpacing(Common::scaledSize(20));
     levels->setAlignment(Qt::AlignCenter);
     levels->addWidget(m_powerUser);
     levels->addStretch();
@@ -47,9 +49,6 @@ DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
 
     auto* hint = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_CODE")));
     hint->setTextFormat(Qt::PlainText);
-    // The dialog keeps its fixed width; a wide font wraps the hint instead
-    // of cutting it off.
-    hint->setWordWrap(true);
     m_code->setMaxLength(kMaximumCodeLength);
     m_code->setEchoMode(QLineEdit::Password);
 
@@ -67,6 +66,14 @@ DialogAuthenticate::DialogAuthenticate(QWidget* parent, const QString& path)
     content->addSpacing(Common::scaledSize(20));
     content->addWidget(buttons);
     setContentLayout(content);
+
+    // The dialog has a fixed size, 230 x 200 or what its content needs in
+    // the fonts in use, if more: the hint on one line, the two choices side
+    // by side. Measured before the title is set, so that a long file name
+    // in the title does not count here.
+    ensurePolished();
+    const QSize needed = sizeHint();
+    setFixedSize(std::max(Common::scaledSize(230), needed.width()), std::max(Common::scaledSize(200), needed.height()));
 
     if (path.isEmpty())
         setTitle(Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_TITLE1")));

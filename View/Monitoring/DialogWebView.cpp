@@ -55,6 +55,9 @@ DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, Cont
     layout->setSpacing(0);
     layout->addWidget(m_pages);
     setContentLayout(layout);
+    // The title bar, which holds the close button, names the view after the
+    // widget that opens it.
+    setTitle(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_SYSTEMMONITOR")));
 
     // The page holds the keyboard once touched, and its engine keeps the
     // Escape presses for itself: the dialog would see only the releases and

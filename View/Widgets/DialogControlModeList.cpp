@@ -72,8 +72,13 @@ void DialogControlModeList::updateView()
             m_shownCount = count;
             showFirstRow();
         }
+        // The title bar names the folder; before the device reports one
+        // (offline, or online before its first list) it names the list.
+        const QString title = path.empty()
+            ? Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_WIDGETTYPE_TRACKLISTBUTTON"))
+            : QString::fromStdString(path);
         // A folder the device reported (it has a path) without entries.
-        refreshList(QString::fromStdString(path), m_delegate->isOnline(), count == 0 && !path.empty());
+        refreshList(title, m_delegate->isOnline(), count == 0 && !path.empty());
         if (ClickableLabel* back = titleBar()->backLabel())
             back->setVisible(m_delegate->canGoBack());
     }

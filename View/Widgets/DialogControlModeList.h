@@ -10,7 +10,8 @@
 class IControlModeListDelegate;
 
 // The track-list pop-up: the entries of the current folder with the folder
-// path as title and a Back button below the top level. Scrolling asks for
+// path as title ("Track List" while there is no folder path) and a Back
+// button below the top level. Scrolling asks for
 // the entries coming into view. Touching a folder or Back disables the list
 // until the device's next delivery refreshes it (or the pop-up is opened
 // again, or the wait runs out, so a request the device does not answer

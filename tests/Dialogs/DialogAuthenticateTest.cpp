@@ -30,6 +30,28 @@ TEST(DialogAuthenticate, TheTitleShowsTheWholeFileName)
     EXPECT_NE(longName.titleBar()->titleLabel()->text(), longName.titleBar()->title());
 }
 
+// The hint under the choices shows on one line, in the dialog of setup and
+// of leaving full screen (no file name widens it) as in the one that opens
+// a file.
+TEST(DialogAuthenticate, TheHintShowsOnOneLine)
+{
+    const QString text = Common::tr(QStringLiteral("ID_RESSTR_DIALOGAUTHENTICATE_CODE"));
+    for (const QString& path : {QString(), QStringLiteral("/panels/Hall.kqzc")}) {
+        SCOPED_TRACE(path.toStdString());
+        DialogAuthenticate dialog(nullptr, path);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QLabel* hint = nullptr;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text() == text)
+                hint = label;
+        }
+        ASSERT_NE(hint, nullptr);
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(text), hint->contentsRect().width());
+        EXPECT_LT(hint->height(), 2 * hint->fontMetrics().lineSpacing());
+    }
+}
+
 namespace {
 
 bool isDark(QRgb pixel)

@@ -7,6 +7,7 @@
 #include "tests/Dialogs/DialogTestSupport.h"
 #include "tests/Dialogs/MonitoringSupport.h"
 #include "tests/Dialogs/ProxyTestSupport.h"
+#include "tests/Support/DialogLooks.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -522,6 +523,20 @@ TEST_F(WebViewFixture, ShowsLoadingUntilTheServiceIsConnected)
     ASSERT_TRUE(waitFor([&] { return !web.paths.empty(); }));
     dialog.becameOffline();
     EXPECT_EQ(dialog.pages()->currentIndex(), DialogWebView::OfflinePage);
+}
+
+// The monitoring view's title bar, which holds its close button, names
+// what it shows, while the service is away as while its page shows.
+TEST_F(WebViewFixture, TheTitleBarNamesTheMonitoringView)
+{
+    service.stop();
+    DialogWebView dialog(nullptr, monitoring, *rig.facade);
+    dialog.prepareUrl(web.url());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(dialog.pages()->currentIndex(), DialogWebView::OfflinePage);
+    DialogLooks::expectTitled(dialog);
+    EXPECT_EQ(dialog.titleBar()->title(), QStringLiteral("System Monitor"));
 }
 
 TEST(WebView, ZoomFitsLandscapeScreensNarrowerThanTheContent)

@@ -28,6 +28,7 @@
 #include "View/Widgets/IWidgetFactory.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "View/Widgets/WidgetKeys.h"
+#include "tests/Support/DialogLooks.h"
 #include "tests/Widgets/ListPopupChecks.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
@@ -445,6 +446,28 @@ TEST_F(ListButtonFixture, AnEmergencyTurnsAnOpenPopupToTheOfflinePageUntilItEnds
         EXPECT_EQ(pageBefore, 0);
         EXPECT_EQ(pageInEmergency, 1);
         EXPECT_EQ(pageAfter, 0);
+    }
+}
+
+// Every list pop-up's title bar names what it shows, whether the device is
+// offline (a fresh button, before its device reports) or online, and what
+// the pop-up holds has the room its text needs.
+TEST_F(ListButtonFixture, EveryListPopupShowsATitleOfflineAndOnline)
+{
+    for (const char* type : {trackList, sourceAndPgm, albumArt, contactList, recentList, dialer}) {
+        build<ItemListBase>(type);
+        for (const bool online : {false, true}) {
+            SCOPED_TRACE(std::string(type) + (online ? ", online" : ", offline"));
+            if (online)
+                setState(true);
+            int page = -1;
+            ASSERT_TRUE(touch([&](QDialog& dialog) {
+                page = static_cast<ListPopupDialog&>(dialog).currentPage();
+                DialogLooks::expectTitled(dialog);
+                DialogLooks::expectRoomForChildren(dialog);
+            }));
+            EXPECT_EQ(page, online ? 0 : 1);
+        }
     }
 }
 

@@ -61,6 +61,10 @@ public:
             scene.addItem(meters.back().get());
         }
         view.setFrameShape(QFrame::NoFrame);
+        // The page view paints opaquely: where no meter stands, a frame
+        // shows the view's background, as in the kiosk, not whatever the
+        // grab's memory held.
+        view.setBackgroundBrush(Qt::lightGray);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setFixedSize((QSizeF(page) * scale).toSize());
