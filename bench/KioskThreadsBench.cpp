@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
