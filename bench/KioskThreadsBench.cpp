@@ -37,7 +37,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
