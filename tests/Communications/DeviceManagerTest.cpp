@@ -575,6 +575,11 @@ struct DeviceThread
     int startsBefore;
 };
 
+void PrintTo(const DeviceThread& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class DeviceThreadFailureTest : public DeviceManagerTest, public ::testing::WithParamInterface<DeviceThread>
 {
 };
@@ -614,6 +619,11 @@ struct DiscoveryPart
     // fails: two for each part before it (SDP, the manual-IP detector, KSDP).
     int startsBefore;
 };
+
+void PrintTo(const DiscoveryPart& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DiscoveryThreadFailureTest : public DeviceManagerTest, public ::testing::WithParamInterface<DiscoveryPart>
 {

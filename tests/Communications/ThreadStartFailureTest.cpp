@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,11 @@ struct Place
     // it says it started.
     std::function<bool(Kept& kept)> start;
 };
+
+void PrintTo(const Place& place, std::ostream* out)
+{
+    *out << place.name;
+}
 
 template <class T, class... Arguments>
 std::shared_ptr<T> keep(Kept& kept, Arguments&&... arguments)

@@ -321,6 +321,11 @@ struct StartFailureCase
     const char* warning;
 };
 
+void PrintTo(const StartFailureCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class CommunicationStartFailureTest : public CommunicationTest,
                                       public ::testing::WithParamInterface<StartFailureCase>
 {
