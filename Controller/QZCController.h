@@ -224,7 +224,11 @@ public:
     bool isDeviceConnected(std::uint32_t deviceId) const;
 
     // ---- Communication ----
-    void startCommunication();
+    // Starts the worker and device discovery on the project's network
+    // settings. False, with a warning in the log, when a thread it needs
+    // could not be started: without the worker nothing starts; a part of
+    // discovery that could not start is left out and the rest runs.
+    bool startCommunication();
     // Where an opened project's communication start goes: without a gate it
     // runs at once; with one, the gate is handed the start and runs it when
     // its owner is ready (the kiosk: once the page's first frame is on the

@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -87,15 +88,22 @@ std::string QZCController::getNetworkInterfaceSubnetText()
     return adapter->subnetMask;
 }
 
-void QZCController::startCommunication()
+bool QZCController::startCommunication()
 {
     const std::vector<AdapterEntry> adapters = listAdapters();
     if (adapters.empty())
-        return;
+        return true;
     const NetworkSettingMatch::LocalAddresses local = NetworkSettingMatch::localAddresses(networkSettings(), adapters);
     if (local.addresses.empty())
-        return;
+        return true;
+    // The worker carries every device event; without it no device could be
+    // shown, so nothing starts.
+    if (!m_worker.start()) {
+        qWarning("Communication could not start: no thread could be started for the controller's worker");
+        return false;
+    }
     m_communicating = true;
+    bool discovering = true;
     if (m_controlDeviceManager) {
         std::vector<DeviceData> records;
         {
@@ -107,13 +115,17 @@ void QZCController::startCommunication()
         }
         for (const DeviceData& record : records)
             m_controlDeviceManager->addDeviceData(&record);
-        m_controlDeviceManager->initialize(local.addresses, local.masks);
+        discovering = m_controlDeviceManager->initialize(local.addresses, local.masks);
         m_controlDeviceManager->allResume();
     } else if (m_designDeviceManager) {
-        m_designDeviceManager->initialize(local.addresses, local.masks);
+        discovering = m_designDeviceManager->initialize(local.addresses, local.masks);
         m_designDeviceManager->allResume();
     }
-    m_worker.start();
+    // What did start runs; the devices only the rest would find show
+    // offline until communication starts again.
+    if (!discovering)
+        qWarning("Device discovery could not start: no thread could be started for a part of it");
+    return discovering;
 }
 
 void QZCController::setCommunicationStartGate(ControllerHooks::CommunicationStartGate gate)
@@ -229,7 +241,8 @@ void QZCController::startNetworkWatcher()
             },
             Qt::QueuedConnection);
     });
-    m_networkAddress->startWatcher();
+    if (!m_networkAddress->startWatcher() && !m_networkAddress->isWatching())
+        qWarning("The network address watcher could not start: address changes are not followed");
 }
 
 void QZCController::onNetworkAddressChanged()

@@ -1,5 +1,7 @@
 #include "Controller/WorkerStrand.h"
 
+#include "Platform/ThreadLauncher.h"
+
 #include <boost/asio/post.hpp>
 
 #include <iterator>
@@ -70,23 +72,29 @@ void WorkerStrand::run(Queued& queued) const
     }
 }
 
-void WorkerStrand::start()
+bool WorkerStrand::start()
 {
-    if (m_thread)
-        return;
+    if (m_thread.joinable())
+        return true;
     m_stopping = false;
     m_ioService.restart();
-    m_thread = std::make_unique<std::thread>([this] { m_ioService.run(); });
+    m_thread = Platform::ThreadLauncher::start([this] {
+        try {
+            m_ioService.run();
+        } catch (...) {
+            // Every handler catches its own exceptions; only a failing
+            // service comes here, and the worker ends.
+        }
+    });
+    return m_thread.joinable();
 }
 
 void WorkerStrand::stop()
 {
     m_stopping = true;
     m_ioService.stop();
-    if (m_thread && m_thread->get_id() != std::this_thread::get_id()) {
-        m_thread->join();
-        m_thread.reset();
-    }
+    if (m_thread.joinable() && m_thread.get_id() != boost::this_thread::get_id())
+        m_thread.join();
 }
 
 void WorkerStrand::retire()

@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 // The controller's worker: an I/O service kept alive by a work guard for the
 // worker's whole life, one strand on it, and one thread that runs the
@@ -40,7 +41,9 @@ public:
     // Queues a handler. An exception it throws ends only that handler.
     void post(std::function<void()> handler);
     // Makes the service runnable again and starts the thread unless it runs.
-    void start();
+    // False when no thread could be started: handlers then wait queued
+    // until a later start succeeds.
+    bool start();
     // Stops the service (the running handler finishes, the queued ones stay
     // queued) and joins the thread. Not from a handler.
     void stop();
@@ -62,7 +65,7 @@ private:
     boost::asio::io_context m_ioService;
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_workGuard;
     boost::asio::io_context::strand m_strand;
-    std::unique_ptr<std::thread> m_thread;
+    boost::thread m_thread;
     std::atomic<std::uint64_t> m_generation{0};
     std::atomic<bool> m_stopping{false};
     std::mutex m_queueLock;

@@ -6,8 +6,16 @@
 
 #include <exception>
 
+#include <malloc.h>
+
 int main(int argc, char** argv)
 {
+    // Two malloc arenas for the whole program instead of one per thread up
+    // to eight per core: each arena reserves 64 MiB of address space, and
+    // the device threads, which allocate little and rarely at once, would
+    // otherwise take the most of the kiosk's address space for arenas they
+    // hardly use (the demo's 36 threads: 1.6 of its 2.1 GB).
+    mallopt(M_ARENA_MAX, 2);
     try {
         // The system-monitor tile opens the service's page in the web view,
         // which is loaded with the web engine only when it first opens.

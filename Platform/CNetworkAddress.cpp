@@ -1,5 +1,7 @@
 #include "Platform/CNetworkAddress.h"
 
+#include "Platform/ThreadLauncher.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -174,16 +176,15 @@ void CNetworkAddress::clearChangeCallback()
 
 bool CNetworkAddress::startWatcher()
 {
-    if (m_watcherThread)
+    if (m_watcherThread.joinable())
         return false;
     const int stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopEvent < 0)
         return false;
     const int routeSocket = openRouteSocket();
-    try {
-        m_watcherThread = std::make_unique<std::thread>(
-            [this, routeSocket, stopEvent] { watchAddressChanges(routeSocket, stopEvent); });
-    } catch (...) {
+    m_watcherThread = Platform::ThreadLauncher::start(
+        [this, routeSocket, stopEvent] { watchAddressChanges(routeSocket, stopEvent); });
+    if (!m_watcherThread.joinable()) {
         if (routeSocket >= 0)
             ::close(routeSocket);
         ::close(stopEvent);
@@ -193,14 +194,18 @@ bool CNetworkAddress::startWatcher()
     return true;
 }
 
+bool CNetworkAddress::isWatching() const
+{
+    return m_watcherThread.joinable();
+}
+
 void CNetworkAddress::stopWatcher()
 {
-    if (m_watcherThread) {
+    if (m_watcherThread.joinable()) {
         const std::uint64_t one = 1;
         while (::write(m_stopEvent, &one, sizeof one) < 0 && errno == EINTR) {
         }
-        m_watcherThread->join();
-        m_watcherThread.reset();
+        m_watcherThread.join();
     }
     if (m_stopEvent >= 0) {
         ::close(m_stopEvent);

@@ -2,9 +2,9 @@
 
 #include "Platform/INetworkAddress.h"
 
-#include <memory>
 #include <mutex>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace Network {
 
@@ -25,6 +25,7 @@ public:
     void setChangeCallback(ChangeCallback callback) override;
     void clearChangeCallback() override;
     bool startWatcher() override;
+    bool isWatching() const override;
     void stopWatcher() override;
     bool enumerateAdapters(std::vector<AdapterEntry>& adapters) const override;
 
@@ -37,7 +38,7 @@ private:
 
     std::mutex m_callbackLock;
     ChangeCallback m_callback;
-    std::unique_ptr<std::thread> m_watcherThread;
+    boost::thread m_watcherThread;
     int m_stopEvent = -1;
 };
 

@@ -20,8 +20,11 @@ public:
     // Replaces the stored callback; an empty callback keeps the stored one.
     virtual void setChangeCallback(ChangeCallback callback) = 0;
     virtual void clearChangeCallback() = 0;
-    // Starts the watcher thread; false, and nothing changes, while it runs.
+    // Starts the watcher thread; false, and nothing changes, while it runs
+    // or when no thread could be started for it (isWatching tells which).
     virtual bool startWatcher() = 0;
+    // Whether the watcher thread runs.
+    virtual bool isWatching() const = 0;
     // Stops and joins the watcher thread; nothing when none runs. Never
     // from inside the callback.
     virtual void stopWatcher() = 0;

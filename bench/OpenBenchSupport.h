@@ -31,6 +31,7 @@ public:
     void setChangeCallback(ChangeCallback) override {}
     void clearChangeCallback() override {}
     bool startWatcher() override { return true; }
+    bool isWatching() const override { return true; }
     void stopWatcher() override {}
     bool enumerateAdapters(std::vector<Network::AdapterEntry>&) const override { return true; }
 };

@@ -57,7 +57,7 @@ void SCController::setReceiveFolder(const std::filesystem::path& folder)
     receiveFolder_ = folder;
 }
 
-void SCController::start(std::uint32_t localAddress, std::uint32_t subnetMask, const std::string& agentName,
+bool SCController::start(std::uint32_t localAddress, std::uint32_t subnetMask, const std::string& agentName,
                          const std::string& hostName, bool serverMode)
 {
     stop();
@@ -66,24 +66,29 @@ void SCController::start(std::uint32_t localAddress, std::uint32_t subnetMask, c
     serverMode_ = serverMode;
     discoveryClient_ = std::make_unique<FTKSDPClient>(this);
     discoveryClient_->setPort(discoveryPort_);
-    discoveryClient_->start(localAddress, subnetMask);
-    if (serverMode)
-        startServer(localAddress);
+    // A search that could not start reports ksdpSocketError at its first
+    // probe (update), as one whose socket could not be opened.
+    const bool searching = discoveryClient_->start(localAddress, subnetMask) >= 0;
+    const bool serving = !serverMode || startServer(localAddress);
+    return searching && serving;
 }
 
-void SCController::startServer(std::uint32_t localAddress)
+bool SCController::startServer(std::uint32_t localAddress)
 {
     uploadServer_ = std::make_unique<FTHTTPServer>(this, kServerPathPrefix);
     uploadServer_->setServerName(agentName_);
     uploadServer_->setReceiveFolder(receiveFolder_);
-    uploadServer_->start();
+    if (uploadServer_->start() < 0) {
+        uploadServer_.reset();
+        return false;
+    }
     const std::uint32_t hostOrder = IPv4Address::toHostOrder(localAddress);
     uploadUrl_ = "http://" + IPv4Address::toText(hostOrder) + ":" + std::to_string(uploadServer_->getPort())
                  + uploadServer_->getPath();
     announcement_ = std::make_unique<FTKSDPServer>();
     announcement_->setPort(discoveryPort_);
     announcement_->create();
-    announcement_->start(hostOrder, agentName_, hostName_, uploadUrl_);
+    return announcement_->start(hostOrder, agentName_, hostName_, uploadUrl_);
 }
 
 void SCController::update()

@@ -59,8 +59,9 @@ public:
     // Stops, then searches the subnet of localAddress/subnetMask (network
     // byte order) for peers; agentName goes out as the uploads' User-Agent,
     // hostName as their Host. Server mode also starts the upload server and
-    // its announcement. No probe is sent until update.
-    void start(std::uint32_t localAddress, std::uint32_t subnetMask, const std::string& agentName,
+    // its announcement. No probe is sent until update. False when a part
+    // could not start (no socket or no thread for it).
+    bool start(std::uint32_t localAddress, std::uint32_t subnetMask, const std::string& agentName,
                const std::string& hostName, bool serverMode);
     // Empties the peer list and sends one probe; a probe that cannot be sent
     // is reported as ksdpSocketError.
@@ -98,7 +99,7 @@ private:
     template <class Call>
     void notify(Call call);
     void deleteUploadClient();
-    void startServer(std::uint32_t localAddress);
+    bool startServer(std::uint32_t localAddress);
 
     std::vector<ISCObserver*> observers_;
     std::string agentName_;

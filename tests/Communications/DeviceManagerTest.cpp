@@ -10,6 +10,7 @@
 #include "Platform/IPv4Address.h"
 #include "tests/Support/DazPeer.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/ThreadStartFailures.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <gtest/gtest.h>
@@ -564,3 +565,91 @@ TEST_F(DeviceManagerTest, RemovingDeviceDataUnregistersAndDisconnects)
 }
 
 } // namespace
+
+// ---- threads that cannot be started ------------------------------------------
+
+struct DeviceThread
+{
+    const char* name;
+    // The device's thread starts that succeed before the one that fails.
+    int startsBefore;
+};
+
+void PrintTo(const DeviceThread& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DeviceThreadFailureTest : public DeviceManagerTest, public ::testing::WithParamInterface<DeviceThread>
+{
+};
+
+// A device that cannot have a thread it needs is handled like one that does
+// not answer: it is not listed, never reported connected (it shows offline),
+// and the detector's next round tries it again.
+TEST_P(DeviceThreadFailureTest, TheDeviceStaysOfflineAndIsTriedAgain)
+{
+    const std::string address = randomLoopbackAddress();
+    const std::uint32_t deviceId = hostOrderAddress(address);
+    auto simulator = startSimulator(address);
+    auto manager = makeManager<ControlManager>();
+    registerDevice(deviceId);
+    ASSERT_TRUE(manager->initialize({networkOrder(address)}, {kHostMask}));
+    {
+        SeededThreadFailures failing(1, GetParam().startsBefore);
+        manager->startDetectManualIP();
+        EXPECT_EQ(ThreadStartFailures::failed(), 1);
+    }
+    EXPECT_FALSE(manager->listed(DeviceManager::ManualIp, deviceId));
+    EXPECT_EQ(m_delegate.count(ReceiveData::Connected, deviceId), 0);
+
+    manager->startDetectManualIP();
+    EXPECT_TRUE(m_delegate.waitFor(ReceiveData::Connected, deviceId)) << "tried again, it connects";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachThread, DeviceThreadFailureTest,
+                         ::testing::Values(DeviceThread{"InitialisationTimer", 0}, DeviceThread{"SendingSide", 1},
+                                           DeviceThread{"Transport", 2}),
+                         [](const ::testing::TestParamInfo<DeviceThread>& info) { return std::string(info.param.name); });
+
+struct DiscoveryPart
+{
+    const char* name;
+    // The thread starts of initialize that succeed before the one that
+    // fails: two for each part before it (SDP, the manual-IP detector, KSDP).
+    int startsBefore;
+};
+
+void PrintTo(const DiscoveryPart& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DiscoveryThreadFailureTest : public DeviceManagerTest, public ::testing::WithParamInterface<DiscoveryPart>
+{
+};
+
+// A part of discovery that cannot start its threads is left out and the
+// start says so; the next start brings it in, and discovery finds the
+// devices.
+TEST_P(DiscoveryThreadFailureTest, TheStartSaysSoAndTheNextOneBringsThePartIn)
+{
+    const std::string address = randomLoopbackAddress();
+    const std::uint32_t deviceId = hostOrderAddress(address);
+    auto simulator = startSimulator(address);
+    auto manager = makeManager<ControlManager>();
+    registerDevice(deviceId);
+    {
+        SeededThreadFailures failing(1, GetParam().startsBefore);
+        EXPECT_FALSE(manager->initialize({networkOrder(address)}, {kHostMask}));
+        EXPECT_EQ(ThreadStartFailures::failed(), 1);
+    }
+    EXPECT_TRUE(manager->initialize({networkOrder(address)}, {kHostMask}));
+    manager->allResume();
+    EXPECT_TRUE(m_delegate.waitFor(ReceiveData::Connected, deviceId));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPart, DiscoveryThreadFailureTest,
+                         ::testing::Values(DiscoveryPart{"Sdp", 0}, DiscoveryPart{"ManualIpDetector", 2},
+                                           DiscoveryPart{"Ksdp", 4}),
+                         [](const ::testing::TestParamInfo<DiscoveryPart>& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "tests/Support/LoopbackTcpPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Support/ThreadStartFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +471,34 @@ TEST(FileTransferServer, ABodyThatBreaksOffLeavesNoFile)
         std::lock_guard<std::mutex> lock(upload.log.mutex);
         EXPECT_EQ(upload.log.accepted, std::vector<std::string>{"part.kqzc"});
     }
+}
+
+// An accepted upload whose body cannot have a thread of its own is answered
+// 503 after its 100 Continue and its connection ends; nothing is stored, and
+// the next upload is taken.
+TEST(FileTransferServer, ABodyWithoutAThreadIsRefusedAndTheNextUploadIsTaken)
+{
+    UploadServer upload;
+    RawClient refused(upload.address, upload.port());
+    ASSERT_TRUE(refused.connected());
+    {
+        // The body's thread is started on the server's accept thread.
+        SeededThreadFailures failing(1, 0, ThreadStartFailures::From::AnyThread);
+        refused.send(upload.head("panel.kqzc"));
+        EXPECT_EQ(refused.receiveHead(), "HTTP/1.1 100 Continue\r\nServer: Kiosk PC\r\n\r\n");
+        EXPECT_EQ(refused.statusLine(), "HTTP/1.1 503 Service Unavailable");
+        ASSERT_TRUE(upload.log.waitUntilClosed(1));
+        EXPECT_EQ(ThreadStartFailures::failed(), 1);
+    }
+    EXPECT_TRUE(upload.files().empty());
+
+    RawClient next(upload.address, upload.port());
+    ASSERT_TRUE(next.connected());
+    next.send(upload.head("panel.kqzc"));
+    EXPECT_EQ(next.receiveHead().substr(0, 22), "HTTP/1.1 100 Continue\r");
+    next.send("hello");
+    EXPECT_EQ(next.statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_EQ(upload.files(), std::vector<std::string>{"panel.kqzc"});
 }
 
 TEST(FileTransferServer, OneUploadAtATimeAndNoneWithoutAFolder)

@@ -27,7 +27,7 @@ protected:
         return clock.add(kPeriod, [this, name] {
             beats.push_back(name);
             return done[name];
-        }, suspended);
+        }, suspended).value();
     }
     // The names of the beats one round at `at` runs, and when the next is due.
     std::vector<std::string> runAt(Time at)
@@ -112,7 +112,7 @@ TEST_F(KeepAliveClockTest, ABeatMayStopItsOwnEntryAndTheRoundGoesOn)
         beats.push_back("a");
         clock.stop(a);
         return true;
-    }, false);
+    }, false).value();
     add("b");
     EXPECT_EQ(runAt(start), (Names{"a", "b"}));
     EXPECT_EQ(runAt(start + kPeriod), (Names{"b"}));

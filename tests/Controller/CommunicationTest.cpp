@@ -1,8 +1,15 @@
 #include "Controller/NetworkSettingMatch.h"
 #include "Platform/IPv4Address.h"
 #include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/ThreadStartFailures.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -268,5 +275,89 @@ TEST_F(CommunicationTest, RemovingALostDeviceAfterTerminationLeavesCommunication
     EXPECT_FALSE(controller().isCommunicating());
     EXPECT_TRUE(controller().deviceStatusEntries().empty());
 }
+
+// The warnings this process writes to its log while it lives.
+class WarningLines
+{
+public:
+    WarningLines()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&record);
+    }
+    ~WarningLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    WarningLines(const WarningLines&) = delete;
+    WarningLines& operator=(const WarningLines&) = delete;
+
+    int count(const QString& text) const
+    {
+        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+                                              [&](const QString& line) { return line.contains(text); }));
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (s_lines && type == QtWarningMsg)
+            s_lines->append(message);
+    }
+
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+struct StartFailureCase
+{
+    const char* name;
+    // The thread starts of startCommunication that succeed before the one
+    // that fails: the worker's is the first, discovery's follow.
+    int startsBefore;
+    bool communicatingAfter;
+    const char* warning;
+};
+
+void PrintTo(const StartFailureCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CommunicationStartFailureTest : public CommunicationTest,
+                                      public ::testing::WithParamInterface<StartFailureCase>
+{
+};
+
+// A thread that cannot be started ends only what needed it: the start says
+// so in the log and in its answer, the devices show offline, and the next
+// start, with threads to be had, runs.
+TEST_P(CommunicationStartFailureTest, TheStartSaysItCouldNotAndTheNextOneRuns)
+{
+    const StartFailureCase& c = GetParam();
+    controller().setMode(3);
+    WarningLines warnings;
+    {
+        SeededThreadFailures failing(1, c.startsBefore);
+        EXPECT_FALSE(controller().startCommunication());
+        EXPECT_EQ(ThreadStartFailures::failed(), 1);
+    }
+    EXPECT_EQ(controller().isCommunicating(), c.communicatingAfter);
+    EXPECT_EQ(warnings.count(QString::fromLatin1(c.warning)), 1);
+    EXPECT_FALSE(controller().isDeviceConnected(0x7F0A0B01u));
+    EXPECT_TRUE(controller().deviceStatusEntries().empty());
+
+    controller().terminateCommunication(false);
+    EXPECT_TRUE(controller().startCommunication());
+    EXPECT_TRUE(controller().isCommunicating());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachThread, CommunicationStartFailureTest,
+    ::testing::Values(StartFailureCase{"Worker", 0, false, "Communication could not start"},
+                      StartFailureCase{"Discovery", 1, true, "Device discovery could not start"}),
+    [](const ::testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

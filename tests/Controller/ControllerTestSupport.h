@@ -136,6 +136,11 @@ public:
         std::lock_guard<std::mutex> guard(m_network->lock);
         return !std::exchange(m_network->watching, true);
     }
+    bool isWatching() const override
+    {
+        std::lock_guard<std::mutex> guard(m_network->lock);
+        return m_network->watching;
+    }
     void stopWatcher() override
     {
         std::lock_guard<std::mutex> guard(m_network->lock);

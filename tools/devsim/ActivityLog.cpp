@@ -53,6 +53,21 @@ bool ActivityLog::waitForClientCount(std::size_t count, std::chrono::millisecond
     return changed_.wait_for(lock, timeout, [&] { return clientCount_ == count; });
 }
 
+void ActivityLog::recordAccepted()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++acceptedCount_;
+    }
+    changed_.notify_all();
+}
+
+bool ActivityLog::waitForAcceptedCount(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return acceptedCount_ >= count; });
+}
+
 bool ActivityLog::hasLineStartingWith(const std::string& prefix) const
 {
     return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {

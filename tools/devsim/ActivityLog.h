@@ -10,8 +10,8 @@
 namespace devsim {
 
 // What the simulator saw, shared between its network thread and the
-// threads that inspect it: every received line and the number of
-// connections currently open.
+// threads that inspect it: every received line, the number of connections
+// currently open and the number accepted so far.
 class ActivityLog {
 public:
     void recordLine(const std::string& line);
@@ -28,6 +28,10 @@ public:
     std::size_t clientCount() const;
     bool waitForClientCount(std::size_t count, std::chrono::milliseconds timeout) const;
 
+    void recordAccepted();
+    // True as soon as at least `count` connections were accepted.
+    bool waitForAcceptedCount(std::size_t count, std::chrono::milliseconds timeout) const;
+
 private:
     bool hasLineStartingWith(const std::string& prefix) const;
 
@@ -35,6 +39,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<std::string> lines_;
     std::size_t clientCount_ = 0;
+    std::size_t acceptedCount_ = 0;
 };
 
 } // namespace devsim

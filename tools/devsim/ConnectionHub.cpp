@@ -118,6 +118,7 @@ void ConnectionHub::acceptClients()
             continue;
         if (fd < 0)
             break;
+        log_.recordAccepted();
         admit(fd);
     }
     log_.setClientCount(clients_.size());

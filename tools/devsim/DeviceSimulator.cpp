@@ -127,6 +127,11 @@ bool DeviceSimulator::waitForClientCount(std::size_t count, std::chrono::millise
     return log_.waitForClientCount(count, timeout);
 }
 
+bool DeviceSimulator::waitForAcceptedCount(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    return log_.waitForAcceptedCount(count, timeout);
+}
+
 // Nothing may escape the thread; a failed loop leaves the sockets to stop().
 void DeviceSimulator::runNetworkThread()
 {

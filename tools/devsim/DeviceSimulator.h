@@ -66,6 +66,8 @@ public:
 
     std::size_t clientCount() const;
     bool waitForClientCount(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until at least `count` connections were accepted since start.
+    bool waitForAcceptedCount(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     void runNetworkThread();

@@ -99,21 +99,28 @@ void Device::analyseMessage(const char*, const std::string&) {}
 
 void Device::analyseMessage(const char*) {}
 
-void Device::start()
+bool Device::start()
 {
     {
         // The timer is armed before anything is sent, so an answer that comes
         // back at once always finds it armed and can cancel it.
         std::lock_guard<std::recursive_mutex> state(stateLock);
         if (terminated)
-            return;
-        m_initializationTimer.arm(m_timeouts.opening, [this] { timeoutInitialize(); });
+            return false;
+        if (!m_initializationTimer.arm(m_timeouts.opening, [this] { timeoutInitialize(); }))
+            return false;
     }
+    // Started before the device can report itself connected, so that its
+    // requests always find a thread to send them.
+    if (!m_requests.start())
+        return false;
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    if (communication) {
-        communication->runThread();
-        startHandshake();
-    }
+    if (!communication)
+        return true;
+    if (!communication->runThread())
+        return false;
+    startHandshake();
+    return true;
 }
 
 void Device::timeoutInitialize()

@@ -69,9 +69,12 @@ public:
     // Creates and connects the transport; false when that fails (the owner
     // then terminates and deletes the device).
     virtual bool initialize() = 0;
-    // Arms the initialisation timer, starts the transport's threads and the
-    // opening exchange. Nothing after terminate().
-    virtual void start();
+    // Arms the initialisation timer, starts the sending side, the
+    // transport's threads and the opening exchange. Nothing after
+    // terminate(). False when a thread it needs could not be started:
+    // nothing has been sent, and the owner terminates and deletes the device
+    // as one that could not connect.
+    virtual bool start();
     // Encodes and sends one request (type, address, value) on the calling
     // thread; a send may wait for the device up to its limit.
     virtual void sendRequest(int requestType, std::string address, std::string value) = 0;

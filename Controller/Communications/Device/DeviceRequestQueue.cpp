@@ -1,6 +1,6 @@
 #include "Controller/Communications/Device/DeviceRequestQueue.h"
 
-#include <system_error>
+#include "Platform/ThreadLauncher.h"
 
 namespace TRLN_Communications {
 
@@ -14,18 +14,24 @@ DeviceRequestQueue::~DeviceRequestQueue()
     stop();
 }
 
+bool DeviceRequestQueue::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_stopped && startLocked();
+}
+
+bool DeviceRequestQueue::startLocked()
+{
+    if (!m_thread.joinable())
+        m_thread = Platform::ThreadLauncher::start([this] { run(); });
+    return m_thread.joinable();
+}
+
 bool DeviceRequestQueue::push(RequestRole role, int requestType, std::string address, std::string value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stopped || m_overflowed)
+    if (m_stopped || m_overflowed || !startLocked())
         return false;
-    if (!m_thread.joinable()) {
-        try {
-            m_thread = std::thread(&DeviceRequestQueue::run, this);
-        } catch (const std::system_error&) {
-            return false;
-        }
-    }
     using Outcome = WaitingRequests<Request>::Outcome;
     if (m_waiting.push(role, Request{requestType, std::move(address), std::move(value)}) == Outcome::OverBound) {
         m_overflowed = true;

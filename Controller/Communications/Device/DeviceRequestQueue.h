@@ -10,7 +10,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -19,8 +20,8 @@ namespace TRLN_Communications {
 // came, to the device's send operation. Handing a request over never waits
 // for a socket, so a device that stops reading stalls only its own sending
 // side, never the thread that handed the request on (the GUI thread of a
-// touch, the controller's worker). The thread starts with the first request
-// and ends at stop.
+// touch, the controller's worker). The thread starts with start (or the
+// first request) and ends at stop.
 //
 // Requests pile up only behind a stalled send. While they wait, a newer
 // value for a parameter replaces the one waiting for it and waits at the
@@ -51,6 +52,10 @@ public:
     DeviceRequestQueue(const DeviceRequestQueue&) = delete;
     DeviceRequestQueue& operator=(const DeviceRequestQueue&) = delete;
 
+    // Starts the queue's thread unless it runs. False when no thread could
+    // be started; the owner then cannot use the queue and ends what needed
+    // it. False after stop.
+    bool start();
     // Queues one request and returns at once. False when it was refused:
     // after stop, beyond the bound (and after it), or when no thread could
     // be started.
@@ -73,6 +78,7 @@ private:
         std::array<const std::string*, 2> strings() const { return {&address, &value}; }
     };
 
+    bool startLocked();
     void run();
 
     const Send m_send;
@@ -82,7 +88,7 @@ private:
     WaitingRequests<Request> m_waiting{kMaxWaitingBytes};
     bool m_overflowed = false;
     bool m_stopped = false;
-    std::thread m_thread;
+    boost::thread m_thread;
 };
 
 } // namespace TRLN_Communications

@@ -59,10 +59,9 @@ void DetectManualIP::resumeThread()
         m_threadManager->resumeThread();
 }
 
-void DetectManualIP::runThread()
+bool DetectManualIP::runThread()
 {
-    if (m_threadManager)
-        m_threadManager->run();
+    return !m_threadManager || m_threadManager->run();
 }
 
 } // namespace TRLN_Communications

@@ -44,8 +44,9 @@ public:
     virtual void terminate();
     virtual void suspendThread();
     virtual void resumeThread();
-    // Starts the threads, the tick suspended.
-    void runThread();
+    // Starts the threads, the tick suspended. False when one could not be
+    // started; the owner then terminates the detector.
+    bool runThread();
 
 private:
     IDetectManualIPDelegate* const m_delegate;

@@ -5,6 +5,7 @@
 #include "Controller/Communications/Http/HTTPClientParser.h"
 #include "Controller/Communications/Http/HTTPRequestWriter.h"
 #include "Controller/Communications/Http/UrlCodec.h"
+#include "Platform/ThreadLauncher.h"
 
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
@@ -59,8 +60,10 @@ bool FTHTTPClient::connect(std::uint32_t address, std::uint16_t port)
     communication_->initialize(address, port);
     if (communication_->buildConnection() < 0)
         return false;
-    communication_->runThread();
-    return true;
+    if (communication_->runThread())
+        return true;
+    communication_->terminate();
+    return false;
 }
 
 bool FTHTTPClient::sendFile(const std::string& host, const std::string& path, const std::string& fileName,
@@ -83,8 +86,12 @@ bool FTHTTPClient::sendFile(const std::string& host, const std::string& path, co
         }
         head_ = std::move(*head);
     }
-    uploadThread_ = std::thread(&FTHTTPClient::uploadThread, this);
-    return true;
+    uploadThread_ = Platform::ThreadLauncher::start([this] { uploadThread(); });
+    if (uploadThread_.joinable())
+        return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    data_.clear();
+    return false;
 }
 
 void FTHTTPClient::suspendReceiving()

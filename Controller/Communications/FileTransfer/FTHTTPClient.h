@@ -10,8 +10,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -51,13 +52,15 @@ public:
     void setResponseTimeout(std::chrono::milliseconds timeout);
 
     // Connects to the peer (address in host byte order) within 1000 ms and
-    // starts the receive thread; false when no connection was made.
+    // starts the receive thread; false when no connection was made or its
+    // threads could not be started.
     bool connect(std::uint32_t address, std::uint16_t port);
     // Keeps the texts and a copy of the bytes and starts the upload thread,
     // which sends the request head. False when there are no bytes (the peer
     // would wait for a body that never comes and no outcome would follow),
     // when the request cannot be formed (a path or header value that is not
-    // plain text) or the copy cannot be made.
+    // plain text), the copy cannot be made or no upload thread could be
+    // started.
     bool sendFile(const std::string& host, const std::string& path, const std::string& fileName,
                   const std::string& userAgent, const unsigned char* data, std::size_t length);
     // No further answers are read on this connection (done on its own once a
@@ -83,7 +86,7 @@ private:
     void reportSocketError();
     bool claimOutcome();
 
-    std::thread uploadThread_;
+    boost::thread uploadThread_;
     std::mutex mutex_;
     std::string head_;
     std::vector<unsigned char> data_;

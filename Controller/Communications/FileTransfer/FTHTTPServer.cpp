@@ -3,6 +3,7 @@
 #include "Controller/Communications/FileTransfer/IFTHTTPServerDelegate.h"
 #include "Controller/Communications/Http/HTTPServerParser.h"
 #include "Model/SafeFileWriter.h"
+#include "Platform/ThreadLauncher.h"
 
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -162,7 +164,18 @@ void FTHTTPServer::handleRequest()
         delegate_->requestReceived(upload.fileName, userAgent, host, clientAddress().addressText());
     sendResponse(client, kContinue);
     joinBodyThread();
-    bodyThread_ = std::thread(&FTHTTPServer::receiveBody, this, takeClient(), std::move(upload));
+    auto taken = std::make_shared<Socket>(takeClient());
+    bodyThread_ = Platform::ThreadLauncher::start([this, taken, upload] { receiveBody(std::move(*taken), upload); });
+    if (bodyThread_.joinable())
+        return;
+    // No thread to take the body: the upload is refused as one the server
+    // cannot serve now, and nothing is stored.
+    sendResponse(*taken, kServiceUnavailable);
+    taken->shutdown();
+    taken->close();
+    releaseClient();
+    if (delegate_)
+        delegate_->connectionClosed();
 }
 
 void FTHTTPServer::clientDisconnected()

@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -29,7 +30,8 @@ class IFTHTTPServerDelegate;
 // 100 Continue; the body is then received on a thread of its own and
 // written through the safe replace into the folder, answered 200 once the
 // whole file is in place. A body that stalls beyond the body time-out or
-// breaks off leaves no file.
+// breaks off leaves no file. When no thread can be started for the body,
+// the upload is answered 503 and its connection closed.
 //
 // Only one upload at a time: another connection meanwhile is answered 404,
 // and every connection while no folder is set is answered 503.
@@ -93,7 +95,7 @@ private:
     std::int64_t bodyLimit_ = kDefaultBodyLimit;
     std::chrono::milliseconds headerTimeout_ = kDefaultHeaderTimeout;
     std::chrono::milliseconds bodyTimeout_ = kDefaultBodyTimeout;
-    std::thread bodyThread_;
+    boost::thread bodyThread_;
     // The body thread's socket, so that the destructor can wake it.
     std::mutex bodySocketMutex_;
     int bodySocket_ = -1;

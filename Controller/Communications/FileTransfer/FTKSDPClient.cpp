@@ -52,8 +52,12 @@ int FTKSDPClient::start(std::uint32_t ipAddress, std::uint32_t subnetMask)
     communication_->setPort(port_);
     communication_->initialize(ipAddress, subnetMask, kServiceName);
     const int socket = communication_->buildConnection(ipAddress);
-    if (socket >= 0)
-        communication_->runThread();
+    if (socket < 0)
+        return socket;
+    if (!communication_->runThread()) {
+        communication_->terminate();
+        return -1;
+    }
     return socket;
 }
 

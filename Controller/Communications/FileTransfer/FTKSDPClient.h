@@ -39,7 +39,8 @@ public:
     // Binds to ipAddress and searches its subnet (both in network byte order):
     // the probe goes to the subnet's directed broadcast address. Starts the
     // receive thread; the send thread stays suspended. Returns the socket, or
-    // a negative value when it could not be opened.
+    // a negative value when it could not be opened or its threads could not
+    // be started (the socket is then closed).
     int start(std::uint32_t ipAddress, std::uint32_t subnetMask);
     // Sends one probe: the byte count sent, negative on failure, 0 before
     // start.

@@ -37,10 +37,11 @@ bool FTKSDPServer::start(std::uint32_t ownAddress, const std::string& serverName
     server_->setListenAddress(listenAddress_);
     server_->initialize(ownAddress, serverName, hostName);
     const bool bound = server_->buildConnection() >= 0;
-    if (bound)
-        server_->runThread();
+    const bool running = bound && server_->runThread();
+    if (bound && !running)
+        server_->terminate();
     server_->setResponse(uploadUrl);
-    return bound;
+    return running;
 }
 
 void FTKSDPServer::stop()

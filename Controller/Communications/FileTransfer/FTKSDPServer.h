@@ -28,7 +28,8 @@ public:
     void create();
     // ownAddress in host byte order, sent as the answers' sender. Binds the
     // discovery port, runs the responder's thread and answers from then on.
-    // False when there is no responder or the port cannot be bound.
+    // False when there is no responder, the port cannot be bound or the
+    // responder's threads could not be started.
     bool start(std::uint32_t ownAddress, const std::string& serverName, const std::string& hostName,
                const std::string& uploadUrl);
     // Stops answering and deletes the responder.

@@ -1,5 +1,7 @@
 #include "Controller/Communications/FileTransfer/TCPServer.h"
 
+#include "Platform/ThreadLauncher.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -45,7 +47,14 @@ int TCPServer::start()
         return -1;
     }
     running_ = true;
-    acceptThread_ = std::thread(&TCPServer::acceptLoop, this);
+    acceptThread_ = Platform::ThreadLauncher::start([this] { acceptLoop(); });
+    if (!acceptThread_.joinable()) {
+        running_ = false;
+        listener_.close();
+        ::close(wake_);
+        wake_ = -1;
+        return -1;
+    }
     return listener_.handle();
 }
 

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -31,7 +32,8 @@ public:
     virtual void initializeHook();
     // Binds a free port of the listen address (any address unless set),
     // listens with a backlog of 5 and starts the accept thread. The listening
-    // socket's descriptor, or -1 when it could not be opened.
+    // socket's descriptor, or -1 when it could not be opened or no accept
+    // thread could be started (nothing is then left open).
     virtual int start();
     // The bound port, -1 when there is none.
     int getPort() const;
@@ -78,7 +80,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> acceptingClients_{false};
     std::atomic<bool> clientHandedOver_{false};
-    std::thread acceptThread_;
+    boost::thread acceptThread_;
     std::mutex mutex_;
 };
 

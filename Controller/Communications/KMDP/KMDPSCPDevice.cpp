@@ -74,12 +74,12 @@ bool KMDPSCPDevice::initialize()
     return true;
 }
 
-void KMDPSCPDevice::start()
+bool KMDPSCPDevice::start()
 {
-    Device::start();
+    if (!Device::start())
+        return false;
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    if (m_kmdp && !terminated)
-        m_kmdp->runThread();
+    return !m_kmdp || terminated || m_kmdp->runThread();
 }
 
 void KMDPSCPDevice::addMeter(const std::string& meterKey)

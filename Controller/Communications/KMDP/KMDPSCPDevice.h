@@ -34,7 +34,7 @@ public:
     ~KMDPSCPDevice() override;
 
     bool initialize() override;
-    void start() override;
+    bool start() override;
     void addMeter(const std::string& meterKey) override;
     void sendKeepAlive() override;
 

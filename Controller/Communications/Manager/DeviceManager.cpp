@@ -53,7 +53,7 @@ std::optional<int> DeviceManager::discoveryKindOf(std::uint32_t deviceId)
 
 // ---- discovery -------------------------------------------------------------
 
-void DeviceManager::initialize(const std::vector<std::uint32_t>& addresses, const std::vector<std::uint32_t>& masks)
+bool DeviceManager::initialize(const std::vector<std::uint32_t>& addresses, const std::vector<std::uint32_t>& masks)
 {
     // The first address of every distinct subnet, in host byte order.
     SubnetList subnets;
@@ -77,45 +77,58 @@ void DeviceManager::initialize(const std::vector<std::uint32_t>& addresses, cons
         if (createSdp || createKsdp)
             m_localSubnets = SubnetMap(subnets.begin(), subnets.end());
     }
+    bool started = true;
     if (createSdp)
-        createSdpTransports(subnets);
-    createManualIpDetector();
+        started = createSdpTransports(subnets) && started;
+    started = createManualIpDetector() && started;
     if (createKsdp)
-        createKsdpClients(subnets);
+        started = createKsdpClients(subnets) && started;
     m_terminating = false;
+    return started;
 }
 
-void DeviceManager::createSdpTransports(const SubnetList& subnets)
+bool DeviceManager::createSdpTransports(const SubnetList& subnets)
 {
+    bool started = true;
     std::vector<std::unique_ptr<SDPCommunication>> transports;
     for (const auto& [address, mask] : subnets) {
         auto transport = std::make_unique<SDPCommunication>(this);
         transport->initialize(IPv4Address::toNetworkOrder(address), IPv4Address::toNetworkOrder(mask));
         transport->buildConnection(IPv4Address::toNetworkOrder(address));
-        transport->runThread();
+        if (!transport->runThread()) {
+            transport->terminate();
+            started = false;
+            continue;
+        }
         transports.push_back(std::move(transport));
     }
     std::lock_guard<std::mutex> guard(m_discoveryLock);
     for (auto& transport : transports)
         m_sdpTransports.push_back(std::move(transport));
+    return started;
 }
 
-void DeviceManager::createManualIpDetector()
+bool DeviceManager::createManualIpDetector()
 {
     {
         std::lock_guard<std::mutex> guard(m_discoveryLock);
         if (m_manualIpDetector)
-            return;
+            return true;
     }
     auto detector = std::make_unique<DetectManualIP>(this);
     detector->initialize();
-    detector->runThread();
+    if (!detector->runThread()) {
+        detector->terminate();
+        return false;
+    }
     std::lock_guard<std::mutex> guard(m_discoveryLock);
     m_manualIpDetector = std::move(detector);
+    return true;
 }
 
-void DeviceManager::createKsdpClients(const SubnetList& subnets)
+bool DeviceManager::createKsdpClients(const SubnetList& subnets)
 {
+    bool started = true;
     const std::vector<ModelData> modelTable = getModelTable();
     std::vector<std::unique_ptr<KSDPClientforDaz>> clients;
     for (const auto& [address, mask] : subnets) {
@@ -123,12 +136,17 @@ void DeviceManager::createKsdpClients(const SubnetList& subnets)
         client->initialize(IPv4Address::toNetworkOrder(address), IPv4Address::toNetworkOrder(mask));
         client->setModelTable(modelTable);
         client->buildConnection(IPv4Address::toNetworkOrder(address));
-        client->runThread();
+        if (!client->runThread()) {
+            client->terminate();
+            started = false;
+            continue;
+        }
         clients.push_back(std::move(client));
     }
     std::lock_guard<std::mutex> guard(m_discoveryLock);
     for (auto& client : clients)
         m_ksdpClients.push_back(std::move(client));
+    return started;
 }
 
 void DeviceManager::allResume()
@@ -317,8 +335,9 @@ std::unique_ptr<Device> DeviceManager::createDevice(IDeviceDelegate* delegate, s
     return device;
 }
 
-bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> device)
+bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> created)
 {
+    std::shared_ptr<Device> device(std::move(created));
     {
         LockGuard guard(m_listLock);
         DeviceInfoList& list = *getDeviceInfoList(kind);
@@ -327,14 +346,20 @@ bool DeviceManager::listAndStart(int kind, std::unique_ptr<Device> device)
                                         [deviceId](const DeviceInfo& entry) { return hasId(entry, deviceId); });
         if (!listed && !m_terminating) {
             device->setAnswerRequired(m_awaitingAnswer.count(deviceId) != 0);
-            list.push_back(DeviceInfo{std::shared_ptr<Device>(std::move(device)), false});
+            list.push_back(DeviceInfo{device, false});
             // Started under the list lock: its connected report waits for
             // the lock, so the device is always listed when it reports.
-            list.back().device->start();
-            return true;
+            if (device->start())
+                return true;
+            // A thread it needs could not be started: like a device that
+            // does not answer, it is not listed, shows offline, and the
+            // next discovery report tries it again.
+            list.erase(std::find_if(list.begin(), list.end(),
+                                    [&device](const DeviceInfo& entry) { return entry.device == device; }));
         }
     }
-    // Another report listed the same device meanwhile.
+    // Another report listed the same device meanwhile, or it could not
+    // start; terminated after the list lock, since that joins its threads.
     device->terminate();
     return false;
 }

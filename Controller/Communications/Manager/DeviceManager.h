@@ -78,8 +78,10 @@ public:
     // Starts discovery on the local addresses with their masks (network byte
     // order, same length): one SDP transport and one KSDP client per distinct
     // subnet, and the manual-IP detector, all with their probing suspended.
-    // While transports exist a call creates nothing.
-    void initialize(const std::vector<std::uint32_t>& addresses, const std::vector<std::uint32_t>& masks);
+    // While transports exist a call creates nothing. False when a part of
+    // discovery could not start its threads: that part is left out (a later
+    // call tries it again), the others run.
+    bool initialize(const std::vector<std::uint32_t>& addresses, const std::vector<std::uint32_t>& masks);
     // Resumes probing: here every mechanism; the variants decide otherwise.
     virtual void allResume();
 
@@ -195,9 +197,11 @@ private:
     DeviceInfoList takeEntries(int kind, std::optional<std::uint32_t> deviceId);
     // Terminates the devices of the entries, then lets them go.
     static void discard(DeviceInfoList& entries);
-    void createSdpTransports(const SubnetList& subnets);
-    void createManualIpDetector();
-    void createKsdpClients(const SubnetList& subnets);
+    // Each false when a transport (or the detector) could not start its
+    // threads; those are terminated and left out.
+    bool createSdpTransports(const SubnetList& subnets);
+    bool createManualIpDetector();
+    bool createKsdpClients(const SubnetList& subnets);
     std::optional<std::uint32_t> localSubnetOf(std::uint32_t deviceAddress) const;
 
     mutable std::recursive_mutex m_listLock;

@@ -50,10 +50,9 @@ void Communication::resumeThread()
         threadManager_->resumeThread();
 }
 
-void Communication::runThread()
+bool Communication::runThread()
 {
-    if (threadManager_)
-        threadManager_->run();
+    return !threadManager_ || threadManager_->run();
 }
 
 void Communication::releaseConnection()

@@ -45,7 +45,9 @@ public:
     virtual void suspendThread();
     virtual void resumeThread();
 
-    void runThread();
+    // Starts the threads (when there is a thread manager). False when one
+    // could not be started; the owner then terminates the transport.
+    bool runThread();
     // Closes the socket. Only while no thread of this transport can use it:
     // before runThread or after terminateThread.
     void releaseConnection();

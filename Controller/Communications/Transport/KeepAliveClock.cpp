@@ -1,5 +1,7 @@
 #include "Controller/Communications/Transport/KeepAliveClock.h"
 
+#include "Platform/ThreadLauncher.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -31,16 +33,17 @@ KeepAliveClock::~KeepAliveClock()
         m_thread.join();
 }
 
-KeepAliveClock::Id KeepAliveClock::add(std::chrono::milliseconds period, Beat beat, bool suspended)
+std::optional<KeepAliveClock::Id> KeepAliveClock::add(std::chrono::milliseconds period, Beat beat, bool suspended)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!startThreadLocked())
+        return std::nullopt;
     const Id id = m_nextId++;
     m_entries.emplace(id, Entry{period, std::move(beat), m_now(), suspended});
     if (!suspended) {
         m_rescheduled = true;
         m_changed.notify_all();
     }
-    startThreadLocked();
     return id;
 }
 
@@ -138,10 +141,11 @@ std::optional<KeepAliveClock::Clock::time_point> KeepAliveClock::nextDueLocked()
     return next;
 }
 
-void KeepAliveClock::startThreadLocked()
+bool KeepAliveClock::startThreadLocked()
 {
     if (m_ownThread && !m_thread.joinable())
-        m_thread = std::thread(&KeepAliveClock::run, this);
+        m_thread = Platform::ThreadLauncher::start([this] { run(); });
+    return !m_ownThread || m_thread.joinable();
 }
 
 void KeepAliveClock::run()

@@ -7,7 +7,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -52,8 +53,10 @@ public:
     KeepAliveClock& operator=(const KeepAliveClock&) = delete;
 
     // A new entry whose first beat is due at once (when it is resumed, if
-    // it starts suspended) and then every `period`.
-    Id add(std::chrono::milliseconds period, Beat beat, bool suspended);
+    // it starts suspended) and then every `period`. None, and no entry,
+    // when the clock's thread is not running and cannot be started; a
+    // later add tries again.
+    std::optional<Id> add(std::chrono::milliseconds period, Beat beat, bool suspended);
     // A suspended entry has no beats; resuming one makes its next beat due
     // at once.
     void setSuspended(Id id, bool suspended);
@@ -82,7 +85,8 @@ private:
 
     std::optional<Clock::time_point> runDueLocked(std::unique_lock<std::mutex>& lock, Clock::time_point now);
     std::optional<Clock::time_point> nextDueLocked() const;
-    void startThreadLocked();
+    // Whether the beats have a thread to run them (or need none).
+    bool startThreadLocked();
     void run();
 
     const std::function<Clock::time_point()> m_now;
@@ -96,7 +100,7 @@ private:
     Id m_nextId = 1;
     bool m_rescheduled = false;
     bool m_quit = false;
-    std::thread m_thread;
+    boost::thread m_thread;
 };
 
 } // namespace TRLN_Communications

@@ -1,5 +1,7 @@
 #include "Controller/Communications/Transport/OneShotTimer.h"
 
+#include "Platform/ThreadLauncher.h"
+
 namespace TRLN_Communications {
 
 OneShotTimer::~OneShotTimer()
@@ -7,7 +9,7 @@ OneShotTimer::~OneShotTimer()
     cancelAndJoin();
 }
 
-void OneShotTimer::arm(std::chrono::milliseconds delay, std::function<void()> onExpiry)
+bool OneShotTimer::arm(std::chrono::milliseconds delay, std::function<void()> onExpiry)
 {
     cancelAndJoin();
     {
@@ -15,7 +17,7 @@ void OneShotTimer::arm(std::chrono::milliseconds delay, std::function<void()> on
         m_cancelled = false;
     }
     const auto deadline = std::chrono::steady_clock::now() + delay;
-    m_thread = std::thread([this, deadline, onExpiry = std::move(onExpiry)] {
+    m_thread = Platform::ThreadLauncher::start([this, deadline, onExpiry = std::move(onExpiry)] {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_wake.wait_until(lock, deadline, [this] { return m_cancelled; }))
@@ -27,6 +29,7 @@ void OneShotTimer::arm(std::chrono::milliseconds delay, std::function<void()> on
             // Nothing may escape the timer's thread.
         }
     });
+    return m_thread.joinable();
 }
 
 void OneShotTimer::cancel()
@@ -41,7 +44,7 @@ void OneShotTimer::cancelAndJoin()
     cancel();
     if (!m_thread.joinable())
         return;
-    if (m_thread.get_id() == std::this_thread::get_id())
+    if (m_thread.get_id() == boost::this_thread::get_id())
         m_thread.detach();
     else
         m_thread.join();

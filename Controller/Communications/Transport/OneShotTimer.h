@@ -4,7 +4,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -18,8 +19,9 @@ public:
     OneShotTimer& operator=(const OneShotTimer&) = delete;
     ~OneShotTimer();
 
-    // Arms the timer; an armed timer is cancelled and joined first.
-    void arm(std::chrono::milliseconds delay, std::function<void()> onExpiry);
+    // Arms the timer; an armed timer is cancelled and joined first. False,
+    // and nothing armed, when no thread could be started for it.
+    bool arm(std::chrono::milliseconds delay, std::function<void()> onExpiry);
     // Stops a waiting timer without waiting for its thread.
     void cancel();
     // Cancels and waits for the timer's thread (not when called from that
@@ -30,7 +32,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_cancelled = false;
-    std::thread m_thread;
+    boost::thread m_thread;
 };
 
 } // namespace TRLN_Communications

@@ -1,6 +1,7 @@
 #include "Controller/Communications/Transport/ThreadManager.h"
 
 #include "Controller/Communications/Transport/IThreadManagerDelegate.h"
+#include "Platform/ThreadLauncher.h"
 #include "Platform/Trace.h"
 
 #include <algorithm>
@@ -34,40 +35,41 @@ void ThreadManager::setParameters(std::int32_t sendPeriodMs, std::int32_t receiv
     sendStartsSuspended_ = sendStartsSuspended;
 }
 
-void ThreadManager::run()
+bool ThreadManager::run()
 {
     Trace::enterFunction("run");
     if (sendStartsSuspended_)
         setSuspended(send_, true);
-    start(receive_, &ThreadManager::runReceiveThread);
-    if (sendClock_)
-        startSendBeats();
-    else
-        start(send_, &ThreadManager::runSendThread);
+    bool started = start(receive_, &ThreadManager::runReceiveThread);
+    if (started)
+        started = sendClock_ ? startSendBeats() : start(send_, &ThreadManager::runSendThread);
     Trace::leaveFunction("run");
+    return started;
 }
 
-void ThreadManager::startSendBeats()
+bool ThreadManager::startSendBeats()
 {
     std::lock_guard<std::mutex> lock(send_.mutex);
     if (send_.stopped || sendBeat_)
-        return;
+        return true;
     sendBeat_ = sendClock_->add(std::chrono::milliseconds(send_.periodMs),
                                 [this] { return sendBeat(); },
                                 send_.suspended);
+    return sendBeat_.has_value();
 }
 
-void ThreadManager::start(Half& half, void (ThreadManager::*body)())
+bool ThreadManager::start(Half& half, void (ThreadManager::*body)())
 {
     if (half.thread.joinable())
-        return;
+        return true;
     {
         std::lock_guard<std::mutex> lock(half.mutex);
         if (half.stopped)
-            return;
+            return true;
         half.running = true;
     }
-    half.thread = std::thread(body, this);
+    half.thread = Platform::ThreadLauncher::start([this, body] { (this->*body)(); });
+    return half.thread.joinable();
 }
 
 void ThreadManager::terminate()
@@ -101,7 +103,7 @@ void ThreadManager::stop(Half& half)
     }
     // A thread cannot join itself; when it comes here through its delegate it
     // ends after the current cycle and a later terminate joins it.
-    if (half.thread.joinable() && half.thread.get_id() != std::this_thread::get_id())
+    if (half.thread.joinable() && half.thread.get_id() != boost::this_thread::get_id())
         half.thread.join();
 }
 

@@ -9,7 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
+
+#include <boost/thread/thread.hpp>
 
 namespace TRLN_Communications {
 
@@ -32,7 +33,8 @@ class IThreadManagerDelegate;
 // it may call suspendThread, resumeThread or stopThreads on this manager; it
 // must never call terminate (or delete the manager), which joins the threads.
 // No exception leaves a thread: a throwing delegate call counts as a failed
-// cycle and the loop goes on after its pause.
+// cycle and the loop goes on after its pause. A thread the system cannot
+// give makes run answer false; what did start runs until terminate.
 class ThreadManager
 {
 public:
@@ -49,8 +51,11 @@ public:
     // before run only.
     void setSendClock(KeepAliveClock* clock) { sendClock_ = clock; }
     // Starts the threads that are not there yet: the receive thread first,
-    // then the send thread (suspended at once when so configured).
-    virtual void run();
+    // then the send thread (suspended at once when so configured). False
+    // when a half could not be started (no thread, or the send clock could
+    // not take it); the owner then terminates the manager, since the
+    // transport cannot work on one half.
+    virtual bool run();
     // Stops both threads and joins them: the send thread first, then the
     // receive thread. Waits for a delegate call in progress to return. Safe
     // without run and when called twice.
@@ -88,7 +93,7 @@ private:
 
     struct Half
     {
-        std::thread thread;
+        boost::thread thread;
         std::mutex mutex;
         std::condition_variable condition;
         bool running = true;
@@ -107,8 +112,8 @@ private:
         std::uint64_t work = 0;
     };
 
-    void start(Half& half, void (ThreadManager::*body)());
-    void startSendBeats();
+    bool start(Half& half, void (ThreadManager::*body)());
+    bool startSendBeats();
     bool sendBeat();
     void runLoop(Half& half, Side side, Cycle cycle, PauseQuery pauseQuery);
     bool callDelegate(Cycle cycle);

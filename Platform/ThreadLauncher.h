@@ -1,0 +1,37 @@
+#pragma once
+
+#include <boost/thread/thread.hpp>
+
+#include <cstddef>
+#include <functional>
+
+namespace Platform {
+
+// Starts every thread of the program's own code, the one place that does.
+//
+// Each thread gets a stack of kStackBytes instead of the system's default
+// (the stack limit of the process, 8 MiB), so that a thread reserves about
+// the address space it uses: a kiosk with a thousand devices runs two
+// thousand threads, and at 8 MiB each their stacks alone would reserve
+// 16 GB. The bodies started here are loops over sockets, queues and
+// timers whose deepest call chain (a device's receive path down to the
+// controller's event dispatch) uses well under a tenth of it; a body that
+// overruns its stack meets the guard page below it and the crash handler,
+// never another thread's memory.
+//
+// A thread the system cannot give (no address space or memory for its
+// stack, the process's or the system's thread limit) is not an exception:
+// start answers a thread that is not joinable, and the caller ends only
+// the feature that needed it.
+class ThreadLauncher
+{
+public:
+    static constexpr std::size_t kStackBytes = 256 * 1024;
+
+    // Runs `body` on a new thread. Not joinable when no thread could be
+    // started; never throws. The body must not let an exception escape.
+    static boost::thread start(std::function<void()> body) noexcept;
+
+};
+
+} // namespace Platform
