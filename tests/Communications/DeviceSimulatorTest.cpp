@@ -74,9 +74,11 @@ public:
 
     void sendLine(const std::string& line) { sendRaw(line + "\n"); }
 
-    Read readLine(std::string& line)
+    Read readLine(std::string& line) { return readLine(line, std::chrono::steady_clock::now() + kPatience); }
+
+    // The next line, if it comes before `deadline`.
+    Read readLine(std::string& line, std::chrono::steady_clock::time_point deadline)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         for (;;) {
             const auto end = buffer_.find('\n');
             if (end != std::string::npos) {
@@ -99,13 +101,15 @@ public:
         return line;
     }
 
-    // Reads and drops everything up to the end of the connection.
+    // Reads and drops everything up to the end of the connection, which
+    // comes within kPatience in all (however many lines come before it).
     bool waitForClose()
     {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         std::string line;
         Read state = Read::Line;
         while (state == Read::Line)
-            state = readLine(line);
+            state = readLine(line, deadline);
         return state == Read::Closed;
     }
 

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -73,14 +74,7 @@ private:
 
 std::string receiveHead(LoopbackTcpPeer& peer)
 {
-    std::string head;
-    while (head.size() < 4096 && (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0)) {
-        const std::string byte = peer.receive(1);
-        if (byte.empty())
-            break;
-        head += byte;
-    }
-    return head;
+    return peer.receiveUntil("\r\n\r\n", 4096);
 }
 
 struct Upload
@@ -162,7 +156,7 @@ TEST(FileTransferUpload, AnEmptyFileIsRefusedBeforeAnythingIsSent)
     EXPECT_FALSE(upload.client->sendFile("pc", "/u/", "empty", "agent", &byte, 0));
     ASSERT_TRUE(upload.peer.accept());
     upload.client.reset(); // closes the connection: the peer reads its end
-    EXPECT_EQ(upload.peer.receive(1), "");
+    EXPECT_TRUE(upload.peer.receiveEnd());
 }
 
 TEST(FileTransferUpload, StoppingDuringTheBodyEndsItPromptly)
@@ -302,15 +296,16 @@ public:
 
     bool connected() const { return connected_; }
     void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    // Everything received until the connection closes, or until nothing
-    // came for `quiet`. The server closes after every final answer, so the
-    // generous default only bounds a server that fails to.
-    std::string receive(std::chrono::milliseconds quiet = 30s)
+    // Everything received until the connection closes, until nothing came
+    // for `quiet`, or until `overall` passed (a server that trickles bytes
+    // ends the read there). The server closes after every final answer, so
+    // the generous defaults only bound a server that fails to.
+    std::string receive(std::chrono::milliseconds quiet = 30s, std::chrono::milliseconds overall = 120s)
     {
+        const auto end = std::chrono::steady_clock::now() + overall;
         std::string text;
         char buffer[4096];
-        pollfd entry{fd_, POLLIN, 0};
-        while (::poll(&entry, 1, static_cast<int>(quiet.count())) == 1) {
+        while (waitForBytes(std::min(quiet, left(end)))) {
             const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
             if (got <= 0)
                 break;
@@ -318,14 +313,14 @@ public:
         }
         return text;
     }
-    // Everything up to and including the first blank line.
+    // Everything up to and including the first blank line, within
+    // `patience` in all.
     std::string receiveHead(std::chrono::milliseconds patience = 30s)
     {
+        const auto end = std::chrono::steady_clock::now() + patience;
         std::string text;
         char byte = 0;
-        pollfd entry{fd_, POLLIN, 0};
-        while (text.find("\r\n\r\n") == std::string::npos && ::poll(&entry, 1, static_cast<int>(patience.count())) == 1
-               && ::recv(fd_, &byte, 1, 0) == 1)
+        while (text.find("\r\n\r\n") == std::string::npos && waitForBytes(left(end)) && ::recv(fd_, &byte, 1, 0) == 1)
             text += byte;
         return text;
     }
@@ -337,6 +332,17 @@ public:
     }
 
 private:
+    static std::chrono::milliseconds left(std::chrono::steady_clock::time_point end)
+    {
+        return std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    }
+    // Whether bytes (or the connection's end) came within `limit`.
+    bool waitForBytes(std::chrono::milliseconds limit) const
+    {
+        pollfd entry{fd_, POLLIN, 0};
+        return limit.count() > 0 && ::poll(&entry, 1, static_cast<int>(limit.count())) == 1;
+    }
+
     int fd_ = -1;
     bool connected_ = false;
 };

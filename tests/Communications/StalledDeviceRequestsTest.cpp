@@ -147,9 +147,9 @@ TEST_F(StalledDazDevice, AFloodOfActionsBeyondWhatMayWaitReportsTheDeviceLost)
 // One line from the peer's side of the connection, without its line end.
 std::string readLine(LoopbackTcpPeer& peer)
 {
-    std::string line;
-    for (std::string byte = peer.receive(1); !byte.empty() && byte != "\n"; byte = peer.receive(1))
-        line += byte;
+    std::string line = peer.receiveUntil("\n", 64 * 1024);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
@@ -179,8 +179,11 @@ TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnsw
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
     // The status poll that connecting queued comes after them.
+    // (At most a few lines beyond those expected: a device that keeps
+    // sending other lines ends the read.)
     std::vector<std::string> lines;
-    for (std::string line = readLine(peer); !line.empty() && line != "@GSW"; line = readLine(peer)) {
+    for (std::string line = readLine(peer); !line.empty() && line != "@GSW" && lines.size() < 8;
+         line = readLine(peer)) {
         lines.push_back(line);
         if (line.compare(0, 4, "@EXC") != 0)
             peer.send(line + "\r\n"); // the switcher's answer repeats the set

@@ -7,6 +7,7 @@
 #include "View/Documents/CRecentFilesModel.h"
 #include "View/Documents/WorkingFolders.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -26,8 +27,11 @@ struct OtherInstance
     {
         process.start(QStringLiteral(KIOSK_HOLDER_TOOL), {root, document});
         process.waitForStarted();
-        while (process.state() == QProcess::Running && !output.contains("ready")) {
-            process.waitForReadyRead(5000);
+        // A holder that stays silent, or writes on without "ready", ends the
+        // wait at this limit.
+        const QDeadlineTimer deadline(60000);
+        while (process.state() == QProcess::Running && !output.contains("ready") && !deadline.hasExpired()) {
+            process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
             output += process.readAllStandardOutput();
         }
         folder = root + QLatin1Char('/') + QString::fromUtf8(output.split('\n').value(0));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -116,48 +117,32 @@ public:
         }
     }
 
-    // Everything the device sent, read until it closed the connection or
-    // nothing more came for `quiet`.
-    std::string receiveAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(500))
+    // The longest any one read below waits in all, however the device keeps
+    // sending: a device that trickles bytes ends the wait here instead of
+    // holding the test until CTest's own time-out. Generous beside the
+    // longest stream a test reads (8 MiB through a 4 KiB receive buffer,
+    // under 10 s with ThreadSanitizer on a busy machine).
+    static constexpr std::chrono::seconds kOverallLimit{120};
+
+    // Everything the device sent, read until it closed the connection,
+    // nothing more came for `quiet`, or `overall` passed.
+    std::string receiveAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(500),
+                           std::chrono::milliseconds overall = kOverallLimit)
     {
-        std::string data;
-        std::vector<char> buffer(256 * 1024);
-        for (;;) {
-            pollfd entry{m_connection, POLLIN, 0};
-            if (::poll(&entry, 1, static_cast<int>(quiet.count())) != 1)
-                return data;
-            const ssize_t got = ::recv(m_connection, buffer.data(), buffer.size(), 0);
-            if (got <= 0)
-                return data;
-            data.append(buffer.data(), static_cast<std::size_t>(got));
-        }
+        return receive(std::string(), quiet, overall);
     }
 
     // Everything the device sent, read until `marker` has come (or the
-    // device closed the connection, or `quiet` passed without a byte). The
-    // limit follows the device's progress, not the length of what it sends:
-    // a long stream that keeps coming is read to its end however slowly a
-    // loaded machine or a sanitizer lets it pass.
+    // device closed the connection, or `quiet` passed without a byte, or
+    // `overall` passed). The quiet limit follows the device's progress, not
+    // the length of what it sends: a long stream that keeps coming is read
+    // to its end however slowly a loaded machine or a sanitizer lets it
+    // pass, up to the overall limit.
     std::string receiveUntil(const std::string& marker,
-                             std::chrono::milliseconds quiet = std::chrono::seconds(10))
+                             std::chrono::milliseconds quiet = std::chrono::seconds(10),
+                             std::chrono::milliseconds overall = kOverallLimit)
     {
-        std::string data;
-        std::vector<char> buffer(256 * 1024);
-        auto deadline = std::chrono::steady_clock::now() + quiet;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd entry{m_connection, POLLIN, 0};
-            if (::poll(&entry, 1, 100) != 1)
-                continue;
-            const ssize_t got = ::recv(m_connection, buffer.data(), buffer.size(), 0);
-            if (got <= 0)
-                return data;
-            deadline = std::chrono::steady_clock::now() + quiet;
-            const std::size_t from = data.size() > marker.size() ? data.size() - marker.size() : 0;
-            data.append(buffer.data(), static_cast<std::size_t>(got));
-            if (data.find(marker, from) != std::string::npos)
-                return data;
-        }
-        return data;
+        return receive(marker, quiet, overall);
     }
 
     void closeConnection()
@@ -168,6 +153,36 @@ public:
     }
 
 private:
+    // What receiveAll and receiveUntil read; an empty marker reads on until
+    // one of the limits ends the wait.
+    std::string receive(const std::string& marker, std::chrono::milliseconds quiet,
+                        std::chrono::milliseconds overall)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::string data;
+        std::vector<char> buffer(256 * 1024);
+        const Clock::time_point end = Clock::now() + overall;
+        Clock::time_point progressEnd = Clock::now() + quiet;
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            const Clock::time_point deadline = std::min(end, progressEnd);
+            if (now >= deadline)
+                return data;
+            pollfd entry{m_connection, POLLIN, 0};
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            if (::poll(&entry, 1, static_cast<int>(left.count())) != 1)
+                continue;
+            const ssize_t got = ::recv(m_connection, buffer.data(), buffer.size(), 0);
+            if (got <= 0)
+                return data;
+            progressEnd = Clock::now() + quiet;
+            const std::size_t from = data.size() > marker.size() ? data.size() - marker.size() : 0;
+            data.append(buffer.data(), static_cast<std::size_t>(got));
+            if (!marker.empty() && data.find(marker, from) != std::string::npos)
+                return data;
+        }
+    }
+
     std::string m_address;
     int m_listener = -1;
     int m_connection = -1;

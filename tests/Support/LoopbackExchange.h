@@ -6,15 +6,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 // Sends a request on a fresh TCP connection to a loopback listener and
 // reads until the listener closes the connection, stays quiet for
-// `quietMs` or has sent 64 KiB. Written on the plain system calls.
+// `quietMs`, has sent 64 KiB or `overall` passed (a listener that trickles
+// bytes ends the read there, not at CTest's own time-out). Written on the
+// plain system calls.
 inline std::string loopbackExchange(const std::string& address, std::uint16_t port, const std::string& request,
-                                    int quietMs = 300)
+                                    int quietMs = 300, std::chrono::milliseconds overall = std::chrono::seconds(120))
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + overall;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
@@ -25,7 +31,11 @@ inline std::string loopbackExchange(const std::string& address, std::uint16_t po
         && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
         char chunk[4096];
         pollfd entry{fd, POLLIN, 0};
-        while (answer.size() < 64 * 1024 && ::poll(&entry, 1, quietMs) == 1) {
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+            if (answer.size() >= 64 * 1024 || left.count() <= 0
+                || ::poll(&entry, 1, static_cast<int>(std::min<long long>(quietMs, left.count()))) != 1)
+                break;
             const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
             if (got <= 0)
                 break;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -73,13 +74,21 @@ public:
         return ::send(connection_, data.data(), data.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(data.size());
     }
 
-    // Reads until `size` bytes came or the connection ended.
-    std::string receive(std::size_t size)
+    // The longest one read below waits in all: a side that sends less than
+    // asked, or trickles it, ends the wait here instead of holding the test
+    // until CTest's own time-out. Generous beside the longest read a test
+    // makes (8 MiB on loopback, well under 10 s with ThreadSanitizer).
+    static constexpr std::chrono::seconds kOverallLimit{120};
+
+    // Reads until `size` bytes came, the connection ended or `overall`
+    // passed.
+    std::string receive(std::size_t size, std::chrono::milliseconds overall = kOverallLimit)
     {
+        const auto end = std::chrono::steady_clock::now() + overall;
         std::string data;
         std::vector<char> buffer(64 * 1024);
         while (data.size() < size) {
-            const ssize_t got = ::recv(connection_, buffer.data(), std::min(buffer.size(), size - data.size()), 0);
+            const ssize_t got = receiveSome(buffer.data(), std::min(buffer.size(), size - data.size()), end);
             if (got <= 0)
                 break;
             data.append(buffer.data(), static_cast<std::size_t>(got));
@@ -87,10 +96,36 @@ public:
         return data;
     }
 
-    // Reads until the data received ends with `mark` (what came after it
-    // stays for the next call); empty when the connection ended first.
-    std::string receiveThrough(const std::string& mark)
+    // Reads a byte at a time, so that nothing behind `marker` is taken,
+    // until what came ends with `marker`, `most` bytes came, the connection
+    // ended or `overall` passed.
+    std::string receiveUntil(const std::string& marker, std::size_t most,
+                             std::chrono::milliseconds overall = kOverallLimit)
     {
+        const auto end = std::chrono::steady_clock::now() + overall;
+        std::string data;
+        char byte = 0;
+        while (data.size() < most
+               && (data.size() < marker.size() || data.compare(data.size() - marker.size(), marker.size(), marker) != 0)
+               && receiveSome(&byte, 1, end) == 1)
+            data += byte;
+        return data;
+    }
+
+    // Whether the other side ended the connection, with no byte before its
+    // end, within `overall`.
+    bool receiveEnd(std::chrono::milliseconds overall = kOverallLimit)
+    {
+        char byte = 0;
+        return receiveSome(&byte, 1, std::chrono::steady_clock::now() + overall) == 0;
+    }
+
+    // Reads until the data received ends with `mark` (what came after it
+    // stays for the next call); empty when the connection ended first or
+    // `overall` passed.
+    std::string receiveThrough(const std::string& mark, std::chrono::milliseconds overall = kOverallLimit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + overall;
         std::vector<char> buffer(4096);
         for (;;) {
             const std::size_t end = pending_.find(mark);
@@ -99,7 +134,7 @@ public:
                 pending_.erase(0, end + mark.size());
                 return data;
             }
-            const ssize_t got = ::recv(connection_, buffer.data(), buffer.size(), 0);
+            const ssize_t got = receiveSome(buffer.data(), buffer.size(), deadline);
             if (got <= 0)
                 return std::string();
             pending_.append(buffer.data(), static_cast<std::size_t>(got));
@@ -114,6 +149,24 @@ public:
     }
 
 private:
+    // One receive of at most `size` bytes once some came: their count, 0 at
+    // the connection's end, -1 on an error or when `end` passed first.
+    ssize_t receiveSome(char* bytes, std::size_t size, std::chrono::steady_clock::time_point end)
+    {
+        for (;;) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return -1;
+            pollfd entry{connection_, POLLIN, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno != EINTR)
+                return -1;
+            if (ready == 1)
+                return ::recv(connection_, bytes, size, 0);
+        }
+    }
+
     // A host-order address in 127.0.0.0/8 with no zero part.
     static std::uint32_t randomHostAddress()
     {
