@@ -22,16 +22,21 @@ namespace Platform {
 // A thread the system cannot give (no address space or memory for its
 // stack, the process's or the system's thread limit) is not an exception:
 // start answers a thread that is not joinable, and the caller ends only
-// the feature that needed it.
+// the feature that needed it. Under a limit of the address space
+// (RLIMIT_AS) a thread is not started either when it would leave less than
+// kReserveBytes: the threads (one or two a device) are what grows with a
+// large file, and they must run out before the memory everything else
+// allocates from, so that a device shows offline instead of an allocation
+// failing anywhere.
 class ThreadLauncher
 {
 public:
     static constexpr std::size_t kStackBytes = 256 * 1024;
+    static constexpr std::size_t kReserveBytes = 32 * 1024 * 1024;
 
     // Runs `body` on a new thread. Not joinable when no thread could be
     // started; never throws. The body must not let an exception escape.
     static boost::thread start(std::function<void()> body) noexcept;
-
 };
 
 } // namespace Platform

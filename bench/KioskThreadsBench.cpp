@@ -16,6 +16,8 @@
 //                              needs the device specification folder beside
 //                              it), measured in the same rounds; *_ratio is
 //                              this build's median over the other's.
+// bench/kiosk_threads_bench --write N FILE writes the file of N mixers and
+// ends (to run a kiosk on it by hand, under an address-space limit).
 
 #include "tests/Support/ManyMixersFile.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -184,6 +186,8 @@ BENCHMARK(BM_KioskThreads)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSe
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--write")
+        return ManyMixersFile::write(argv[3], std::stoi(argv[2])) ? 0 : 1;
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs a display: run under xvfb-run\n");

@@ -42,7 +42,7 @@ constexpr int mixers = 300;
 // What the child may take beyond what it holds once its page is painted:
 // room for communication's first threads and some of the mixers', far from
 // all of them (two threads a mixer).
-constexpr rlim_t roomForThreads = rlim_t(48) << 20;
+constexpr rlim_t roomForThreads = rlim_t(96) << 20;
 const char* const folderVariable = "KIOSK_MANY_DEVICES_FOLDER";
 
 bool underSanitizer()
