@@ -1,5 +1,6 @@
 #include "View/Page/PageView.h"
 
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/DisplayFrame.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,12 @@ PageView::PageView(QGraphicsScene* scene, QWidget* parent)
 PageView::~PageView()
 {
     DisplayFrame::instance().removeListener(this);
+}
+
+void PageView::paintEvent(QPaintEvent* event)
+{
+    const PixmapBudget::Frame frame(PixmapBudget::current());
+    QGraphicsView::paintEvent(event);
 }
 
 void PageView::frameHandedOver()

@@ -29,7 +29,9 @@ class QPainter;
 //
 // The pixmaps are kept by SharedLayerPixmaps, which shares equal drawings
 // and keeps all of them within a budget tied to the screen: a layer whose
-// pixmap the budget took back is drawn anew when it is next painted.
+// pixmap the budget took back is drawn anew when it is next painted. While
+// the frames of a page are more than the budget holds, layers are drawn at
+// the budget's lower resolution and smoothed up to their size.
 //
 // How a widget uses it:
 //
@@ -137,6 +139,8 @@ private:
     std::size_t m_oldest = 0;
     QRectF m_rect;
     QTransform m_scale;
+    // The budget's resolution m_scale includes (PixmapBudget::resolution()).
+    double m_resolution = 1.0;
     // The whole layer's size in pixels at m_scale.
     QSize m_wholeSize;
     int m_draws = 0;
