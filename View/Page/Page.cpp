@@ -3,7 +3,6 @@
 #include "Model/PropertyKeys.h"
 #include "View/Page/Background.h"
 #include "View/Page/Foreground.h"
-#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetBase.h"
 
@@ -33,9 +32,6 @@ void Page::build(const DictionaryType& page)
 {
     m_iconWidgets.clear();
     clear();
-    // A new page: its layers and pictures are made at full resolution
-    // until its frames show they do not fit the budget together.
-    PixmapBudget::current().resetResolution();
     m_pageRect = QRectF();
     if (page.contains(PAGE_SIZE_WIDTH) && page.contains(PAGE_SIZE_HEIGHT)) {
         m_pageRect =

@@ -21,8 +21,15 @@ PageView::~PageView()
 
 void PageView::paintEvent(QPaintEvent* event)
 {
-    const PixmapBudget::Frame frame(PixmapBudget::current());
-    QGraphicsView::paintEvent(event);
+    PixmapBudget& budget = PixmapBudget::current();
+    {
+        const PixmapBudget::Frame frame(budget);
+        QGraphicsView::paintEvent(event);
+    }
+    // The frame did not fit: what it lowered is drawn again, smaller, in
+    // the next one, right away rather than at the operator's next touch.
+    if (budget.lowered())
+        viewport()->update();
 }
 
 void PageView::frameHandedOver()

@@ -189,18 +189,12 @@ bool PainterBackground::hasPicture() const
 }
 
 // The device pixels per item unit the painter draws at, in each direction,
-// times the budget's resolution when drawn straight on the page (drawn into
-// a layer, the layer's painter has it already).
-QSizeF PainterBackground::pictureScale(const QPainter& painter)
+// times `resolution`.
+QSizeF PainterBackground::pictureScale(const QPainter& painter, double resolution)
 {
     const QTransform& world = painter.worldTransform();
-    QSizeF scale(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
-    if (scale.isEmpty())
-        return QSizeF(1, 1);
-    const PixmapBudget& budget = PixmapBudget::current();
-    if (!budget.isBaking())
-        scale *= budget.resolution();
-    return scale;
+    const QSizeF scale(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    return scale.isEmpty() ? QSizeF(1, 1) : scale * resolution;
 }
 
 const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& target)
@@ -235,7 +229,13 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         declared = preset ? preset->size() : QSize();
     }
     PixmapBudget& budget = PixmapBudget::current();
-    QSizeF scale = pictureScale(painter);
+    // A picture drawn straight on the page that the budget let go of to let
+    // a frame fit is made at half the resolution from then on (drawn into
+    // a layer, the layer holds it and the frame never pins it).
+    if (m_scaledImage.wasLowered())
+        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    const double resolution = budget.isBaking() ? 1.0 : m_resolution;
+    QSizeF scale = pictureScale(painter, resolution);
     QSize shown;
     QRect part;
     // Twice at most: a part that would not fit in the budget on its own is
@@ -271,7 +271,7 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // Asked for at every paint: the painter's scale may have changed, and the
     // ask tells the budget the picture is in use.
     m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, budget.resolution());
+        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
     return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
 }
 

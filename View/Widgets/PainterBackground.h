@@ -43,7 +43,7 @@ private:
     // it is drawn, in item coordinates (only the part the rectangle shows of
     // a picture larger than it is decoded).
     const QPixmap* picture(const QPainter& painter, QRectF& target);
-    static QSizeF pictureScale(const QPainter& painter);
+    static QSizeF pictureScale(const QPainter& painter, double resolution);
 
     IPainterBackgroundDelegate* const m_delegate;
     QPainterPath m_clipPath;
@@ -58,4 +58,7 @@ private:
     QBrush m_linearBrush;
     QBrush m_overlayBrush;
     ScaledPixmapRef m_scaledImage;
+    // The share of the device's resolution a picture drawn straight on the
+    // page is made at: lower only after a frame did not fit the budget.
+    double m_resolution = 1.0;
 };

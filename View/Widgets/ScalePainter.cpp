@@ -2,7 +2,6 @@
 
 #include "Model/ImageTypeIDPair.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/WidgetBase.h"
@@ -74,8 +73,7 @@ void ScalePainter::paintSide(QPainter& painter, const Bar& bar, bool secondSide,
             pixels.transpose();
         const QSize size = pixels.toSize().expandedTo(QSize(1, 1));
         const ScaledPixmapRef decoded = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-            picture.type, picture.id, Qt::IgnoreAspectRatio, size.width(), size.height(), QRect(),
-            PixmapBudget::current().resolution());
+            picture.type, picture.id, Qt::IgnoreAspectRatio, size.width(), size.height());
         if (!decoded || decoded->pixmap().isNull())
             return;
         QPixmap shown = decoded->pixmap();

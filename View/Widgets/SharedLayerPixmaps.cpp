@@ -15,6 +15,8 @@ struct SharedLayerPixmaps::Entry : std::enable_shared_from_this<Entry>
     QPixmap pixmap;
     // Its books in the pool, while kept.
     PixmapPool::Slot slot;
+    // Let go of to let a frame fit: made at half the resolution next time.
+    bool lowered = false;
 };
 
 namespace {
@@ -80,7 +82,10 @@ SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resol
     Entry* const made = entry.get();
     entry->pool = this;
     entry->hash = hash;
-    entry->slot = admit(std::size_t(image.sizeInBytes()), resolution, [this, made] { drop(*made, false); });
+    entry->slot = admit(std::size_t(image.sizeInBytes()), resolution, [this, made](bool lowered) {
+        made->lowered = lowered;
+        drop(*made, false);
+    });
     entry->pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
     m_byHash.emplace(hash, made);
     hold.m_entry = std::move(entry);
@@ -137,6 +142,11 @@ const QPixmap& SharedLayerPixmaps::Hold::pixmap() const
 {
     static const QPixmap none;
     return m_entry ? m_entry->pixmap : none;
+}
+
+bool SharedLayerPixmaps::Hold::wasLowered() const
+{
+    return m_entry && m_entry->lowered;
 }
 
 void SharedLayerPixmaps::Hold::use() const

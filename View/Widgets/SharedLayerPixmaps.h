@@ -60,6 +60,9 @@ public:
         // The pixmap was just painted: the budget takes it back last, and
         // not in the frame being painted.
         void use() const;
+        // The budget took it back to let a frame fit: the layer is drawn
+        // again at half its resolution.
+        bool wasLowered() const;
 
     private:
         friend class SharedLayerPixmaps;

@@ -6,7 +6,6 @@
 #include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
 #include "View/Utility/Geometry/MeasurementUnits.h"
-#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -787,8 +786,7 @@ void Slider::drawKnob(QPainter& painter) const
         const double pixelsPerUnit = scale > 0 ? scale : 1.0;
         const int side = std::max(1, static_cast<int>(std::lround(knob * pixelsPerUnit)));
         m_knobPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-            "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", image.id, mode, side, side, QRect(),
-            PixmapBudget::current().resolution());
+            "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", image.id, mode, side, side);
         drawImageKnob(painter, m_knobPicture ? &m_knobPicture->pixmap() : nullptr,
                       knob > 0 ? double(side) / knob : 1.0);
         return;

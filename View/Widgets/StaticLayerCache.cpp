@@ -147,8 +147,7 @@ bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) 
     const QPaintDevice* device = painter.device();
     return m_lastValid && device && device == m_lastPaint.device && rect == m_rect &&
            device->width() == m_lastPaint.deviceSize.width() && device->height() == m_lastPaint.deviceSize.height() &&
-           device->devicePixelRatioF() == m_lastPaint.ratio && painter.worldTransform() == m_lastPaint.world &&
-           m_resolution == PixmapBudget::current().resolution();
+           device->devicePixelRatioF() == m_lastPaint.ratio && painter.worldTransform() == m_lastPaint.world;
 }
 
 const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
@@ -178,11 +177,15 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
 {
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // A drawing the budget let go of to let a frame fit: from now on the
+    // layer is drawn at half the resolution (and drawn back at the item's
+    // size), so that the page's frames fit.
+    if (std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& layer) { return layer.pixmap.wasLowered(); }))
+        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
     // The scale part of the painter's transform, times the device's pixel
-    // ratio: the layer's pixels are the screen's pixels. Times the budget's
-    // resolution: lower only while a frame of the page is more than the
-    // budget holds, and then drawn back at the item's size.
-    const double resolution = PixmapBudget::current().resolution();
+    // ratio: the layer's pixels are the screen's pixels; times the layer's
+    // resolution.
+    const double resolution = m_resolution;
     const QTransform scale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio * resolution,
                                                    std::hypot(world.m21(), world.m22()) * ratio * resolution);
     // Where the layer's corner falls inside a screen pixel: the layer is
@@ -209,7 +212,6 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
     });
     m_rect = rect;
     m_scale = scale;
-    m_resolution = resolution;
     m_wholeSize = size;
     if (kept != m_layers.end()) {
         m_last = std::size_t(kept - m_layers.begin());

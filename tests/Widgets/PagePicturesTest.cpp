@@ -284,12 +284,11 @@ public:
 private:
     static PictureLink& link()
     {
-        static PictureLink pictures = [] {
-            PictureLink made;
+        static PictureLink pictures;
+        if (pictures.pictures.empty()) {
             for (int id = 0; id < count; ++id)
-                made.pictures[id] = PictureButtonsFile::pictureBytes(id, side * 2);
-            return made;
-        }();
+                pictures.pictures[id] = PictureButtonsFile::pictureBytes(id, side * 2);
+        }
         return pictures;
     }
 

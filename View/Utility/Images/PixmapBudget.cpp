@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::size_t budgetFloor = std::size_t(64) << 20;
 constexpr std::size_t screensKept = 4;
-// The lowest share of full resolution a frame too large for the budget
-// lowers to: an eighth of each side.
-constexpr double lowestResolution = 1.0 / 8;
 
 std::size_t screensBudget()
 {
@@ -67,37 +64,40 @@ std::size_t PixmapBudget::budget() const
     return m_budget ? m_budget : screensBudget();
 }
 
-void PixmapBudget::setBudget(std::size_t bytes)
-{
-    m_budget = bytes;
-    resetResolution();
-}
-
 void PixmapBudget::makeRoom(std::size_t bytes)
 {
     const std::size_t allowed = budget();
-    while (m_kept + bytes > allowed) {
+    while (m_kept + m_reserved + bytes > allowed) {
+        // The least recently used that the frame has not drawn; else, in a
+        // frame, the pixmap the frame drew first that can still be made
+        // smaller.
         PixmapPool* oldest = nullptr;
         std::uint64_t oldestUse = 0;
-        for (PixmapPool* pool : m_pools) {
-            const std::optional<std::uint64_t> use = pool->oldestUnpinned();
-            if (use && (!oldest || *use < oldestUse)) {
-                oldest = pool;
-                oldestUse = *use;
+        bool lower = false;
+        for (const bool pinned : {false, true}) {
+            if (pinned && m_frames == 0)
+                break;
+            for (PixmapPool* pool : m_pools) {
+                const std::optional<std::uint64_t> use = pool->oldest(pinned);
+                if (use && (!oldest || *use < oldestUse)) {
+                    oldest = pool;
+                    oldestUse = *use;
+                }
+            }
+            if (oldest) {
+                lower = pinned;
+                break;
             }
         }
-        if (oldest) {
-            oldest->letGoOldestUnpinned();
-            continue;
-        }
-        // What the frame has drawn so far is all that is left, and the new
-        // pixmap does not fit beside it: the frame is too large for the
-        // budget at this resolution. A lower one lets go of what was made
-        // at this one (already painted in this frame; made anew, smaller,
-        // in the next).
-        if (m_frames == 0 || m_kept == 0 || m_resolution <= lowestResolution)
+        if (!oldest)
             return;
-        m_resolution /= 2;
+        const std::size_t lowered = oldest->letGoOldest(lower);
+        if (lower) {
+            // Made again at half of each side: a quarter of the bytes, and
+            // a little more for the edges.
+            m_reserved += lowered / 3;
+            m_lowered = true;
+        }
     }
 }
 
@@ -118,8 +118,13 @@ void PixmapBudget::leave(PixmapPool& pool)
 
 PixmapBudget::Frame::Frame(PixmapBudget& budget) : m_budget(budget)
 {
-    if (m_budget.m_frames++ == 0)
+    if (m_budget.m_frames++ == 0) {
         m_budget.m_frame = m_budget.stamp();
+        // What the last frame lowered is made again in this one, in the
+        // room kept for it.
+        m_budget.m_reserved = 0;
+        m_budget.m_lowered = false;
+    }
 }
 
 PixmapBudget::Frame::~Frame()

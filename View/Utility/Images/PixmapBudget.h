@@ -27,11 +27,13 @@ class PixmapPool;
 // let go to make room for what the same repaint draws next. A picture used
 // only to draw a layer (Baking) is not pinned: the layer holds its pixels.
 // When the pixmaps one frame draws do not fit together, the budget lowers
-// the resolution at which layers and pictures are made (each step halves
-// their sides, down to an eighth) and lets go of what was made at a higher
-// one: the next frame makes them anew, smaller, once, and from then on every
-// repaint finds them kept. The resolution goes back to full for a new page.
-// A single pixmap that does not fit even so is kept, alone. GUI thread.
+// the resolution of what the frame drew first (what lies lowest, mostly
+// covered by what is drawn after it): it lets go of that pixmap, already
+// painted, tells its owner to make it at half its resolution next time (down
+// to an eighth of each side) and keeps room for it. The next frame makes it
+// anew, smaller, once; from then on every repaint finds everything kept,
+// and what is drawn last, on top, keeps its full resolution. A pixmap that
+// does not fit even so is kept. GUI thread.
 class PixmapBudget
 {
 public:
@@ -67,9 +69,8 @@ public:
     // set. Asked anew for each new pixmap, so that it follows a screen
     // plugged in or changed.
     std::size_t budget() const;
-    // Sets the budget in bytes (0: the screens'); the resolution goes back
-    // to full.
-    void setBudget(std::size_t bytes);
+    // Sets the budget in bytes (0: the screens').
+    void setBudget(std::size_t bytes) { m_budget = bytes; }
 
     // A frame of the page being painted: from its start to its end, the
     // pixmaps used are pinned. Frames nest (a paint inside a paint).
@@ -98,22 +99,21 @@ public:
     };
     bool isBaking() const { return m_baking > 0; }
 
-    // The share of their full resolution at which layers and pictures are
-    // made now: 1, or a power of one half down to an eighth.
-    double resolution() const { return m_resolution; }
-    // Back to full resolution (a new page).
-    void resetResolution() { m_resolution = 1.0; }
+    // Whether a pixmap of the frame being painted (or of the last one) was
+    // made smaller to let the frame fit: a repaint lets the page settle.
+    bool lowered() const { return m_lowered; }
+
+    // The lowest share of full resolution a pixmap is lowered to: an eighth
+    // of each side.
+    static constexpr double lowestResolution = 1.0 / 8;
 
 private:
     friend class PixmapPool;
 
     // A stamp later than every one handed out before: when a pixmap was used.
     std::uint64_t stamp() { return ++m_clock; }
-    // Whether a pixmap used at `frame` and made at `resolution` is pinned.
-    bool isPinned(std::uint64_t frame, double resolution) const
-    {
-        return m_frames > 0 && frame == m_frame && resolution <= m_resolution;
-    }
+    // Whether a pixmap used at `frame` is pinned.
+    bool isPinned(std::uint64_t frame) const { return m_frames > 0 && frame == m_frame; }
     // The frame a use now pins, or 0 outside a frame or while baking.
     std::uint64_t pinningFrame() const { return m_frames > 0 && m_baking == 0 ? m_frame : 0; }
     // Lets go of the pixmaps used least recently, of every pool, until
@@ -132,5 +132,7 @@ private:
     std::uint64_t m_frame = 0;
     int m_frames = 0;
     int m_baking = 0;
-    double m_resolution = 1.0;
+    // The bytes the pixmaps lowered in this frame take when made again.
+    std::size_t m_reserved = 0;
+    bool m_lowered = false;
 };

@@ -22,7 +22,7 @@ void PixmapPool::makeRoom(std::size_t bytes)
     m_budget.makeRoom(bytes);
 }
 
-PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, std::function<void()> letGo)
+PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo)
 {
     m_budget.makeRoom(bytes);
     m_charges.push_front(Charge {bytes, m_budget.stamp(), m_budget.pinningFrame(), resolution, std::move(letGo)});
@@ -48,30 +48,34 @@ void PixmapPool::giveBack(Slot slot)
     m_charges.erase(slot);
 }
 
-std::optional<PixmapPool::Slot> PixmapPool::findOldestUnpinned() const
+std::optional<PixmapPool::Slot> PixmapPool::findOldest(bool pinned) const
 {
     for (auto slot = m_charges.end(); slot != m_charges.begin();) {
         --slot;
-        if (!m_budget.isPinned(slot->frame, slot->resolution))
+        if (m_budget.isPinned(slot->frame) != pinned)
+            continue;
+        if (!pinned || slot->resolution > PixmapBudget::lowestResolution)
             return slot;
     }
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> PixmapPool::oldestUnpinned() const
+std::optional<std::uint64_t> PixmapPool::oldest(bool pinned) const
 {
-    const std::optional<Slot> slot = findOldestUnpinned();
+    const std::optional<Slot> slot = findOldest(pinned);
     return slot ? std::optional<std::uint64_t>((*slot)->used) : std::nullopt;
 }
 
-void PixmapPool::letGoOldestUnpinned()
+std::size_t PixmapPool::letGoOldest(bool pinned)
 {
-    const std::optional<Slot> slot = findOldestUnpinned();
+    const std::optional<Slot> slot = findOldest(pinned);
     if (!slot)
-        return;
+        return 0;
     // The owner drops its pixmap; the books follow.
-    const std::function<void()> letGo = std::move((*slot)->letGo);
+    const std::size_t bytes = (*slot)->bytes;
+    const std::function<void(bool)> letGo = std::move((*slot)->letGo);
     giveBack(*slot);
     if (letGo)
-        letGo();
+        letGo(pinned);
+    return bytes;
 }

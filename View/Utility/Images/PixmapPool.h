@@ -38,8 +38,10 @@ protected:
         std::uint64_t used = 0;
         std::uint64_t frame = 0;
         double resolution = 1.0;
-        // Tells the pool's owner of the pixmap that the budget let go of it.
-        std::function<void()> letGo;
+        // Tells the pool's owner of the pixmap that the budget let go of it;
+        // true: to let the frame fit, so that it is made at half its
+        // resolution next time.
+        std::function<void(bool lowered)> letGo;
     };
     // Most recently used first.
     using Charges = std::list<Charge>;
@@ -49,9 +51,9 @@ protected:
     // goes is gone before the new pixmap is allocated).
     void makeRoom(std::size_t bytes);
     // Makes room in the budget for `bytes` and charges them for a pixmap
-    // made at `resolution`; the pixmap counts as used now. `letGo` runs when
-    // the budget lets go of it (the slot is given back right after).
-    Slot admit(std::size_t bytes, double resolution, std::function<void()> letGo);
+    // made at `resolution` of its full one; the pixmap counts as used now.
+    // `letGo` runs when the budget lets go of it (its slot given back).
+    Slot admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo);
     // The pixmap was used now (and, inside a frame, pinned).
     void touch(Slot slot);
     // The pool forgets the pixmap: its bytes go back to the budget.
@@ -60,12 +62,13 @@ protected:
 private:
     friend class PixmapBudget;
 
-    // The use stamp of the pixmap the budget may let go first; nothing when
-    // every one is pinned or there is none.
-    std::optional<std::uint64_t> oldestUnpinned() const;
-    // Lets go of that pixmap.
-    void letGoOldestUnpinned();
-    std::optional<Slot> findOldestUnpinned() const;
+    // The use stamp of the pixmap the budget would let go first: the oldest
+    // not pinned, or (`pinned`) the oldest pinned that can still be made
+    // smaller; nothing when there is none.
+    std::optional<std::uint64_t> oldest(bool pinned) const;
+    // Lets go of that pixmap (`pinned`: to make it smaller); its bytes.
+    std::size_t letGoOldest(bool pinned);
+    std::optional<Slot> findOldest(bool pinned) const;
 
     PixmapBudget& m_budget;
     mutable Charges m_charges;

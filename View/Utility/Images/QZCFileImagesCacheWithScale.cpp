@@ -56,7 +56,7 @@ void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
         lease->drop();
 }
 
-void QZCFileImagesCacheWithScale::lostToBudget(const Key& key)
+void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
 {
     const auto entry = m_state->entries.find(key);
     if (entry == m_state->entries.end())
@@ -65,7 +65,7 @@ void QZCFileImagesCacheWithScale::lostToBudget(const Key& key)
     // The budget gave its bytes back already.
     m_state->entries.erase(entry);
     if (lease)
-        lease->drop();
+        lease->drop(lowered);
 }
 
 std::function<void(const ScaledPixmapRef::Lease*)> QZCFileImagesCacheWithScale::releaser(const Key& key) const
@@ -131,7 +131,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     if (const auto stale = entries.find(key); stale != entries.end())
         forget(stale);
     auto lease = std::make_shared<ScaledPixmapRef::Lease>(std::make_unique<QPixmapObject>(scaled), releaser(key));
-    const Slot slot = admit(bytesOf(scaled), resolution, [this, key] { lostToBudget(key); });
+    const Slot slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
     entries[key] = Entry {lease, lease.get(), slot};
     return ScaledPixmapRef(lease);
 }

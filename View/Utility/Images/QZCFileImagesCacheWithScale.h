@@ -102,8 +102,9 @@ private:
     // Lets go of the entry's picture now (the references to it turn null)
     // and forgets it.
     void drop(Entries::iterator entry);
-    // The budget let go of the entry: its picture goes.
-    void lostToBudget(const Key& key);
+    // The budget let go of the entry (`lowered`: to let a frame fit): its
+    // picture goes.
+    void lostToBudget(const Key& key, bool lowered);
 
     // Shared with the leases, so that a lease outliving the cache finds no
     // cache rather than a destroyed one.
