@@ -1,8 +1,11 @@
 // A page of large pictures as the operator meets it: the real kiosk on the
 // display of the environment (run it under xvfb-run), full screen, opening
 // a page of on/off buttons each with a 1000 x 1000 picture of its own, or
-// (the baseline) the same page whose buttons all show one picture:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench
+// (the baseline) the same page whose buttons all show one picture. The top
+// button switches channel 1 of the demo mixer, a simulator in this process
+// at the demo's fixed address 127.0.0.2: run it where that address is free,
+// e.g. in a network namespace of its own:
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench' 
 // The pages:
 // - cascade30, cascade60: 30 or 60 buttons of 700 x 600 cascaded over the
 //   page, each partly in sight (the pictures drawn at 700 x 600);
@@ -31,6 +34,7 @@
 //   --benchmark_filter=R     the cases to run (e.g. cascade)
 
 #include "tests/Support/PictureButtonsFile.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +217,7 @@ std::map<std::string, RoundFigures> g_figures;
 std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
 {
     auto config = PictureButtonsFile::build(c.count, kPictureSide, own,
-                                            PictureButtonsFile::Layout {c.button, stepOf(c), true});
+                                            PictureButtonsFile::Layout {c.button, stepOf(c), true, true});
     for (const auto& panel : config->Controllers->panels)
         panel->Global->FullScreenStyle = true;
     // No idle lock in the middle of a round.
@@ -243,6 +247,14 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                                         std::min(c.button.height(), kPageHeight - 100) / 2.0));
     const QPoint jump = onScreen(QRectF(PictureButtonsFile::jumpPlace()).center());
     ScreenWatch screen(qgetenv("DISPLAY").toStdString());
+    devsim::SimulatorOptions options;
+    options.address = "127.0.0.2";
+    options.productName = DemoProject::DeviceModel;
+    devsim::DeviceSimulator mixer(options);
+    if (!mixer.start()) {
+        state.SkipWithError(("the mixer did not start: " + mixer.lastError()).c_str());
+        return;
+    }
     RoundFigures& figures = g_figures[name];
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -255,8 +267,11 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                 figures.add("page_s", double(page->at - *confirmed) / 1e9);
                 figures.add("first_MiB", double(page->maxResidentKiB) / 1024);
                 const Watch watch(kiosk.processId());
-                // The page settled, the pointer over the top button.
-                if (!watch.untilQuiet() || !moveTo(top) || !watch.untilQuiet()) {
+                // The mixer connected and its channel read (the top button
+                // shows its state), the page settled, the pointer over the
+                // top button.
+                const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
+                if (!mixer.waitForLine(readOn, 120s) || !watch.untilQuiet() || !moveTo(top) || !watch.untilQuiet()) {
                     problem = "the page did not settle";
                 } else {
                     const double rest = watch.restRate();

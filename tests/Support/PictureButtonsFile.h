@@ -56,11 +56,14 @@ inline QByteArray pictureBytes(int index, const QSize& size)
 // each next one `step` further (cascaded, each partly in sight; no step:
 // stacked in one place). With `pageJump`, a second page ("Other") and a
 // button on top of each page, at jumpPlace(), that goes to the other one.
+// With `topSwitches`, the top picture button switches the demo mixer's
+// channel 1 on and off.
 struct Layout
 {
     QSize button;
     QPoint step;
     bool pageJump = false;
+    bool topSwitches = false;
 };
 
 // Where the page-jump buttons stand on both pages, in page units.
@@ -92,6 +95,12 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
             face->Image->ImageId = ownPictures ? index : 0;
         }
         button->Label->Visible = false;
+        if (layout.topSwitches && index == count - 1) {
+            DemoWidgets::bind(*button, {DemoProject::DeviceId, DemoProject::ChannelOnId, 0, -1,
+                                        DemoProject::ChannelOnAddress});
+            design->OnValue[0] = DemoProject::ChannelOnValue;
+            design->OffValue[0] = DemoProject::ChannelOffValue;
+        }
         page.Widgets->append(std::move(button));
     }
     if (layout.pageJump) {
