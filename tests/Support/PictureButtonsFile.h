@@ -95,6 +95,8 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
             face->Image->ImageId = ownPictures ? index : 0;
         }
         button->Label->Visible = false;
+        // Operable (a read-only button lets no touch through to it).
+        design->ReadOnly = false;
         if (layout.topSwitches && index == count - 1) {
             DemoWidgets::bind(*button, {DemoProject::DeviceId, DemoProject::ChannelOnId, 0, -1,
                                         DemoProject::ChannelOnAddress});
