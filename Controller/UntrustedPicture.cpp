@@ -23,16 +23,24 @@ PictureCheck checkSize(QImageReader& reader, QSize& size)
 }
 
 PictureCheck decode(QIODevice& device, QImage& image, const QSize& shownSize = QSize(),
-                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio)
+                    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, const QRect& part = QRect())
 {
     QImageReader reader(&device);
     QSize size;
     if (const PictureCheck check = checkSize(reader, size); check != PictureCheck::Ok)
         return check;
+    QSize scaled = size;
     if (shownSize.isValid() && !shownSize.isEmpty()) {
-        const QSize scaled = size.scaled(shownSize, mode);
+        scaled = size.scaled(shownSize, mode).expandedTo(QSize(1, 1));
         if (scaled != size)
-            reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+            reader.setScaledSize(scaled);
+    }
+    if (!part.isEmpty()) {
+        const QRect cut = part & QRect(QPoint(0, 0), scaled);
+        if (cut.isEmpty())
+            return PictureCheck::Unreadable;
+        if (cut.size() != scaled)
+            reader.setScaledClipRect(cut);
     }
     // A picture within the limits may still not fit in the memory left: it
     // is then no picture, as one that cannot be read.
@@ -67,12 +75,12 @@ PictureCheck readPictureFile(const QString& path, QImage& image)
 }
 
 PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize,
-                              Qt::AspectRatioMode mode)
+                              Qt::AspectRatioMode mode, const QRect& part)
 {
     if (bytes.size() >= maximumPictureBytes)
         return PictureCheck::TooLarge;
     QBuffer buffer;
-    return decode(*openBytes(buffer, bytes), image, shownSize, mode);
+    return decode(*openBytes(buffer, bytes), image, shownSize, mode, part);
 }
 
 PictureCheck readPictureSize(const QByteArray& bytes, QSize& size)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 // Every picture the program reads from a file (image files chosen by the
@@ -29,9 +30,11 @@ constexpr qint64 maximumPicturePixels = 64LL * 1024 * 1024;
 PictureCheck readPictureFile(const QString& path, QImage& image);
 // Decodes picture bytes within the limits. With a valid `shownSize` the
 // picture is decoded straight at the size QImage::scaled(shownSize, mode)
-// would give.
+// would give; with a `part` too (in the pixels of that size), only that
+// part of it is decoded. Where the format allows (JPEG), neither the
+// declared size nor the rest of the picture is ever allocated.
 PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize = QSize(),
-                              Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio);
+                              Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, const QRect& part = QRect());
 // The size the picture bytes declare in their header, checked against the
 // limits; nothing is decoded.
 PictureCheck readPictureSize(const QByteArray& bytes, QSize& size);

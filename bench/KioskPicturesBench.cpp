@@ -1,70 +1,260 @@
 // A page of large pictures as the operator meets it: the real kiosk on the
-// display of the environment (run it under xvfb-run) opening a page of 100,
-// 400 or 1,000 on/off buttons of 1000 x 1000 pixels stacked in one place,
-// each with a 1000 x 1000 picture of its own, or (the baseline) all of them
-// showing one picture:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench
+// display of the environment (run it under xvfb-run), full screen, opening
+// a page of on/off buttons each with a 1000 x 1000 picture of its own, or
+// (the baseline) the same page whose buttons all show one picture. The top
+// button switches channel 1 of the demo mixer, a simulator in this process
+// at the demo's fixed address 127.0.0.2: run it where that address is free,
+// e.g. in a network namespace of its own:
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench' 
+// The pages:
+// - cascade30, cascade60: 30 or 60 buttons of 700 x 600 cascaded over the
+//   page, each partly in sight (the pictures drawn at 700 x 600);
+// - stacked100, stacked1000: 100 or 1,000 buttons of 1000 x 1000 stacked
+//   in one place.
+// Each page has a page-jump button to a second page, which has one back.
 //
 // A round starts the kiosk on the case's file, types the code and measures:
 // - page_s: the code's confirming key to the page's first frame on screen;
 // - first_MiB: the kiosk's peak resident memory up to that frame;
-// - rss_MiB: its peak resident memory a few seconds later.
+// - press_s: a press (button down) of the top button to its pressed look on
+//   the screen (the X server's pixels, ScreenWatch);
+// - press_cpu_ms: the kiosk's CPU time (every thread, the scheduler's count,
+//   less its rate at rest) for the press and the release, each until the
+//   GUI thread has been quiet for a second;
+// - return_s, return_cpu_ms: the same for a return to the page from the
+//   second page (its page-jump button pressed);
+// - rss_MiB: its peak resident memory by the end of the round.
 // Each figure is the median of the rounds with the lowest and the highest;
-// *_ratio is the case's median over the baseline's of the same number of
-// buttons (what a page keeps of its pictures should not grow with their
-// number).
+// *_ratio is the case's median over the baseline's of the same page (what a
+// page costs should not grow with the number of its pictures).
 //   PICTURES_ROUNDS=n        rounds per case (default 3)
 //   KIOSK_BENCH_PROGRAM=P    another build of the kiosk to measure (an older
 //                            one for a before-and-after figure; it needs the
 //                            device specification folder beside it)
+//   --benchmark_filter=R     the cases to run (e.g. cascade)
 
 #include "tests/Support/PictureButtonsFile.h"
+#include "tools/devsim/DeviceSimulator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "KioskBenchProcess.h"
 #include "RoundFigures.h"
+#include "ScreenWatch.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr auto kPageDeadline = 300s;
-constexpr auto kShowing = 3s;
-constexpr int kSide = 1000;
-const int kCounts[] = {100, 400, 1000};
+constexpr auto kChangeDeadline = 180s;
+// The GUI thread is quiet when it ran less than this over kQuietSpan.
+constexpr double kQuietMs = 5;
+constexpr auto kQuietSpan = 1s;
+constexpr auto kSample = 50ms;
+constexpr auto kRestSpan = 2s;
+// The share of the changed pixels that must show the new picture.
+constexpr double kShownShare = 0.5;
+constexpr int kPictureSide = 1000;
+// The demo page, and the full-screen kiosk's screen.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 768;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+struct Case
+{
+    const char* name;
+    int count;
+    QSize button;
+    bool cascaded;
+};
+
+const Case kCases[] = {
+    {"cascade30", 30, {700, 600}, true},
+    {"cascade60", 60, {700, 600}, true},
+    {"stacked100", 100, {1000, 1000}, false},
+    {"stacked1000", 1000, {1000, 1000}, false},
+};
+
+// Each button a little further right and down, the last still on the page
+// clear of its page-jump button's row.
+QPoint stepOf(const Case& c)
+{
+    if (!c.cascaded)
+        return QPoint();
+    return QPoint(std::max(1, (kPageWidth - 24 - c.button.width()) / c.count),
+                  std::max(1, (kPageHeight - 100 - c.button.height()) / c.count));
+}
+
+// Where the full-screen kiosk shows a point of the page: the page scaled to
+// fit the screen, kept in proportion and centred.
+QPoint onScreen(const QPointF& onPage)
+{
+    const double scale = std::min(double(kScreenWidth) / kPageWidth, double(kScreenHeight) / kPageHeight);
+    const double left = (kScreenWidth - kPageWidth * scale) / 2;
+    const double top = (kScreenHeight - kPageHeight * scale) / 2;
+    return QPoint(int(std::lround(left + onPage.x() * scale)), int(std::lround(top + onPage.y() * scale)));
+}
+
+// The nanoseconds a task ran, from its scheduler's count.
+double taskNs(const std::string& path)
+{
+    std::ifstream stat(path);
+    double nanoseconds = 0;
+    stat >> nanoseconds;
+    return nanoseconds;
+}
+
+double guiThreadMs(qint64 pid)
+{
+    return taskNs("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat") / 1e6;
+}
+
+// Every thread of the process.
+double processMs(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    double total = 0;
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        total += taskNs((tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat")).toStdString());
+    return total / 1e6;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool moveTo(const QPoint& at)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+bool button(const char* action)
+{
+    return xdotool({QString::fromLatin1(action), QStringLiteral("1")});
+}
+
+// The running kiosk's work for one operator action.
+class Watch
+{
+public:
+    explicit Watch(qint64 pid) : m_pid(pid) {}
+
+    // The process's CPU rate at rest, in ms per second.
+    double restRate() const
+    {
+        const double before = processMs(m_pid);
+        std::this_thread::sleep_for(kRestSpan);
+        return (processMs(m_pid) - before) / std::chrono::duration<double>(kRestSpan).count();
+    }
+
+    // Waits until the GUI thread has been quiet for kQuietSpan; false past
+    // the deadline.
+    bool untilQuiet() const
+    {
+        const auto start = Clock::now();
+        std::vector<double> samples {guiThreadMs(m_pid)};
+        const std::size_t span = std::size_t(kQuietSpan / kSample);
+        while (Clock::now() - start < kChangeDeadline) {
+            std::this_thread::sleep_for(kSample);
+            samples.push_back(guiThreadMs(m_pid));
+            if (samples.size() > span + 2 && samples.back() - samples[samples.size() - 1 - span] < kQuietMs)
+                return true;
+        }
+        return false;
+    }
+
+    // Runs `act` and waits until quiet: the process's CPU time for it (less
+    // the rate at rest), and when the screen took the new picture (seconds
+    // from the action; negative when nothing changed).
+    std::optional<std::pair<double, double>> measure(const std::function<bool()>& act, double rest,
+                                                     ScreenWatch* screen) const
+    {
+        const double before = processMs(m_pid);
+        const auto start = Clock::now();
+        if (screen)
+            screen->start();
+        const long long acted = KioskBenchProcess::monotonicNanoseconds();
+        if (!act())
+            return std::nullopt;
+        const bool quiet = untilQuiet();
+        if (screen)
+            screen->stop();
+        if (!quiet)
+            return std::nullopt;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = std::max(0.0, processMs(m_pid) - before - rest * seconds);
+        const long long shown = screen ? screen->arrival(kShownShare) : -1;
+        return std::make_pair(cpu, shown < 0 ? -1.0 : double(shown - acted) / 1e9);
+    }
+
+private:
+    const qint64 m_pid;
+};
 
 std::map<std::string, RoundFigures> g_figures;
 
-void BM_KioskPictures(benchmark::State& state)
+std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
 {
-    const int count = kCounts[state.range(0)];
-    const bool own = state.range(1) != 0;
-    const std::string name = std::to_string(count) + (own ? "_own" : "_shared");
+    auto config = PictureButtonsFile::build(c.count, kPictureSide, own,
+                                            PictureButtonsFile::Layout {c.button, stepOf(c), true, true});
+    for (const auto& panel : config->Controllers->panels)
+        panel->Global->FullScreenStyle = true;
+    // No idle lock in the middle of a round.
+    config->Global->ScreenLock->Enable = false;
+    return config;
+}
+
+void runCase(benchmark::State& state, const Case& c, bool own)
+{
+    const std::string name = std::string(c.name) + (own ? "_own" : "_shared");
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("run"));
     QFile::setPermissions(home.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = home.filePath(QStringLiteral("Pictures.kqzc"));
-    if (!PictureButtonsFile::write(file.toStdString(), count, kSide, own)) {
+    if (!PictureButtonsFile::write(file.toStdString(), *projectOf(c, own))) {
         state.SkipWithError("the controller file was not written");
         return;
     }
     std::printf("%s: a file of %.1f MB\n", name.c_str(), double(QFile(file).size()) / 1e6);
     const int rounds =
         qEnvironmentVariableIsSet("PICTURES_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("PICTURES_ROUNDS")) : 3;
+    // The top button's middle where it shows (cascaded: its own part), and
+    // the page-jump buttons'.
+    const QPoint top = onScreen(QPointF(12, 12) + QPointF(stepOf(c) * (c.count - 1)) +
+                                QPointF(std::min(c.button.width(), kPageWidth - 24) / 2.0,
+                                        std::min(c.button.height(), kPageHeight - 100) / 2.0));
+    const QPoint jump = onScreen(QRectF(PictureButtonsFile::jumpPlace()).center());
+    ScreenWatch screen(qgetenv("DISPLAY").toStdString());
+    devsim::SimulatorOptions options;
+    options.address = "127.0.0.2";
+    options.productName = DemoProject::DeviceModel;
+    devsim::DeviceSimulator mixer(options);
+    if (!mixer.start()) {
+        state.SkipWithError(("the mixer did not start: " + mixer.lastError()).c_str());
+        return;
+    }
     RoundFigures& figures = g_figures[name];
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -72,34 +262,60 @@ void BM_KioskPictures(benchmark::State& state)
             std::string problem;
             const auto confirmed = kiosk.enterCode(DemoProject::PowerUserCode, problem);
             const auto page = confirmed ? kiosk.mark("page", kPageDeadline) : std::nullopt;
+            std::optional<std::pair<double, double>> down, up, leave, back;
             if (page) {
                 figures.add("page_s", double(page->at - *confirmed) / 1e9);
                 figures.add("first_MiB", double(page->maxResidentKiB) / 1024);
-                std::this_thread::sleep_for(kShowing);
+                const Watch watch(kiosk.processId());
+                // The mixer connected and its channel read (the top button
+                // shows its state), the page settled, the pointer over the
+                // top button.
+                const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
+                if (!mixer.waitForLine(readOn, 120s) || !watch.untilQuiet() || !moveTo(top) || !watch.untilQuiet()) {
+                    problem = "the page did not settle";
+                } else {
+                    const double rest = watch.restRate();
+                    down = watch.measure([] { return button("mousedown"); }, rest, &screen);
+                    up = watch.measure([] { return button("mouseup"); }, rest, nullptr);
+                    leave = moveTo(jump) && watch.untilQuiet()
+                                ? watch.measure([] { return button("click"); }, rest, nullptr)
+                                : std::nullopt;
+                    back = leave ? watch.measure([] { return button("click"); }, rest, &screen) : std::nullopt;
+                    if (down && up) {
+                        figures.add("press_cpu_ms", down->first + up->first);
+                        if (down->second >= 0)
+                            figures.add("press_s", down->second);
+                    }
+                    if (back) {
+                        figures.add("return_cpu_ms", back->first);
+                        if (back->second >= 0)
+                            figures.add("return_s", back->second);
+                    }
+                    if (!down || !up || !back)
+                        problem = "an action did not settle (or xdotool failed)";
+                }
             } else if (problem.empty()) {
                 problem = "no page within the deadline (or the kiosk ended)";
             }
             const double peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
             figures.add("rss_MiB", peak);
-            std::printf("%s round %d: page %.2f s, first frame %.0f MiB, peak RSS %.0f MiB%s%s; load average %s\n",
+            std::printf("%s round %d: page %.2f s, first frame %.0f MiB; press %.3f s, %.0f ms CPU; "
+                        "return %.3f s, %.0f ms CPU; peak RSS %.0f MiB%s%s; load average %s\n",
                         name.c_str(), round + 1, page ? double(page->at - *confirmed) / 1e9 : -1.0,
-                        page ? double(page->maxResidentKiB) / 1024 : -1.0, peak, problem.empty() ? "" : ", ",
-                        problem.c_str(), KioskBenchProcess::loadAverage().c_str());
+                        page ? double(page->maxResidentKiB) / 1024 : -1.0, down ? down->second : -1.0,
+                        down && up ? down->first + up->first : -1.0, back ? back->second : -1.0,
+                        back ? back->first : -1.0, peak, problem.empty() ? "" : ", ", problem.c_str(),
+                        KioskBenchProcess::loadAverage().c_str());
             std::fflush(stdout);
         }
     }
     figures.report(state);
     if (own)
-        figures.reportRatios(state, g_figures[std::to_string(count) + "_shared"], {"page_s", "first_MiB", "rss_MiB"});
+        figures.reportRatios(state, g_figures[std::string(c.name) + "_shared"],
+                             {"page_s", "first_MiB", "press_s", "press_cpu_ms", "return_s", "return_cpu_ms",
+                              "rss_MiB"});
     state.SetLabel("load average " + KioskBenchProcess::loadAverage());
 }
-
-// The baseline of each count first, then its own pictures.
-BENCHMARK(BM_KioskPictures)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
 
 } // namespace
 
@@ -117,6 +333,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs a display: run under xvfb-run\n");
         return 2;
+    }
+    // The baseline of each page first, then its own pictures.
+    for (const Case& c : kCases) {
+        for (const bool own : {false, true}) {
+            benchmark::RegisterBenchmark((std::string("BM_KioskPictures/") + c.name + (own ? "_own" : "_shared")).c_str(),
+                                         [&c, own](benchmark::State& state) { runCase(state, c, own); })
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond)
+                ->UseRealTime();
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

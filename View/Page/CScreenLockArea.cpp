@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Geometry/GeometryFunctions.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -202,6 +203,8 @@ void CScreenLockArea::mousePressEvent(QMouseEvent* event)
 
 void CScreenLockArea::paintEvent(QPaintEvent*)
 {
+    // What the frame draws stays kept while it is painted.
+    const PixmapBudget::Frame frame(PixmapBudget::current());
     QPainter painter(this);
     painter.save();
     int red = 0, green = 0, blue = 0, alpha = 255;
@@ -229,17 +232,22 @@ void CScreenLockArea::drawLockImage(QPainter& painter)
         x = 0;
         y = (height() - h) * 0.5;
     }
-    // Decoded at the size it is drawn: its own without an expansion mode.
+    // Decoded at the size it is drawn: its own without an expansion mode,
+    // and then only the part the lock screen shows.
     const std::string mode = facade.getScreenLockImageText();
     const bool ownSize = mode == "ID_RESSTR_LISTS_EXPANSIONMODE_NONE";
     const QSize shown = ownSize ? declared : QSize(static_cast<int>(w), static_cast<int>(h));
+    const Qt::AspectRatioMode aspect = ownSize ? Qt::IgnoreAspectRatio : Common::aspectRatioModeFromExpansionMode(mode);
+    const QSize made = declared.scaled(shown.expandedTo(QSize(1, 1)), aspect);
+    const QPoint corner(static_cast<int>((w - made.width()) * 0.5 + x), static_cast<int>((h - made.height()) * 0.5 + y));
+    QRect part = (rect() & QRect(corner, made)).translated(-corner);
+    if (part.isEmpty())
+        return;
+    if (part.size() == made)
+        part = QRect();
     m_lockPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", imageId,
-        ownSize ? Qt::IgnoreAspectRatio : Common::aspectRatioModeFromExpansionMode(mode), shown.width(),
-        shown.height());
+        "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", imageId, aspect, shown.width(), shown.height(), part);
     if (!m_lockPicture || m_lockPicture->pixmap().isNull())
         return;
-    const QPixmap& picture = m_lockPicture->pixmap();
-    painter.drawPixmap(static_cast<int>((w - picture.width()) * 0.5 + x),
-                       static_cast<int>((h - picture.height()) * 0.5 + y), picture);
+    painter.drawPixmap(corner + part.topLeft(), m_lockPicture->pixmap());
 }

@@ -1,5 +1,6 @@
 #include "View/Page/PageView.h"
 
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/DisplayFrame.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,19 @@ PageView::PageView(QGraphicsScene* scene, QWidget* parent)
 PageView::~PageView()
 {
     DisplayFrame::instance().removeListener(this);
+}
+
+void PageView::paintEvent(QPaintEvent* event)
+{
+    PixmapBudget& budget = PixmapBudget::current();
+    {
+        const PixmapBudget::Frame frame(budget);
+        QGraphicsView::paintEvent(event);
+    }
+    // The frame did not fit: what it lowered is drawn again, smaller, in
+    // the next one, right away rather than at the operator's next touch.
+    if (budget.lowered())
+        viewport()->update();
 }
 
 void PageView::frameHandedOver()

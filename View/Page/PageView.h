@@ -45,6 +45,11 @@ public:
     // IFrameRepaint
     void repaintInFrame(const QRectF& sceneRect) override;
 
+protected:
+    // Paints the page as one frame of the pixmap budget: what it draws is
+    // not let go while it is painted.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     // Hands the viewport the grid cells of the stretches gathered so far.
     void repaintGathered();

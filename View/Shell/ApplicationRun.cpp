@@ -19,6 +19,7 @@
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Styles/MasterStyle.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/ShellFacade.h"
@@ -181,6 +182,10 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FacadeControllerLink link(facade);
     FacadeControllerLink::install(&link);
     installShellHooks();
+    // The pixmaps a page keeps for its speed (layers and decoded pictures),
+    // within one budget tied to the screen, for as long as the windows run.
+    PixmapBudget pixmaps;
+    PixmapBudget::install(&pixmaps);
     // An opened project's devices are connected once its page is on the
     // screen (or a second later when it does not show).
     FirstFrameGate firstFrame(std::chrono::seconds(1));
@@ -194,5 +199,6 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     facade.stopCommunication();
     facade.setDeviceSpec(nullptr);
     FacadeControllerLink::install(nullptr);
+    PixmapBudget::install(nullptr);
     return result;
 }

@@ -188,31 +188,30 @@ bool PainterBackground::hasPicture() const
     return m_imageVisible && !(m_image.type == none.type && m_image.id == none.id);
 }
 
-// The device pixels per item unit the painter draws at, in each direction;
-// lowered for a picture that would not fit in the pixmap budget on its own,
-// which is then drawn larger than it is kept.
-QSizeF PainterBackground::pictureScale(const QPainter& painter, const QSizeF& itemSize)
+// The device pixels per item unit the painter draws at, in each direction,
+// times `resolution`.
+QSizeF PainterBackground::pictureScale(const QPainter& painter, double resolution)
 {
     const QTransform& world = painter.worldTransform();
-    QSizeF scale(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
-    if (scale.isEmpty())
-        return QSizeF(1, 1);
-    const double bytes = itemSize.width() * scale.width() * itemSize.height() * scale.height() * 4;
-    const auto budget = static_cast<double>(PixmapBudget::budget());
-    if (bytes > budget)
-        scale *= std::sqrt(budget / bytes);
-    return scale;
+    const QSizeF scale(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+    return scale.isEmpty() ? QSizeF(1, 1) : scale * resolution;
 }
 
-const QPixmap* PainterBackground::picture(const QPainter& painter, QSizeF& scale)
+const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& target)
 {
     QSizeF itemSize = m_rect.size();
     int mode = static_cast<int>(Common::aspectRatioModeFromExpansionMode(m_expansionMode));
     if (m_expansionMode == expansionNone) {
         // At its own size, centred and cut to the shape.
         if (m_image.type == presetImage) {
-            scale = QSizeF(1, 1);
-            return ResourceImagesCache::instance().presetPixmap(m_image.id);
+            const QPixmap* preset = ResourceImagesCache::instance().presetPixmap(m_image.id);
+            if (!preset)
+                return nullptr;
+            const QSizeF size(preset->size());
+            target = QRectF(QPointF(static_cast<int>((m_rect.width() - size.width()) / 2.0),
+                                    static_cast<int>((m_rect.height() - size.height()) / 2.0)),
+                            size);
+            return preset;
         }
         if (m_image.type != settingsImage)
             return nullptr;
@@ -221,15 +220,58 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QSizeF& scale
             return nullptr;
         mode = Qt::IgnoreAspectRatio;
     }
-    scale = pictureScale(painter, itemSize);
-    const QSize shown(static_cast<int>(itemSize.width() * scale.width()),
+    // The picture's own size, which the aspect mode scales.
+    QSize declared;
+    if (m_image.type == settingsImage) {
+        declared = QZCFileImagesCache::instance().imageSize(m_image.id);
+    } else if (m_image.type == presetImage) {
+        const QPixmap* preset = ResourceImagesCache::instance().presetPixmap(m_image.id);
+        declared = preset ? preset->size() : QSize();
+    }
+    PixmapBudget& budget = PixmapBudget::current();
+    // A picture drawn straight on the page that the budget let go of to let
+    // a frame fit is made at half the resolution from then on (drawn into
+    // a layer, the layer holds it and the frame never pins it).
+    if (m_scaledImage.wasLowered())
+        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    const double resolution = budget.isBaking() ? 1.0 : m_resolution;
+    QSizeF scale = pictureScale(painter, resolution);
+    QSize shown;
+    QRect part;
+    // Twice at most: a part that would not fit in the budget on its own is
+    // kept at a lower scale, and drawn larger than it is kept.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        shown = QSize(static_cast<int>(itemSize.width() * scale.width()),
                       static_cast<int>(itemSize.height() * scale.height()));
-    if (shown.isEmpty())
-        return nullptr;
+        if (shown.isEmpty())
+            return nullptr;
+        // The size it comes out at, and the part of it the rectangle shows
+        // (a picture larger than its widget is decoded only where it shows).
+        const QSize made = declared.isValid() ? declared.scaled(shown, Qt::AspectRatioMode(mode)) : shown;
+        const QSizeF size(made.width() / scale.width(), made.height() / scale.height());
+        const QPointF corner(static_cast<int>((m_rect.width() - size.width()) / 2.0),
+                             static_cast<int>((m_rect.height() - size.height()) / 2.0));
+        const QRectF visible = (m_rect & QRectF(corner, size)).translated(-corner);
+        part = QRectF(visible.x() * scale.width(), visible.y() * scale.height(), visible.width() * scale.width(),
+                      visible.height() * scale.height())
+                   .toAlignedRect() &
+               QRect(QPoint(0, 0), made);
+        if (part.isEmpty())
+            return nullptr;
+        target = QRectF(corner.x() + part.x() / scale.width(), corner.y() + part.y() / scale.height(),
+                        part.width() / scale.width(), part.height() / scale.height());
+        if (part.size() == made)
+            part = QRect();
+        const double bytes = double(target.width() * scale.width()) * double(target.height() * scale.height()) * 4;
+        const auto allowed = static_cast<double>(budget.budget());
+        if (bytes <= allowed)
+            break;
+        scale *= std::sqrt(allowed / bytes);
+    }
     // Asked for at every paint: the painter's scale may have changed, and the
     // ask tells the budget the picture is in use.
-    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(m_image.type, m_image.id, mode,
-                                                                         shown.width(), shown.height());
+    m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
     return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
 }
 
@@ -256,17 +298,16 @@ void PainterBackground::paint(QPainter* painter)
     if (m_pressed)
         painter->fillRect(m_rect, m_overlayBrush);
     if (hasPicture()) {
-        QSizeF scale(1, 1);
-        const QPixmap* shown = picture(*painter, scale);
+        QRectF target;
+        const QPixmap* shown = picture(*painter, target);
         if (shown && !shown->isNull()) {
             // Kept in device pixels: drawn back at the item's size.
-            const QSizeF size(shown->width() / scale.width(), shown->height() / scale.height());
-            const int left = static_cast<int>((m_rect.width() - size.width()) / 2.0);
-            const int top = static_cast<int>((m_rect.height() - size.height()) / 2.0);
-            if (size == QSizeF(shown->size()))
-                painter->drawPixmap(left, top, *shown);
-            else
-                painter->drawPixmap(QRectF(QPointF(left, top), size), *shown, QRectF(shown->rect()));
+            if (target.size() == QSizeF(shown->size()) && target.topLeft() == target.topLeft().toPoint()) {
+                painter->drawPixmap(target.topLeft().toPoint(), *shown);
+            } else {
+                painter->setRenderHint(QPainter::SmoothPixmapTransform);
+                painter->drawPixmap(target, *shown, QRectF(shown->rect()));
+            }
         }
     }
     painter->restore();

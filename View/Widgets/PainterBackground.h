@@ -19,8 +19,8 @@ class QPixmap;
 // sheen chosen by a gradient style id, an optional darkening overlay while
 // pressed and an optional picture fitted by an expansion mode, all clipped to
 // the item's shape. The picture is decoded when it is drawn, at the size it
-// covers on the device, and held through the scaled picture cache, within
-// the page's pixmap budget.
+// covers on the device (only the part the rectangle shows), and held
+// through the scaled picture cache, within the page's pixmap budget.
 //
 // The painter pattern: the owning item creates the painter with one of its
 // delegate interfaces and deletes it; update() asks the delegate for every
@@ -39,10 +39,11 @@ private:
     void buildGradientBrushes();
     void buildOverlayBrush();
     bool hasPicture() const;
-    // The picture to draw at the painter's scale, or null; `scale` is the
-    // device pixels per item unit it was decoded at.
-    const QPixmap* picture(const QPainter& painter, QSizeF& scale);
-    static QSizeF pictureScale(const QPainter& painter, const QSizeF& itemSize);
+    // The picture to draw at the painter's scale, or null; `target` is where
+    // it is drawn, in item coordinates (only the part the rectangle shows of
+    // a picture larger than it is decoded).
+    const QPixmap* picture(const QPainter& painter, QRectF& target);
+    static QSizeF pictureScale(const QPainter& painter, double resolution);
 
     IPainterBackgroundDelegate* const m_delegate;
     QPainterPath m_clipPath;
@@ -57,4 +58,7 @@ private:
     QBrush m_linearBrush;
     QBrush m_overlayBrush;
     ScaledPixmapRef m_scaledImage;
+    // The share of the device's resolution a picture drawn straight on the
+    // page is made at: lower only after a frame did not fit the budget.
+    double m_resolution = 1.0;
 };

@@ -2,7 +2,7 @@
 
 #include "Model/ImageTypeIDPair.h"
 #include "Model/PropertyKeys.h"
-#include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/WidgetBase.h"
 
@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 ScalePainter::ScalePainter(const WidgetBase& widget, const QFont& font)
     : m_widget(widget)
@@ -59,17 +60,29 @@ void ScalePainter::paintSide(QPainter& painter, const Bar& bar, bool secondSide,
     if (picture.type != none.type || picture.id != none.id) {
         // The picture instead of marks, stretched over the side's band; the
         // pictures are drawn for a vertical bar and turned for the others.
-        // Decoded for this drawing of the static layer only, not kept.
+        // Decoded at the size the static layer shows it, for this drawing
+        // only: the layer keeps its pixels.
         if (bar.length <= 0 || gap <= 0)
             return;
-        QPixmap shown = QZCFileImagesCache::instance().pixmap(picture.id);
-        if (shown.isNull())
-            return;
-        if (bar.direction != 2)
-            shown = shown.transformed(QTransform().rotate(bar.direction == 0 ? 90 : -90));
         const QRectF area = bar.direction == 2 ? QRectF(band, bar.start, gap, bar.length)
                                                : QRectF(bar.start, band, bar.length, gap);
+        const QTransform& world = painter.worldTransform();
+        QSizeF pixels(area.width() * std::hypot(world.m11(), world.m12()),
+                      area.height() * std::hypot(world.m21(), world.m22()));
+        if (bar.direction != 2)
+            pixels.transpose();
+        const QSize size = pixels.toSize().expandedTo(QSize(1, 1));
+        const ScaledPixmapRef decoded = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+            picture.type, picture.id, Qt::IgnoreAspectRatio, size.width(), size.height());
+        if (!decoded || decoded->pixmap().isNull())
+            return;
+        QPixmap shown = decoded->pixmap();
+        if (bar.direction != 2)
+            shown = shown.transformed(QTransform().rotate(bar.direction == 0 ? 90 : -90));
+        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(area, shown, QRectF(shown.rect()));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         return;
     }
     painter.save();

@@ -2,44 +2,21 @@
 
 #include "View/Utility/Images/PixmapBudget.h"
 
-#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
-#include <list>
-#include <optional>
-#include <unordered_map>
 #include <utility>
 
-struct SharedLayerPixmaps::Entry
+struct SharedLayerPixmaps::Entry : std::enable_shared_from_this<Entry>
 {
+    // Null once the pixmap was let go (or the pool went).
+    SharedLayerPixmaps* pool = nullptr;
     std::size_t hash = 0;
     QPixmap pixmap;
-    std::size_t bytes = 0;
-    int holds = 0;
-    // When it was last painted (PixmapBudget's clock).
-    std::uint64_t used = 0;
-    // Taken back by the budget: the entry stays, without its pixmap, until
-    // its last hold is let go.
-    bool dropped = false;
-    // Its place in the kept list or, once dropped, in the dropped one.
-    std::list<Entry>::iterator self;
-};
-
-struct SharedLayerPixmaps::Pool : PixmapBudget::Pool
-{
-    std::optional<std::uint64_t> oldestUse() const override
-    {
-        return kept.empty() ? std::nullopt : std::optional<std::uint64_t>(kept.back().used);
-    }
-    void dropOldest() override { drop(kept.back()); }
-
-    // The kept pixmaps, the one used most recently first.
-    std::list<Entry> kept;
-    // Entries the budget took back that layers still hold.
-    std::list<Entry> dropped;
-    std::unordered_multimap<std::size_t, Entry*> byHash;
-    std::size_t keptBytes = 0;
+    // Its books in the pool, while kept.
+    PixmapPool::Slot slot;
+    // Let go of to let a frame fit: made at half the resolution next time.
+    bool lowered = false;
 };
 
 namespace {
@@ -53,109 +30,93 @@ std::size_t hashOf(const QImage& image)
     return hash;
 }
 
+std::size_t bytesOf(const QPixmap& pixmap)
+{
+    return std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * std::size_t(pixmap.depth()) / 8;
+}
+
 } // namespace
 
-SharedLayerPixmaps::Pool& SharedLayerPixmaps::pool()
+SharedLayerPixmaps::SharedLayerPixmaps(PixmapBudget& budget) : PixmapPool(budget) {}
+
+SharedLayerPixmaps::~SharedLayerPixmaps()
 {
-    static Pool* const kept = [] {
-        qAddPostRoutine([] {
-            Pool& shared = pool();
-            while (!shared.kept.empty())
-                drop(shared.kept.back());
-        });
-        auto* const made = new Pool;
-        PixmapBudget::enrol(*made);
-        return made;
-    }();
-    return *kept;
+    while (!m_byHash.empty())
+        drop(*m_byHash.begin()->second, true);
 }
 
-void SharedLayerPixmaps::drop(Entry& entry)
+SharedLayerPixmaps& SharedLayerPixmaps::current()
 {
-    Pool& shared = pool();
-    const auto [first, last] = shared.byHash.equal_range(entry.hash);
+    return PixmapBudget::current().pool<SharedLayerPixmaps>();
+}
+
+void SharedLayerPixmaps::drop(Entry& entry, bool giveBackSlot)
+{
+    const auto [first, last] = m_byHash.equal_range(entry.hash);
     const auto indexed = std::find_if(first, last, [&entry](const auto& item) { return item.second == &entry; });
     if (indexed != last)
-        shared.byHash.erase(indexed);
-    shared.keptBytes -= entry.bytes;
-    PixmapBudget::release(entry.bytes);
+        m_byHash.erase(indexed);
+    if (giveBackSlot)
+        giveBack(entry.slot);
     entry.pixmap = QPixmap();
-    entry.dropped = true;
-    if (entry.holds == 0)
-        shared.kept.erase(entry.self);
-    else
-        shared.dropped.splice(shared.dropped.end(), shared.kept, entry.self);
+    entry.pool = nullptr;
 }
 
-SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image)
+SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resolution)
 {
-    Pool& shared = pool();
     Hold hold;
     const std::size_t hash = hashOf(image);
-    const auto [first, last] = shared.byHash.equal_range(hash);
+    const auto [first, last] = m_byHash.equal_range(hash);
     for (auto kept = first; kept != last; ++kept) {
         Entry& entry = *kept->second;
         if (entry.pixmap.devicePixelRatio() == image.devicePixelRatio() && entry.pixmap.toImage() == image) {
-            hold.m_entry = &entry;
-            ++entry.holds;
+            hold.m_entry = entry.shared_from_this();
             hold.use();
             return hold;
         }
     }
     // Room for the new drawing: the pixmaps (layers and pictures) used least
-    // recently go first.
-    const auto bytes = std::size_t(image.sizeInBytes());
-    PixmapBudget::makeRoom(bytes);
-    // Kept premultiplied even when opaque: the format is fixed, never
-    // converted at paint.
-    shared.kept.emplace_front();
-    Entry& entry = shared.kept.front();
-    entry.self = shared.kept.begin();
-    entry.hash = hash;
-    entry.pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
-    entry.bytes = bytes;
-    entry.holds = 1;
-    entry.used = PixmapBudget::stamp();
-    shared.keptBytes += bytes;
-    PixmapBudget::charge(bytes);
-    shared.byHash.emplace(hash, &entry);
-    hold.m_entry = &entry;
+    // recently go first. Kept premultiplied even when opaque: the format is
+    // fixed, never converted at paint.
+    auto entry = std::make_shared<Entry>();
+    Entry* const made = entry.get();
+    entry->pool = this;
+    entry->hash = hash;
+    entry->slot = admit(std::size_t(image.sizeInBytes()), resolution, [this, made](bool lowered) {
+        made->lowered = lowered;
+        drop(*made, false);
+    });
+    entry->pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
+    m_byHash.emplace(hash, made);
+    hold.m_entry = std::move(entry);
     return hold;
 }
 
-std::size_t SharedLayerPixmaps::kept()
+std::size_t SharedLayerPixmaps::keptBytes() const
 {
-    return pool().kept.size();
-}
-
-std::size_t SharedLayerPixmaps::keptBytes()
-{
-    return pool().keptBytes;
-}
-
-std::size_t SharedLayerPixmaps::budget()
-{
-    return PixmapBudget::budget();
-}
-
-void SharedLayerPixmaps::setBudget(std::size_t bytes)
-{
-    PixmapBudget::setBudget(bytes);
+    std::size_t bytes = 0;
+    for (const auto& [hash, entry] : m_byHash)
+        bytes += bytesOf(entry->pixmap);
+    return bytes;
 }
 
 // ---- Hold ----
 
-SharedLayerPixmaps::Hold::Hold(const Hold& other) : m_entry(other.m_entry)
+SharedLayerPixmaps::Hold& SharedLayerPixmaps::Hold::operator=(const Hold& other)
 {
-    if (m_entry)
-        ++m_entry->holds;
+    if (m_entry != other.m_entry) {
+        release();
+        m_entry = other.m_entry;
+    }
+    return *this;
 }
 
-SharedLayerPixmaps::Hold::Hold(Hold&& other) noexcept : m_entry(std::exchange(other.m_entry, nullptr)) {}
-
-SharedLayerPixmaps::Hold& SharedLayerPixmaps::Hold::operator=(Hold other) noexcept
+SharedLayerPixmaps::Hold& SharedLayerPixmaps::Hold::operator=(Hold&& other) noexcept
 {
-    std::swap(m_entry, other.m_entry);
+    if (this != &other) {
+        release();
+        m_entry = std::move(other.m_entry);
+    }
     return *this;
 }
 
@@ -166,21 +127,15 @@ SharedLayerPixmaps::Hold::~Hold()
 
 void SharedLayerPixmaps::Hold::release()
 {
-    Entry* const entry = std::exchange(m_entry, nullptr);
-    if (!entry || --entry->holds > 0)
-        return;
-    Pool& shared = pool();
-    if (entry->dropped) {
-        shared.dropped.erase(entry->self);
-        return;
-    }
-    // No layer holds the pixmap any more.
-    drop(*entry);
+    const std::shared_ptr<Entry> entry = std::move(m_entry);
+    // No layer holds the pixmap any more (the local copy is the last).
+    if (entry && entry.use_count() == 1 && entry->pool)
+        entry->pool->drop(*entry, true);
 }
 
 bool SharedLayerPixmaps::Hold::isKept() const
 {
-    return m_entry && !m_entry->dropped;
+    return m_entry && m_entry->pool;
 }
 
 const QPixmap& SharedLayerPixmaps::Hold::pixmap() const
@@ -189,12 +144,13 @@ const QPixmap& SharedLayerPixmaps::Hold::pixmap() const
     return m_entry ? m_entry->pixmap : none;
 }
 
+bool SharedLayerPixmaps::Hold::wasLowered() const
+{
+    return m_entry && m_entry->lowered;
+}
+
 void SharedLayerPixmaps::Hold::use() const
 {
-    if (!m_entry || m_entry->dropped)
-        return;
-    m_entry->used = PixmapBudget::stamp();
-    std::list<Entry>& kept = pool().kept;
-    if (kept.begin() != m_entry->self)
-        kept.splice(kept.begin(), kept, m_entry->self);
+    if (m_entry && m_entry->pool)
+        m_entry->pool->touch(m_entry->slot);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "View/Utility/Images/PixmapPool.h"
+
 #include <QImage>
 #include <QPixmap>
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
 
 // The pixmaps of static layers: one for all layers that came out the same
 // pixel for pixel, and all of them together within a budget tied to the
@@ -20,58 +24,66 @@
 // A layer is at most what the screen shows of its widget, but a page may
 // hold any number of large widgets, each of its own look: the pixmaps kept
 // together, with the page's decoded pictures, never pass one budget (a few
-// screens' worth of pixels, PixmapBudget). A new drawing that would pass it
-// lets go of the layers and pictures used least recently first; the layers
-// that held them draw anew when they are next painted. A page whose layers
-// fit keeps every one. GUI thread.
-class SharedLayerPixmaps
+// screens' worth of pixels, PixmapBudget), whose pool this is. A new drawing
+// that would pass it lets go of the layers and pictures used least recently
+// first, never of one the frame being painted has drawn; the layers that
+// held them draw anew when they are next painted. A page whose layers fit
+// keeps every one. GUI thread.
+class SharedLayerPixmaps : public PixmapPool
 {
     struct Entry;
-    struct Pool;
 
 public:
+    explicit SharedLayerPixmaps(PixmapBudget& budget);
+    ~SharedLayerPixmaps() override;
+
+    // The pool of the current budget (PixmapBudget::current()).
+    static SharedLayerPixmaps& current();
+
     // A layer's hold on a kept pixmap. The pixmap stays until the last hold
     // on it is let go, or until the budget takes it back (then pixmap() is
-    // null and isKept() false: the layer draws anew).
+    // null and isKept() false: the layer draws anew). A hold outliving its
+    // pool holds nothing.
     class Hold
     {
     public:
         Hold() = default;
-        Hold(const Hold& other);
-        Hold(Hold&& other) noexcept;
-        Hold& operator=(Hold other) noexcept;
+        Hold(const Hold& other) = default;
+        Hold(Hold&& other) noexcept = default;
+        Hold& operator=(const Hold& other);
+        Hold& operator=(Hold&& other) noexcept;
         ~Hold();
 
         bool isKept() const;
         // The pixmap; null when nothing is held or the budget took it back.
         const QPixmap& pixmap() const;
-        // The pixmap was just painted: the budget takes it back last.
+        // The pixmap was just painted: the budget takes it back last, and
+        // not in the frame being painted.
         void use() const;
+        // The budget took it back to let a frame fit: the layer is drawn
+        // again at half its resolution.
+        bool wasLowered() const;
 
     private:
         friend class SharedLayerPixmaps;
         void release();
 
-        Entry* m_entry = nullptr;
+        std::shared_ptr<Entry> m_entry;
     };
 
-    // A hold on the pixmap of `image`: the one made earlier from an equal
-    // image (the same size, format, pixel ratio and pixels), or a new one,
-    // for which the pixmaps used least recently are let go as far as the
-    // budget needs.
-    static Hold pixmapOf(QImage image);
-    // How many different drawings are kept, and their bytes.
-    static std::size_t kept();
-    static std::size_t keptBytes();
-    // The bytes the kept pixmaps and the decoded pictures may take together
-    // (PixmapBudget::budget()). A single drawing larger than that (a layer of
-    // a device larger than the screen) is still kept, alone.
-    static std::size_t budget();
-    // Sets the shared budget in bytes; 0 goes back to the one of the screens.
-    static void setBudget(std::size_t bytes);
+    // A hold on the pixmap of `image`, drawn at `resolution` of its full
+    // one: the one made earlier from an equal image (the same size, format,
+    // pixel ratio and pixels), or a new one, for which the pixmaps used least
+    // recently are let go as far as the budget needs.
+    Hold pixmapOf(QImage image, double resolution = 1.0);
+    // How many different drawings are kept, and the bytes of their pixmaps.
+    std::size_t kept() const { return m_byHash.size(); }
+    std::size_t keptBytes() const;
 
 private:
-    static Pool& pool();
-    // Lets go of the entry's pixmap; the entry itself goes with its last hold.
-    static void drop(Entry& entry);
+    // Lets go of the entry's pixmap and forgets it; its bytes go back to the
+    // budget unless the budget let go of it itself.
+    void drop(Entry& entry, bool giveBackSlot);
+
+    std::unordered_multimap<std::size_t, Entry*> m_byHash;
 };

@@ -777,12 +777,18 @@ void Slider::drawKnob(QPainter& painter) const
     if (hasKnobImage()) {
         const ImageTypeIDPair image =
             ImageTypeIDPair::fromPair(anyCastStringIntPairOrEmpty(storedValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGE)));
-        // Decoded at the knob's size (drawImageKnob then scales nothing).
+        // Decoded at the size the knob's layer shows it, in its pixels
+        // (drawImageKnob then only places it).
         const int mode = static_cast<int>(Common::aspectRatioModeFromExpansionMode(
             textValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE)));
-        m_knobPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS",
-                                                                             image.id, mode, knob, knob);
-        drawImageKnob(painter, m_knobPicture ? &m_knobPicture->pixmap() : nullptr);
+        const QTransform& world = painter.worldTransform();
+        const double scale = std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+        const double pixelsPerUnit = scale > 0 ? scale : 1.0;
+        const int side = std::max(1, static_cast<int>(std::lround(knob * pixelsPerUnit)));
+        m_knobPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
+            "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", image.id, mode, side, side);
+        drawImageKnob(painter, m_knobPicture ? &m_knobPicture->pixmap() : nullptr,
+                      knob > 0 ? double(side) / knob : 1.0);
         return;
     }
     const std::string style = textValue(WIDGET_APPEARANCE_SLIDER_KNOBSTYLE);
@@ -816,14 +822,34 @@ void Slider::drawKnob(QPainter& painter) const
 }
 
 // A picture knob in the knob's square around the origin, turned with a
-// horizontal slider.
-void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap) const
+// horizontal slider. `pixelsPerUnit`: the pixmap's pixels per item unit (a
+// picture decoded at the size the knob's layer shows it).
+void Slider::drawImageKnob(QPainter& painter, const QPixmap* pixmap, double pixelsPerUnit) const
 {
     const int knob = intValue(WIDGET_APPEARANCE_SLIDER_KNOBWIDTH);
     if (!pixmap || pixmap->isNull() || knob <= 0)
         return;
     const Qt::AspectRatioMode mode = Common::aspectRatioModeFromExpansionMode(
         textValue(WIDGET_APPEARANCE_SLIDER_KNOBIMAGEEXPANSIONMODE));
+    if (pixelsPerUnit != 1.0) {
+        // Already fitted at the layer's scale: drawn back into the knob's
+        // square in item units, turned by the painter.
+        const QSizeF size = QSizeF(pixmap->size()) / pixelsPerUnit;
+        const bool turned = m_direction != 2;
+        const QSizeF placed = turned ? size.transposed() : size;
+        QPointF corner(-(knob / 2), -(knob / 2));
+        if (mode == Qt::KeepAspectRatio)
+            corner += QPointF((knob - placed.width()) / 2.0, (knob - placed.height()) / 2.0);
+        painter.save();
+        painter.translate(corner + QPointF(placed.width() / 2, placed.height() / 2));
+        if (turned)
+            painter.rotate(m_direction == 0 ? 90 : -90);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), *pixmap,
+                           QRectF(pixmap->rect()));
+        painter.restore();
+        return;
+    }
     QPixmap scaled = pixmap->scaled(knob, knob, mode, Qt::SmoothTransformation);
     if (m_direction != 2)
         scaled = scaled.transformed(QTransform().rotate(m_direction == 0 ? 90 : -90));

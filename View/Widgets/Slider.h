@@ -162,7 +162,7 @@ private:
     void drawLitSlit(QPainter& painter, const QRectF& slit) const;
     void paintKnob(QPainter* painter, int position);
     void drawKnob(QPainter& painter) const;
-    void drawImageKnob(QPainter& painter, const QPixmap* pixmap) const;
+    void drawImageKnob(QPainter& painter, const QPixmap* pixmap, double pixelsPerUnit = 1.0) const;
     void paintScale(QPainter* painter) const;
 
     bool m_touchPanelController = false;

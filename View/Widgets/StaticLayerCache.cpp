@@ -1,5 +1,6 @@
 #include "View/Widgets/StaticLayerCache.h"
 
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 
 #include <QImage>
@@ -176,15 +177,22 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
 {
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // A drawing the budget let go of to let a frame fit: from now on the
+    // layer is drawn at half the resolution (and drawn back at the item's
+    // size), so that the page's frames fit.
+    if (std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& layer) { return layer.pixmap.wasLowered(); }))
+        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
     // The scale part of the painter's transform, times the device's pixel
-    // ratio: the layer's pixels are the screen's pixels.
-    const QTransform scale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio,
-                                                   std::hypot(world.m21(), world.m22()) * ratio);
+    // ratio: the layer's pixels are the screen's pixels; times the layer's
+    // resolution.
+    const double resolution = m_resolution;
+    const QTransform scale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio * resolution,
+                                                   std::hypot(world.m21(), world.m22()) * ratio * resolution);
     // Where the layer's corner falls inside a screen pixel: the layer is
     // drawn with the same offset, so that its edges are antialiased exactly
     // as when drawn straight onto the screen.
     QPointF phase;
-    if (copiesPixels(world)) {
+    if (copiesPixels(world) && resolution == 1.0) {
         const QPointF corner = world.map(rect.topLeft()) * ratio;
         phase = corner - QPointF(std::floor(corner.x()), std::floor(corner.y()));
     }
@@ -232,7 +240,11 @@ StaticLayerCache::Layer StaticLayerCache::draw(const QPainter& painter, const QR
     ++m_draws;
     QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    PixmapBudget& budget = PixmapBudget::current();
     {
+        // The pictures the drawing decodes are held by the layer from now
+        // on: the frame does not pin them.
+        const PixmapBudget::Baking baking(budget);
         QPainter layer(&image);
         layer.setRenderHints(painter.renderHints());
         layer.translate(phase - QPointF(shown.topLeft()));
@@ -244,7 +256,7 @@ StaticLayerCache::Layer StaticLayerCache::draw(const QPainter& painter, const QR
     const QRect bounds = drawnBounds(image);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     image.setDevicePixelRatio(ratio);
-    return {phase, shown, SharedLayerPixmaps::pixmapOf(std::move(image)), bounds, ratio};
+    return {phase, shown, budget.pool<SharedLayerPixmaps>().pixmapOf(std::move(image), m_resolution), bounds, ratio};
 }
 
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)
@@ -253,15 +265,19 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
     if (!layer)
         return;
     const QTransform& world = painter->worldTransform();
-    if (!copiesPixels(world)) {
+    if (!copiesPixels(world) || m_resolution != 1.0) {
         // The shown part's place in item coordinates (the whole rectangle
-        // when all of it shows).
+        // when all of it shows); a layer kept at a lower resolution is
+        // smoothed up to it.
         QRectF target = rect;
         if (layer->shown != QRect(QPoint(0, 0), m_wholeSize)) {
             const QTransform back = m_scale.inverted();
             target = back.mapRect(QRectF(layer->shown).translated(-layer->phase)).translated(rect.topLeft());
         }
+        const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth || m_resolution != 1.0);
         painter->drawPixmap(target, layer->pixmap.pixmap(), QRectF(layer->pixmap.pixmap().rect()));
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         return;
     }
     // Copied at whole device pixels, the corner's offset inside its pixel
@@ -316,7 +332,10 @@ void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QR
     }
     // The layer's own pixels under the part: the layer was drawn at m_scale,
     // moved by the corner's offset inside its pixel.
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth || m_resolution != 1.0);
     painter->drawPixmap(shown, layer->pixmap.pixmap(),
                         m_scale.mapRect(shown.translated(-rect.topLeft()))
                             .translated(layer->phase - QPointF(layer->shown.topLeft())));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

@@ -29,7 +29,9 @@ class QPainter;
 //
 // The pixmaps are kept by SharedLayerPixmaps, which shares equal drawings
 // and keeps all of them within a budget tied to the screen: a layer whose
-// pixmap the budget took back is drawn anew when it is next painted.
+// pixmap the budget took back is drawn anew when it is next painted. A layer
+// the budget let go of because a frame of its page did not fit is drawn at
+// half the resolution from then on, and smoothed up to its size.
 //
 // How a widget uses it:
 //
@@ -137,6 +139,9 @@ private:
     std::size_t m_oldest = 0;
     QRectF m_rect;
     QTransform m_scale;
+    // The share of the device's resolution the layer is drawn at (m_scale
+    // includes it): lower only after a frame did not fit the pixmap budget.
+    double m_resolution = 1.0;
     // The whole layer's size in pixels at m_scale.
     QSize m_wholeSize;
     int m_draws = 0;

@@ -6,6 +6,7 @@
 // temporary folder so that no test touches the user's files. Include it
 // from the program's main source only.
 #include "View/QZCApplication.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,27 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
 {
     return "leak:QGuiApplicationPrivate::createPlatformIntegration\n";
 }
+
+// Each test starts from a pixmap budget of its own (empty books, the
+// screens' bytes), as the program starts from the one it owns: what an
+// earlier test left in the pools never makes room for a later one's pixmaps.
+class FreshPixmapBudget : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_budget = std::make_unique<PixmapBudget>();
+        PixmapBudget::install(m_budget.get());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        PixmapBudget::install(nullptr);
+        m_budget.reset();
+    }
+
+private:
+    std::unique_ptr<PixmapBudget> m_budget;
+};
 
 // Runs every test; `beforeApplication` runs once the environment is set and
 // before the application object exists.
@@ -52,5 +74,6 @@ inline int runTestsInKioskApplication(int& argc, char** argv, const std::functio
     const std::unique_ptr<QTranslator> catalogue = ResourceCatalogue::loadTranslator();
     if (!catalogue || !QCoreApplication::installTranslator(catalogue.get()))
         return 3;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPixmapBudget);
     return RUN_ALL_TESTS();
 }

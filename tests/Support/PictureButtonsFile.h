@@ -2,8 +2,9 @@
 
 // A controller file of pictures, written with the model's own writer as the
 // demo file is: the demo's mixer page, alone, with its widgets replaced by
-// `count` on/off buttons of side x side pixels stacked in one place, each
-// showing a side x side picture, its own or one all of them share.
+// `count` on/off buttons of side x side pixels stacked in one place (or laid
+// out as a Layout says), each showing a side x side picture, its own or one
+// all of them share.
 
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
@@ -18,6 +19,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <algorithm>
 #include <memory>
@@ -48,7 +52,27 @@ inline QByteArray pictureBytes(int index, const QSize& size)
     return bytes;
 }
 
-inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPictures)
+// Where the buttons stand: each `button` large, the first at (12, 12) and
+// each next one `step` further (cascaded, each partly in sight; no step:
+// stacked in one place). With `pageJump`, a second page ("Other") and a
+// button on top of each page, at jumpPlace(), that goes to the other one.
+// With `topSwitches`, the top picture button switches the demo mixer's
+// channel 1 on and off.
+struct Layout
+{
+    QSize button;
+    QPoint step;
+    bool pageJump = false;
+    bool topSwitches = false;
+};
+
+// Where the page-jump buttons stand on both pages, in page units.
+inline QRect jumpPlace()
+{
+    return QRect(874, 696, 140, 60);
+}
+
+inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPictures, const Layout& layout)
 {
     auto config = MixerPageAlone::build();
     PageInfo& page = MixerPageAlone::page(*config);
@@ -62,8 +86,8 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
         config->Images->append(std::move(image));
     }
     for (int index = 0; index < count; ++index) {
-        // All in one place: the page shows them scaled, at one offset.
-        const DemoWidgets::Placement place {12, 12, side, side};
+        const QPoint at = QPoint(12, 12) + layout.step * index;
+        const DemoWidgets::Placement place {at.x(), at.y(), layout.button.width(), layout.button.height()};
         auto button = DemoWidgets::make(WIDGETTYPE_ONOFFBUTTON, "Picture " + std::to_string(index + 1), place, index);
         auto* design = button->design<OnOffButtonWidgetInfo>();
         for (BackgroundInfo* face : {design->On.get(), design->Off.get()}) {
@@ -71,16 +95,45 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
             face->Image->ImageId = ownPictures ? index : 0;
         }
         button->Label->Visible = false;
+        // Operable (a read-only button lets no touch through to it).
+        design->ReadOnly = false;
+        if (layout.topSwitches && index == count - 1) {
+            DemoWidgets::bind(*button, {DemoProject::DeviceId, DemoProject::ChannelOnId, 0, -1,
+                                        DemoProject::ChannelOnAddress});
+            design->OnValue[0] = DemoProject::ChannelOnValue;
+            design->OffValue[0] = DemoProject::ChannelOffValue;
+        }
         page.Widgets->append(std::move(button));
+    }
+    if (layout.pageJump) {
+        const QRect jump = jumpPlace();
+        const DemoWidgets::Placement place {jump.x(), jump.y(), jump.width(), jump.height()};
+        PagesInfo& pages = *config->Controllers->panels.front()->Pages;
+        auto other = DemoWidgets::makePage(DemoProject::MetersPageId, "Other");
+        other->Widgets->append(DemoWidgets::pageJumpButton(page.PageId, page.Title, place, 0));
+        page.Widgets->append(DemoWidgets::pageJumpButton(other->PageId, other->Title, place, count));
+        pages.PageOrder.push_back(other->PageId);
+        pages.pages.push_back(std::move(other));
     }
     return config;
 }
 
-inline bool write(const std::string& path, int count, int side, bool ownPictures)
+// All stacked in one place: the page shows them scaled, at one offset.
+inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPictures)
+{
+    return build(count, side, ownPictures, Layout {QSize(side, side), QPoint(), false});
+}
+
+inline bool write(const std::string& path, const ProjectConfig& config)
 {
     int code = 0;
-    return ProjectFile::writeControllerFile(path, *build(count, side, ownPictures), DemoProject::ControllerId,
-                                            DemoProject::FileFormatVersion, false, code);
+    return ProjectFile::writeControllerFile(path, config, DemoProject::ControllerId, DemoProject::FileFormatVersion,
+                                            false, code);
+}
+
+inline bool write(const std::string& path, int count, int side, bool ownPictures)
+{
+    return write(path, *build(count, side, ownPictures));
 }
 
 } // namespace PictureButtonsFile

@@ -388,12 +388,12 @@ TEST(StaticLayerCache, LayersDrawnTheSameShareOnePixmap)
     EXPECT_NE(drawn(other, QRectF(120, 30, 40, 40), Qt::red).cacheKey(), shared.cacheKey());
     EXPECT_EQ(shared.toImage().pixelColor(20, 20), QColor(Qt::green));
 
-    const std::size_t before = SharedLayerPixmaps::kept();
+    const std::size_t before = SharedLayerPixmaps::current().kept();
     for (int shade = 0; shade < 1000; ++shade) {
         StaticLayerCache passing;
         drawn(passing, QRectF(10, 10, 40, 40), QColor(shade % 256, shade / 256, 0));
     }
-    EXPECT_LT(SharedLayerPixmaps::kept(), before + 200);
+    EXPECT_LT(SharedLayerPixmaps::current().kept(), before + 200);
     EXPECT_EQ(drawn(left, QRectF(10, 10, 40, 40), Qt::green).cacheKey(), shared.cacheKey()) << "still held";
 }
 

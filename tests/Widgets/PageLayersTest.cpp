@@ -8,6 +8,7 @@
 #include "View/Page/PageView.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Meter.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "tests/Widgets/BudgetOf.h"
@@ -118,13 +119,13 @@ public:
 // within the budget, and what shows is what the meters paint straight.
 TEST(PageLayers, APageOfManyLargeMetersKeepsItsLayersWithinTheBudget)
 {
-    const std::size_t budget = SharedLayerPixmaps::budget();
+    const std::size_t budget = PixmapBudget::current().budget();
     MeterPage page(QSize(1920, 1080), 0.5, 120, QSize(1000, 1000), QSize(46, 8));
     page.view.show();
     QCoreApplication::processEvents();
     for (int paint = 0; paint < 2; ++paint) {
         const QImage shown = page.frame();
-        EXPECT_LE(SharedLayerPixmaps::keptBytes(), budget) << "paint " << paint;
+        EXPECT_LE(SharedLayerPixmaps::current().keptBytes(), budget) << "paint " << paint;
         EXPECT_LE(page.heldStaticBytes(), budget) << "paint " << paint;
         if (paint == 1) {
             // The front meter (the last one added) over every meter behind
@@ -156,7 +157,7 @@ TEST(PageLayers, APageWithinTheBudgetKeepsEveryLayer)
     const QImage first = page.frame();
     const int builds = page.layerBuilds();
     EXPECT_GE(builds, int(page.meters.size()));
-    EXPECT_LE(SharedLayerPixmaps::keptBytes(), SharedLayerPixmaps::budget());
+    EXPECT_LE(SharedLayerPixmaps::current().keptBytes(), PixmapBudget::current().budget());
     const QImage second = page.frame();
     EXPECT_EQ(page.layerBuilds(), builds) << "no layer drawn twice";
     EXPECT_EQ(second, first);
@@ -203,17 +204,17 @@ TEST(PageLayers, TheBudgetLetsGoOfTheLeastRecentlyUsedAndCountsASharedPixmapOnce
             layer.paint(&painter, rect, [&](QPainter& p) { p.fillRect(rect, colour); });
         });
     };
-    const std::size_t before = SharedLayerPixmaps::keptBytes();
+    const std::size_t before = SharedLayerPixmaps::current().keptBytes();
     // Room for three of these layers beside what is kept already.
     BudgetOf budget(before + 3 * layerBytes);
     StaticLayerCache red, sameRed, green, blue, white;
     paint(red, Qt::red);
     paint(sameRed, Qt::red);
-    EXPECT_EQ(SharedLayerPixmaps::keptBytes(), before + layerBytes) << "one pixmap for two layers";
+    EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + layerBytes) << "one pixmap for two layers";
     EXPECT_EQ(red.pixmap().cacheKey(), sameRed.pixmap().cacheKey());
     paint(green, Qt::green);
     paint(blue, Qt::blue);
-    EXPECT_EQ(SharedLayerPixmaps::keptBytes(), before + 3 * layerBytes);
+    EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 3 * layerBytes);
     // Red was painted first, but again now: green is the least recent.
     paint(sameRed, Qt::red);
     paint(white, Qt::white);
@@ -222,9 +223,9 @@ TEST(PageLayers, TheBudgetLetsGoOfTheLeastRecentlyUsedAndCountsASharedPixmapOnce
     EXPECT_FALSE(green.isCached());
     EXPECT_TRUE(blue.isCached());
     EXPECT_TRUE(white.isCached());
-    EXPECT_EQ(SharedLayerPixmaps::keptBytes(), before + 3 * layerBytes);
+    EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 3 * layerBytes);
     white.invalidate();
-    EXPECT_EQ(SharedLayerPixmaps::keptBytes(), before + 2 * layerBytes) << "held by no layer";
+    EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 2 * layerBytes) << "held by no layer";
     red.invalidate();
-    EXPECT_EQ(SharedLayerPixmaps::keptBytes(), before + 2 * layerBytes) << "still held by the other red layer";
+    EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 2 * layerBytes) << "still held by the other red layer";
 }

@@ -5,17 +5,23 @@
 // same pixels as before.
 
 #include "Model/PropertyKeys.h"
+#include "View/Page/PageView.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Link/NoProjectLink.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
+#include "View/Widgets/ButtonState.h"
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
+#include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Widgets/BudgetOf.h"
+#include "tests/Widgets/OwnBudget.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 
@@ -25,6 +31,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,4 +222,295 @@ TEST(PagePictures, APictureLetGoIsDecodedAgainAndPaintsTheSamePixels)
         }
         EXPECT_EQ(paint(*one), first);
     }
+}
+
+namespace {
+
+// A page of on/off buttons in a page view at its own size, each showing a
+// picture of its own twice its size and cascaded so that each shows a strip
+// beside the next; its own pixmap budget. The view paints each repaint as
+// one frame of the budget, as on the kiosk's screen.
+class CascadedButtons
+{
+public:
+    static constexpr int count = 12;
+    static inline const QSize side {200, 150};
+    static inline const QPoint step {24, 14};
+
+    explicit CascadedButtons(std::size_t budget)
+        : own(budget)
+        , installed(link())
+        , scene(0, 0, side.width() + step.x() * count, side.height() + step.y() * count)
+        , view(&scene)
+    {
+        for (int id = 0; id < count; ++id) {
+            buttons.push_back(pictureWidget(onOffButton, id, step * id, side, fitted));
+            scene.addItem(buttons.back()->graphicsItem());
+        }
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFixedSize(scene.sceneRect().size().toSize());
+    }
+    ~CascadedButtons()
+    {
+        for (auto& button : buttons)
+            scene.removeItem(button->graphicsItem());
+    }
+
+    // The whole view repainted, as a frame of the screen.
+    QImage frame() { return view.viewport()->grab().toImage(); }
+    // Only the rectangle of button `index` repainted (as a press repaints
+    // it), through the viewport's own paint.
+    void repaintButton(int index)
+    {
+        const QRect shown = view.mapFromScene(buttons[std::size_t(index)]->graphicsItem()->sceneBoundingRect())
+                                .boundingRect()
+                                .adjusted(-2, -2, 2, 2);
+        view.viewport()->repaint(shown);
+    }
+    std::size_t decodes() { return QZCFileImagesCacheWithScale::instance().decodes(); }
+    std::size_t layersMade() { return SharedLayerPixmaps::current().admitted(); }
+
+    // The bytes of one button's layer and of one of its pictures, as kept.
+    static std::size_t layerBytes()
+    {
+        return std::size_t(side.width() + 4) * std::size_t(side.height() + 4) * 4;
+    }
+    static std::size_t pictureBytes() { return std::size_t(side.width()) * std::size_t(side.height()) * 4; }
+
+    OwnBudget own;
+
+private:
+    static PictureLink& link()
+    {
+        static PictureLink pictures;
+        if (pictures.pictures.empty()) {
+            for (int id = 0; id < count; ++id)
+                pictures.pictures[id] = PictureButtonsFile::pictureBytes(id, side * 2);
+        }
+        return pictures;
+    }
+
+    PicturesInstalled installed;
+
+public:
+    QGraphicsScene scene;
+    PageView view;
+    std::vector<std::unique_ptr<IWidget>> buttons;
+};
+
+struct OverBudgetCase
+{
+    const char* label;
+    // The budget, from the bytes of all the page's layers and of all its
+    // pictures.
+    std::size_t (*budget)(std::size_t layers, std::size_t pictures);
+    // Full repaints after the first before the page is settled: one where
+    // the frame alone is more than the budget (its layers are made again,
+    // at the lower resolution, once).
+    int settling;
+};
+
+const OverBudgetCase overBudgetCases[] = {
+    {"the layers fit, not with the pictures", [](std::size_t layers, std::size_t pictures) { return layers + pictures / 4; },
+     0},
+    {"the frame's layers alone are twice the budget", [](std::size_t layers, std::size_t) { return layers / 2; }, 1},
+};
+
+} // namespace
+
+// A page whose layers and pictures together are more than the budget: once
+// it has been shown, a repaint of the whole page decodes no picture and
+// draws no layer anew, and it shows each button's picture; a press of the
+// top button decodes and draws at most what its new look newly shows.
+TEST(PagePictures, APageOverTheBudgetDecodesNothingWhenRepaintedAndAPressOnlyItsNewLook)
+{
+    const std::size_t layers = CascadedButtons::count * CascadedButtons::layerBytes();
+    const std::size_t pictures = CascadedButtons::count * CascadedButtons::pictureBytes();
+    for (const OverBudgetCase& c : overBudgetCases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t budget = c.budget(layers, pictures);
+        CascadedButtons page(budget);
+        page.view.show();
+        QCoreApplication::processEvents();
+        page.frame();
+        for (int repaint = 0; repaint < c.settling; ++repaint)
+            page.frame();
+        const std::size_t decodes = page.decodes();
+        const std::size_t made = page.layersMade();
+        const QImage shown = page.frame();
+        EXPECT_EQ(page.decodes() - decodes, 0u) << "pictures decoded again by a repaint of the same page";
+        EXPECT_EQ(page.layersMade() - made, 0u) << "layers drawn again by a repaint of the same page";
+        EXPECT_LE(page.own.budget.keptBytes(), budget);
+        for (int id = 0; id < CascadedButtons::count; ++id) {
+            // The middle of the button's strip left of the next button.
+            const QPoint strip = CascadedButtons::step * id +
+                                 QPoint(CascadedButtons::step.x() / 2, CascadedButtons::side.height() * 3 / 4);
+            EXPECT_TRUE(near(shown.pixelColor(strip), colourOf(id), 8))
+                << "button " << id << ": " << qPrintable(shown.pixelColor(strip).name());
+        }
+        const std::size_t beforePress = page.decodes();
+        const std::size_t madeBeforePress = page.layersMade();
+        IWidget& top = *page.buttons.back();
+        top.propertyChanged(WIDGET_BUTTONSTATE, 0, std::string(ButtonTouchState::OnPressed));
+        page.repaintButton(CascadedButtons::count - 1);
+        EXPECT_LE(page.decodes() - beforePress, 1u) << "a press decoded pictures it does not newly draw";
+        EXPECT_LE(page.layersMade() - madeBeforePress, 1u) << "a press drew layers it does not newly show";
+        const std::size_t afterPress = page.decodes();
+        page.repaintButton(CascadedButtons::count - 1);
+        EXPECT_EQ(page.decodes() - afterPress, 0u) << "the pressed look's repaint decoded again";
+    }
+}
+
+namespace {
+
+// One item of the budget's books: a picture (its id) or a layer (its colour).
+struct BookItem
+{
+    bool picture;
+    int id;
+};
+
+struct LeastRecentCase
+{
+    const char* label;
+    // Made in this order, each of the same bytes, filling the budget.
+    BookItem first, second, third;
+    // Used again before a fourth item is made: none (-1), or 0..2.
+    int usedAgain;
+    // Whether a layer used again is painted on the device it was painted on
+    // last (the quick path), or on another.
+    bool samePlace;
+    // The fourth item.
+    BookItem fourth;
+    // The one expected to be let go: 0..2.
+    int letGo;
+};
+
+const LeastRecentCase leastRecentCases[] = {
+    {"nothing used again: the oldest goes, a layer for a picture", {true, 1}, {false, 1}, {true, 2}, -1, false,
+     {false, 2}, 0},
+    {"nothing used again: the oldest goes, a picture for a layer", {false, 1}, {true, 1}, {false, 2}, -1, false,
+     {true, 2}, 0},
+    {"a picture used again is kept, the layer after it goes", {true, 1}, {false, 1}, {true, 2}, 0, false, {false, 2},
+     1},
+    {"a layer painted again in place is kept", {false, 1}, {true, 1}, {true, 2}, 0, true, {false, 2}, 1},
+    {"a layer painted again elsewhere is kept", {false, 1}, {true, 1}, {true, 2}, 0, false, {true, 3}, 1},
+};
+
+} // namespace
+
+// The budget lets go of the least recently used pixmap first, whichever pool
+// holds it: a picture asked for again and a layer painted again count as
+// used.
+TEST(PagePictures, TheLeastRecentlyUsedGoesFirstAcrossLayersAndPictures)
+{
+    const QSize size(100, 100);
+    const std::size_t itemBytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    PictureLink link;
+    for (int id = 1; id <= 3; ++id)
+        link.pictures[id] = pictureBytes(id, size);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (const LeastRecentCase& c : leastRecentCases) {
+        SCOPED_TRACE(c.label);
+        OwnBudget own(3 * itemBytes);
+        PicturesInstalled installed(link);
+        QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+        std::vector<ScaledPixmapRef> pictures(4);
+        std::vector<StaticLayerCache> layers(4);
+        // One device for every paint in place; another for the others.
+        QImage place(size, QImage::Format_ARGB32_Premultiplied);
+        const auto paintLayer = [&](std::size_t index, const QColor& colour, QImage& device) {
+            QPainter painter(&device);
+            layers[index].paint(&painter, QRectF(QPointF(0, 0), size),
+                                [&](QPainter& layer) { layer.fillRect(QRectF(QPointF(0, 0), size), colour); });
+        };
+        const auto make = [&](std::size_t index, const BookItem& item, bool inPlace) {
+            if (item.picture) {
+                pictures[index] = cache.scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", item.id,
+                                                     Qt::IgnoreAspectRatio, size.width(), size.height());
+            } else {
+                QImage elsewhere(size, QImage::Format_ARGB32_Premultiplied);
+                paintLayer(index, colours[item.id], inPlace ? place : elsewhere);
+            }
+        };
+        const auto kept = [&](std::size_t index, const BookItem& item) {
+            return item.picture ? !pictures[index].isNull() : layers[index].isCached();
+        };
+        const BookItem items[] = {c.first, c.second, c.third};
+        for (std::size_t index = 0; index < 3; ++index)
+            make(index, items[index], true);
+        ASSERT_EQ(own.budget.keptBytes(), 3 * itemBytes);
+        if (c.usedAgain >= 0)
+            make(std::size_t(c.usedAgain), items[c.usedAgain], c.samePlace);
+        make(3, c.fourth, false);
+        for (std::size_t index = 0; index < 3; ++index)
+            EXPECT_EQ(kept(index, items[index]), int(index) != c.letGo) << "item " << index;
+        EXPECT_TRUE(kept(3, c.fourth));
+        EXPECT_EQ(own.budget.keptBytes(), 3 * itemBytes);
+    }
+}
+
+// Whatever the page asks of its pools (pictures asked for and let go,
+// layers painted, drawn anew and let go, frames, the picture cache
+// emptied), the budget's books hold exactly the bytes of the pixmaps the
+// pools hold.
+TEST(PagePictures, TheBudgetsBooksEqualWhatItsPoolsHold)
+{
+    PictureLink link;
+    for (int id = 0; id < 6; ++id)
+        link.pictures[id] = pictureBytes(id, QSize(160, 120));
+    OwnBudget own(std::size_t(400) << 10);
+    PicturesInstalled installed(link);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    SharedLayerPixmaps& shared = SharedLayerPixmaps::current();
+    std::mt19937 random(20240611u);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+    std::vector<ScaledPixmapRef> held(5);
+    std::vector<StaticLayerCache> layers(6);
+    std::optional<PixmapBudget::Frame> frame;
+    const QSize sizes[] = {{160, 120}, {80, 60}, {120, 90}};
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan};
+    for (int step = 0; step < 400; ++step) {
+        switch (pick(6)) {
+        case 0:
+        case 1: {
+            const QSize size = sizes[pick(3)];
+            held[std::size_t(pick(5))] = cache.scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", pick(6),
+                                                            pick(3), size.width(), size.height());
+            break;
+        }
+        case 2:
+            held[std::size_t(pick(5))] = ScaledPixmapRef();
+            break;
+        case 3: {
+            const QSizeF size(sizes[pick(3)]);
+            const QColor colour = colours[pick(4)];
+            QImage device(200, 150, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&device);
+            layers[std::size_t(pick(6))].paint(&painter, QRectF(QPointF(0, 0), size),
+                                              [&](QPainter& layer) { layer.fillRect(QRectF(QPointF(0, 0), size), colour); });
+            break;
+        }
+        case 4:
+            if (pick(4) == 0)
+                cache.clear();
+            else
+                layers[std::size_t(pick(6))].invalidate();
+            break;
+        default:
+            if (frame)
+                frame.reset();
+            else
+                frame.emplace(own.budget);
+            break;
+        }
+        ASSERT_EQ(own.budget.keptBytes(), shared.keptBytes() + cache.keptBytes()) << "step " << step;
+    }
+    frame.reset();
+    held.clear();
+    layers.clear();
+    cache.clear();
+    EXPECT_EQ(own.budget.keptBytes(), 0u) << "nothing held, nothing on the books";
 }

@@ -1,33 +1,18 @@
 #include "View/Utility/Images/PixmapBudget.h"
 
+#include "View/Utility/Images/PixmapPool.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 namespace {
 
 constexpr std::size_t budgetFloor = std::size_t(64) << 20;
 constexpr std::size_t screensKept = 4;
-
-struct Books
-{
-    std::vector<PixmapBudget::Pool*> pools;
-    std::size_t kept = 0;
-    std::uint64_t clock = 0;
-    // Set by tests; 0 for the screens' budget.
-    std::size_t budget = 0;
-};
-
-// Never destroyed: pools that live until the program's static objects go
-// leave it then.
-Books& books()
-{
-    static Books* const shared = new Books;
-    return *shared;
-}
 
 std::size_t screensBudget()
 {
@@ -41,67 +26,118 @@ std::size_t screensBudget()
     return std::max(budgetFloor, screensKept * largest * 4);
 }
 
+PixmapBudget*& installed()
+{
+    static PixmapBudget* budget = nullptr;
+    return budget;
+}
+
 } // namespace
 
-void PixmapBudget::enrol(Pool& pool)
+PixmapBudget::PixmapBudget(std::size_t bytes) : m_budget(bytes) {}
+
+PixmapBudget::~PixmapBudget()
 {
-    books().pools.push_back(&pool);
+    if (installed() == this)
+        installed() = nullptr;
+    // The pools it made leave it while it still keeps its books.
+    m_owned.clear();
 }
 
-void PixmapBudget::leave(Pool& pool)
+PixmapBudget& PixmapBudget::current()
 {
-    auto& pools = books().pools;
-    pools.erase(std::remove(pools.begin(), pools.end(), &pool), pools.end());
+    if (PixmapBudget* budget = installed())
+        return *budget;
+    // Never destroyed: pixmaps held until the program's static objects go
+    // give their bytes back to it then.
+    static PixmapBudget* const fallback = new PixmapBudget;
+    return *fallback;
 }
 
-std::uint64_t PixmapBudget::stamp()
+void PixmapBudget::install(PixmapBudget* budget)
 {
-    return ++books().clock;
+    installed() = budget;
+}
+
+std::size_t PixmapBudget::budget() const
+{
+    return m_budget ? m_budget : screensBudget();
 }
 
 void PixmapBudget::makeRoom(std::size_t bytes)
 {
-    Books& shared = books();
     const std::size_t allowed = budget();
-    while (shared.kept + bytes > allowed) {
-        Pool* oldest = nullptr;
+    while (m_kept + m_reserved + bytes > allowed) {
+        // The least recently used that the frame has not drawn; else, in a
+        // frame, the pixmap the frame drew first that can still be made
+        // smaller.
+        PixmapPool* oldest = nullptr;
         std::uint64_t oldestUse = 0;
-        for (Pool* pool : shared.pools) {
-            const std::optional<std::uint64_t> use = pool->oldestUse();
-            if (use && (!oldest || *use < oldestUse)) {
-                oldest = pool;
-                oldestUse = *use;
+        bool lower = false;
+        for (const bool pinned : {false, true}) {
+            if (pinned && m_frames == 0)
+                break;
+            for (PixmapPool* pool : m_pools) {
+                const std::optional<std::uint64_t> use = pool->oldest(pinned);
+                if (use && (!oldest || *use < oldestUse)) {
+                    oldest = pool;
+                    oldestUse = *use;
+                }
+            }
+            if (oldest) {
+                lower = pinned;
+                break;
             }
         }
         if (!oldest)
             return;
-        oldest->dropOldest();
+        const std::size_t lowered = oldest->letGoOldest(lower);
+        if (lower) {
+            // Made again at half of each side: a quarter of the bytes, and
+            // a little more for the edges.
+            m_reserved += lowered / 3;
+            m_lowered = true;
+        }
     }
-}
-
-void PixmapBudget::charge(std::size_t bytes)
-{
-    books().kept += bytes;
 }
 
 void PixmapBudget::release(std::size_t bytes)
 {
-    Books& shared = books();
-    shared.kept -= std::min(shared.kept, bytes);
+    m_kept -= std::min(m_kept, bytes);
 }
 
-std::size_t PixmapBudget::keptBytes()
+void PixmapBudget::enrol(PixmapPool& pool)
 {
-    return books().kept;
+    m_pools.push_back(&pool);
 }
 
-std::size_t PixmapBudget::budget()
+void PixmapBudget::leave(PixmapPool& pool)
 {
-    const std::size_t set = books().budget;
-    return set ? set : screensBudget();
+    m_pools.erase(std::remove(m_pools.begin(), m_pools.end(), &pool), m_pools.end());
 }
 
-void PixmapBudget::setBudget(std::size_t bytes)
+PixmapBudget::Frame::Frame(PixmapBudget& budget) : m_budget(budget)
 {
-    books().budget = bytes;
+    if (m_budget.m_frames++ == 0) {
+        m_budget.m_frame = m_budget.stamp();
+        // What the last frame lowered is made again in this one, in the
+        // room kept for it.
+        m_budget.m_reserved = 0;
+        m_budget.m_lowered = false;
+    }
+}
+
+PixmapBudget::Frame::~Frame()
+{
+    --m_budget.m_frames;
+}
+
+PixmapBudget::Baking::Baking(PixmapBudget& budget) : m_budget(budget)
+{
+    ++m_budget.m_baking;
+}
+
+PixmapBudget::Baking::~Baking()
+{
+    --m_budget.m_baking;
 }

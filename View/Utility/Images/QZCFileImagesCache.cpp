@@ -1,7 +1,6 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 
 #include "View/Utility/Link/ImageLink.h"
-#include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "Controller/UntrustedPicture.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
@@ -26,10 +25,10 @@ namespace {
 // The picture of the bytes through the bounded reader; null when they are no
 // picture, one over the limits, or one the memory left cannot hold.
 QPixmap decodePicture(const QByteArray& bytes, const QSize& shownSize = QSize(),
-                      Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio)
+                      Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, const QRect& part = QRect())
 {
     QImage image;
-    if (bytes.isEmpty() || Common::readPictureBytes(bytes, image, shownSize, mode) != Common::PictureCheck::Ok)
+    if (bytes.isEmpty() || Common::readPictureBytes(bytes, image, shownSize, mode, part) != Common::PictureCheck::Ok)
         return QPixmap();
     try {
         return QPixmap::fromImage(std::move(image));
@@ -42,8 +41,10 @@ QPixmap decodePicture(const QByteArray& bytes, const QSize& shownSize = QSize(),
 
 int QZCFileImagesCache::addImage(const QByteArray& bytes, const QString& name)
 {
-    // Decode first, so that bytes that are no picture never enter the project.
-    if (decodePicture(bytes).isNull())
+    // Decode first (at the thumbnail's size: what it takes to know the bytes
+    // are a picture), so that bytes that are no picture never enter the
+    // project.
+    if (decodePicture(bytes, QSize(thumbnailSide(), thumbnailSide()), Qt::KeepAspectRatio).isNull())
         return -1;
     ImageLink& link = ImageLink::current();
     const int id = link.addImage(bytes);
@@ -81,18 +82,22 @@ QPixmap QZCFileImagesCache::thumbnail(int imageId)
 {
     if (const auto found = m_thumbnails.find(imageId); found != m_thumbnails.end())
         return found->second;
-    const QPixmap picture = pixmap(imageId);
+    // Only a picture wider and taller than the box is made smaller
+    // (Common::scaledPixmap's rule), decoded at that size.
+    const QSize box(thumbnailSide(), thumbnailSide());
+    const QSize declared = imageSize(imageId);
+    const bool fitted = declared.width() > box.width() && declared.height() > box.height();
+    const QPixmap picture = scaledPixmap(imageId, fitted ? box : declared, Qt::KeepAspectRatio);
     if (picture.isNull())
         return QPixmap();
-    return m_thumbnails[imageId] =
-               Common::scaledPixmap(picture, QSize(thumbnailSide(), thumbnailSide()), Qt::KeepAspectRatio);
+    return m_thumbnails[imageId] = picture;
 }
 
-QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode)
+QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode, const QRect& part)
 {
     if (!imageInfo(imageId))
         return QPixmap();
-    return decodePicture(ImageLink::current().imageData(imageId), size, mode);
+    return decodePicture(ImageLink::current().imageData(imageId), size, mode, part);
 }
 
 QString QZCFileImagesCache::imageName(int imageId)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -42,13 +43,14 @@ public:
     // The picture at its own size, decoded for this call and not kept; null
     // for a missing one.
     QPixmap pixmap(int imageId);
-    // The picture fitted into the thumbnail box (kept, it is small); null
-    // for a missing one.
+    // The picture fitted into the thumbnail box, decoded at that size (kept,
+    // it is small); null for a missing one.
     QPixmap thumbnail(int imageId);
     // The picture decoded straight at the size it is shown at (QPixmap::scaled's
-    // size for the mode), so it is never decoded at its stored size first.
-    // Null for a missing one.
-    QPixmap scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode);
+    // size for the mode), so it is never decoded at its stored size first;
+    // with a `part` (in the pixels of that size), only that part. Null for a
+    // missing one.
+    QPixmap scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode, const QRect& part = QRect());
     QString imageName(int imageId);
     QSize imageSize(int imageId);
     int imageDataSize(int imageId);

@@ -26,10 +26,18 @@ public:
 
         QPixmapObject* object() const { return m_object.get(); }
         // Deletes the picture now; the references that remain turn null.
-        void drop() { m_object.reset(); }
+        // `lowered`: to let a frame fit the pixmap budget (the holder asks
+        // for it at half the resolution next time).
+        void drop(bool lowered = false)
+        {
+            m_object.reset();
+            m_lowered = lowered;
+        }
+        bool wasLowered() const { return m_lowered; }
 
     private:
         std::unique_ptr<QPixmapObject> m_object;
+        bool m_lowered = false;
         std::function<void(const Lease*)> m_onLastRelease;
     };
 
@@ -39,6 +47,8 @@ public:
     QPixmapObject* data() const { return m_lease ? m_lease->object() : nullptr; }
     QPixmapObject* operator->() const { return data(); }
     bool isNull() const { return data() == nullptr; }
+    // The cache let go of the picture to let a frame fit.
+    bool wasLowered() const { return m_lease && m_lease->wasLowered(); }
     explicit operator bool() const { return !isNull(); }
 
 private:

@@ -62,7 +62,9 @@ bool imagesAreAcceptable(const ImagesInfo& images)
         QImage decoded;
         const QByteArray bytes(reinterpret_cast<const char*>(image->rawData.data()),
                                static_cast<int>(image->rawData.size()));
-        if (Common::readPictureBytes(bytes, decoded) != Common::PictureCheck::Ok)
+        // Decoded small: enough to know the bytes are a picture, without
+        // the memory of its declared size where the format allows.
+        if (Common::readPictureBytes(bytes, decoded, QSize(64, 64), Qt::KeepAspectRatio) != Common::PictureCheck::Ok)
             return false;
     }
     return true;

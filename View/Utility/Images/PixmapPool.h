@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <optional>
+
+class PixmapBudget;
+
+// A keeper of pixmaps within a PixmapBudget: the books of each pixmap it
+// keeps (its bytes, when it was last used, the frame that pinned it, the
+// resolution it was made at), in the order of use. Admitting a pixmap makes
+// room for it in the budget and charges its bytes; giving it back (the pool
+// forgets it) or the budget letting go of it releases them, so that the
+// budget's books always equal what its pools hold. A pool enrols in its
+// budget for its lifetime. GUI thread.
+class PixmapPool
+{
+public:
+    explicit PixmapPool(PixmapBudget& budget);
+    virtual ~PixmapPool();
+    PixmapPool(const PixmapPool&) = delete;
+    PixmapPool& operator=(const PixmapPool&) = delete;
+
+    PixmapBudget& budget() const { return m_budget; }
+    // The bytes this pool has been charged for, and how many pixmaps.
+    std::size_t chargedBytes() const { return m_charged; }
+    std::size_t chargedCount() const { return m_charges.size(); }
+    // How many pixmaps it has been charged for since it was made (for tests
+    // and diagnostics: a repaint that finds everything kept adds none).
+    std::size_t admitted() const { return m_admitted; }
+
+protected:
+    struct Charge
+    {
+        std::size_t bytes = 0;
+        std::uint64_t used = 0;
+        std::uint64_t frame = 0;
+        double resolution = 1.0;
+        // Tells the pool's owner of the pixmap that the budget let go of it;
+        // true: to let the frame fit, so that it is made at half its
+        // resolution next time.
+        std::function<void(bool lowered)> letGo;
+    };
+    // Most recently used first.
+    using Charges = std::list<Charge>;
+    using Slot = Charges::iterator;
+
+    // Makes room in the budget for `bytes` about to be made (so that what
+    // goes is gone before the new pixmap is allocated).
+    void makeRoom(std::size_t bytes);
+    // Makes room in the budget for `bytes` and charges them for a pixmap
+    // made at `resolution` of its full one; the pixmap counts as used now.
+    // `letGo` runs when the budget lets go of it (its slot given back).
+    Slot admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo);
+    // The pixmap was used now (and, inside a frame, pinned).
+    void touch(Slot slot);
+    // The pool forgets the pixmap: its bytes go back to the budget.
+    void giveBack(Slot slot);
+
+private:
+    friend class PixmapBudget;
+
+    // The use stamp of the pixmap the budget would let go first: the oldest
+    // not pinned, or (`pinned`) the oldest pinned that can still be made
+    // smaller; nothing when there is none.
+    std::optional<std::uint64_t> oldest(bool pinned) const;
+    // Lets go of that pixmap (`pinned`: to make it smaller); its bytes.
+    std::size_t letGoOldest(bool pinned);
+    std::optional<Slot> findOldest(bool pinned) const;
+
+    PixmapBudget& m_budget;
+    mutable Charges m_charges;
+    std::size_t m_charged = 0;
+    std::size_t m_admitted = 0;
+};
