@@ -14,8 +14,8 @@ namespace Platform {
 // the address space it uses: a kiosk with a thousand devices runs two
 // thousand threads, and at 8 MiB each their stacks alone would reserve
 // 16 GB. The bodies started here are loops over sockets, queues and
-// timers whose deepest call chain (a device's receive path down to the
-// controller's event dispatch) uses well under a tenth of it; a body that
+// timers: the demo's threads touch at most 24 KiB of their stacks, and the
+// deepest body, an upload's receiver, holds a 64 KiB buffer. A body that
 // overruns its stack meets the guard page below it and the crash handler,
 // never another thread's memory.
 //
