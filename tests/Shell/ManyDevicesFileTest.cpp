@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,9 +41,10 @@ namespace {
 
 constexpr int mixers = 300;
 // What the child may take beyond what it holds once its page is painted:
-// room for communication's first threads and some of the mixers', far from
-// all of them (two threads a mixer).
-constexpr rlim_t roomForThreads = rlim_t(96) << 20;
+// room for a malloc arena of the threads (64 MiB), communication's first
+// threads and some of the mixers', far from all of them (two threads a
+// mixer, and the reserve the thread launcher leaves).
+constexpr rlim_t roomForThreads = rlim_t(160) << 20;
 const char* const folderVariable = "KIOSK_MANY_DEVICES_FOLDER";
 
 bool underSanitizer()
@@ -81,6 +83,9 @@ rlim_t addressSpaceNow()
 // some mixers show online and the others offline, 3 otherwise.
 [[noreturn]] void openUnderTheLimit(const std::filesystem::path& folder)
 {
+    // As the kiosk's main does: two malloc arenas, so that the room is not
+    // taken by arenas of 64 MiB that threads start now and then.
+    mallopt(M_ARENA_MAX, 2);
     ShellRig rig;
     std::function<void()> heldStart;
     rig.facade.setCommunicationStartGate([&heldStart](std::function<void()> start) { heldStart = std::move(start); });
