@@ -36,10 +36,12 @@ TEST(KxcTable, EveryKeyHasItsTargetAndTheTogglesAreKnown)
     };
     for (const auto& [key, target] : cases)
         EXPECT_EQ(table.requestTemplate(key), target) << key;
-    for (const char* key : {"@KXCMainPowerToggle:", "@KXCZone4PowerToggle:", "@KXCCdTrayToggle:"})
-        EXPECT_TRUE(table.isToggleKey(key)) << key;
-    for (const char* key : {"@KXCMainPowerOn:", "@KXCCdTransportationRepeat:", "@KXCZone5PowerToggle:"})
-        EXPECT_FALSE(table.isToggleKey(key)) << key;
+    // A toggle acts each time it is sent; setting the power is a value.
+    for (const char* key :
+         {"@KXCMainPowerToggle:", "@KXCZone4PowerToggle:", "@KXCCdTrayToggle:", "@KXCCdTransportationRepeat:"})
+        EXPECT_EQ(table.effect(key), KeyEffect::Action) << key;
+    EXPECT_EQ(table.effect("@KXCMainPowerOn:"), KeyEffect::Value);
+    EXPECT_EQ(table.effect("@KXCZone5PowerToggle:"), std::nullopt);
 }
 
 TEST(KncTable, RemoteKeysAndThePowerQueryAreOneLineOfXml)

@@ -6,10 +6,11 @@
 // device reported lost, never in requests dropped without a word. A
 // switcher's queue while its request in progress awaits the reply: the
 // same; a KNC receiver's presses of a key: each is posted. And, family by
-// family, which requests are values.
+// family, which requests are values, as their keys' effects say.
 #include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
+#include "Controller/Communications/QRV/QRVDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 #include "Controller/Communications/VOV/IDKSDevice.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
@@ -301,8 +302,10 @@ struct RoleCase
     int kind;
     std::string address;
     RequestRole role;
-    // The role in the queue of the family's own transport; none for a
+    // The key the request goes out under, and the role that key's effect
+    // gives it in the queue of the family's own transport; none for a
     // family whose transport keeps none.
+    std::string sentKey;
     std::optional<RequestRole> queueRole;
 };
 
@@ -324,12 +327,17 @@ class RequestRoles : public ::testing::TestWithParam<RoleCase>
 // In the device's sending side and again in its transport's own queue: a
 // request there that is taken for a read or a value when it acts each time
 // is merged with the next one like it, and an operator's press is lost.
+// Both roles come from what the family's table says the key does.
 TEST_P(RequestRoles, AreValuesOnlyWhereANewerValueMakesTheRequestNeedless)
 {
     const RoleCase& c = GetParam();
     const std::unique_ptr<Device> device = c.make();
     EXPECT_EQ(device->requestRole(c.kind, c.address), c.role);
-    EXPECT_EQ(device->transportQueueRole(c.kind, c.address), c.queueRole);
+    if (c.queueRole) {
+        const std::optional<KeyEffect> effect = device->keyEffect(c.sentKey);
+        ASSERT_TRUE(effect) << c.sentKey;
+        EXPECT_EQ(queueRole(*effect), c.queueRole);
+    }
 }
 
 constexpr RequestRole kValue = RequestRole::Value;
@@ -340,38 +348,48 @@ constexpr std::nullopt_t kNoQueue = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Families, RequestRoles,
     ::testing::Values(
-        RoleCase{"DazSet", maker<DAZDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kValue, kNoQueue},
-        RoleCase{"DazGet", maker<DAZDevice>(false), DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kAction, kNoQueue},
-        RoleCase{"DazRecall", maker<DAZDevice>(false), DAZDevice::PresetRecall, "@PRESET:1", kAction, kNoQueue},
-        RoleCase{"ZkParameter", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Input/Level 0", kValue, kNoQueue},
-        RoleCase{"ZkVolume", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callvol", kValue, kNoQueue},
-        RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction, kNoQueue},
-        RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction, kNoQueue},
-        RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction, kNoQueue},
-        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction, kNoQueue},
-        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue, kValue},
-        RoleCase{"KxcInput", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainInput:", kValue, kValue},
-        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction, kAction},
-        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction, kAction},
-        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction, kAction},
-        RoleCase{"KxcPlay", maker<KXCDevice>(), KXCDevice::Play, "@KXCMainTransportation:", kAction, kAction},
-        RoleCase{"KxcListSelect", maker<KXCDevice>(), KXCDevice::ListSelect, "@KXCMainListInfo:", kAction, kAction},
-        RoleCase{"KxcFavouriteRecall", maker<KXCDevice>(), KXCDevice::NetworkFavouriteRecall, "@KXCMainNetusbPreset:", kAction, kAction},
-        RoleCase{"KxcTuneUp", maker<KXCDevice>(), KXCDevice::TuneUp, "@KXCZone2Transportation:", kAction, kAction},
-        RoleCase{"KxcGet", maker<KXCDevice>(), KXCDevice::Get, "@KXCNetusbListInfo:", kAction, kRead},
-        RoleCase{"KxcListPage", maker<KXCDevice>(), KXCDevice::ListPage, "@KXCMainListInfo:", kAction, kRead},
-        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction, kAction},
-        RoleCase{"KncTrayBySet", maker<KNCDevice>(), 0, "@KNCBdTrayToggle:", kAction, kAction},
-        RoleCase{"KncPlayKey", maker<KNCDevice>(), 13, "", kAction, kAction},
-        RoleCase{"KncEnterKey", maker<KNCDevice>(), 60, "", kAction, kAction},
-        RoleCase{"KncGet", maker<KNCDevice>(), 1, "@KNCBdPowerStatus:", kAction, kRead},
-        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue, kValue},
-        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction, kAction},
-        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction, kAction},
-        RoleCase{"VovGet", maker<VOVDevice>(), 1, "@SDS,1", kAction, kRead},
-        RoleCase{"IdksPictureMode", maker<IDKSDevice>(), 0, "@SPI,1", kValue, kValue},
-        RoleCase{"IdksKey", maker<IDKSDevice>(), 0, "@EXC,5", kAction, kAction},
-        RoleCase{"IdksGet", maker<IDKSDevice>(), 1, "@GZM", kAction, kRead}),
+        RoleCase{"DazSet", maker<DAZDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kValue, "", kNoQueue},
+        RoleCase{"DazSetOfAMeter", maker<DAZDevice>(false), DAZDevice::SetParameter, "@SCPMTR:MIXER:Current/Meter/InCh 0 0", kAction, "", kNoQueue},
+        RoleCase{"DazGet", maker<DAZDevice>(false), DAZDevice::GetParameter, "MIXER:Current/InCh/Fader/Level 0 0", kAction, "", kNoQueue},
+        RoleCase{"DazRecall", maker<DAZDevice>(false), DAZDevice::PresetRecall, "@PRESET:1", kAction, "", kNoQueue},
+        RoleCase{"QrvTransportBySet", maker<QRVDevice>(false), DAZDevice::SetParameter, "@SCPQRVSDTransport:", kAction, "", kNoQueue},
+        RoleCase{"QrvParameter", maker<QRVDevice>(false), DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/On 0 0", kValue, "", kNoQueue},
+        RoleCase{"ZkParameter", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Input/Level 0", kValue, "", kNoQueue},
+        RoleCase{"ZkParameterNamedMute", maker<ZKDevice>(false), DAZDevice::SetParameter, "ZK:Mic/mute 0 0", kValue, "", kNoQueue},
+        RoleCase{"ZkVolume", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callvol", kValue, "", kNoQueue},
+        RoleCase{"ZkVolumeEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "event zk:setcallconfig \"vol=5\"", kAction, "", kNoQueue},
+        RoleCase{"ZkMuteToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callmute", kAction, "", kNoQueue},
+        RoleCase{"ZkDoNotDisturbToggles", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:calldnd", kAction, "", kNoQueue},
+        RoleCase{"ZkEvent", maker<ZKDevice>(false), DAZDevice::SetParameter, "zk:callanswer", kAction, "", kNoQueue},
+        RoleCase{"ZkDial", maker<ZKDevice>(false), ZKDevice::Dial, "sip1", kAction, "", kNoQueue},
+        RoleCase{"KxcVolume", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainVolume:", kValue, "@KXCMainVolume:", kValue},
+        RoleCase{"KxcInput", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainInput:", kValue, "@KXCMainInput:", kValue},
+        RoleCase{"KxcPowerToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCMainPowerToggle:", kAction, "@KXCMainPowerToggle:", kAction},
+        RoleCase{"KxcTrayToggle", maker<KXCDevice>(), KXCDevice::Set, "@KXCCdTrayToggle:", kAction, "@KXCCdTrayToggle:", kAction},
+        RoleCase{"KxcListPlayBySet", maker<KXCDevice>(), KXCDevice::Set, "@KXCNetusbListControlPlay:", kAction, "@KXCNetusbListControlPlay:", kAction},
+        RoleCase{"KxcRecallBySet", maker<KXCDevice>(), KXCDevice::Set, "@KXCTunerPresetControlRecall:", kAction, "@KXCTunerPresetControlRecall:", kAction},
+        RoleCase{"KxcNext", maker<KXCDevice>(), KXCDevice::Next, "@KXCMainTransportation:", kAction, "@KXCNetusbTransportationPlayback:", kAction},
+        RoleCase{"KxcPlay", maker<KXCDevice>(), KXCDevice::Play, "@KXCMainTransportation:", kAction, "@KXCCdTransportationPlayback:", kAction},
+        RoleCase{"KxcListSelect", maker<KXCDevice>(), KXCDevice::ListSelect, "@KXCMainListInfo:", kAction, "@KXCNetusbListControlSelect:", kAction},
+        RoleCase{"KxcFavouriteRecall", maker<KXCDevice>(), KXCDevice::NetworkFavouriteRecall, "@KXCMainNetusbPreset:", kAction, "@KXCNetusbPresetControlRecall:", kAction},
+        RoleCase{"KxcTuneUp", maker<KXCDevice>(), KXCDevice::TuneUp, "@KXCZone2Transportation:", kAction, "@KXCTunerTransportationFreq:", kAction},
+        RoleCase{"KxcGet", maker<KXCDevice>(), KXCDevice::Get, "@KXCNetusbListInfo:", kAction, "@KXCNetusbListInfo:", kRead},
+        RoleCase{"KxcListPage", maker<KXCDevice>(), KXCDevice::ListPage, "@KXCMainListInfo:", kAction, "@KXCNetusbListInfoSeek:", kRead},
+        RoleCase{"KxcAlbumArt", maker<KXCDevice>(), KXCDevice::Set, "@KXCUpdateNetusbAlbumArt:", kAction, "@KXCUpdateNetusbAlbumArt:", kRead},
+        RoleCase{"KncKeyBySet", maker<KNCDevice>(), 0, "@KNCBdPlay:", kAction, "@KNCBdPlay:", kAction},
+        RoleCase{"KncTrayBySet", maker<KNCDevice>(), 0, "@KNCBdTrayToggle:", kAction, "@KNCBdTrayToggle:", kAction},
+        RoleCase{"KncPlayKey", maker<KNCDevice>(), 13, "", kAction, "@KNCBdPlay:", kAction},
+        RoleCase{"KncEnterKey", maker<KNCDevice>(), 60, "", kAction, "@KNCBdEnter:", kAction},
+        RoleCase{"KncGet", maker<KNCDevice>(), 1, "@KNCBdPowerStatus:", kAction, "@KNCBdPowerStatus:", kRead},
+        RoleCase{"VovDisplayMode", maker<VOVDevice>(), 0, "@SDS,1", kValue, "@SDS,1", kValue},
+        RoleCase{"VovKey", maker<VOVDevice>(), 0, "@EXC,5", kAction, "@EXC,5", kAction},
+        RoleCase{"VovRecall", maker<VOVDevice>(), 5, "@RCM,1", kAction, "@RCM,1", kAction},
+        RoleCase{"VovRecallBySet", maker<VOVDevice>(), 0, "@RCM,1", kAction, "@RCM,1", kAction},
+        RoleCase{"VovQuestionBySet", maker<VOVDevice>(), 0, "@GSW", kAction, "@GSW", kRead},
+        RoleCase{"VovGet", maker<VOVDevice>(), 1, "@SDS,1", kAction, "@GDS", kRead},
+        RoleCase{"IdksPictureMode", maker<IDKSDevice>(), 0, "@SPI,1", kValue, "@SPI,1", kValue},
+        RoleCase{"IdksKey", maker<IDKSDevice>(), 0, "@EXC,5", kAction, "@EXC,5", kAction},
+        RoleCase{"IdksGet", maker<IDKSDevice>(), 1, "@GZM", kAction, "@GZM", kRead}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@ namespace TRLN_Communications {
 // command line they send.
 struct CardPlayer {
     enum Request : int {
+        Set = 0, // a parameter's value, or a player key's own command
         Get = 1, // a widget's state request, or a parameter get
         ListPage = 11,
         DirectPlay = 12,

@@ -241,7 +241,9 @@ bool DAZDevice::makeCommand(int requestType, const std::string& address, const s
     std::string plain = address;
     switch (requestType) {
     case SetParameter:
-        if (isBlank(address))
+        // Only a parameter has a set line; a key with a key prefix names a
+        // meter or a record the device reports, which nothing sets.
+        if (isBlank(address) || DAZKeyTable::effect(address) != KeyEffect::Value)
             return false;
         command = "set " + address + " " + DAZText::argument(value) + "\n";
         return true;
@@ -331,9 +333,9 @@ void DAZDevice::sendRequest(int requestType, std::string address, std::string va
         sendLine(command);
 }
 
-RequestRole DAZDevice::requestRole(int requestType, const std::string&) const
+std::optional<KeyEffect> DAZDevice::keyEffect(const std::string& address) const
 {
-    return requestType == SetParameter ? RequestRole::Value : RequestRole::Action;
+    return DAZKeyTable::effect(address);
 }
 
 void DAZDevice::reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag)

@@ -59,8 +59,9 @@ public:
 
     bool initialize() override;
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A set is a parameter's value; every other request acts each time.
-    RequestRole requestRole(int requestType, const std::string& address) const override;
+    // By the DAZ rule (DAZKeyTable): a parameter is a value, a key with a
+    // key prefix a query.
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
     void analyseMessage(const char* line) override;
     using Device::analyseMessage;
     void startHandshake() override;
@@ -73,9 +74,10 @@ public:
     bool trySendKeepAlive() override;
 
     // The command text of a request; false when the request sends nothing
-    // (meter control, prefixed gets, unknown types, an empty address, or an
-    // address or value that would break the line: CR, LF or NUL). A set
-    // value that is empty or holds a blank, quote or backslash is quoted.
+    // (meter control, prefixed gets and sets, unknown types, an empty
+    // address, or an address or value that would break the line: CR, LF or
+    // NUL). A set value that is empty or holds a blank, quote or backslash
+    // is quoted.
     virtual bool makeCommand(int requestType, const std::string& address, const std::string& value,
                              std::string& command);
     virtual void checkDeviceStatus(const DAZParser& parser);

@@ -12,9 +12,10 @@ namespace TRLN_Communications {
 // An address with a key prefix "@NAME:" ("@SCPMTR:" a meter, "@SCENE:" and
 // "@PRESET:" the records the device reports) is a query: a get of a meter
 // adds it to the meters the keep-alive asks for, and nothing else is sent
-// for it. Any other address names a parameter of the device: a set writes
-// its value, a get asks for it ("get" and "gett"). What the recall, scene
-// and meter kinds of a request do follows from the kind, not the key.
+// for it, a set included. Any other address names a parameter of the
+// device: a set writes its value, a get asks for it ("get" and "gett").
+// What the recall, scene and meter kinds of a request do follows from the
+// kind, not the key.
 class DAZKeyTable
 {
 public:

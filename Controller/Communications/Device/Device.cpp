@@ -69,14 +69,15 @@ void Device::submitRequest(int requestType, std::string address, std::string val
     m_requests.push(role, requestType, std::move(address), std::move(value));
 }
 
-RequestRole Device::requestRole(int, const std::string&) const
-{
-    return RequestRole::Action;
-}
-
-std::optional<RequestRole> Device::transportQueueRole(int, const std::string&) const
+std::optional<KeyEffect> Device::keyEffect(const std::string&) const
 {
     return std::nullopt;
+}
+
+RequestRole Device::requestRole(int requestType, const std::string& address) const
+{
+    return requestType == kSetRequest && keyEffect(address) == KeyEffect::Value ? RequestRole::Value
+                                                                                : RequestRole::Action;
 }
 
 void Device::failedToReceive()

@@ -4,6 +4,7 @@
 #include "Controller/Communications/Transport/ICommunicationDelegate.h"
 #include "Controller/Communications/Device/DeviceRequestQueue.h"
 #include "Controller/Communications/Device/IDeviceDelegate.h"
+#include "Controller/Communications/Device/KeyEffect.h"
 #include "Controller/Communications/Device/ProtocolTimeouts.h"
 #include "Controller/Communications/Transport/OneShotTimer.h"
 
@@ -86,18 +87,21 @@ public:
     // after terminate(). When more waits than the sending side holds, the
     // device is reported lost rather than a request dropped.
     void submitRequest(int requestType, std::string address, std::string value);
-    // What a request does while it waits to be sent: RequestRole::Value when
-    // it sets the value of the parameter its address names, so that a newer
-    // value for that address replaces it; RequestRole::Action (the default)
-    // for a request that acts each time it is sent. Reads nothing of the
-    // device's state; any thread.
-    virtual RequestRole requestRole(int requestType, const std::string& address) const;
-    // The role a request takes in the queue the family's own transport
-    // keeps (the HTTP receivers and the switchers queue their exchanges
-    // there): a read where the request only asks the device. None (the
-    // default) for a family whose transport keeps no queue of its own.
-    // Reads nothing of the device's state; any thread.
-    virtual std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const;
+    // The request kind of a set in every family: it sends the request of
+    // the key its address names, with the value.
+    static constexpr int kSetRequest = 0;
+    // What a request of the key does, as the family's table says (the one
+    // classifier of the family's addresses); none for a key the family has
+    // no request for. Reads nothing of the device's state; any thread.
+    virtual std::optional<KeyEffect> keyEffect(const std::string& address) const;
+    // What a request does while it waits in the device's sending side,
+    // from its key's effect: a set of a value key is a value, replaced by
+    // a newer value for that address; every other request is kept and
+    // sent (an action acts each time, and a read may change what the
+    // device asks later, a meter it starts or stops). A family whose
+    // transport keeps a queue of its own merges there, by the effect of
+    // the key each request goes out under. Any thread.
+    RequestRole requestRole(int requestType, const std::string& address) const;
     virtual bool hasModelOption() const { return false; }
     virtual void analyseMessage(const char* buffer, const std::string& sender);
     virtual void analyseMessage(const char* line);

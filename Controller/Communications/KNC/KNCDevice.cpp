@@ -88,22 +88,22 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         std::lock_guard<std::recursive_mutex> lock(commLock);
         const std::string key = keyForRequest(requestType, address);
         const std::string body = KNCTable::instance().requestBody(key);
-        if (transport() && !body.empty()) {
+        const std::optional<KeyEffect> effect = KNCTable::instance().effect(key);
+        if (transport() && effect && !body.empty()) {
+            // A press waits and is posted each time; the power query is
+            // asked once however often it waits.
             const std::string host = Platform::IPv4Address::toText(ipAddress) + ":" + std::to_string(m_port);
-            const RequestRole role = *transportQueueRole(requestType, address);
             if (const std::optional<std::string> request = HTTPRequestWriter::post(kControlTarget, host, body))
-                transport()->sendMessage(key, *request, role);
+                transport()->sendMessage(key, *request, queueRole(*effect));
         }
     }
     if (requestType == 1 && address == kTransportKey)
         reportTransport();
 }
 
-std::optional<RequestRole> KNCDevice::transportQueueRole(int requestType, const std::string&) const
+std::optional<KeyEffect> KNCDevice::keyEffect(const std::string& address) const
 {
-    // A get asks (only the power query goes out for one); a set, or a
-    // key's own kind, presses the key each time.
-    return requestType == 1 ? RequestRole::Read : RequestRole::Action;
+    return KNCTable::instance().effect(address);
 }
 
 void KNCDevice::analyseMessage(const char* reply, const std::string& key)

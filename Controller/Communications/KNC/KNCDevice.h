@@ -45,8 +45,8 @@ public:
     // remote key, and reports the fixed transport panel for the transport
     // key.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A key press is an action in the transport's queue, a get a read.
-    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
+    // What the key's body does, as the table says (KNCTable).
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
     // A power answer that gives the state connects the device; ones that
     // do not, in a row, lose a connected device (kUnreadablePollLimit).
     void analyseMessage(const char* reply, const std::string& key) override;

@@ -205,20 +205,22 @@ void KXCDevice::requestFavorites()
     }
 }
 
-// Fills the key's template and hands the request to the transport. A key
-// without template, or a request that would be over-long, sends nothing.
-void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments, RequestRole role)
+// Fills the key's template and hands the request to the transport, where
+// it waits as its key's effect says: a newer value of the key replaces a
+// waiting value, every action waits, and a question already waiting is not
+// asked twice. A key without template, or a request that would be
+// over-long, sends nothing.
+void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments)
 {
     KXCHTTPClientCommunication* client = transport();
-    if (!client)
+    const std::optional<KeyEffect> effect = KXCTable::instance().effect(key);
+    if (!client || !effect)
         return;
     const std::string pattern = KXCTable::instance().requestTemplate(key);
-    if (pattern.empty())
-        return;
     const bool albumArt = key == KXCTable::kAlbumArtKey;
     const std::string target = albumArt ? arguments[0] : fillTemplate(pattern, arguments);
     if (const std::optional<std::string> request = HTTPRequestWriter::get(target))
-        client->sendMessage(key, *request, albumArt ? kAlbumArtBodyLimit : kJsonBodyLimit, role);
+        client->sendMessage(key, *request, albumArt ? kAlbumArtBodyLimit : kJsonBodyLimit, queueRole(*effect));
 }
 
 // An empty reply is an answer that came but could not be taken (broken
@@ -382,9 +384,12 @@ void KXCDevice::sendRequest(int requestType, std::string address, std::string va
 // turns the request into one HTTP request.
 void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcNotifications& batch)
 {
-    // A get and a list page ask the receiver; what any other request does
-    // follows from its kind and the key the controller gave it.
-    const RequestRole role = *transportQueueRole(kind, key);
+    // Only the device itself fetches what an internal key names (the album
+    // art, at the address the network player named and the device
+    // checked): no request of the controller sends one, whatever it
+    // carries.
+    if (KXCTable::instance().effect(key) == KeyEffect::Internal)
+        return;
     const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
     const std::string zoneFamily = zoneKey ? zoneKey->family : std::string();
     std::string zoneId;
@@ -412,9 +417,7 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     case Get:
         // A get only asks: one the held records answer goes no further, and
         // only a key whose request the table records as a query is sent.
-        // A key that sets or acts sends nothing, and so does the album art,
-        // whatever the get carries: only the device fetches it, at the
-        // address the network player named and the device checked.
+        // A key that sets or acts sends nothing.
         if (answerGet(key, batch) || KXCTable::instance().effect(key) != KeyEffect::Query)
             return;
         if (key == kNetusbListInfoKey) {
@@ -511,18 +514,12 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
         }
     }
     arguments[0] = value;
-    queueRequest(key, arguments, role);
+    queueRequest(key, arguments);
 }
 
-RequestRole KXCDevice::requestRole(int requestType, const std::string& address) const
+std::optional<KeyEffect> KXCDevice::keyEffect(const std::string& address) const
 {
-    return requestType == Set && !KXCTable::instance().isToggleKey(address) ? RequestRole::Value
-                                                                           : RequestRole::Action;
-}
-
-std::optional<RequestRole> KXCDevice::transportQueueRole(int requestType, const std::string& address) const
-{
-    return requestType == Get || requestType == ListPage ? RequestRole::Read : requestRole(requestType, address);
+    return KXCTable::instance().effect(address);
 }
 
 // A get the held records answer: true when it was answered (or needs no

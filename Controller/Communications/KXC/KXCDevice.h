@@ -88,12 +88,8 @@ public:
     // Handles one request of the controller (kinds above); gets of values
     // the device holds are answered at once.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A set is a value of its zone or player key, except a set of a toggle
-    // key (power, tray), which toggles each time; every other kind acts.
-    RequestRole requestRole(int requestType, const std::string& address) const override;
-    // A get and a list page are reads in the transport's queue; every other
-    // request takes its requestRole there.
-    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
+    // What the key's request does, as the table says (KXCTable).
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;
@@ -131,9 +127,9 @@ private:
 
     void handleRequest(int kind, std::string key, std::string value, KxcNotifications& batch);
     bool answerGet(const std::string& key, KxcNotifications& batch);
-    // Fills the key's template and queues the request; the device's own
-    // requests are reads.
-    void queueRequest(const std::string& key, const Arguments& arguments, RequestRole role = RequestRole::Read);
+    // Fills the key's template and queues the request in the role its
+    // key's effect gives it (queueRole).
+    void queueRequest(const std::string& key, const Arguments& arguments);
 
     void requestZoneStatuses();
     void requestPlayInfos();

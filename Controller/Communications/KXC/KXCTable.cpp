@@ -85,14 +85,6 @@ std::optional<KeyEffect> KXCTable::effect(const std::string& key) const
     return entry != entries_.end() ? std::optional<KeyEffect>(entry->second.effect) : std::nullopt;
 }
 
-bool KXCTable::isToggleKey(const std::string& key) const
-{
-    if (key == "@KXCCdTrayToggle:")
-        return true;
-    const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
-    return zoneKey && zoneKey->family == "PowerToggle";
-}
-
 std::vector<TableKey> KXCTable::keys() const
 {
     std::vector<TableKey> keys;

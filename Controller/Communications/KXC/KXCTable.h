@@ -27,8 +27,6 @@ public:
     std::string requestTemplate(const std::string& key) const;
     // What the key's request does; none for a key without entry.
     std::optional<KeyEffect> effect(const std::string& key) const;
-    // The power toggles of the zones and the CD tray toggle.
-    bool isToggleKey(const std::string& key) const;
     // Every key of the table with what its request does, in key order.
     std::vector<TableKey> keys() const;
     std::size_t size() const { return entries_.size(); }

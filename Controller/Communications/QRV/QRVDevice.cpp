@@ -3,6 +3,7 @@
 #include "Controller/Communications/DAZ/CardPlayer.h"
 #include "Controller/Communications/Device/DeviceOutcome.h"
 #include "Controller/Communications/QRV/QRVParser.h"
+#include "Controller/Communications/QRV/QRVTable.h"
 
 namespace TRLN_Communications {
 
@@ -47,6 +48,13 @@ bool QRVDevice::makeCommand(int requestType, const std::string& address, const s
     }
     deliver(outcome);
     return made;
+}
+
+std::optional<KeyEffect> QRVDevice::keyEffect(const std::string& address) const
+{
+    if (const std::optional<KeyEffect> player = QRVTable::effect(address))
+        return player;
+    return DAZDevice::keyEffect(address);
 }
 
 bool QRVDevice::receiveValue(const DAZParser& parser)

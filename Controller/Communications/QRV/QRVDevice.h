@@ -28,6 +28,10 @@ public:
     void startHandshake() override;
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;
+    // A key of the player's table does what the table says (QRVTable);
+    // any other key follows the DAZ rule, the player's state keys among
+    // them (queries, by their key prefix).
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
     bool receiveValue(const DAZParser& parser) override;
 
 protected:

@@ -110,6 +110,10 @@ bool QRVPlayer::makeCommand(int kind, const std::string& address, const std::str
         if (!listPageArguments(value, key, arguments))
             return false;
         break;
+    case CardPlayer::Set:
+        // A set of a player key sends the key's own command with the value,
+        // as a direct play of it does: a command that asks asks, one that
+        // acts acts once per set. A key of no command sends nothing.
     case CardPlayer::DirectPlay:
         arguments[0] = value;
         break;

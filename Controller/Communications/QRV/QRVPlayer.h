@@ -37,11 +37,12 @@ public:
 
     // The player's command for a request the plain DAZ device makes no
     // command of; a state request (a get of a player key) adds its record
-    // to the outcome instead, and a get of any other key makes only a
-    // command the table records as a query (QRVTable::effect). False when
-    // the request is not the player's, or its command is refused: a value
-    // that would break the line, a number field that is no number, or a
-    // command longer than the device takes.
+    // to the outcome instead, a get of any other key makes only a command
+    // the table records as a query (QRVTable::effect), and a set of a
+    // table key makes the key's command with the value, as a direct play.
+    // False when the request is not the player's, or its command is
+    // refused: a value that would break the line, a number field that is
+    // no number, or a command longer than the device takes.
     bool makeCommand(int kind, const std::string& address, const std::string& value, std::string& command,
                      DeviceOutcome& outcome) const;
 

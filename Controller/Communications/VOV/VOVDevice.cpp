@@ -23,11 +23,11 @@ constexpr unsigned kExceptionOffset = 64;
 
 const char* const pollCommands[] = {"@GSW", "@GBM", "@GDS", "@GPS", "@GPI"};
 
-// An "@EXC" request sends a key of the switcher: it is not answered, and it
-// acts each time it is sent.
+// An "@EXC" request sends a key of the switcher: it is not answered.
 bool isException(const std::string& address)
 {
-    return address.find("@EXC") != std::string::npos;
+    const std::optional<VOVAddress> parsed = VOVAddress::parse(address);
+    return parsed && parsed->command == "@EXC";
 }
 
 bool isDigits(const std::string& text)
@@ -128,28 +128,26 @@ void VOVDevice::startHandshake()
 
 void VOVDevice::sendRequest(int requestType, std::string address, std::string value)
 {
-    queueRequest(requestType, address, value, *transportQueueRole(requestType, address));
+    queueRequest(requestType, address, value);
 }
 
-std::optional<RequestRole> VOVDevice::transportQueueRole(int requestType, const std::string& address) const
+std::optional<KeyEffect> VOVDevice::keyEffect(const std::string& address) const
 {
-    return requestType == Get ? RequestRole::Read : requestRole(requestType, address);
+    const std::optional<VOVAddress> parsed = VOVAddress::parse(address);
+    if (!parsed)
+        return std::nullopt;
+    return VOVCommandTable::effect(parsed->command);
 }
 
-RequestRole VOVDevice::requestRole(int requestType, const std::string& address) const
-{
-    return requestType == Set && !isException(address) ? RequestRole::Value : RequestRole::Action;
-}
-
-void VOVDevice::queueRequest(int requestType, const std::string& address, const std::string& value,
-                             RequestRole role)
+void VOVDevice::queueRequest(int requestType, const std::string& address, const std::string& value)
 {
     const std::optional<Request> request = makeRequest(requestType, address, value);
-    if (!request)
+    const std::optional<KeyEffect> effect = request ? keyEffect(request->key) : std::nullopt;
+    if (!effect)
         return;
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (VOVClientCommunication* client = transport())
-        client->sendMessage(request->key, request->line, role);
+        client->sendMessage(request->key, request->line, queueRole(*effect));
 }
 
 std::optional<VOVDevice::Request> VOVDevice::makeRequest(int requestType, const std::string& address,

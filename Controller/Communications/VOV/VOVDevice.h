@@ -61,12 +61,9 @@ public:
     // Builds the line of a request (kinds 0 set, 1 get, 5 recall) and queues
     // it under its key: the address, or for a get the get command.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A set is a value of its address, except "@EXC", which acts each time;
-    // a get or a recall is no value.
-    RequestRole requestRole(int requestType, const std::string& address) const override;
-    // A get is a read in the transport's queue; every other request takes
-    // its requestRole there.
-    std::optional<RequestRole> transportQueueRole(int requestType, const std::string& address) const override;
+    // What the address's command does, as the table says
+    // (VOVCommandTable); none for an address that is no command.
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
     // One reply line with the key of the request it answers.
     void analyseMessage(const char* line, const std::string& key) override;
     using Device::analyseMessage;
@@ -106,10 +103,12 @@ protected:
     // for j in 1..modes, 1 for the key's mode when on.
     static void addSelectedMode(const VOVCommandParser& parser, const std::string& stem, const std::string& key,
                                 int modes, Values& values);
-    // Builds and queues a request; the device's own requests (the identity,
-    // the polls) are reads.
-    void queueRequest(int requestType, const std::string& address, const std::string& value = std::string(),
-                      RequestRole role = RequestRole::Read);
+    // Builds a request and queues it in the role the effect of its key's
+    // command gives it (queueRole): a newer value of the key replaces a
+    // waiting one, every action waits, a question waiting already is not
+    // asked twice (the device's own requests, the identity and the polls,
+    // are questions).
+    void queueRequest(int requestType, const std::string& address, const std::string& value = std::string());
 
 private:
     VOVClientCommunication* transport() const;

@@ -23,7 +23,6 @@ const char* const recentsAddress = "@SCPZKRecentsList:";
 const char* const dialerAddress = "@SCPZKDialer:";
 const char* const inputPortMeter = "ZK:InputPort";
 const char* const meterPrefix = "@SCPMTR:";
-const char* const parameterStem = "ZK:";
 
 bool contains(const std::string& text, const char* word)
 {
@@ -130,49 +129,62 @@ void ZKDevice::sendRequest(int requestType, std::string address, std::string val
         sendLine(command);
 }
 
-RequestRole ZKDevice::requestRole(int requestType, const std::string& address) const
+std::optional<KeyEffect> ZKDevice::keyEffect(const std::string& address) const
 {
-    // In the order makeCommand tells the sets apart.
-    if (requestType != SetParameter || contains(address, "mute") || contains(address, "dnd"))
-        return RequestRole::Action;
-    const bool value = contains(address, "vol") || contains(address, "bluetoothpairing")
-                       || contains(address, parameterStem);
-    return value ? RequestRole::Value : RequestRole::Action;
+    return ZKKeyTable::effect(address);
 }
 
 bool ZKDevice::makeCommand(int requestType, const std::string& address, const std::string& value,
                            std::string& command)
 {
+    using Form = ZKKeyTable::Form;
     std::lock_guard<std::recursive_mutex> lock(commLock);
     switch (requestType) {
     case SetParameter:
-        if (contains(address, "mute")) {
+        switch (ZKKeyTable::form(address)) {
+        case Form::ReportedKey:
+            return false;
+        case Form::Parameter:
+            return DAZDevice::makeCommand(SetParameter, address, value, command);
+        case Form::QueryEvent:
+        case Form::ActionEvent:
+            return eventLine(address, command);
+        case Form::MuteToggle:
             command = eventCommand(callConfig, m_callMute ? "mute=off" : "mute=on");
-        } else if (contains(address, "dnd")) {
+            return true;
+        case Form::DoNotDisturbToggle:
             command = eventCommand(callConfig, m_doNotDisturb == 1 ? "dnd=off" : "dnd=on");
-        } else if (contains(address, "vol")) {
+            return true;
+        case Form::CallVolume:
             if (!isInteger(value))
                 return false;
             command = eventCommand(callConfig, "vol=" + value);
-        } else if (contains(address, "bluetoothpairing")) {
+            return true;
+        case Form::BluetoothPairing:
             if (!isSafeAddress(address))
                 return false;
             command = eventCommand(address, value == "1" ? "start" : "stop");
-        } else if (contains(address, parameterStem)) {
-            return DAZDevice::makeCommand(SetParameter, address, value, command);
-        } else {
+            return true;
+        case Form::PlainEvent:
             if (!isSafeAddress(address))
                 return false;
             command = "event " + address + "\n";
+            return true;
         }
-        return true;
+        return false;
     case GetParameter:
-        // A get only asks: a parameter for its value, and an event address
-        // only when the table records it as a query; a key that would act
-        // or set a call setting sends nothing.
-        if (ZKKeyTable::isParameter(address))
+        // A get only asks: a parameter for its value (a meter joins the
+        // keep-alive's), and an event command only when it is a query; a
+        // key that would act or set a call setting sends nothing.
+        switch (ZKKeyTable::form(address)) {
+        case Form::ReportedKey:
+        case Form::Parameter:
             return DAZDevice::makeCommand(GetParameter, address, value, command);
-        return ZKKeyTable::effect(address) == KeyEffect::Query && eventLine(address, command);
+        case Form::QueryEvent:
+            return eventLine(address, command);
+        default:
+            return false;
+        }
     case RefreshMeters:
         requestCallStatus();
         return false;

@@ -53,13 +53,13 @@ public:
     // contact or recent-call list; every other kind sends what makeCommand
     // builds.
     void sendRequest(int requestType, std::string address, std::string value) override;
-    // A set that makeCommand turns into a value (the volume, Bluetooth
-    // pairing on or off, a DAZ parameter) is a value; mute and do-not-disturb
-    // toggle, and a plain event acts, each time they are sent.
-    RequestRole requestRole(int requestType, const std::string& address) const override;
-    // The command text of a request (see the request table in the source);
-    // refuses addresses that would break the line and values that would
-    // break the event's quoted text.
+    // What the address's form does (ZKKeyTable), the one classifier that
+    // makeCommand follows too.
+    std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The command text of a request: a set or a get by the form of its
+    // address (ZKKeyTable), the call requests by their kind; refuses
+    // addresses that would break the line and values that would break the
+    // event's quoted text.
     bool makeCommand(int requestType, const std::string& address, const std::string& value,
                      std::string& command) override;
     // After the opening replies are complete, asks for the call status and

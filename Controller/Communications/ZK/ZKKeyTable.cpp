@@ -1,5 +1,7 @@
 #include "Controller/Communications/ZK/ZKKeyTable.h"
 
+#include "Controller/Communications/DAZ/DAZKeyTable.h"
+
 namespace TRLN_Communications {
 
 namespace {
@@ -18,21 +20,41 @@ bool beginsWith(const std::string& address, const std::string& start)
 
 } // namespace
 
-bool ZKKeyTable::isParameter(const std::string& address)
+ZKKeyTable::Form ZKKeyTable::form(const std::string& address)
 {
-    return contains(address, "ZK:");
+    if (DAZKeyTable::keyPrefixLength(address) > 0)
+        return Form::ReportedKey;
+    if (contains(address, "ZK:"))
+        return Form::Parameter;
+    if (beginsWith(address, "event "))
+        return beginsWith(address, "event zk:get") ? Form::QueryEvent : Form::ActionEvent;
+    if (contains(address, "mute"))
+        return Form::MuteToggle;
+    if (contains(address, "dnd"))
+        return Form::DoNotDisturbToggle;
+    if (contains(address, "vol"))
+        return Form::CallVolume;
+    if (contains(address, "bluetoothpairing"))
+        return Form::BluetoothPairing;
+    return Form::PlainEvent;
 }
 
 KeyEffect ZKKeyTable::effect(const std::string& address)
 {
-    if (isParameter(address))
+    switch (form(address)) {
+    case Form::ReportedKey:
+    case Form::QueryEvent:
+        return KeyEffect::Query;
+    case Form::Parameter:
+    case Form::CallVolume:
+    case Form::BluetoothPairing:
         return KeyEffect::Value;
-    if (beginsWith(address, "event "))
-        return beginsWith(address, "event zk:get") ? KeyEffect::Query : KeyEffect::Action;
-    if (contains(address, "mute") || contains(address, "dnd"))
-        return KeyEffect::Action;
-    if (contains(address, "vol") || contains(address, "bluetoothpairing"))
-        return KeyEffect::Value;
+    case Form::ActionEvent:
+    case Form::MuteToggle:
+    case Form::DoNotDisturbToggle:
+    case Form::PlainEvent:
+        break;
+    }
     return KeyEffect::Action;
 }
 
@@ -41,13 +63,15 @@ std::vector<TableKey> ZKKeyTable::keys()
     return {
         {"ZK:Mic/On 0 0", KeyEffect::Value},
         {"ZK:InputPort/Level 1 0", KeyEffect::Value},
-        {"@SCPMTR:ZK:InputPort 0 0", KeyEffect::Value},
+        {"ZK:Mic/mute 0 0", KeyEffect::Value},
+        {"@SCPMTR:ZK:InputPort 0 0", KeyEffect::Query},
         {"event zk:getcallstatus \"\"", KeyEffect::Query},
         {"event zk:getcallconfig \"\"", KeyEffect::Query},
         {"event zk:getbluetoothstatus \"\"", KeyEffect::Query},
         {"event zk:getcallcontacts 0", KeyEffect::Query},
         {"event zk:callaction \"hangup=sip2\"", KeyEffect::Action},
         {"event zk:setcallconfig \"dnd=on\"", KeyEffect::Action},
+        {"event zk:setcallconfig \"vol=5\"", KeyEffect::Action},
         {"event zk:bluetoothpairing \"start\"", KeyEffect::Action},
         {"event zk:clearcallrecents \"\"", KeyEffect::Action},
         {"zk:setcallconfig mute", KeyEffect::Action},
@@ -56,10 +80,10 @@ std::vector<TableKey> ZKKeyTable::keys()
         {"zk:bluetoothpairing", KeyEffect::Value},
         {"zk:callaction \"offhook=sip1\"", KeyEffect::Action},
         {"zk:callaction sip1", KeyEffect::Action},
-        {"@SCPZKContactsList:", KeyEffect::Action},
-        {"@SCPZKRecentsList:", KeyEffect::Action},
-        {"@SCPZKDialer:sip1", KeyEffect::Action},
-        {"@SCPZKServerRegist:", KeyEffect::Action},
+        {"@SCPZKContactsList:", KeyEffect::Query},
+        {"@SCPZKRecentsList:", KeyEffect::Query},
+        {"@SCPZKDialer:sip1", KeyEffect::Query},
+        {"@SCPZKServerRegist:", KeyEffect::Query},
     };
 }
 

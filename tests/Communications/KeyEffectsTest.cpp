@@ -1,12 +1,18 @@
-// Every read of every key of every device class the factory builds sends
-// nothing but questions. Each class is connected to a simulated device of
-// its protocol on its own loopback address; every key its family's request
-// table lists (for open-ended keys, one of each form) is read with every
-// read kind, with no value and with values that would act if they were
-// sent. What reaches the device is judged by the protocol's own words, not
-// by the tables under test.
+// What every key of every device class the factory builds does, on the
+// wire. Each class is connected to a simulated device of its protocol on its
+// own loopback address; every key its family's request table lists (for
+// open-ended keys, one of each form) is
+//   - read with every read kind, with no value and with values that would
+//     act if they were sent: nothing but questions go out;
+//   - set: a query or internal key sends nothing that acts, whatever the
+//     value; a value key sends its value; an action key its action. Behind
+//     a stalled request, three quick sets of a value key send its last
+//     value once, and three of an action key act three times.
+// What reaches the device is judged by the protocol's own words, not by the
+// tables under test.
 
 #include "Controller/Communications/DAZ/CardPlayer.h"
+#include "Controller/Communications/DAZ/DAZCommunication.h"
 #include "Controller/Communications/DAZ/DAZKeyTable.h"
 #include "Controller/Communications/Device/Device.h"
 #include "Controller/Communications/Device/KeyEffect.h"
@@ -19,6 +25,7 @@
 #include "Controller/Communications/VOV/VOVCommandTable.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
 #include "Controller/Communications/ZK/ZKKeyTable.h"
+#include "tests/Support/GatedTcpRelay.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/RecordingDeviceDelegate.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -172,7 +179,9 @@ Peer httpPeer(const char* model, devsim::SimulatorProtocol protocol, std::uint16
 }
 
 // The request that closes the requests of one key: a set that goes out as
-// a line no read makes, and how to know that line.
+// a line no read or set of a key makes, and how to know that line. Markers
+// of different indices never merge, however long they wait: each sets a
+// parameter of its own or acts.
 struct Marker
 {
     int kind;
@@ -181,7 +190,7 @@ struct Marker
     std::function<bool(const std::string&)> isIt;
 };
 
-// How one device class is connected, read and judged.
+// How one device class is connected, read, set and judged.
 struct ClassRow
 {
     const char* name;
@@ -193,6 +202,15 @@ struct ClassRow
     // The marker after the key with this index; `key` is the key read
     // before it.
     std::function<Marker(int index, const std::string& key)> marker;
+    // The port the device connects to.
+    std::uint16_t port;
+    // Where the requests of a set wait while the device is busy: in the
+    // device's own sending side (Device::submitRequest), or in the queue of
+    // its transport, which sendRequest fills at once.
+    bool waitsInSendingSide;
+    // The keys that are set, when not every key (a command without the
+    // fields its set needs sends nothing by design).
+    std::function<std::vector<TableKey>()> setKeys = nullptr;
 };
 
 std::vector<TableKey> joined(std::vector<TableKey> first, const std::vector<TableKey>& second)
@@ -224,24 +242,27 @@ std::vector<TableKey> switcherKeys()
 
 Marker dazMarker(int index, const std::string&)
 {
+    const std::string address = "ZK:Marker 0 " + std::to_string(index);
     const std::string value = std::to_string(1000 + index);
-    return {0, "ZK:Marker 0 0", value,
-            [line = "set ZK:Marker 0 0 " + value](const std::string& got) { return got == line; }};
+    return {0, address, value,
+            [line = "set " + address + " " + value](const std::string& got) { return got == line; }};
 }
 
 Marker vovMarker(int index, const std::string&)
 {
-    const std::string value = std::to_string(1000 + index);
-    return {0, "@SFZ,1", value, [line = "@SFZ,1," + value](const std::string& got) { return got == line; }};
+    const std::string address = "@SFZ," + std::to_string(1000 + index);
+    return {0, address, "0", [line = address + ",0"](const std::string& got) { return got == line; }};
 }
 
-Marker kxcMarker(int index, const std::string&)
+// A toggle acts each time, so that markers never merge; the marker toggles
+// a key other than the one just read or set, so that no request of that key
+// is taken for it.
+Marker kxcMarker(int, const std::string& key)
 {
-    const std::string value = "mark" + std::to_string(index);
-    return {0, "@KXCMainInput:", value,
-            [line = "GET /KorvanExtendedControl/v1/main/setInput?input=" + value](const std::string& got) {
-                return got == line;
-            }};
+    const bool tray = key != "@KXCCdTrayToggle:";
+    const std::string target = tray ? "cd/toggleTray" : "zone4/setPower?power=toggle";
+    return {0, tray ? "@KXCCdTrayToggle:" : "@KXCZone4PowerToggle:", "",
+            [line = "GET /KorvanExtendedControl/v1/" + target](const std::string& got) { return got == line; }};
 }
 
 // A KNC body is fixed by its key: the marker presses a key other than the
@@ -261,12 +282,25 @@ Peer plainDaz(const char* model)
     return dazPeer(model, devsim::SimulatorProtocol::Daz, false, false);
 }
 
+// The switcher's commands with the fields a set of them needs.
+std::vector<TableKey> switcherSetKeys()
+{
+    std::vector<TableKey> keys;
+    for (const TableKey& command : TRLN_Communications::VOVCommandTable::keys())
+        keys.push_back({command.key + ",1,1", command.effect});
+    return keys;
+}
+
 const std::map<int, ClassRow>& classRows()
 {
     using TRLN_Communications::DAZKeyTable;
     using P = devsim::SimulatorProtocol;
+    constexpr std::uint16_t dazPort = TRLN_Communications::DAZCommunication::kPort;
+    constexpr std::uint16_t vovPort = TRLN_Communications::VOVDevice::kPort;
+    constexpr std::uint16_t kncPort = TRLN_Communications::KNCDevice::kPort;
     auto daz = [](const char* name, const char* model) {
-        return ClassRow{name, model, [model] { return plainDaz(model); }, DAZKeyTable::keys, dazLineAsks, dazMarker};
+        return ClassRow{name, model, [model] { return plainDaz(model); }, DAZKeyTable::keys, dazLineAsks, dazMarker,
+                        dazPort, true};
     };
     static const std::map<int, ClassRow> rows = {
         {DeviceFactory::DAZ, daz("DAZ", "DZM-16")},
@@ -281,27 +315,32 @@ const std::map<int, ClassRow>& classRows()
         {DeviceFactory::ZKWAP, daz("ZKWAP", "ZK-AP8")},
         {DeviceFactory::QRV,
          {"QRV", "QMX-8", [] { return dazPeer("QMX-8", P::Daz, true, false); },
-          [] { return cardPlayerKeys(TRLN_Communications::QRVTable::keys()); }, dazLineAsks, dazMarker}},
+          [] { return cardPlayerKeys(TRLN_Communications::QRVTable::keys()); }, dazLineAsks, dazMarker, dazPort,
+          true}},
         {DeviceFactory::QJW,
          {"QJW", "QMX-64", [] { return dazPeer("QMX-64", P::Daz, true, false); },
-          [] { return cardPlayerKeys(TRLN_Communications::QRVTable::keys()); }, dazLineAsks, dazMarker}},
+          [] { return cardPlayerKeys(TRLN_Communications::QRVTable::keys()); }, dazLineAsks, dazMarker, dazPort,
+          true}},
         {DeviceFactory::ZGN,
          {"ZGN", "ZGM-1", [] { return dazPeer("ZGM-1", P::Daz, true, true); }, [] { return cardPlayerKeys({}); },
-          dazLineAsks, dazMarker}},
+          dazLineAsks, dazMarker, dazPort, true}},
         {DeviceFactory::ZK,
          {"ZK", "ZKC-1", [] { return dazPeer("ZKC-1", P::Zk, false, false); }, TRLN_Communications::ZKKeyTable::keys,
-          dazLineAsks, dazMarker}},
+          dazLineAsks, dazMarker, dazPort, true}},
         {DeviceFactory::VOV,
-         {"VOV", "VVS-84", [] { return vovPeer("VVS-84"); }, switcherKeys, vovLineAsks, vovMarker}},
+         {"VOV", "VVS-84", [] { return vovPeer("VVS-84"); }, switcherKeys, vovLineAsks, vovMarker, vovPort, false,
+          switcherSetKeys}},
         {DeviceFactory::IDKS,
-         {"IDKS", "IDS-82", [] { return vovPeer("IDS-82"); }, switcherKeys, vovLineAsks, vovMarker}},
+         {"IDKS", "IDS-82", [] { return vovPeer("IDS-82"); }, switcherKeys, vovLineAsks, vovMarker, vovPort, false,
+          switcherSetKeys}},
         {DeviceFactory::KXC,
          {"KXC", "KXR-5", [] { return httpPeer("KXR-5", P::Kxc, DeviceFactory::kxcPort()); },
-          [] { return TRLN_Communications::KXCTable::instance().keys(); }, kxcRequestAsks, kxcMarker}},
+          [] { return TRLN_Communications::KXCTable::instance().keys(); }, kxcRequestAsks, kxcMarker,
+          DeviceFactory::kxcPort(), false}},
         {DeviceFactory::KNC,
-         {"KNC", "KNR-3",
-          [] { return httpPeer("KNR-3", P::Knc, TRLN_Communications::KNCDevice::kPort); },
-          [] { return TRLN_Communications::KNCTable::instance().keys(); }, kncRequestAsks, kncMarker}},
+         {"KNC", "KNR-3", [] { return httpPeer("KNR-3", P::Knc, kncPort); },
+          [] { return TRLN_Communications::KNCTable::instance().keys(); }, kncRequestAsks, kncMarker, kncPort,
+          false}},
     };
     return rows;
 }
@@ -324,6 +363,25 @@ std::optional<std::size_t> waitForMarker(const Peer& peer, const Marker& marker,
     }
 }
 
+// A device of the family for the peer at `address` (host order).
+std::unique_ptr<Device> makeDevice(DeviceFactory::Family family, const ClassRow& c, std::uint32_t address,
+                                   RecordingDeviceDelegate& delegate)
+{
+    DeviceFactory::Parameters parameters;
+    parameters.delegate = &delegate;
+    parameters.ipAddress = address;
+    parameters.deviceId = 0x10002u;
+    parameters.modelName = parameters.checkModelName = c.model;
+    parameters.localAddress = htonl(hostOrderAddress(randomLoopbackAddress()));
+    return DeviceFactory::createDevice(family, parameters);
+}
+
+std::string familyName(const ::testing::TestParamInfo<DeviceFactory::Family>& info)
+{
+    const auto row = classRows().find(info.param);
+    return row != classRows().end() ? std::string(row->second.name) : "Family" + std::to_string(int(info.param));
+}
+
 class ReadsOfEveryKey : public ::testing::TestWithParam<DeviceFactory::Family>
 {
 };
@@ -335,13 +393,7 @@ TEST_P(ReadsOfEveryKey, SendNothingButQuestions)
     const ClassRow& c = row->second;
     const Peer peer = c.peer();
     RecordingDeviceDelegate delegate;
-    DeviceFactory::Parameters parameters;
-    parameters.delegate = &delegate;
-    parameters.ipAddress = hostOrderAddress(peer.address);
-    parameters.deviceId = 0x10002u;
-    parameters.modelName = parameters.checkModelName = c.model;
-    parameters.localAddress = htonl(hostOrderAddress(randomLoopbackAddress()));
-    const std::unique_ptr<Device> device = DeviceFactory::createDevice(GetParam(), parameters);
+    const std::unique_ptr<Device> device = makeDevice(GetParam(), c, hostOrderAddress(peer.address), delegate);
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->initialize());
     device->start();
@@ -380,11 +432,142 @@ TEST_P(ReadsOfEveryKey, SendNothingButQuestions)
 }
 
 INSTANTIATE_TEST_SUITE_P(FactoryFamilies, ReadsOfEveryKey, ::testing::ValuesIn(DeviceFactory::families()),
-                         [](const ::testing::TestParamInfo<DeviceFactory::Family>& info) {
-                             const auto row = classRows().find(info.param);
-                             return row != classRows().end() ? std::string(row->second.name)
-                                                             : "Family" + std::to_string(int(info.param));
-                         });
+                         familyName);
+
+// The lines from `from` up to `to` that act, by the protocol's own words.
+std::vector<std::string> actingLines(const ClassRow& c, const std::vector<std::string>& lines, std::size_t from,
+                                     std::size_t to)
+{
+    std::vector<std::string> acting;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!c.asks(lines[i]))
+            acting.push_back(lines[i]);
+    }
+    return acting;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line.substr(0, 200);
+    return text;
+}
+
+// The values of the sets of a value or an action key; a lone set sends the
+// last.
+const std::vector<std::string> kSetValues = {"1", "2", "3"};
+
+class SetsOfEveryKey : public ::testing::TestWithParam<DeviceFactory::Family>
+{
+};
+
+TEST_P(SetsOfEveryKey, SendWhatTheKeyDoes)
+{
+    const auto row = classRows().find(GetParam());
+    ASSERT_NE(row, classRows().end()) << "family " << int(GetParam()) << " of the factory has no row here";
+    const ClassRow& c = row->second;
+    const Peer peer = c.peer();
+    // The device reaches its peer through a relay that can hold what it
+    // sends, so that its requests wait behind one in progress.
+    GatedTcpRelay relay(peer.address, c.port);
+    RecordingDeviceDelegate delegate;
+    const std::unique_ptr<Device> device = makeDevice(GetParam(), c, relay.hostAddress(), delegate);
+    ASSERT_NE(device, nullptr);
+    // Limits that a held request does not reach while the test holds it.
+    TRLN_Communications::ProtocolTimeouts timeouts;
+    timeouts.opening = 10s;
+    timeouts.silence = 60s;
+    timeouts.send = 60s;
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
+    device->start();
+    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 10s)) << c.name << " never connected";
+    // A request as the controller hands it over: to the device's sending
+    // side where requests wait there, else to the transport's queue at once.
+    const auto send = [&](int kind, const std::string& address, const std::string& value) {
+        if (c.waitsInSendingSide)
+            device->submitRequest(kind, address, value);
+        else
+            device->sendRequest(kind, address, value);
+    };
+
+    std::vector<std::string> lines;
+    int index = 0;
+    const Marker opened = c.marker(index++, std::string());
+    send(opened.kind, opened.address, opened.value);
+    std::optional<std::size_t> last = waitForMarker(peer, opened, 0, lines);
+    ASSERT_TRUE(last) << c.name << ": the first marker never came";
+
+    // Each key set alone: what its effect says goes out, and the effect the
+    // table lists is the one the family's rule gives the key.
+    struct Changing
+    {
+        TableKey key;
+        std::vector<std::string> lone; // what one set sends
+    };
+    std::vector<Changing> changing;
+    const std::vector<TableKey> keys = c.setKeys ? c.setKeys() : c.keys();
+    ASSERT_FALSE(keys.empty());
+    for (const TableKey& key : keys) {
+        EXPECT_EQ(device->keyEffect(key.key), key.effect) << c.name << ": " << key.key;
+        const bool changes = key.effect == KeyEffect::Value || key.effect == KeyEffect::Action;
+        for (const std::string& value : changes ? std::vector<std::string>{kSetValues.back()} : kReadValues)
+            send(0, key.key, value);
+        const Marker marker = c.marker(index++, key.key);
+        send(marker.kind, marker.address, marker.value);
+        const std::optional<std::size_t> next = waitForMarker(peer, marker, *last + 1, lines);
+        ASSERT_TRUE(next) << c.name << ": the marker after setting " << key.key << " never came";
+        const std::vector<std::string> acting = actingLines(c, lines, *last + 1, *next);
+        if (changes) {
+            EXPECT_FALSE(acting.empty()) << c.name << ": setting " << key.key << " sent nothing that sets or acts";
+            changing.push_back({key, acting});
+        } else {
+            EXPECT_TRUE(acting.empty()) << c.name << ": setting " << key.key << ", which only asks, sent:"
+                                        << joinedLines(acting);
+        }
+        last = next;
+    }
+
+    // Three quick sets of each key that sets or acts, behind a request in
+    // progress that the relay holds: a line device's send of a set larger
+    // than the sockets take in, a receiver's or switcher's exchange that
+    // awaits its answer.
+    relay.hold();
+    if (c.waitsInSendingSide)
+        send(0, "ZK:Stall 0 0", std::string(8 * 1024 * 1024, 's'));
+    const Marker held = c.marker(index++, std::string());
+    send(held.kind, held.address, held.value);
+    ASSERT_TRUE(relay.waitUntilHolding(10s)) << c.name << ": nothing was held";
+    std::vector<Marker> markers;
+    for (const Changing& key : changing) {
+        for (const std::string& value : kSetValues)
+            send(0, key.key.key, value);
+        markers.push_back(c.marker(index++, key.key.key));
+        send(markers.back().kind, markers.back().address, markers.back().value);
+    }
+    relay.open();
+
+    last = waitForMarker(peer, held, *last + 1, lines);
+    ASSERT_TRUE(last) << c.name << ": the held marker never came";
+    for (std::size_t i = 0; i < changing.size(); ++i) {
+        const Changing& key = changing[i];
+        const std::optional<std::size_t> next = waitForMarker(peer, markers[i], *last + 1, lines);
+        ASSERT_TRUE(next) << c.name << ": the marker after the sets of " << key.key.key << " never came";
+        const std::vector<std::string> acting = actingLines(c, lines, *last + 1, *next);
+        if (key.key.effect == KeyEffect::Value)
+            EXPECT_EQ(acting, key.lone) << c.name << ": three waiting sets of the value " << key.key.key
+                                        << " sent:" << joinedLines(acting);
+        else
+            EXPECT_EQ(acting.size(), kSetValues.size() * key.lone.size())
+                << c.name << ": three waiting sets of the action " << key.key.key << " sent:" << joinedLines(acting);
+        last = next;
+    }
+    EXPECT_FALSE(delegate.waitForKind(ReceiveData::Disconnected, 0ms)) << c.name << " was lost while set";
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryFamilies, SetsOfEveryKey, ::testing::ValuesIn(DeviceFactory::families()),
+                         familyName);
 
 // The registry names exactly the families the factory builds a class for.
 TEST(ReadsOfEveryKeyRegistry, NamesEveryFamilyTheFactoryBuilds)
