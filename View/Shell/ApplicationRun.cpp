@@ -14,6 +14,7 @@
 #include "View/Page/FirstFrameGate.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/FrameMarks.h"
+#include "View/Shell/KioskCommandLine.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -178,6 +180,14 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QZCApplication application(argc, argv);
+    // The command line is read before anything shows: its use, or why it is
+    // refused, goes to the terminal and the run ends there.
+    const KioskCommandLine commandLine(QCoreApplication::arguments());
+    if (commandLine.request() != KioskCommandLine::Request::Run) {
+        const bool refused = commandLine.request() == KioskCommandLine::Request::Refuse;
+        std::fputs(commandLine.text().toLocal8Bit().constData(), refused ? stderr : stdout);
+        return refused ? KioskCommandLine::kRefusedExitCode : 0;
+    }
     application.installEventFilter(&application);
     FrameMarks::installIfAsked(&application);
     std::unique_ptr<QTranslator> translator = ResourceCatalogue::loadTranslator();
@@ -216,7 +226,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     facade.setCommunicationStartGate([&firstFrame](std::function<void()> start) { firstFrame.hold(std::move(start)); });
 
     Platform::TerminationSignals termination;
-    const int result = runMainWindow(splash, QCoreApplication::arguments(), termination);
+    const int result = runMainWindow(splash, commandLine.windowArguments(), termination);
 
     // Communication stops and the controller lets go of the specification
     // before anything the run owns is destroyed.
