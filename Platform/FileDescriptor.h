@@ -15,6 +15,14 @@ public:
     ~FileDescriptor();
 
     int get() const { return m_fd; }
+    // Gives the descriptor up without closing it; it then stays open until
+    // someone else closes it or the process ends.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
     // open(2) with O_CLOEXEC added, retried when a signal interrupts it.
     static int openRetrying(const char* path, int flags, mode_t mode = 0);

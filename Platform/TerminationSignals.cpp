@@ -58,6 +58,17 @@ TerminationSignals::~TerminationSignals()
 {
     if (!isActive())
         return;
+    if (m_holdUntilExit) {
+        // The handler stays, and so does the pipe it writes to, open and
+        // unread until the process ends (a full pipe refuses the byte): a
+        // handler running on another thread at this moment never writes
+        // into a descriptor closed, and perhaps reused, under it, nor into
+        // a pipe without a reader (SIGPIPE). An ignored disposition instead
+        // would pass on to a program this one starts.
+        [[maybe_unused]] const int read = m_read.release();
+        [[maybe_unused]] const int write = m_write.release();
+        return;
+    }
     ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
     ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
     signalPipe.store(-1);

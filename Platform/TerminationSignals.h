@@ -11,7 +11,8 @@ namespace Platform {
 // event loop can end the run the way a normal quit does instead of the
 // process dying on the spot. The handler only writes the signal number
 // (async-signal-safe); the owner watches readHandle() and calls take().
-// One object at a time; the earlier handlers come back when it goes.
+// One object at a time; the earlier handlers come back when it goes, unless
+// it was told to hold the signals until the process ends.
 class TerminationSignals
 {
 public:
@@ -27,6 +28,11 @@ public:
     int readHandle() const { return m_read.get(); }
     // Empties the pipe; the last signal number read, 0 when none was pending.
     int take();
+    // For a quit that has begun: the two signals never end the process from
+    // now on, not even once this object has gone (they are then dropped
+    // until the process ends), so that a second signal cannot cut the
+    // quit's teardown short. Whoever calls it bounds the teardown itself.
+    void holdUntilExit() { m_holdUntilExit = true; }
 
 private:
     explicit TerminationSignals(std::pair<int, int> ends);
@@ -35,6 +41,7 @@ private:
     FileDescriptor m_write;
     struct sigaction m_previousTerminate {};
     struct sigaction m_previousInterrupt {};
+    bool m_holdUntilExit = false;
 };
 
 } // namespace Platform

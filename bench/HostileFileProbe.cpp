@@ -26,13 +26,16 @@
 #include <QImage>
 
 #include "bench/OpenBenchSupport.h"
+#include "bench/ProbeCommandLine.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <malloc.h>
@@ -146,15 +149,24 @@ void resetPeakResident()
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s fonts|button-label|meter-label|play-info-height <amount>\n", argv[0]);
-        return 2;
-    }
-    const std::string kind = argv[1];
-    const long long amount = std::atoll(argv[2]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string path = OpenBench::writeControllerFile(*hostilePage(kind, amount).Config, "hostile_probe.kqzc");
     QZCApplication application(argc, argv);
+    ProbeCommandLine commandLine(
+        QStringLiteral("Opens a small hostile controller file in the kiosk window and paints it once."));
+    commandLine.parser().addPositionalArgument(QStringLiteral("KIND"),
+                                               QStringLiteral("fonts, button-label, meter-label or play-info-height."));
+    commandLine.parser().addPositionalArgument(QStringLiteral("AMOUNT"),
+                                               QStringLiteral("Points, characters or pixels, by the kind."));
+    if (const std::optional<int> exitCode = commandLine.read(QCoreApplication::arguments(), 2, 2))
+        return *exitCode;
+    const std::string kind = commandLine.values().at(0).toStdString();
+    if (kind != "fonts" && kind != "button-label" && kind != "meter-label" && kind != "play-info-height")
+        return commandLine.refuse(QStringLiteral("no kind \"%1\".").arg(commandLine.values().at(0)));
+    const std::optional<long long> amount =
+        ProbeCommandLine::number(commandLine.values().at(1), std::numeric_limits<long long>::min());
+    if (!amount)
+        return commandLine.refuse(QStringLiteral("AMOUNT is a whole number."));
+    const std::string path = OpenBench::writeControllerFile(*hostilePage(kind, *amount).Config, "hostile_probe.kqzc");
     OpenBench::KioskFacade kiosk;
     ControllerFacade& facade = *kiosk.facade;
     FacadeControllerLink link(facade);
@@ -173,7 +185,7 @@ int main(int argc, char** argv)
     window->render(&image);
     const auto took = std::chrono::steady_clock::now() - start;
     std::printf("%s %lld: %s, open and paint %.2f s, peak RSS of the open and paint %ld MB from %ld MB\n",
-                kind.c_str(), amount, opened ? "opened" : "NOT opened", std::chrono::duration<double>(took).count(),
+                kind.c_str(), *amount, opened ? "opened" : "NOT opened", std::chrono::duration<double>(took).count(),
                 peakResidentMB(), before);
     window.reset();
     FacadeControllerLink::install(nullptr);

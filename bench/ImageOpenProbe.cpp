@@ -1,9 +1,9 @@
 // Opens one picture file the way a page shows a project image, for
 // measuring time and memory with /usr/bin/time -v:
 //
-//   image_open_probe FILE            the bounded reader of the image caches
-//   image_open_probe FILE --plain    the baseline: QPixmap::loadFromData at
-//                                    the stored size, then scaled
+//   image_open_probe [--] FILE           the bounded reader of the image caches
+//   image_open_probe --plain [--] FILE   the baseline: QPixmap::loadFromData at
+//                                        the stored size, then scaled
 //
 // The picture is shown as a 400 x 300 page background (scaled, aspect ratio
 // kept). Prints the size shown; a missing picture is 0x0.
@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QPixmap>
 
+#include "ProbeCommandLine.h"
+
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,18 +40,22 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: image_open_probe FILE [--plain]\n");
-        return 2;
-    }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    ProbeCommandLine commandLine(QStringLiteral("Opens one picture file the way a page shows a project image."));
+    commandLine.parser().addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The picture file."));
+    const QCommandLineOption plain(QStringLiteral("plain"),
+                                   QStringLiteral("The baseline: QPixmap::loadFromData at the stored size, then scaled."));
+    commandLine.parser().addOption(plain);
+    if (const std::optional<int> exitCode = commandLine.read(QCoreApplication::arguments(), 1, 1))
+        return *exitCode;
+    const QString path = commandLine.values().at(0);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         return 2;
     }
     const QByteArray bytes = file.readAll();
     QSize background;
-    if (argc > 2 && QByteArray(argv[2]) == "--plain") {
+    if (commandLine.parser().isSet(plain)) {
         QPixmap pixmap;
         pixmap.loadFromData(bytes);
         background = pixmap.isNull() ? QSize() : pixmap.scaled(400, 300, Qt::KeepAspectRatio).size();

@@ -278,11 +278,13 @@ BENCHMARK(BM_KioskCaptions)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kS
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs a display: run under xvfb-run\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -182,6 +182,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     Demo demo;
     g_demo = &demo;
     benchmark::RunSpecifiedBenchmarks();

@@ -216,11 +216,13 @@ int main(int argc, char** argv)
     const QByteArray only = qgetenv("METER_BANK_WRITE");
     if (!only.isEmpty())
         return writeFile(QString::fromLocal8Bit(only), settingOr("METER_BANK_METERS", 1000), true) ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs a display: run under xvfb-run\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -330,10 +330,6 @@ int main(int argc, char** argv)
         qunsetenv("QT_QPA_PLATFORM");
     else
         qputenv("QT_QPA_PLATFORM", platform);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
-        return 2;
-    }
     // The baseline of each page first, then its own pictures.
     for (const Case& c : kCases) {
         for (const bool own : {false, true}) {
@@ -345,6 +341,12 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
+        return 2;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -607,6 +607,8 @@ BENCHMARK(KioskStart)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     Stage stage;
     g_stage = &stage;
     benchmark::RunSpecifiedBenchmarks();

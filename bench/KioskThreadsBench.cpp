@@ -33,6 +33,7 @@
 #include "RoundFigures.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -182,18 +184,39 @@ void BM_KioskThreads(benchmark::State& state)
 // The case without devices first: the others count from it.
 BENCHMARK(BM_KioskThreads)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// --write N FILE: the file of N mixers. A FILE that starts with '-' is
+// refused as the option it looks like (./-name names such a file).
+int writeMixersFile(int argc, char** argv)
+{
+    int mixers = -1;
+    if (argc == 4) {
+        const std::string_view count(argv[2]);
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), mixers);
+        if (error != std::errc() || end != count.data() + count.size())
+            mixers = -1;
+    }
+    if (mixers < 0 || argv[3][0] == '-' || argv[3][0] == '\0') {
+        std::fprintf(stderr, "usage: kiosk_threads_bench --write N FILE (N mixers; a FILE that starts with '-' "
+                             "as ./FILE)\n");
+        return 2;
+    }
+    return ManyMixersFile::write(argv[3], mixers) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--write")
-        return ManyMixersFile::write(argv[3], std::stoi(argv[2])) ? 0 : 1;
+    if (argc >= 2 && std::string(argv[1]) == "--write")
+        return writeMixersFile(argc, argv);
     QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs a display: run under xvfb-run\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

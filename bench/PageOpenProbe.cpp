@@ -2,7 +2,7 @@
 // turn, default 10,000) in the kiosk window and paints it once, for
 // measuring time and memory from outside (/usr/bin/time -v):
 //
-//   page_open_probe [N]
+//   page_open_probe [--help] [N]
 //
 // Prints the time from the open to the painted page, the peak resident
 // memory of the process, and the peak resident memory of the open and paint
@@ -30,11 +30,14 @@
 #include <QTimer>
 
 #include "bench/OpenBenchSupport.h"
+#include "bench/ProbeCommandLine.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fstream>
@@ -98,10 +101,20 @@ void resetPeakResident()
 
 int main(int argc, char** argv)
 {
-    const int widgets = argc > 1 ? std::atoi(argv[1]) : 10000;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string path = OpenBench::writeControllerFile(*onePage(widgets).Config, "page_open_probe.kqzc");
     QZCApplication application(argc, argv);
+    ProbeCommandLine commandLine(
+        QStringLiteral("Opens a controller file of one page of N widgets in the kiosk window and paints it once."));
+    commandLine.parser().addPositionalArgument(QStringLiteral("N"), QStringLiteral("Widgets on the page (10000)."),
+                                               QStringLiteral("[N]"));
+    if (const std::optional<int> exitCode = commandLine.read(QCoreApplication::arguments(), 0, 1))
+        return *exitCode;
+    const std::optional<long long> count =
+        commandLine.values().isEmpty() ? 10000 : ProbeCommandLine::number(commandLine.values().at(0), 0);
+    if (!count || *count > std::numeric_limits<int>::max())
+        return commandLine.refuse(QStringLiteral("N is a count of widgets."));
+    const int widgets = static_cast<int>(*count);
+    const std::string path = OpenBench::writeControllerFile(*onePage(widgets).Config, "page_open_probe.kqzc");
     OpenBench::KioskFacade kiosk;
     ControllerFacade& facade = *kiosk.facade;
     FacadeControllerLink link(facade);

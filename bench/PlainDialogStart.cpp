@@ -19,12 +19,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ProbeCommandLine.h"
+
 #include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -73,7 +77,17 @@ int main(int argc, char** argv)
     // the OpenGL driver a window that may hold OpenGL children loads.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
-    const int items = argc > 1 ? std::atoi(argv[1]) : 0;
+    // Read as the kiosk reads its own: with Qt's parser.
+    ProbeCommandLine commandLine(QStringLiteral("The plainest Qt program that shows what the kiosk shows at start-up."));
+    commandLine.parser().addPositionalArgument(QStringLiteral("ITEMS"), QStringLiteral("Rectangles on the page (0)."),
+                                               QStringLiteral("[ITEMS]"));
+    if (const std::optional<int> exitCode = commandLine.read(QCoreApplication::arguments(), 0, 1))
+        return *exitCode;
+    const std::optional<long long> count =
+        commandLine.values().isEmpty() ? 0 : ProbeCommandLine::number(commandLine.values().at(0), 0);
+    if (!count || *count > std::numeric_limits<int>::max())
+        return commandLine.refuse(QStringLiteral("ITEMS is a count of rectangles."));
+    const int items = static_cast<int>(*count);
 
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Enter code"));

@@ -3,7 +3,7 @@
 // a loopback HTTP peer whose other answers (players, lists, favourites, key
 // presses) stay a healthy receiver's:
 //
-//   receiver_loss_probe [seconds]
+//   receiver_loss_probe [--] [seconds]
 //
 // Every status answer bad, one shape at a time, polled on the device's own
 // schedule: how many status answers (in all, and of the one request whose
@@ -28,6 +28,7 @@
 #include "tools/devsim/KncReceiverResponder.h"
 #include "tools/devsim/KxcReceiverResponder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <getopt.h>
 
 using namespace TRLN_Communications;
 using devsim::SimulatorProtocol;
@@ -242,7 +245,30 @@ std::string occasional(SimulatorProtocol protocol, int period, std::optional<std
 
 int main(int argc, char** argv)
 {
-    const std::chrono::seconds span{argc > 1 ? std::atoi(argv[1]) : 180};
+    const char* const usage = "usage: receiver_loss_probe [--] [seconds]\n";
+    const option options[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    // The one option is --help: the first option either asks for the use or
+    // is refused (getopt_long has said which one it does not know). "+":
+    // options end at the first argument that is none, as "--" ends them.
+    if (const int chosen = ::getopt_long(argc, argv, "+h", options, nullptr); chosen != -1) {
+        std::fputs(usage, chosen == 'h' ? stdout : stderr);
+        return chosen == 'h' ? 0 : 2;
+    }
+    std::chrono::seconds span{180};
+    if (argc - optind > 1) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (argc - optind == 1) {
+        char* end = nullptr;
+        errno = 0;
+        const long seconds = std::strtol(argv[optind], &end, 10);
+        if (errno != 0 || end == argv[optind] || *end != '\0' || seconds < 0) {
+            std::fprintf(stderr, "receiver_loss_probe: %s is no count of seconds\n%s", argv[optind], usage);
+            return 2;
+        }
+        span = std::chrono::seconds(seconds);
+    }
     std::vector<std::future<std::string>> runs;
     for (SimulatorProtocol protocol : {SimulatorProtocol::Kxc, SimulatorProtocol::Knc}) {
         for (const Shape& shape : shapesOf(protocol))

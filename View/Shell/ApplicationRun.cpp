@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Export/Conversion/PanelExport.h"
+#include "Platform/QuitDeadline.h"
 #include "Platform/TerminationSignals.h"
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"
@@ -13,6 +14,7 @@
 #include "View/Page/FirstFrameGate.h"
 #include "View/QZCApplication.h"
 #include "View/Shell/FrameMarks.h"
+#include "View/Shell/KioskCommandLine.h"
 #include "View/Shell/MainWindow.h"
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
@@ -32,6 +34,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -65,29 +68,48 @@ std::unique_ptr<QSplashScreen> showSplash(const QString& splashPath)
     return splash;
 }
 
-int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
+// How long the rest of a run may take once its quit has begun. Stopping the
+// devices takes up to about two seconds on the demo; a teardown that hangs
+// still ends the process, which further signals no longer do.
+constexpr std::chrono::seconds kQuitLimit{20};
+
+// From the moment a quit begins, further SIGTERM and SIGINT do not cut its
+// teardown short, and the teardown is bounded instead. When the bound
+// cannot be had (no thread for it), a further signal still ends the process.
+void beginQuit(Platform::TerminationSignals& termination)
+{
+    if (Platform::QuitDeadline::arm(kQuitLimit, 1))
+        termination.holdUntilExit();
+}
+
+// Makes the main window and runs it until the run's quit has begun, as it
+// has on every return.
+int runMainWindow(std::unique_ptr<QSplashScreen>& splash, const QStringList& arguments,
+                  Platform::TerminationSignals& termination)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // SIGTERM and SIGINT end the run like a normal quit that offers
     // nothing; a signal that comes while the window is still being made
     // (its file prompt runs a loop of its own) ends the run right after.
-    Platform::TerminationSignals termination;
     QSocketNotifier signalled(termination.readHandle(), QSocketNotifier::Read);
     signalled.setEnabled(termination.isActive());
     MainWindow* built = nullptr;
     bool terminated = false;
     QObject::connect(&signalled, &QSocketNotifier::activated, [&] {
-        if (termination.take() == 0)
+        // Once the quit has begun, further signals are only taken.
+        if (termination.take() == 0 || terminated)
             return;
         terminated = true;
+        beginQuit(termination);
         if (built)
             built->prepareQuitWithoutOffer();
         // Every loop ends, the main one and any dialog's.
         QCoreApplication::exit(0);
     });
-    MainWindow window(QCoreApplication::arguments());
+    MainWindow window(arguments);
     built = &window;
     if (window.quitAtOnce()) {
+        beginQuit(termination);
         QApplication::closeAllWindows();
         return 1;
     }
@@ -104,7 +126,11 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash)
     if (terminated)
         return 0;
     QTimer::singleShot(0, Qt::PreciseTimer, &window, &MainWindowBase::firstTimeEvent);
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The window has closed (or a signal ended the loop): the window and its
+    // page go next, then the devices.
+    beginQuit(termination);
+    return result;
 }
 
 template <class Dialog>
@@ -154,6 +180,14 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
 {
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QZCApplication application(argc, argv);
+    // The command line is read before anything shows: its use, or why it is
+    // refused, goes to the terminal and the run ends there.
+    const KioskCommandLine commandLine(QCoreApplication::arguments());
+    if (commandLine.request() != KioskCommandLine::Request::Run) {
+        const bool refused = commandLine.request() == KioskCommandLine::Request::Refuse;
+        std::fputs(commandLine.text().toLocal8Bit().constData(), refused ? stderr : stdout);
+        return refused ? KioskCommandLine::kRefusedExitCode : 0;
+    }
     application.installEventFilter(&application);
     FrameMarks::installIfAsked(&application);
     std::unique_ptr<QTranslator> translator = ResourceCatalogue::loadTranslator();
@@ -191,7 +225,8 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FirstFrameGate firstFrame(std::chrono::seconds(1));
     facade.setCommunicationStartGate([&firstFrame](std::function<void()> start) { firstFrame.hold(std::move(start)); });
 
-    const int result = runMainWindow(splash);
+    Platform::TerminationSignals termination;
+    const int result = runMainWindow(splash, commandLine.windowArguments(), termination);
 
     // Communication stops and the controller lets go of the specification
     // before anything the run owns is destroyed.

@@ -6,9 +6,10 @@ class ControllerFacade;
 
 // One run of the program: application object, catalogue, splash screen,
 // device specification, controller, main window and event loop, torn down
-// in reverse. The exit code: the event loop's, -1 when the device
+// in reverse. The exit code: the event loop's, 0 when the command line asks
+// for the program's use, 2 when it is refused, -1 when the device
 // specification fails to load, 1 when the command line's project hand-over
-// fails.
+// fails or the quit does not end within its bound.
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath);
 
 // Connects the shell's helpers to the authentication dialog, the documents

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 // SIGTERM and SIGINT become a byte on the pipe instead of ending the
 // process; once the object goes, the earlier handling is back.
@@ -23,4 +24,24 @@ TEST(TerminationSignals, TerminateAndInterruptArriveOnThePipe)
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+// Once a quit has begun the signals are held: neither one ends the process,
+// while the object lives nor after it has gone, however many come (the
+// pipe nobody reads any more fills up and refuses the rest without
+// blocking the handler).
+TEST(TerminationSignalsDeathTest, HeldSignalsNeverEndTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            {
+                Platform::TerminationSignals signals;
+                signals.holdUntilExit();
+                ::raise(SIGTERM);
+            }
+            for (int i = 0; i < 70000; ++i)
+                ::raise(i % 2 == 0 ? SIGTERM : SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

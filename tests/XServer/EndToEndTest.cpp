@@ -4,7 +4,8 @@
 // typed into its dialog, and a real click on the channel's on/off button
 // reaches the device and the button shows on. SIGTERM then ends the
 // run like a normal quit: exit code 0, the recent file in the settings, no
-// working folder left, the device connection closed.
+// working folder left, the device connection closed; and so it does when
+// further signals keep coming during the quit.
 #include "Model/ColorInfo.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 using namespace XServerTest;
@@ -133,83 +135,137 @@ std::string windowNamed(const std::string& start, std::chrono::seconds deadline 
 
 } // namespace
 
-TEST(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanly)
+// The kiosk program on the demo file (full-screen style, its mixer on a
+// simulator at a random loopback address, the idle lock off), with its
+// settings, data and working folders in a home of its own, the power-user
+// code typed, and its page connected to the mixer and reading the
+// channel's state.
+class KioskEndToEnd : public ::testing::Test
 {
-    SKIP_WITHOUT_X_SERVER("xdotool");
-    OtherClient screen;
-    ASSERT_TRUE(screen.isConnected());
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_X_SERVER("xdotool");
+        screen = std::make_unique<OtherClient>();
+        ASSERT_TRUE(screen->isConnected());
 
+        devsim::SimulatorOptions options;
+        options.address = address;
+        options.productName = DemoProject::DeviceModel;
+        simulator = std::make_unique<devsim::DeviceSimulator>(options);
+        ASSERT_TRUE(simulator->start()) << simulator->lastError();
+
+        const std::filesystem::path demo = folder.path() / "Demo.kqzc";
+        auto config = DemoProject::build();
+        DemoProject::moveMixer(*config, hostOrderAddress(address));
+        paintButtonFaces(*config);
+        for (const auto& panel : config->Controllers->panels)
+            panel->Global->FullScreenStyle = true;
+        // A slow machine must not meet the idle lock halfway through.
+        config->Global->ScreenLock->Enable = false;
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::writeControllerFile(demo, *config, DemoProject::ControllerId,
+                                                     DemoProject::FileFormatVersion, false, code))
+            << code;
+
+        QDir(home).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home + QStringLiteral("/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server()->display()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"),
+                           home + QStringLiteral("/no-locator.ini"));
+        kiosk.setProcessEnvironment(environment);
+        kiosk.setProcessChannelMode(QProcess::ForwardedChannels);
+        kiosk.start(QStringLiteral(KIOSK_PROGRAM), {QString::fromStdString(demo.string())});
+        ASSERT_TRUE(kiosk.waitForStarted(60000));
+
+        // The code, typed as an operator types it: the power-user level is
+        // chosen already; Return moves to the buttons, Return again confirms.
+        const std::string prompt = windowNamed("Enter code to load Demo[.]kqzc");
+        ASSERT_FALSE(prompt.empty()) << "the code dialog did not show";
+        ASSERT_EQ(xdotool("windowfocus " + prompt), 0);
+        ASSERT_EQ(xdotool(std::string("type ") + DemoProject::PowerUserCode), 0);
+        ASSERT_EQ(xdotool("key Return Return"), 0);
+
+        ASSERT_TRUE(simulator->waitForClientCount(1, 60s));
+        const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
+        ASSERT_TRUE(simulator->waitForLine(readOn, 60s)) << "the kiosk read the channel's state";
+    }
+
+    void TearDown() override
+    {
+        if (kiosk.state() == QProcess::NotRunning)
+            return;
+        kiosk.kill();
+        kiosk.waitForFinished(10000);
+    }
+
+    // What a quit leaves once the kiosk has ended: the device connection
+    // closed, the file among the recent ones in the settings, and no working
+    // folder.
+    void expectQuitLeftNothingBehind()
+    {
+        EXPECT_TRUE(simulator->waitForClientCount(0, 30s)) << "the device connection closed";
+        QString recent;
+        QDirIterator settings(home + QStringLiteral("/config"), {QStringLiteral("dodazevuvKiosk.ini")}, QDir::Files,
+                              QDirIterator::Subdirectories);
+        if (settings.hasNext())
+            recent =
+                QSettings(settings.next(), QSettings::IniFormat).value(QStringLiteral("RecentlyUsedFiles")).toString();
+        EXPECT_TRUE(recent.contains(QStringLiteral("Demo.kqzc"))) << recent.toStdString();
+        const QDir workingRoot(home + QStringLiteral("/run/Korvan/DODazevuv"));
+        EXPECT_TRUE(workingRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "no working folder left";
+    }
+
+    std::unique_ptr<OtherClient> screen;
     const std::string address = randomLoopbackAddress();
-    devsim::SimulatorOptions options;
-    options.address = address;
-    options.productName = DemoProject::DeviceModel;
-    devsim::DeviceSimulator simulator(options);
-    ASSERT_TRUE(simulator.start()) << simulator.lastError();
-
-    TemporaryFolder folder("kiosk_end_to_end");
-    const std::filesystem::path demo = folder.path() / "Demo.kqzc";
-    auto config = DemoProject::build();
-    DemoProject::moveMixer(*config, hostOrderAddress(address));
-    paintButtonFaces(*config);
-    for (const auto& panel : config->Controllers->panels)
-        panel->Global->FullScreenStyle = true;
-    // A slow machine must not meet the idle lock halfway through.
-    config->Global->ScreenLock->Enable = false;
-    int code = 0;
-    ASSERT_TRUE(ProjectFile::writeControllerFile(demo, *config, DemoProject::ControllerId,
-                                                 DemoProject::FileFormatVersion, false, code))
-        << code;
-
+    std::unique_ptr<devsim::DeviceSimulator> simulator;
+    TemporaryFolder folder{"kiosk_end_to_end"};
     const QString home = QString::fromStdString(folder.path().string());
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server()->display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/no-locator.ini"));
     QProcess kiosk;
-    kiosk.setProcessEnvironment(environment);
-    kiosk.setProcessChannelMode(QProcess::ForwardedChannels);
-    kiosk.start(QStringLiteral(KIOSK_PROGRAM), {QString::fromStdString(demo.string())});
-    ASSERT_TRUE(kiosk.waitForStarted(60000));
+};
 
-    // The code, typed as an operator types it: the power-user level is
-    // chosen already; Return moves to the buttons, Return again confirms.
-    const std::string prompt = windowNamed("Enter code to load Demo[.]kqzc");
-    ASSERT_FALSE(prompt.empty()) << "the code dialog did not show";
-    ASSERT_EQ(xdotool("windowfocus " + prompt), 0);
-    ASSERT_EQ(xdotool(std::string("type ") + DemoProject::PowerUserCode), 0);
-    ASSERT_EQ(xdotool("key Return Return"), 0);
-
-    // Connected, and the button shows the device's state (off).
-    ASSERT_TRUE(simulator.waitForClientCount(1, 60s));
-    const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
-    ASSERT_TRUE(simulator.waitForLine(readOn, 60s)) << "the kiosk read the channel's state";
+TEST_F(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunCleanly)
+{
+    // The button shows the device's state (off).
     const QRect button = onScreen(kOnOffButton);
-    EXPECT_TRUE(areaShows(screen.display(), button, kOffFace, 60s)) << "the button shows the device's state, off";
+    EXPECT_TRUE(areaShows(screen->display(), button, kOffFace, 60s)) << "the button shows the device's state, off";
 
     // One real click; the device gets the set line once and the button shows on.
     const QPoint middle = button.center();
     ASSERT_EQ(xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " click 1"), 0);
     const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
-    EXPECT_TRUE(simulator.waitForExactLine(setOn, 60s)) << "the click reached the device";
-    EXPECT_TRUE(areaShows(screen.display(), button, kOnFace, 60s)) << "the button shows on";
+    EXPECT_TRUE(simulator->waitForExactLine(setOn, 60s)) << "the click reached the device";
+    EXPECT_TRUE(areaShows(screen->display(), button, kOnFace, 60s)) << "the button shows on";
 
     // SIGTERM: a normal quit that offers nothing.
     ASSERT_EQ(::kill(static_cast<pid_t>(kiosk.processId()), SIGTERM), 0);
     ASSERT_TRUE(kiosk.waitForFinished(60000)) << "the kiosk ended";
     EXPECT_EQ(kiosk.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kiosk.exitCode(), 0);
-    EXPECT_TRUE(simulator.waitForClientCount(0, 30s)) << "the device connection closed";
-    QString recent;
-    QDirIterator settings(home + QStringLiteral("/config"), {QStringLiteral("dodazevuvKiosk.ini")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    if (settings.hasNext())
-        recent = QSettings(settings.next(), QSettings::IniFormat).value(QStringLiteral("RecentlyUsedFiles")).toString();
-    EXPECT_TRUE(recent.contains(QStringLiteral("Demo.kqzc"))) << recent.toStdString();
-    const QDir workingRoot(home + QStringLiteral("/run/Korvan/DODazevuv"));
-    EXPECT_TRUE(workingRoot.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "no working folder left";
+    expectQuitLeftNothingBehind();
+}
+
+// SIGTERM, then SIGTERM and SIGINT in turn every millisecond until the
+// kiosk has ended (a supervisor that insists, Ctrl+C pressed again and
+// again): once the quit has begun no signal cuts it short, wherever in its
+// teardown it comes, and the quit ends as the first signal alone ends it.
+TEST_F(KioskEndToEnd, SignalsDuringTheQuitDoNotCutItShort)
+{
+    const pid_t pid = static_cast<pid_t>(kiosk.processId());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    for (int sent = 1; kiosk.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < end; ++sent) {
+        ::kill(pid, sent % 2 == 0 ? SIGTERM : SIGINT);
+        kiosk.waitForFinished(1);
+    }
+    ASSERT_EQ(kiosk.state(), QProcess::NotRunning) << "the kiosk ended";
+    EXPECT_EQ(kiosk.exitStatus(), QProcess::NormalExit) << "a signal ended it";
+    EXPECT_EQ(kiosk.exitCode(), 0);
+    expectQuitLeftNothingBehind();
 }

@@ -1,7 +1,9 @@
-// demofile <output path>: writes the demo controller file. Silent on success;
-// exit code 1 with a message on standard error otherwise.
+// demofile [--] <output path>: writes the demo controller file. Silent on
+// success; exit code 1 with a message on standard error otherwise.
 // demofile --devices: prints, one line per device of the demo, the device
 // simulator's arguments that play it (no argument holds a space).
+// demofile --help (-h): prints this use. An option it does not know is
+// refused; a path that starts with '-' follows "--".
 
 #include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
@@ -11,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include <getopt.h>
+
 namespace {
+
+const char* const kUsage = "usage: demofile [--] <output path> | demofile --devices | demofile --help\n";
 
 void reportFailure(const char* path, int code)
 {
@@ -34,27 +40,52 @@ void printDevices()
         printLine(arguments);
 }
 
+int writeFile(const char* path)
+{
+    try {
+        int code = -1;
+        if (!DemoProject::writeControllerFile(path, code)) {
+            reportFailure(path, code);
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "demofile: cannot write " << path << ": " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: demofile <output path> | demofile --devices\n";
-        return 1;
+    enum Option { Help = 'h', Devices = 'd' };
+    const option options[] = {
+        {"help", no_argument, nullptr, Help}, {"devices", no_argument, nullptr, Devices}, {nullptr, 0, nullptr, 0}};
+    bool devices = false;
+    // "+": options end at the first argument that is none, as "--" ends them.
+    for (int chosen; (chosen = ::getopt_long(argc, argv, "+h", options, nullptr)) != -1;) {
+        switch (chosen) {
+        case Help:
+            std::cout << kUsage;
+            return 0;
+        case Devices:
+            devices = true;
+            break;
+        default:
+            // getopt_long has said which option it does not know.
+            std::cerr << kUsage;
+            return 1;
+        }
     }
-    if (std::string(argv[1]) == "--devices") {
+    const int paths = argc - optind;
+    if (devices && paths == 0) {
         printDevices();
         return 0;
     }
-    try {
-        int code = -1;
-        if (!DemoProject::writeControllerFile(argv[1], code)) {
-            reportFailure(argv[1], code);
-            return 1;
-        }
-    } catch (const std::exception& error) {
-        std::cerr << "demofile: cannot write " << argv[1] << ": " << error.what() << "\n";
+    if (devices || paths != 1) {
+        std::cerr << kUsage;
         return 1;
     }
-    return 0;
+    return writeFile(argv[optind]);
 }
