@@ -4,14 +4,19 @@
 #include "View/Dialogs/CustomDialogTitleBar.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,14 +84,45 @@ inline QRect inDialog(const QWidget& dialog, const QWidget& widget)
 
 } // namespace detail
 
+// Nothing the shown dialog holds in a scrolling view runs past the view's
+// right edge: no view scrolls sideways (a text view wraps its lines to its
+// width), and each column of a tree or table shows whole inside its view,
+// at least as wide as its heading and its cells need.
+inline void expectNothingCutSideways(const QWidget& dialog)
+{
+    for (const QAbstractScrollArea* area : dialog.findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisibleTo(&dialog))
+            continue;
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << describe(*area) << " scrolls sideways";
+        const auto* tree = qobject_cast<const QTreeView*>(area);
+        if (!tree)
+            continue;
+        const QHeaderView& header = *tree->header();
+        const QAbstractItemView& view = *tree;
+        for (int column = 0; column < header.count(); ++column) {
+            if (header.isSectionHidden(column))
+                continue;
+            const std::string name = describe(*area) + " column \""
+                                   + tree->model()->headerData(column, Qt::Horizontal).toString().toStdString() + "\"";
+            const int needed = std::max(header.sectionSizeHint(column), view.sizeHintForColumn(column));
+            EXPECT_GE(header.sectionSize(column), needed) << name << " is as wide as its heading and cells";
+            EXPECT_GE(header.sectionViewportPosition(column), 0) << name << " starts inside the view";
+            EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), tree->viewport()->width())
+                << name << " ends inside the view";
+        }
+    }
+}
+
 // Every label and button the shown dialog holds has the room its text needs
 // in the kiosk's fonts: at least as wide and as high as its size hint (a
 // label that wraps, as high as its lines at its width), no two of them
 // overlap, and choices side by side (radio buttons, check boxes) stand at
 // least the style's spacing apart, so that one's text never runs against
-// the next one's indicator.
+// the next one's indicator; its scrolling views cut nothing at their right
+// edge (expectNothingCutSideways).
 inline void expectRoomForChildren(const QWidget& dialog)
 {
+    expectNothingCutSideways(dialog);
     const std::vector<const QWidget*> widgets = detail::textWidgets(dialog);
     for (const QWidget* widget : widgets) {
         const auto* label = qobject_cast<const QLabel*>(widget);
