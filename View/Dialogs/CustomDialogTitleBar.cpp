@@ -3,6 +3,7 @@
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Utility/Controls/ClickableLabel.h"
@@ -47,6 +48,11 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
     connect(m_closeAction, &QAction::triggered, this, &CustomDialogTitleBar::clickedClose_);
     m_toolBar->addAction(m_closeAction);
 
+    // The title stands at the left of the bar in every dialog: after the
+    // bar's leading gap, or right after the "Back" label while that shows.
+    // The label ends in a thin line between the bar's gap on each side, so
+    // "Back" and the title never read as one phrase; being the label's own,
+    // they leave no room behind when it hides.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -55,9 +61,12 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
         m_backLabel = new ClickableLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")), this);
         m_backLabel->setPalette(palette);
         Common::setApplicationFont(m_backLabel, 9);
+        m_backLabel->setStyleSheet(
+            QStringLiteral("QLabel {")
+            + styleSheetBorder(1, QStringLiteral("solid"), styleSheetGray(141, 255), QStringLiteral("right"))
+            + styleSheetPixels(QStringLiteral("padding-right"), 5) + styleSheetPixels(QStringLiteral("margin-right"), 5)
+            + QLatin1Char('}'));
         layout->addWidget(m_backLabel);
-        layout->addItem(fixedSpacer());
-        layout->addStretch();
     }
     layout->addWidget(m_titleLabel);
     layout->addStretch();
@@ -67,17 +76,22 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
 void CustomDialogTitleBar::setTitle(const QString& title)
 {
     m_title = title;
-    m_titleLabel->setText(title);
     m_titleLabel->setToolTip(title);
+    // A shown bar fits a new title (a pop-up that names the folder it shows)
+    // at once; a hidden one when it shows, in the size it has then.
+    if (isVisible())
+        showTitle();
+    else
+        m_titleLabel->setText(title);
 }
 
 int CustomDialogTitleBar::widthForWholeTitle() const
 {
-    // The room showEvent leaves for the title, solved for the dialog width.
+    // The room showTitle leaves for the title, solved for the dialog width.
     int width = m_titleLabel->fontMetrics().horizontalAdvance(m_title)
         + static_cast<int>(std::ceil(1.5 * m_toolBar->sizeHint().width())) + Common::scaledSize(5);
     if (m_backLabel)
-        width += m_backLabel->sizeHint().width() + Common::scaledSize(5);
+        width += m_backLabel->sizeHint().width();
     return width;
 }
 
@@ -102,10 +116,22 @@ void CustomDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
 
 void CustomDialogTitleBar::showEvent(QShowEvent* event)
 {
+    showTitle();
+    QWidget::showEvent(event);
+}
+
+void CustomDialogTitleBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        showTitle();
+}
+
+void CustomDialogTitleBar::showTitle()
+{
     const QWidget* dialog = parentWidget();
     double limit = (dialog ? dialog->width() : width()) - 1.5 * m_toolBar->width();
     if (m_backLabel)
-        limit -= m_backLabel->width() + Common::scaledSize(5);
+        limit -= m_backLabel->width();
     m_titleLabel->setText(Common::elideToWidth(m_title, m_titleLabel->fontMetrics(), static_cast<int>(limit)));
-    QWidget::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "View/Dialogs/CustomDialog.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -36,11 +37,28 @@ inline std::string describe(const QWidget& widget)
         + (parent ? parent->metaObject()->className() : "nothing");
 }
 
+namespace detail {
+
+// Where the title starts in a bar without a "Back" label as wide as `bar`:
+// the place every dialog shows its title.
+inline int plainTitleLeft(const CustomDialogTitleBar& bar)
+{
+    CustomDialogTitleBar plain(false);
+    plain.setAttribute(Qt::WA_DontShowOnScreen);
+    plain.setTitle(bar.title());
+    plain.resize(bar.size());
+    plain.show();
+    return plain.titleLabel()->x();
+}
+
+} // namespace detail
+
 // A bar over the dialog shows what the dialog is: its own title bar shows a
 // title, and so does the window system's bar of a dialog that has one; the
 // window's title (what a task list or the window system reads) is never
 // empty while a bar shows. A frameless window without a bar of its own
-// needs none.
+// needs none. Its own bar shows the title at the left, where every dialog
+// shows it, or right after the "Back" label while one shows.
 inline void expectTitled(const QDialog& dialog)
 {
     const auto* custom = qobject_cast<const CustomDialog*>(&dialog);
@@ -49,8 +67,20 @@ inline void expectTitled(const QDialog& dialog)
     const bool systemBar = !dialog.testAttribute(Qt::WA_DontShowOnScreen)
         && !(dialog.windowFlags() & Qt::FramelessWindowHint) && (type == Qt::Dialog || type == Qt::Window);
     if (ownBar) {
-        EXPECT_FALSE(custom->titleBar()->title().trimmed().isEmpty()) << "its title bar shows a title";
-        EXPECT_FALSE(custom->titleBar()->titleLabel()->text().trimmed().isEmpty()) << "shown in the bar";
+        const CustomDialogTitleBar& bar = *custom->titleBar();
+        EXPECT_FALSE(bar.title().trimmed().isEmpty()) << "its title bar shows a title";
+        EXPECT_FALSE(bar.titleLabel()->text().trimmed().isEmpty()) << "shown in the bar";
+        const int left = detail::plainTitleLeft(bar);
+        const QRect title = bar.titleLabel()->geometry();
+        const QLabel* back = bar.backLabel();
+        if (back && back->isVisibleTo(&bar)) {
+            const int gap = title.left() - back->geometry().right() - 1;
+            EXPECT_TRUE(gap >= 0 && gap <= left)
+                << "the title follows the Back label: " << gap << " pixels after it, at most " << left;
+        } else {
+            EXPECT_EQ(title.left(), left) << "the title stands at the left of the bar, as in every dialog";
+        }
+        EXPECT_TRUE(bar.titleLabel()->alignment() & Qt::AlignLeft) << "the title's text is left-aligned";
     }
     if (ownBar || systemBar) {
         EXPECT_FALSE(dialog.windowTitle().trimmed().isEmpty()) << "the window's title";
