@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,11 +62,14 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
         m_backLabel = new ClickableLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")), this);
         m_backLabel->setPalette(palette);
         Common::setApplicationFont(m_backLabel, 9);
-        m_backLabel->setStyleSheet(
-            QStringLiteral("QLabel {")
-            + styleSheetBorder(1, QStringLiteral("solid"), styleSheetGray(141, 255), QStringLiteral("right"))
-            + styleSheetPixels(QStringLiteral("padding-right"), 5) + styleSheetPixels(QStringLiteral("margin-right"), 5)
-            + QLatin1Char('}'));
+        // The line is at least a pixel wide whatever the screen's scale; the
+        // other sides have none (a side left unsaid would leave the label
+        // its native, frameless look, and no line at all).
+        m_backLabel->setStyleSheet(QStringLiteral("QLabel {border: none; border-right: %1px solid %2;")
+                                       .arg(std::max(1, Common::scaledSize(1)))
+                                       .arg(styleSheetGray(141, 255))
+                                   + styleSheetPixels(QStringLiteral("padding-right"), 5)
+                                   + styleSheetPixels(QStringLiteral("margin-right"), 5) + QLatin1Char('}'));
         layout->addWidget(m_backLabel);
     }
     layout->addWidget(m_titleLabel);
