@@ -33,10 +33,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +110,8 @@ CSetup::CSetup(QWidget* parent, bool networkOnly, bool applyToProject, Controlle
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
     setContentLayout(layout);
+    // Again in the fonts the frame gave.
+    fitCardColumns();
     setTitle(Common::tr("ID_RESSTR_SETUP_TITLE"));
     if (!m_otherSettingsShown)
         connect(m_cardTree, &QTreeWidget::itemDoubleClicked, this, &CSetup::clickedOk);
@@ -288,24 +293,21 @@ QWidget* CSetup::buildOtherSettingsTab()
     return page;
 }
 
-void CSetup::showEvent(QShowEvent* event)
+// The card list is at least as wide as its columns need in the dialog's
+// fonts and style (each as wide as its heading and its widest cell), with
+// its frame and room for a vertical scroll bar: the layouts make the tab and
+// the dialog wide enough for it, so no column, the MAC address at the end
+// least of all, hides behind a horizontal scroll bar.
+void CSetup::fitCardColumns()
 {
-    CustomDialog::showEvent(event);
-    if (m_sizeAdjusted)
-        return;
-    m_sizeAdjusted = true;
+    m_cardTree->ensurePolished();
+    const QHeaderView& header = *m_cardTree->header();
+    const QAbstractItemView& view = *m_cardTree;
     int columns = 0;
     for (int i = 0; i < m_cardTree->columnCount(); ++i)
-        columns += m_cardTree->columnWidth(i);
-    if (width() >= columns)
-        return;
-    int margins = 0;
-    for (const QLayout* layout : {this->layout(), m_tabs->widget(0)->layout()}) {
-        if (layout)
-            margins += layout->contentsMargins().left();
-    }
-    margins += m_tabs->widget(0)->contentsMargins().left() + m_cardTree->contentsMargins().left();
-    resize(columns + 5 * m_cardTree->header()->lineWidth() + 2 * margins + 3, height());
+        columns += std::max(header.sectionSizeHint(i), view.sizeHintForColumn(i));
+    m_cardTree->setMinimumWidth(columns + 2 * m_cardTree->frameWidth()
+                                + m_cardTree->verticalScrollBar()->sizeHint().width());
 }
 
 // ---- Loading ------------------------------------------------------------------
@@ -327,6 +329,7 @@ void CSetup::fillNetworkCards()
         item->setDisabled(!adapter.operational);
         m_cardItems[item->text(AddressColumn)] = item;
     }
+    fitCardColumns();
 }
 
 void CSetup::refreshNetworkCards()

@@ -105,9 +105,6 @@ public Q_SLOTS:
     void clickedScreenlockImageClear();
     void changedQZCentreIPEnabled();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     struct MonitoringSettings
     {
@@ -125,6 +122,7 @@ private:
     QWidget* buildLogTab();
     QWidget* buildOtherSettingsTab();
     void fillNetworkCards();
+    void fitCardColumns();
     void loadSettings();
     void loadSecurity();
     void loadMonitoring();
@@ -172,7 +170,6 @@ private:
     QLineEdit* m_port = nullptr;
     QPushButton* m_okButton = nullptr;
     MonitoringSettings m_loadedMonitoring;
-    bool m_sizeAdjusted = false;
     std::function<QColor(const QColor&)> m_colorChooser;
     std::function<ImageReference()> m_imageChooser;
 };

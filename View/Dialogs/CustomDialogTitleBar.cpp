@@ -3,6 +3,7 @@
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Utility/Controls/ClickableLabel.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +49,11 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
     connect(m_closeAction, &QAction::triggered, this, &CustomDialogTitleBar::clickedClose_);
     m_toolBar->addAction(m_closeAction);
 
+    // The title stands at the left of the bar in every dialog: after the
+    // bar's leading gap, or right after the "Back" label while that shows.
+    // The label ends in a thin line between the bar's gap on each side, so
+    // "Back" and the title never read as one phrase; being the label's own,
+    // they leave no room behind when it hides.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -55,9 +62,15 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
         m_backLabel = new ClickableLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")), this);
         m_backLabel->setPalette(palette);
         Common::setApplicationFont(m_backLabel, 9);
+        // The line is at least a pixel wide whatever the screen's scale; the
+        // other sides have none (a side left unsaid would leave the label
+        // its native, frameless look, and no line at all).
+        m_backLabel->setStyleSheet(QStringLiteral("QLabel {border: none; border-right: %1px solid %2;")
+                                       .arg(std::max(1, Common::scaledSize(1)))
+                                       .arg(styleSheetGray(141, 255))
+                                   + styleSheetPixels(QStringLiteral("padding-right"), 5)
+                                   + styleSheetPixels(QStringLiteral("margin-right"), 5) + QLatin1Char('}'));
         layout->addWidget(m_backLabel);
-        layout->addItem(fixedSpacer());
-        layout->addStretch();
     }
     layout->addWidget(m_titleLabel);
     layout->addStretch();
@@ -67,17 +80,22 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
 void CustomDialogTitleBar::setTitle(const QString& title)
 {
     m_title = title;
-    m_titleLabel->setText(title);
     m_titleLabel->setToolTip(title);
+    // A shown bar fits a new title (a pop-up that names the folder it shows)
+    // at once; a hidden one when it shows, in the size it has then.
+    if (isVisible())
+        showTitle();
+    else
+        m_titleLabel->setText(title);
 }
 
 int CustomDialogTitleBar::widthForWholeTitle() const
 {
-    // The room showEvent leaves for the title, solved for the dialog width.
+    // The room showTitle leaves for the title, solved for the dialog width.
     int width = m_titleLabel->fontMetrics().horizontalAdvance(m_title)
         + static_cast<int>(std::ceil(1.5 * m_toolBar->sizeHint().width())) + Common::scaledSize(5);
     if (m_backLabel)
-        width += m_backLabel->sizeHint().width() + Common::scaledSize(5);
+        width += m_backLabel->sizeHint().width();
     return width;
 }
 
@@ -102,10 +120,22 @@ void CustomDialogTitleBar::mouseMoveEvent(QMouseEvent* event)
 
 void CustomDialogTitleBar::showEvent(QShowEvent* event)
 {
+    showTitle();
+    QWidget::showEvent(event);
+}
+
+void CustomDialogTitleBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        showTitle();
+}
+
+void CustomDialogTitleBar::showTitle()
+{
     const QWidget* dialog = parentWidget();
     double limit = (dialog ? dialog->width() : width()) - 1.5 * m_toolBar->width();
     if (m_backLabel)
-        limit -= m_backLabel->width() + Common::scaledSize(5);
+        limit -= m_backLabel->width();
     m_titleLabel->setText(Common::elideToWidth(m_title, m_titleLabel->fontMetrics(), static_cast<int>(limit)));
-    QWidget::showEvent(event);
 }

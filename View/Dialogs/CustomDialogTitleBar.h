@@ -42,8 +42,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the title elided to the room the bar leaves it beside the
+    // close button (and the "Back" label).
+    void showTitle();
+
     ClickableLabel* m_backLabel = nullptr;
     QLabel* m_titleLabel;
     CustomToolBar* m_toolBar;

@@ -16,13 +16,23 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace {
+
+// The device list's columns and the width each has at least.
+const char* const deviceColumnHeaders[] = {"ID_RESSTR_DIALOGSELECTCONTROLLER_MODEL",
+                                           "ID_RESSTR_DIALOGSELECTCONTROLLER_MATCHDEVICEBY",
+                                           "ID_RESSTR_DIALOGSELECTCONTROLLER_UNITID",
+                                           "ID_RESSTR_DIALOGSELECTCONTROLLER_IPADDRESS",
+                                           "ID_RESSTR_DIALOGSELECTCONTROLLER_STATUS"};
+const int deviceColumnWidths[] = {120, 120, 80, 180, 100};
 
 void inform(QWidget* parent, const char* id)
 {
@@ -176,19 +186,13 @@ std::uint32_t DialogSelectController::setUp(QWidget*)
     m_devicesTree = new QTreeWidget(this);
     m_devicesTree->setRootIsDecorated(false);
     m_devicesTree->setFixedSize(Common::scaledSize(600), Common::scaledSize(200));
-    const char* const headers[] = {"ID_RESSTR_DIALOGSELECTCONTROLLER_MODEL",
-                                   "ID_RESSTR_DIALOGSELECTCONTROLLER_MATCHDEVICEBY",
-                                   "ID_RESSTR_DIALOGSELECTCONTROLLER_UNITID",
-                                   "ID_RESSTR_DIALOGSELECTCONTROLLER_IPADDRESS",
-                                   "ID_RESSTR_DIALOGSELECTCONTROLLER_STATUS"};
-    const int widths[] = {120, 120, 80, 180, 100};
     QStringList labels;
-    for (const char* header : headers)
+    for (const char* header : deviceColumnHeaders)
         labels << Common::tr(QString::fromLatin1(header));
     m_devicesTree->setColumnCount(labels.size());
     m_devicesTree->setHeaderLabels(labels);
     for (int column = 0; column < labels.size(); ++column) {
-        m_devicesTree->setColumnWidth(column, Common::scaledSize(widths[column]));
+        m_devicesTree->setColumnWidth(column, Common::scaledSize(deviceColumnWidths[column]));
         if (column > 0)
             m_devicesTree->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     }
@@ -250,9 +254,30 @@ bool DialogSelectController::buildRows()
             m_rowDeviceIds.push_back(device->DevId);
         }
     }
+    fitDeviceColumns();
     if (m_devicesTree->topLevelItemCount() > 0)
         m_devicesTree->setFocus();
     return true;
+}
+
+// Each column of the device list is at least its set width and as wide as
+// its heading and its cells (the address editors) need in the dialog's
+// fonts; the list is as wide as its columns, its frame and a vertical
+// scroll bar's room, so no column hides behind a horizontal scroll bar.
+void DialogSelectController::fitDeviceColumns()
+{
+    m_devicesTree->ensurePolished();
+    const QHeaderView& header = *m_devicesTree->header();
+    const QAbstractItemView& view = *m_devicesTree;
+    int columns = 0;
+    for (int column = 0; column < m_devicesTree->columnCount(); ++column) {
+        const int width = std::max({Common::scaledSize(deviceColumnWidths[column]), header.sectionSizeHint(column),
+                                    view.sizeHintForColumn(column)});
+        m_devicesTree->setColumnWidth(column, width);
+        columns += width;
+    }
+    m_devicesTree->setFixedWidth(columns + 2 * m_devicesTree->frameWidth()
+                                 + m_devicesTree->verticalScrollBar()->sizeHint().width());
 }
 
 void DialogSelectController::clickedController()

@@ -74,6 +74,7 @@ public Q_SLOTS:
 private:
     void readSelection();
     bool buildRows();
+    void fitDeviceColumns();
     bool checkLimits();
     bool collectNewIds(std::vector<std::uint32_t>& newIds);
     std::unique_ptr<ImagesInfo> selectedImages() const;

@@ -1,13 +1,20 @@
 #include "View/Dialogs/DialogAbout.h"
 #include "View/Dialogs/DialogLegal.h"
+#include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Text/StringConversions.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -87,17 +94,85 @@ TEST(AboutDialog, TheVersionIsReadableAVisibleButtonClosesItAndItCarriesTheName)
     EXPECT_FALSE(about.isVisible());
 }
 
-TEST(LegalDialog, ShowsTheNoticeUnwrappedAndReadOnly)
+TEST(LegalDialog, ShowsTheNoticeWrappedToTheBoxAndReadOnly)
 {
     DialogLegal legal(nullptr);
     QTextEdit* text = legal.textEdit();
     EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_NE(text->lineWrapMode(), QTextEdit::NoWrap);
     const QString notice = text->toPlainText();
     EXPECT_FALSE(notice.startsWith(QChar(0xFEFF))) << "the byte-order mark is not shown";
     EXPECT_TRUE(notice.contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")));
     EXPECT_EQ(legal.windowTitle(), Common::tr(QStringLiteral("ID_RESSTR_DIALOGLEGAL_TITLE")));
     EXPECT_DOUBLE_EQ(legal.aspectRatio(), 520.0 / 500.0);
+}
+
+// The lines of a block as the box lays them out (the box lays out the
+// document bit by bit, as it shows).
+const QTextLayout& laidOut(const QTextEdit& text, const QTextBlock& block)
+{
+    text.document()->documentLayout()->blockBoundingRect(block);
+    return *block.layout();
+}
+
+// Where the screen has the room, the dialog opens wide enough to show each
+// line of the notice whole, as the notice lays it out, with nothing to
+// scroll sideways.
+TEST(LegalDialog, OpensShowingEachLineOfTheNoticeWhole)
+{
+    DialogLegal legal(nullptr);
+    legal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&legal));
+    QTextEdit& text = *legal.textEdit();
+    EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_EQ(laidOut(text, block).lineCount(), 1) << "\"" << block.text().toStdString() << "\" shows on one line";
+}
+
+// The notice shows as written, every space and line break kept; in a box
+// narrower than its lines (a screen narrower than the notice), they wrap at
+// the box's edge (nothing to scroll sideways), and a line that begins with
+// spaces (an indented paragraph or item of the licence) goes on under its
+// own first letter.
+TEST(LegalDialog, WrapsLongLinesUnderTheirOwnIndent)
+{
+    QFile file(QStringLiteral(":/legal.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString written = QString::fromUtf8(file.readAll());
+    written.remove(QChar(0xFEFF));
+
+    DialogLegal legal(nullptr);
+    legal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&legal));
+    legal.setMinimumSize(0, 0);
+    legal.resize(Common::scaledSize(300), legal.height());
+    QCoreApplication::processEvents();
+    QTextEdit& text = *legal.textEdit();
+    EXPECT_EQ(text.toPlainText(), written) << "the notice as written";
+    EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+
+    const auto left = [&](int position) {
+        QTextCursor cursor(text.document());
+        cursor.setPosition(position);
+        return text.cursorRect(cursor).left();
+    };
+    int indentedAndWrapped = 0;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        int spaces = 0;
+        while (spaces < line.size() && line.at(spaces) == QLatin1Char(' '))
+            ++spaces;
+        const QTextLayout& layout = laidOut(text, block);
+        if (spaces == 0 || spaces == line.size() || layout.lineCount() < 2)
+            continue;
+        ++indentedAndWrapped;
+        const int firstLetter = left(block.position() + spaces);
+        for (int i = 1; i < layout.lineCount(); ++i) {
+            EXPECT_NEAR(left(block.position() + layout.lineAt(i).textStart()), firstLetter, 1)
+                << "line " << i << " of \"" << line.toStdString() << "\"";
+        }
+    }
+    EXPECT_GT(indentedAndWrapped, 0) << "the box is narrower than some indented line";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "View/Dialogs/DialogSelectControllerTreeItems.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "tests/Dialogs/DialogTestSupport.h"
+#include "tests/Support/DialogLooks.h"
 #include "tests/Support/TemporaryFolder.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,24 @@ TEST_F(SelectionFixture, RowsListEachDeviceOfTheChosenControllersOnce)
 
 // Two devices exchange their identifiers: each widget follows its own
 // device, and the loaded project keeps the ids it was read with.
+// The dialog as it shows, with the rows of two controllers and with those
+// of one: its title, and every column of the device list whole (the
+// address editors included), nothing behind a horizontal scroll bar.
+TEST_F(SelectionFixture, ShowsATitleAndEveryColumnOfTheDevicesWhole)
+{
+    DialogSelectController dialog(nullptr, *rig.facade);
+    open(dialog, {0, 1});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    DialogLooks::expectTitled(dialog);
+    DialogLooks::expectRoomForChildren(dialog);
+    dialog.controllersView()->selectionModel()->select(dialog.controllersView()->model()->index(1, 0),
+                                                       QItemSelectionModel::Deselect);
+    QCoreApplication::processEvents();
+    SCOPED_TRACE("one controller");
+    DialogLooks::expectRoomForChildren(dialog);
+}
+
 TEST_F(SelectionFixture, OkImportsWithTheIdentifiersExchanged)
 {
     DialogSelectController dialog(nullptr, *rig.facade);

@@ -1,6 +1,7 @@
 // Every dialog the kiosk's shell opens, as the operator sees it in the
-// kiosk's fonts: a bar over it shows a title, and what it holds has room:
-// no label wraps or is cut, no button is squeezed, no two choices touch.
+// kiosk's fonts: a bar over it shows a title at its left, and what it holds
+// has room: no label wraps or is cut, no button is squeezed, no two choices
+// touch, no text or column runs past a view's right edge.
 
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"

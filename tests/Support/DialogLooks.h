@@ -2,16 +2,22 @@
 
 #include "View/Dialogs/CustomDialog.h"
 #include "View/Dialogs/CustomDialogTitleBar.h"
+#include "View/Utility/Controls/ClickableLabel.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,11 +37,28 @@ inline std::string describe(const QWidget& widget)
         + (parent ? parent->metaObject()->className() : "nothing");
 }
 
+namespace detail {
+
+// Where the title starts in a bar without a "Back" label as wide as `bar`:
+// the place every dialog shows its title.
+inline int plainTitleLeft(const CustomDialogTitleBar& bar)
+{
+    CustomDialogTitleBar plain(false);
+    plain.setAttribute(Qt::WA_DontShowOnScreen);
+    plain.setTitle(bar.title());
+    plain.resize(bar.size());
+    plain.show();
+    return plain.titleLabel()->x();
+}
+
+} // namespace detail
+
 // A bar over the dialog shows what the dialog is: its own title bar shows a
 // title, and so does the window system's bar of a dialog that has one; the
 // window's title (what a task list or the window system reads) is never
 // empty while a bar shows. A frameless window without a bar of its own
-// needs none.
+// needs none. Its own bar shows the title at the left, where every dialog
+// shows it, or right after the "Back" label while one shows.
 inline void expectTitled(const QDialog& dialog)
 {
     const auto* custom = qobject_cast<const CustomDialog*>(&dialog);
@@ -44,8 +67,20 @@ inline void expectTitled(const QDialog& dialog)
     const bool systemBar = !dialog.testAttribute(Qt::WA_DontShowOnScreen)
         && !(dialog.windowFlags() & Qt::FramelessWindowHint) && (type == Qt::Dialog || type == Qt::Window);
     if (ownBar) {
-        EXPECT_FALSE(custom->titleBar()->title().trimmed().isEmpty()) << "its title bar shows a title";
-        EXPECT_FALSE(custom->titleBar()->titleLabel()->text().trimmed().isEmpty()) << "shown in the bar";
+        const CustomDialogTitleBar& bar = *custom->titleBar();
+        EXPECT_FALSE(bar.title().trimmed().isEmpty()) << "its title bar shows a title";
+        EXPECT_FALSE(bar.titleLabel()->text().trimmed().isEmpty()) << "shown in the bar";
+        const int left = detail::plainTitleLeft(bar);
+        const QRect title = bar.titleLabel()->geometry();
+        const QLabel* back = bar.backLabel();
+        if (back && back->isVisibleTo(&bar)) {
+            const int gap = title.left() - back->geometry().right() - 1;
+            EXPECT_TRUE(gap >= 0 && gap <= left)
+                << "the title follows the Back label: " << gap << " pixels after it, at most " << left;
+        } else {
+            EXPECT_EQ(title.left(), left) << "the title stands at the left of the bar, as in every dialog";
+        }
+        EXPECT_TRUE(bar.titleLabel()->alignment() & Qt::AlignLeft) << "the title's text is left-aligned";
     }
     if (ownBar || systemBar) {
         EXPECT_FALSE(dialog.windowTitle().trimmed().isEmpty()) << "the window's title";
@@ -79,14 +114,45 @@ inline QRect inDialog(const QWidget& dialog, const QWidget& widget)
 
 } // namespace detail
 
+// Nothing the shown dialog holds in a scrolling view runs past the view's
+// right edge: no view scrolls sideways (a text view wraps its lines to its
+// width), and each column of a tree or table shows whole inside its view,
+// at least as wide as its heading and its cells need.
+inline void expectNothingCutSideways(const QWidget& dialog)
+{
+    for (const QAbstractScrollArea* area : dialog.findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisibleTo(&dialog))
+            continue;
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << describe(*area) << " scrolls sideways";
+        const auto* tree = qobject_cast<const QTreeView*>(area);
+        if (!tree)
+            continue;
+        const QHeaderView& header = *tree->header();
+        const QAbstractItemView& view = *tree;
+        for (int column = 0; column < header.count(); ++column) {
+            if (header.isSectionHidden(column))
+                continue;
+            const std::string name = describe(*area) + " column \""
+                                   + tree->model()->headerData(column, Qt::Horizontal).toString().toStdString() + "\"";
+            const int needed = std::max(header.sectionSizeHint(column), view.sizeHintForColumn(column));
+            EXPECT_GE(header.sectionSize(column), needed) << name << " is as wide as its heading and cells";
+            EXPECT_GE(header.sectionViewportPosition(column), 0) << name << " starts inside the view";
+            EXPECT_LE(header.sectionViewportPosition(column) + header.sectionSize(column), tree->viewport()->width())
+                << name << " ends inside the view";
+        }
+    }
+}
+
 // Every label and button the shown dialog holds has the room its text needs
 // in the kiosk's fonts: at least as wide and as high as its size hint (a
 // label that wraps, as high as its lines at its width), no two of them
 // overlap, and choices side by side (radio buttons, check boxes) stand at
 // least the style's spacing apart, so that one's text never runs against
-// the next one's indicator.
+// the next one's indicator; its scrolling views cut nothing at their right
+// edge (expectNothingCutSideways).
 inline void expectRoomForChildren(const QWidget& dialog)
 {
+    expectNothingCutSideways(dialog);
     const std::vector<const QWidget*> widgets = detail::textWidgets(dialog);
     for (const QWidget* widget : widgets) {
         const auto* label = qobject_cast<const QLabel*>(widget);

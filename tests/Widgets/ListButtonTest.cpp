@@ -471,6 +471,61 @@ TEST_F(ListButtonFixture, EveryListPopupShowsATitleOfflineAndOnline)
     }
 }
 
+// In a folder, the track list's title bar shows "Back" and, right after it,
+// the folder's name at the left, as every pop-up shows its title, with a
+// line between them so that the two do not read as one phrase.
+TEST_F(ListButtonFixture, TheTrackListShowsItsFolderAfterBackAtTheLeft)
+{
+    auto& control = build<ButtonControlTrackList>(trackList);
+    setState(true);
+    control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/music", false));
+    bool backShown = false;
+    int linesBetween = 0;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        auto& popup = static_cast<DialogControlModeList&>(dialog);
+        CustomDialogTitleBar& bar = *popup.titleBar();
+        const QLabel& back = *bar.backLabel();
+        backShown = back.isVisibleTo(&popup);
+        DialogLooks::expectTitled(dialog);
+        DialogLooks::expectRoomForChildren(dialog);
+        // Along the bar's middle, from the end of "Back" to the title.
+        const QImage image = bar.grab().toImage();
+        const QRgb barColour = image.pixel(0, image.height() / 2);
+        const int from = back.x() + back.fontMetrics().horizontalAdvance(back.text()) + 1;
+        for (int x = from; x < bar.titleLabel()->x(); ++x)
+            linesBetween += image.pixel(x, image.height() / 2) != barColour;
+    }));
+    EXPECT_TRUE(backShown);
+    EXPECT_GT(linesBetween, 0) << "a line between Back and the title";
+}
+
+// A folder opened while the track list shows names it in the title bar in
+// the room the bar has, elided like any long title, not cut at the close
+// button.
+TEST_F(ListButtonFixture, AFolderOpenedWhileTheTrackListShowsFitsItsNameToTheBar)
+{
+    auto& control = build<ButtonControlTrackList>(trackList);
+    setState(true);
+    control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, "/music", false));
+    const std::string path = "/music/" + std::string(120, 'n');
+    std::string shown, title;
+    int room = 0, needed = 0;
+    ASSERT_TRUE(touch([&](QDialog& dialog) {
+        control.dictionaryValueChanged(nullptr, 0, page(2, 0, 2, path, false));
+        // The bar lays its label out anew.
+        QCoreApplication::processEvents();
+        const CustomDialogTitleBar& bar = *static_cast<ListPopupDialog&>(dialog).titleBar();
+        const QLabel& label = *bar.titleLabel();
+        shown = label.text().toStdString();
+        title = bar.title().toStdString();
+        room = label.width();
+        needed = label.fontMetrics().horizontalAdvance(label.text());
+    }));
+    EXPECT_EQ(title, path);
+    EXPECT_NE(shown, title) << "elided";
+    EXPECT_LE(needed, room) << "the shown title fits its label";
+}
+
 // ---- What the list pop-ups show when they open ----
 
 // `count` rows of the kind: contacts or calls "c0"..., or the entries of a
