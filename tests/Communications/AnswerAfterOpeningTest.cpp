@@ -81,12 +81,12 @@ TEST_P(DazAnswerAfterOpening, IsWhatReportsTheDeviceConnected)
 {
     const DazAnswerCase& row = GetParam();
     ReceiverRecordLog log;
-    DAZDevice device(&log, kIp, kIp, kMixer, kMixer, true);
-    device.setAnswerRequired(true);
-    const auto feed = [&device](const std::string& line) { device.dataReceived(line.data(), line.size()); };
+    const auto device = std::make_unique<DAZDevice>(&log, kIp, kIp, kMixer, kMixer, true);
+    device->setAnswerRequired(true);
+    const auto feed = [&device](const std::string& line) { device->dataReceived(line.data(), line.size()); };
     for (const std::string& reply : DazPeer::openingReplies(kMixer))
         feed(reply);
-    ASSERT_TRUE(device.isConnected()) << "the opening exchange is complete";
+    ASSERT_TRUE(device->isConnected()) << "the opening exchange is complete";
     EXPECT_TRUE(kinds(log).empty()) << "no connected report for the opening exchange alone";
 
     for (const std::string& line : row.linesAfterOpening)
@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, DazAnswerAfterOpening, ::testing::ValuesIn(dazAn
 TEST(DazAnswerAfterOpening, IsNotWaitedForUnlessRequired)
 {
     ReceiverRecordLog log;
-    DAZDevice device(&log, kIp, kIp, kMixer, kMixer, false);
+    const auto device = std::make_unique<DAZDevice>(&log, kIp, kIp, kMixer, kMixer, false);
     for (const std::string& reply : DazPeer::openingReplies(kMixer))
-        device.dataReceived(reply.data(), reply.size());
+        device->dataReceived(reply.data(), reply.size());
     EXPECT_EQ(kinds(log), std::vector<std::int32_t>{ReceiveData::Connected});
 }
 
@@ -111,13 +111,13 @@ TEST(DazAnswerAfterOpening, IsNotWaitedForUnlessRequired)
 TEST(SwitcherAnswerAfterOpening, IsTheFirstReplyAfterTheIdentity)
 {
     ReceiverRecordLog log;
-    VOVDevice device(&log, kIp, kIp, kSwitcher, kSwitcher, 0);
-    device.setAnswerRequired(true);
+    const auto device = std::make_unique<VOVDevice>(&log, kIp, kIp, kSwitcher, kSwitcher, 0);
+    device->setAnswerRequired(true);
     const auto feed = [&device](const std::string& line, const std::string& key) {
-        device.dataReceived(line.data(), line.size(), key);
+        device->dataReceived(line.data(), line.size(), key);
     };
     feed("@GIV,VS-1\r\n", "@GIV");
-    ASSERT_TRUE(device.isConnected());
+    ASSERT_TRUE(device->isConnected());
     EXPECT_EQ(log.count(ReceiveData::Connected), 0);
 
     feed("@GPS,4\r\n", "@GPS");
@@ -159,22 +159,23 @@ TEST_P(DazLoss, IsToSilenceOnlyWhenNothingCame)
     const LossCase& row = GetParam();
     DazPeer peer;
     ReceiverRecordLog log;
-    DAZDevice device(&log, peer.hostAddress(), peer.hostAddress(), kMixer, kMixer, false);
+    const auto device =
+        std::make_unique<DAZDevice>(&log, peer.hostAddress(), peer.hostAddress(), kMixer, kMixer, false);
     ProtocolTimeouts timeouts;
     // The protocol's 10 s, shortened for the peer that falls silent, and
     // beyond reach for the one that closes the connection.
     timeouts.silence = row.after == After::FallsSilent ? 300ms : 10min;
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening(-1, kMixer);
     ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
     if (row.after == After::Closes)
         peer.closeConnection();
     ASSERT_TRUE(log.waitForKind(ReceiveData::Disconnected));
-    EXPECT_TRUE(device.isReportedLost());
-    EXPECT_EQ(device.lostToSilence(), row.lostToSilence);
+    EXPECT_TRUE(device->isReportedLost());
+    EXPECT_EQ(device->lostToSilence(), row.lostToSilence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, DazLoss, ::testing::ValuesIn(lossCases),
@@ -184,16 +185,17 @@ TEST(DazLoss, DuringTheOpeningExchangeIsNeverToSilence)
 {
     DazPeer peer;
     ReceiverRecordLog log;
-    DAZDevice device(&log, peer.hostAddress(), peer.hostAddress(), kMixer, kMixer, false);
+    const auto device =
+        std::make_unique<DAZDevice>(&log, peer.hostAddress(), peer.hostAddress(), kMixer, kMixer, false);
     ProtocolTimeouts timeouts;
     timeouts.silence = 100ms; // well before the opening time-out
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     ASSERT_TRUE(log.waitForKind(ReceiveData::Disconnected));
     EXPECT_EQ(log.count(ReceiveData::Connected), 0);
-    EXPECT_FALSE(device.lostToSilence()) << "a device that never completed its exchange was never live";
+    EXPECT_FALSE(device->lostToSilence()) << "a device that never completed its exchange was never live";
 }
 
 class SwitcherLoss : public ::testing::TestWithParam<LossCase>
@@ -207,17 +209,18 @@ TEST_P(SwitcherLoss, IsToSilenceOnlyWhenNoReplyCame)
     ReceiverRecordLog log;
     VOVClientCommunication::Timing timing;
     timing.replyTimeout = 300ms; // the protocol's 5 s, shortened
-    VOVDevice device(&log, peer.hostAddress(), peer.hostAddress(), kSwitcher, kSwitcher, peer.port(), timing);
-    ASSERT_TRUE(device.initialize());
+    const auto device = std::make_unique<VOVDevice>(&log, peer.hostAddress(), peer.hostAddress(), kSwitcher, kSwitcher,
+                                                    peer.port(), timing);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     EXPECT_EQ(peer.receive(6), "@GIV\r\n");
     peer.send("@GIV,VS-1\r\n");
     ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
     if (row.after == After::Closes)
         peer.closeConnection();
     ASSERT_TRUE(log.waitForKind(ReceiveData::Disconnected));
-    EXPECT_EQ(device.lostToSilence(), row.lostToSilence);
+    EXPECT_EQ(device->lostToSilence(), row.lostToSilence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, SwitcherLoss, ::testing::ValuesIn(lossCases),

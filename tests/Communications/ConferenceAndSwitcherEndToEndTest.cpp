@@ -279,12 +279,12 @@ TEST(SwitcherEndToEnd, AnotherModelIsNeverConnected)
     ASSERT_TRUE(simulator.start());
     ReceiverRecordLog log;
     const std::uint32_t ip = hostOrderAddress(options.address);
-    VOVDevice device(&log, ip, ip, "VS-1", "VS-1", simulator.port());
+    const auto device = std::make_unique<VOVDevice>(&log, ip, ip, "VS-1", "VS-1", simulator.port());
     TRLN_Communications::ProtocolTimeouts timeouts;
     timeouts.opening = std::chrono::milliseconds(300);
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
+    device->start();
     EXPECT_TRUE(log.waitForKind(ReceiveData::Disconnected));
     EXPECT_EQ(log.count(ReceiveData::Connected), 0);
     EXPECT_EQ(simulator.receivedLines(), std::vector<std::string>{"@GIV"});

@@ -105,11 +105,12 @@ TEST_F(DAZDeviceTest, AFastDeviceConnectsEveryTime)
     startSimulator();
     for (int attempt = 0; attempt < 100; ++attempt) {
         RecordingDeviceDelegate delegate;
-        DAZDevice device(&delegate, hostOrderAddress(m_address), 0x10002u, "DZM-16", "DZM-16", false);
-        ASSERT_TRUE(device.initialize()) << attempt;
-        device.start();
+        const auto device =
+            std::make_unique<DAZDevice>(&delegate, hostOrderAddress(m_address), 0x10002u, "DZM-16", "DZM-16", false);
+        ASSERT_TRUE(device->initialize()) << attempt;
+        device->start();
         ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s)) << "attempt " << attempt;
-        device.terminate();
+        device->terminate();
         EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0) << attempt;
     }
 }
@@ -135,12 +136,13 @@ TEST_P(UnacceptableDeviceTest, IsLostAfterTheTimeout)
 {
     const UnacceptableDevice& c = GetParam();
     startSimulator(c.fault, c.runMode);
-    DAZDevice device(&m_delegate, hostOrderAddress(m_address), 7, "DZM-16", c.checkModelName, false);
+    const auto device =
+        std::make_unique<DAZDevice>(&m_delegate, hostOrderAddress(m_address), 7, "DZM-16", c.checkModelName, false);
     ProtocolTimeouts timeouts;
     timeouts.opening = 300ms;
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
+    device->start();
     EXPECT_TRUE(m_delegate.waitForKind(ReceiveData::Disconnected, 8s));
     EXPECT_EQ(m_delegate.count(ReceiveData::Connected), 0);
 }
@@ -160,9 +162,10 @@ TEST_F(DAZDeviceTest, BrokenConnectionsAreReportedLost)
         m_address = randomLoopbackAddress();
         startSimulator(fault);
         RecordingDeviceDelegate delegate;
-        DAZDevice device(&delegate, hostOrderAddress(m_address), 7, "DZM-16", "DZM-16", false);
-        if (device.initialize()) {
-            device.start();
+        const auto device =
+            std::make_unique<DAZDevice>(&delegate, hostOrderAddress(m_address), 7, "DZM-16", "DZM-16", false);
+        if (device->initialize()) {
+            device->start();
             EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 8s)) << static_cast<int>(fault);
         }
         m_simulator->stop();
@@ -212,7 +215,7 @@ TEST_F(DAZDeviceTest, RequestsBecomeCommandLines)
 // is empty or holds a blank, quote or backslash goes out quoted and escaped.
 TEST(DAZDeviceCommands, SetValuesAreQuotedWhereTheGrammarNeedsIt)
 {
-    DAZDevice device(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<DAZDevice>(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
     const struct
     {
         const char* value;
@@ -230,7 +233,7 @@ TEST(DAZDeviceCommands, SetValuesAreQuotedWhereTheGrammarNeedsIt)
     };
     for (const auto& c : cases) {
         std::string command;
-        ASSERT_TRUE(device.makeCommand(DAZDevice::SetParameter, "A:Name 0 0", c.value, command)) << c.value;
+        ASSERT_TRUE(device->makeCommand(DAZDevice::SetParameter, "A:Name 0 0", c.value, command)) << c.value;
         EXPECT_EQ(command, std::string("set A:Name 0 0 ") + c.written + "\n") << c.value;
 
         // What the device reads back is the value itself, as one argument.
@@ -244,7 +247,7 @@ TEST(DAZDeviceCommands, SetValuesAreQuotedWhereTheGrammarNeedsIt)
 
 TEST(DAZDeviceCommands, AnEmptyAddressSendsNothing)
 {
-    DAZDevice device(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<DAZDevice>(nullptr, 0x7F000001, 1, "DZM-16", "DZM-16", false);
     const struct
     {
         int type;
@@ -259,10 +262,10 @@ TEST(DAZDeviceCommands, AnEmptyAddressSendsNothing)
     };
     for (const auto& c : cases) {
         std::string command;
-        EXPECT_FALSE(device.makeCommand(c.type, c.address, "1", command)) << c.type << " '" << c.address << "'";
+        EXPECT_FALSE(device->makeCommand(c.type, c.address, "1", command)) << c.type << " '" << c.address << "'";
     }
     std::string command;
-    EXPECT_TRUE(device.makeCommand(DAZDevice::PresetQuery, "", "", command)) << "queries carry no address";
+    EXPECT_TRUE(device->makeCommand(DAZDevice::PresetQuery, "", "", command)) << "queries carry no address";
 }
 
 TEST_F(DAZDeviceTest, NotificationsBecomeRecords)
@@ -341,10 +344,10 @@ TEST(DAZDeviceSilence, AConnectedDeviceThatFallsSilentIsLost)
 {
     DazPeer peer;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    ASSERT_TRUE(device.initialize());
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 15s)) << "ten seconds without a line";
@@ -419,12 +422,12 @@ TEST(DAZDeviceSilence, PassesOnlyWhenTheLinksClockHasPassedTheLimit)
     DazPeer peer;
     StoppedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     const ProtocolTimeouts timeouts = clock.timeouts();
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
@@ -463,14 +466,14 @@ TEST(DAZDeviceSilence, TheLimitCountsFromTheLastAnswerHoweverLongItsHandlingTook
     DazPeer peer;
     MovedClock clock;
     SlowDelegate delegate(clock);
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     ProtocolTimeouts timeouts;
     timeouts.silence = 1min;
     timeouts.now = [&clock] { return clock.now(); };
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
     peer.send("NOTIFY set A:Slow 0 0 1\n");
@@ -502,11 +505,11 @@ TEST_P(DAZDeviceLinesAfterOpening, KeepTheLinkOnlyWhenTheyAreAnswers)
     DazPeer peer;
     MovedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    device.setProtocolTimeouts(clock.timeouts());
-    ASSERT_TRUE(device.initialize());
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device->setProtocolTimeouts(clock.timeouts());
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
@@ -550,15 +553,15 @@ public:
 TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
 {
     RecordingDeviceDelegate delegate;
-    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<HeldDevice>(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
     for (const std::string& reply : DazPeer::openingReplies())
-        device.dataReceived(reply.data(), reply.size());
-    ASSERT_TRUE(device.isConnected());
+        device->dataReceived(reply.data(), reply.size());
+    ASSERT_TRUE(device->isConnected());
 
-    std::unique_lock<std::recursive_mutex> sending(device.lock());
+    std::unique_lock<std::recursive_mutex> sending(device->lock());
     auto analysed = std::async(std::launch::async, [&device] {
         const std::string answer = "OK devstatus runmode normal\n";
-        device.dataReceived(answer.data(), answer.size());
+        device->dataReceived(answer.data(), answer.size());
     });
     EXPECT_EQ(analysed.wait_for(5s), std::future_status::ready);
     sending.unlock();
@@ -573,13 +576,15 @@ TEST(DAZDeviceAnswers, AreAnalysedWhileTheSenderHoldsTheCommunicationLock)
 TEST(DAZDeviceKeepAlive, IsPutOffWhileAnotherSendHoldsTheLinkUntilTheSendLimit)
 {
     RecordingDeviceDelegate delegate;
-    HeldDevice device(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<HeldDevice>(&delegate, 0x7F0A0B0C, 0x10002u, "DZM-16", "DZM-16", false);
     MovedClock clock;
     ProtocolTimeouts timeouts = clock.timeouts();
     timeouts.send = 60s;
-    device.setProtocolTimeouts(timeouts);
-    std::unique_lock<std::recursive_mutex> sending(device.lock());
-    const auto tryKeepAlive = [&device] { return std::async(std::launch::async, [&device] { return device.trySendKeepAlive(); }); };
+    device->setProtocolTimeouts(timeouts);
+    std::unique_lock<std::recursive_mutex> sending(device->lock());
+    const auto tryKeepAlive = [&device] {
+        return std::async(std::launch::async, [&device] { return device->trySendKeepAlive(); });
+    };
 
     auto first = tryKeepAlive();
     ASSERT_EQ(first.wait_for(5s), std::future_status::ready) << "the keep-alive waited for the lock";
@@ -638,10 +643,11 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
     DazProtocolPeer peer(GetParam());
     StoppedClock clock;
     RecordingDeviceDelegate delegate;
-    AnswerCountingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    device.setProtocolTimeouts(clock.timeouts());
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    const auto device =
+        std::make_unique<AnswerCountingDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device->setProtocolTimeouts(clock.timeouts());
+    ASSERT_TRUE(device->initialize());
+    device->start();
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
     constexpr int kKeepAlives = 450;
@@ -650,12 +656,12 @@ TEST_P(IdleDazDevice, StaysConnectedOnTheAnswersToItsKeepAlivesQuestions)
         // peer gave (the device's own keep-alives, paced in real time, may
         // ask too), as the device's clock would on a real link.
         const int answered = peer.questionsAnswered();
-        ASSERT_TRUE(device.waitForAnswersRead(answered, 5s));
+        ASSERT_TRUE(device->waitForAnswersRead(answered, 5s));
         clock.advance(std::chrono::milliseconds(TRLN_Communications::DAZCommunication::kKeepAlivePeriodMs));
-        device.sendKeepAlive();
+        device->sendKeepAlive();
         ASSERT_TRUE(peer.waitForQuestionsAnswered(answered + 1, 5s)) << "keep-alive " << i << " asked nothing";
     }
-    EXPECT_TRUE(device.isConnected());
+    EXPECT_TRUE(device->isConnected());
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
 }
 
@@ -725,20 +731,21 @@ TEST_P(DAZDeviceReceiveBuffer, IsReturnedWhenTheConnectionEnds)
     for (int link = 0; link < 3; ++link) {
         DazPeer peer;
         RecordingDeviceDelegate delegate;
-        BufferShowingDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-        ASSERT_TRUE(device.initialize());
+        const auto device =
+            std::make_unique<BufferShowingDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+        ASSERT_TRUE(device->initialize());
         ASSERT_TRUE(peer.accept());
-        device.start();
+        device->start();
         peer.answerOpening();
         ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
-        const void* pages = device.receiveBufferPages();
+        const void* pages = device->receiveBufferPages();
         ASSERT_NE(pages, nullptr) << link;
         EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), bufferPages) << link;
         if (GetParam().peerCloses) {
             peer.closeConnection();
             ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << link;
         }
-        device.terminate();
+        device->terminate();
         EXPECT_EQ(mappedPages(pages, DAZCommunication::kReceiveBufferSize), 0u) << "after link " << link;
     }
 }
@@ -764,16 +771,16 @@ TEST_P(DAZDeviceAfterALossToSilence, AsksItsRunModeAfterItsOpeningExchangeUntilI
     peer.setAnswers(DazProtocolPeer::Answers::OpeningOnly);
     StoppedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
-    device.setProtocolTimeouts(clock.timeouts());
-    device.setAnswerRequired(true);
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    device->setProtocolTimeouts(clock.timeouts());
+    device->setAnswerRequired(true);
+    ASSERT_TRUE(device->initialize());
+    device->start();
     ASSERT_TRUE(peer.waitForQuestionsAsked(1, 10s)) << "nothing asked after the opening exchange";
     EXPECT_EQ(delegate.count(ReceiveData::Connected), 0) << "reported connected before it answered";
 
     peer.setAnswers(DazProtocolPeer::Answers::All);
-    device.sendKeepAlive();
+    device->sendKeepAlive();
     ASSERT_TRUE(peer.waitForQuestionsAsked(2, 10s)) << "the next keep-alive asked nothing";
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Connected, 10s)) << "the answer came";
     EXPECT_EQ(delegate.count(ReceiveData::Connected), 1);
@@ -817,21 +824,21 @@ TEST_P(DAZDeviceKeepAliveQuestion, IsAskedFromTheLimitLessThePeriodAndTheAllowan
     DazPeer peer;
     StoppedClock clock;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
+    const auto device = std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), 0x10002u, "DZM-16", "DZM-16", false);
     ProtocolTimeouts timeouts = clock.timeouts();
     timeouts.silence = c.silence;
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     ASSERT_NE(peer.receiveUntil("scpmode valuetype raw\n").find("scpmode valuetype raw\n"), std::string::npos);
     peer.answerOpening(); // the last answers, at the clock's start
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
     // What the device sends before a marker line that follows a keep-alive.
     const auto keepAlive = [&](const std::string& marker) -> std::optional<std::string> {
-        device.sendKeepAlive();
-        device.sendRequest(DAZDevice::SetParameter, marker, "1");
+        device->sendKeepAlive();
+        device->sendRequest(DAZDevice::SetParameter, marker, "1");
         const std::string line = "set " + marker + " 1\n";
         const std::string sent = peer.receiveUntil(line);
         const std::size_t end = sent.find(line);

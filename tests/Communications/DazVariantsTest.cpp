@@ -177,7 +177,7 @@ TEST_P(DazVariantTest, OtherRequestsAreThoseOfThePlainDevice)
 {
     auto device = makeDevice();
     ASSERT_NE(device, nullptr);
-    DAZDevice plain(nullptr, 0, 1, productName, productName, true);
+    const auto plain = std::make_unique<DAZDevice>(nullptr, 0, 1, productName, productName, true);
     const struct
     {
         int type;
@@ -198,7 +198,7 @@ TEST_P(DazVariantTest, OtherRequestsAreThoseOfThePlainDevice)
         {-1, "A", "1"},
     };
     for (const auto& r : requests)
-        EXPECT_EQ(command(*device, r.type, r.address, r.value), command(plain, r.type, r.address, r.value))
+        EXPECT_EQ(command(*device, r.type, r.address, r.value), command(*plain, r.type, r.address, r.value))
             << "type " << r.type << " " << r.address;
 }
 

@@ -122,13 +122,14 @@ TEST(HostileDazPeer, AFailedOpeningExchangeIsReportedLostOncePerConnection)
 {
     DazPeer peer;
     RecordingDeviceDelegate delegate;
-    DAZDevice device(&delegate, peer.hostAddress(), kDeviceId, "DZM-16", "DZM-16", false);
+    const auto device =
+        std::make_unique<DAZDevice>(&delegate, peer.hostAddress(), kDeviceId, "DZM-16", "DZM-16", false);
     ProtocolTimeouts timeouts;
     timeouts.opening = 300ms; // the protocol's 4 s, shortened
-    device.setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device.initialize());
+    device->setProtocolTimeouts(timeouts);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     peer.answerOpening(4); // no reply to "scpmode valuetype"
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 8s)) << "the opening time-out";
 

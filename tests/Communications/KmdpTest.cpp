@@ -225,29 +225,29 @@ TEST(KmdpPacket, WrittenPacketsReadBack)
 
 TEST(KmdpMeters, LevelsAreClampedToTheDisplayRange)
 {
-    KMDPSCPDevice device(nullptr, 0x7F000001, 1, "ZN5", "ZN5", 0, 0, false);
+    const auto device = std::make_unique<KMDPSCPDevice>(nullptr, 0x7F000001, 1, "ZN5", "ZN5", 0, 0, false);
     const struct
     {
         std::int32_t level;
         std::int32_t clamped;
     } cases[] = {{0, 21}, {20, 21}, {21, 21}, {100, 100}, {217, 217}, {218, 217}, {255, 217}};
     for (const auto& c : cases)
-        EXPECT_EQ(device.clampMeterLevel(c.level), c.clamped) << c.level;
+        EXPECT_EQ(device->clampMeterLevel(c.level), c.clamped) << c.level;
 }
 
 TEST(KmdpMeters, DatagramElementsBecomeMeterRecords)
 {
     RecordingDeviceDelegate delegate;
-    KMDPSCPDevice device(&delegate, 0x7F000001, 1, "ZN5", "ZN5", 0, 0, false);
+    const auto device = std::make_unique<KMDPSCPDevice>(&delegate, 0x7F000001, 1, "ZN5", "ZN5", 0, 0, false);
     for (const char* key : {"M:{action} 0 3 0", "M:{action} 0 3 1", "M:{action} 0 3 2", "W:{action} 0 4 0",
                             "W:{action} 0 4 1", "X:{action} 0 5 0"})
-        device.addMeter(key);
-    EXPECT_EQ(device.makeMeterKey("M:{action} 0 3"), "");
+        device->addMeter(key);
+    EXPECT_EQ(device->makeMeterKey("M:{action} 0 3"), "");
     const Bytes datagram = concat({header(),
                                    item(8, 0x030000, 4, true, {5, 100, 250, 9}), // index 3 never registered
                                    item(4, 0x040000, 2, true, {0x34, 0x12, 0xFF, 0x00}),
                                    item(8, 0x050100, 1, false, {50})}); // middle byte set: ignored
-    device.meterDataReceived(reinterpret_cast<const char*>(datagram.data()), datagram.size());
+    device->meterDataReceived(reinterpret_cast<const char*>(datagram.data()), datagram.size());
     std::vector<std::pair<std::string, std::int32_t>> got;
     for (const Record& r : delegate.records()) {
         EXPECT_EQ(r.kind, ReceiveData::ValueStream);
@@ -259,7 +259,7 @@ TEST(KmdpMeters, DatagramElementsBecomeMeterRecords)
     EXPECT_EQ(got, expected);
 
     const Bytes cut = concat({header(), item(8, 0x030000, 4, false, {5})});
-    device.meterDataReceived(reinterpret_cast<const char*>(cut.data()), cut.size());
+    device->meterDataReceived(reinterpret_cast<const char*>(cut.data()), cut.size());
     EXPECT_EQ(delegate.records().size(), expected.size()) << "a malformed datagram reports nothing";
 }
 
@@ -329,31 +329,31 @@ void feed(ZNDevice& device, const std::string& line)
 TEST(KmdpSplitLayout, ConsoleInSplitModeRenumbersRequestsAndReports)
 {
     RecordingDeviceDelegate delegate;
-    ZNDevice device(&delegate, 0x7F000001, 1, "ZN7", "ZN7", 0, false);
-    feed(device, "OK gett MIXER:Setup/Unit/Split/On 0 0 \"ON\"");
-    EXPECT_TRUE(device.splitModeOn());
+    const auto device = std::make_unique<ZNDevice>(&delegate, 0x7F000001, 1, "ZN7", "ZN7", 0, false);
+    feed(*device, "OK gett MIXER:Setup/Unit/Split/On 0 0 \"ON\"");
+    EXPECT_TRUE(device->splitModeOn());
     const char* replies[] = {"StartCh 0 0 \"0\"", "Num 0 0 \"24\"", "StartCh 1 0 \"32\"", "Num 1 0 \"24\""};
     for (const char* r : replies) {
-        feed(device, std::string("OK gett MIXER:Setup/Unit/Split/InCh/") + r);
-        feed(device, std::string("OK gett MIXER:Setup/Unit/Split/Mix/") + r);
+        feed(*device, std::string("OK gett MIXER:Setup/Unit/Split/InCh/") + r);
+        feed(*device, std::string("OK gett MIXER:Setup/Unit/Split/Mix/") + r);
     }
-    feed(device, "OK gett MIXER:Setup/Unit/Split/Mix/StartCh 2 0 \"99\""); // no third half
-    feed(device, "OK gett MIXER:Setup/Unit/Split/Mix/Num 1 0 \"x1\"");    // not a number
-    EXPECT_TRUE(device.splitLayout().complete());
-    EXPECT_TRUE(device.hasModelOption());
+    feed(*device, "OK gett MIXER:Setup/Unit/Split/Mix/StartCh 2 0 \"99\""); // no third half
+    feed(*device, "OK gett MIXER:Setup/Unit/Split/Mix/Num 1 0 \"x1\""); // not a number
+    EXPECT_TRUE(device->splitLayout().complete());
+    EXPECT_TRUE(device->hasModelOption());
 
     std::string command;
-    ASSERT_TRUE(device.makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 30 0", "10", command));
+    ASSERT_TRUE(device->makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 30 0", "10", command));
     EXPECT_EQ(command, "set MIXER:Current/InCh/Fader/Level 38 0 10\n");
-    ASSERT_TRUE(device.makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 5 0", "10", command));
+    ASSERT_TRUE(device->makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level 5 0", "10", command));
     EXPECT_EQ(command, "set MIXER:Current/InCh/Fader/Level 5 0 10\n");
-    EXPECT_FALSE(device.makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level x 0", "1", command));
-    ASSERT_TRUE(device.makeCommand(ZNDevice::SplitLayoutQuery, ZNDevice::kSplitLayoutTag, "", command));
+    EXPECT_FALSE(device->makeCommand(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level x 0", "1", command));
+    ASSERT_TRUE(device->makeCommand(ZNDevice::SplitLayoutQuery, ZNDevice::kSplitLayoutTag, "", command));
     EXPECT_EQ(command.rfind("gett MIXER:Setup/Unit/Split/InCh/StartCh 0 0\n", 0), 0u);
-    EXPECT_FALSE(device.makeCommand(ZNDevice::SplitLayoutQuery, "@Other:", "", command));
+    EXPECT_FALSE(device->makeCommand(ZNDevice::SplitLayoutQuery, "@Other:", "", command));
 
-    feed(device, "NOTIFY set MIXER:Current/InCh/Fader/Level 38 0 -100 \"-1.00\"");
-    feed(device, "NOTIFY set MIXER:Current/InCh/Fader/Level 5 0 7 \"x\"");
+    feed(*device, "NOTIFY set MIXER:Current/InCh/Fader/Level 38 0 -100 \"-1.00\"");
+    feed(*device, "NOTIFY set MIXER:Current/InCh/Fader/Level 5 0 7 \"x\"");
     Record found{};
     EXPECT_TRUE(delegate.waitFor([](const Record& r) { return r.address == "MIXER:Current/InCh/Fader/Level 30 0"; },
                                  0ms, &found));
@@ -416,17 +416,17 @@ TEST(KmdpStream, SimulatedMetersReachTheDelegate)
     ASSERT_TRUE(simulator.start()) << simulator.lastError();
 
     RecordingDeviceDelegate delegate;
-    ZNDevice device(&delegate, hostOrderAddress(options.address), 9, "ZN5", "ZN5", htonl(hostOrderAddress(local)),
-                    false);
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    const auto device = std::make_unique<ZNDevice>(&delegate, hostOrderAddress(options.address), 9, "ZN5", "ZN5",
+                                                   htonl(hostOrderAddress(local)), false);
+    ASSERT_TRUE(device->initialize());
+    device->start();
     ASSERT_TRUE(delegate.waitFor([](const Record& r) { return r.kind == ReceiveData::Connected; }, 5s));
 
     const std::string key = "MIXER:Meter/{action} 0 3 2";
-    device.sendRequest(DAZDevice::GetParameter, "@SCPMTR:" + key, "");
-    device.sendRequest(DAZDevice::RefreshMeters, "", "");
-    EXPECT_TRUE(simulator.waitForLine("event MIXER:Meter/start 0 3 50 100000 " + std::to_string(device.meterPort()),
-                                      5s));
+    device->sendRequest(DAZDevice::GetParameter, "@SCPMTR:" + key, "");
+    device->sendRequest(DAZDevice::RefreshMeters, "", "");
+    EXPECT_TRUE(
+        simulator.waitForLine("event MIXER:Meter/start 0 3 50 100000 " + std::to_string(device->meterPort()), 5s));
     Record meter{};
     ASSERT_TRUE(delegate.waitFor([&](const Record& r) { return r.address == "@SCPMTR:" + key; }, 5s, &meter));
     EXPECT_EQ(meter.kind, ReceiveData::ValueStream);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,8 +164,8 @@ TEST(KxcModelCheck, AcceptsTheExpectedModelTheGenericOneOrNone)
         {"", "", false},          {"rx-a", "RX-A", false},
     };
     for (const Case& test : cases) {
-        const KXCDevice device(nullptr, kIp, 1, "m", test.expected);
-        EXPECT_EQ(device.checkModelType(test.reported), test.accepted) << test.reported << " / " << test.expected;
+        const auto device = std::make_unique<KXCDevice>(nullptr, kIp, 1, "m", test.expected);
+        EXPECT_EQ(device->checkModelType(test.reported), test.accepted) << test.reported << " / " << test.expected;
     }
 }
 
@@ -264,16 +265,16 @@ TEST_F(OfflineReceiver, AStatusAnswerThatDoesNotGiveTheStateIsUnreadableWhatever
     for (const std::string& bytes : kStatusesThatDoNotRead) {
         SCOPED_TRACE(bytes);
         ReceiverRecordLog lostLog;
-        KXCDevice receiver{&lostLog, kIp, kDeviceId, "RX-A", "RX-A"};
+        const auto receiver = std::make_unique<KXCDevice>(&lostLog, kIp, kDeviceId, "RX-A", "RX-A");
         const auto give = [&](const std::string& key, const std::string& answer) {
-            receiver.dataReceived(answer.data(), answer.size(), key);
+            receiver->dataReceived(answer.data(), answer.size(), key);
         };
         for (const auto& [key, json] : {std::pair{"@KXCDeviceInfo::", kDeviceInfo}, {"@KXCFeatures:", kFeatures},
                                         {"@KXCMainStatus:", kMainStatus}, {"@KXCZone2Status:", kZone2Status},
                                         {"@KXCCdPlayInfo:", kCd}, {"@KXCTunerPlayInfo:", kTuner},
                                         {"@KXCNetusbPlayInfo:", kNetusb}, {"@KXCNetusbListInfo:", kList}})
             give(key, reply(json));
-        ASSERT_TRUE(receiver.isConnected());
+        ASSERT_TRUE(receiver->isConnected());
         give("@KXCDeviceInfo::", reply(kDeviceInfo)); // the reports of the records held so far
         lostLog.clear();
         for (int answer = 1; answer < KXCDevice::kUnreadableReplyLimit; ++answer) {
@@ -667,18 +668,18 @@ public:
 TEST(KxcDeviceLocks, TheDelegateIsCalledWithoutTheCommunicationLock)
 {
     ReentrantLog log;
-    KXCDevice device(&log, kIp, kDeviceId, "RX-A", "RX-A");
+    const auto device = std::make_unique<KXCDevice>(&log, kIp, kDeviceId, "RX-A", "RX-A");
     for (const auto& [key, json] : std::vector<std::pair<std::string, std::string>>{
              {"@KXCDeviceInfo::", kDeviceInfo}, {"@KXCFeatures:", R"({"zone":[{"id":"main",
                "range_step":[{"id":"volume","min":0,"max":100}]}]})"}, {"@KXCMainStatus:", kMainStatus}}) {
         const std::string bytes = reply(json);
-        device.dataReceived(bytes.data(), bytes.size(), key);
+        device->dataReceived(bytes.data(), bytes.size(), key);
     }
-    ASSERT_TRUE(device.isConnected());
-    log.device = &device;
+    ASSERT_TRUE(device->isConnected());
+    log.device = device.get();
     const std::string bytes = reply(R"({"power":"on","volume":81,"input":"net_radio"})");
-    device.dataReceived(bytes.data(), bytes.size(), "@KXCMainStatus:");
-    device.sendRequest(KXCDevice::Get, "@KXCMainVolume:", "");
+    device->dataReceived(bytes.data(), bytes.size(), "@KXCMainStatus:");
+    device->sendRequest(KXCDevice::Get, "@KXCMainVolume:", "");
     EXPECT_FALSE(log.blocked);
     EXPECT_EQ(log.all<NormalReceiveData>("@KXCMainVolume:").size(), 2u);
 }

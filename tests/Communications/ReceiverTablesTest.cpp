@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -106,12 +107,12 @@ TEST(KncReplies, OnlyAGoodReplyToThePowerQueryConnects)
     for (const auto& [reply, key, connects] : cases) {
         SCOPED_TRACE(std::string(key) + " " + reply);
         ReceiverRecordLog log;
-        KNCDevice device(&log, 0x7F000001, 3, "RX-V", "RX-V");
-        device.analyseMessage(reply.c_str(), key);
-        EXPECT_EQ(device.isConnected(), connects);
+        const auto device = std::make_unique<KNCDevice>(&log, 0x7F000001, 3, "RX-V", "RX-V");
+        device->analyseMessage(reply.c_str(), key);
+        EXPECT_EQ(device->isConnected(), connects);
         EXPECT_EQ(log.count(ReceiveData::Connected), connects ? 1 : 0);
         EXPECT_EQ(log.count(ReceiveData::TransportState), connects ? 1 : 0);
-        device.analyseMessage(reply.c_str(), key);
+        device->analyseMessage(reply.c_str(), key);
         EXPECT_EQ(log.count(ReceiveData::Connected), connects ? 1 : 0) << "reported once";
     }
 }

@@ -163,19 +163,20 @@ TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnsw
     VOVClientCommunication::Timing timing;
     timing.replyTimeout = 60s; // the identity's reply comes when the test sends it
     timing.idleLimit = 60s;
-    VOVDevice device(&delegate, peer.hostAddress(), 8, "VS-1", "VS-1", peer.port(), timing);
-    ASSERT_TRUE(device.initialize());
+    const auto device =
+        std::make_unique<VOVDevice>(&delegate, peer.hostAddress(), 8, "VS-1", "VS-1", peer.port(), timing);
+    ASSERT_TRUE(device->initialize());
     ASSERT_TRUE(peer.accept());
-    device.start();
+    device->start();
     ASSERT_EQ(readLine(peer), "@GIV");
 
     // While the identity awaits its reply: a display mode set three times,
     // the last time to the value it had first, and a key pressed twice.
-    device.sendRequest(0, "@SDS,1", "3");
-    device.sendRequest(0, "@EXC,5", "");
-    device.sendRequest(0, "@SDS,1", "4");
-    device.sendRequest(0, "@EXC,5", "");
-    device.sendRequest(0, "@SDS,1", "3");
+    device->sendRequest(0, "@SDS,1", "3");
+    device->sendRequest(0, "@EXC,5", "");
+    device->sendRequest(0, "@SDS,1", "4");
+    device->sendRequest(0, "@EXC,5", "");
+    device->sendRequest(0, "@SDS,1", "3");
     peer.send("@GIV,VS-1\r\n");
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
@@ -190,7 +191,7 @@ TEST(StalledSwitcher, TheLastValueAndEveryKeyGoOutOnceTheRequestInProgressIsAnsw
             peer.send(line + "\r\n"); // the switcher's answer repeats the set
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"@EXC,5", "@EXC,5", "@SDS,1,3"}));
-    device.terminate();
+    device->terminate();
 }
 
 // ---------------------------------------------------------------------------
@@ -273,22 +274,23 @@ TEST(StalledKncReceiver, EveryPressOfAKeyIsPostedOnceTheRequestInProgressIsAnswe
     devsim::HttpSimulator simulator(options, std::move(owned));
     ASSERT_TRUE(simulator.start()) << simulator.lastError();
     ReceiverRecordLog log;
-    KNCDevice device(&log, hostOrderAddress(options.address), 7, "RX-1", "RX-1", simulator.port());
-    ASSERT_TRUE(device.initialize());
-    device.start();
+    const auto device =
+        std::make_unique<KNCDevice>(&log, hostOrderAddress(options.address), 7, "RX-1", "RX-1", simulator.port());
+    ASSERT_TRUE(device->initialize());
+    device->start();
     ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
 
     receiver.countPressesOf("7c82");
     receiver.holdNextPowerQuery();
-    device.requestStatus();
+    device->requestStatus();
     ASSERT_TRUE(receiver.waitUntilHolding());
     for (int press = 0; press < 3; ++press)
-        device.sendRequest(13, "", ""); // the play key
+        device->sendRequest(13, "", ""); // the play key
     receiver.release();
 
     EXPECT_TRUE(receiver.waitForPresses(3)) << receiver.presses() << " of 3 presses posted";
     EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
-    device.terminate();
+    device->terminate();
     EXPECT_EQ(receiver.presses(), 3);
 }
 

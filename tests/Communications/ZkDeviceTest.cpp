@@ -68,33 +68,34 @@ std::vector<std::int32_t> indexesOf(const ZKListReceiveData& list)
 class ZkLines
 {
 public:
-    ZkLines() : device(&log, 0x7F000002u, 0x10002u, kModel, kModel, false)
+    ZkLines()
+        : device(std::make_unique<ZKDevice>(&log, 0x7F000002u, 0x10002u, kModel, kModel, false))
     {
         for (const std::string& line : DazPeer::openingReplies(kModel))
             feed(line);
-        EXPECT_TRUE(device.isConnected());
+        EXPECT_TRUE(device->isConnected());
         log.clear();
     }
 
-    void feed(const std::string& line) { device.analyseMessage(line.c_str()); }
+    void feed(const std::string& line) { device->analyseMessage(line.c_str()); }
 
     std::string command(int kind, const std::string& address, const std::string& value = std::string())
     {
         std::string text;
-        device.makeCommand(kind, address, value, text);
+        device->makeCommand(kind, address, value, text);
         return text;
     }
 
     std::shared_ptr<const ZKListReceiveData> list(int kind, const std::string& address)
     {
         log.clear();
-        device.sendRequest(kind, address, std::string());
+        device->sendRequest(kind, address, std::string());
         const auto lists = log.all<ZKListReceiveData>();
         return lists.size() == 1 ? lists.front() : nullptr;
     }
 
     ReceiverRecordLog log;
-    ZKDevice device;
+    std::unique_ptr<ZKDevice> device;
 };
 
 // ---------------------------------------------------------------- call status
@@ -305,7 +306,7 @@ TEST(ZkRequests, MeterEntriesStartAtTheirOwnRate)
     EXPECT_EQ(ZKDevice::makeMeterStartCommand("ZK:Level"), "mtrstart ZK:Level 50\n");
     ZkLines lines;
     lines.command(1, "@SCPMTR:ZK:InputPort sip1 0");
-    EXPECT_EQ(lines.device.meterAddresses(), std::vector<std::string>{"ZK:InputPort sip1"});
+    EXPECT_EQ(lines.device->meterAddresses(), std::vector<std::string>{"ZK:InputPort sip1"});
 }
 
 // ---------------------------------------------------------------- lists
@@ -548,10 +549,10 @@ TEST(ZkLatestCallRuns, ARunOfNotificationsAsksOnceForWhatItChanged)
         SCOPED_TRACE(c.name);
         DazPeer peer;
         GatedRecordLog log("zk:bluetoothstatus");
-        ZKDevice device(&log, peer.hostAddress(), 0x10002u, kModel, kModel, false);
-        ASSERT_TRUE(device.initialize());
+        const auto device = std::make_unique<ZKDevice>(&log, peer.hostAddress(), 0x10002u, kModel, kModel, false);
+        ASSERT_TRUE(device->initialize());
         ASSERT_TRUE(peer.accept());
-        device.start();
+        device->start();
         peer.answerOpening(-1, kModel);
         ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
         const auto notification = [](int number) {

@@ -74,13 +74,13 @@ class ZkWapLines : public ::testing::TestWithParam<LineCase>
 TEST_P(ZkWapLines, BecomeRecords)
 {
     ReceiverRecordLog log;
-    ZKWAPDevice device(&log, 0x7F000002u, 0x10003u, ZKWAPDevice::kEightMicrophoneModel,
-                       ZKWAPDevice::kEightMicrophoneModel, false);
+    const auto device = std::make_unique<ZKWAPDevice>(&log, 0x7F000002u, 0x10003u, ZKWAPDevice::kEightMicrophoneModel,
+                                                      ZKWAPDevice::kEightMicrophoneModel, false);
     for (const std::string& line : DazPeer::openingReplies(ZKWAPDevice::kEightMicrophoneModel))
-        device.analyseMessage(line.c_str());
-    ASSERT_TRUE(device.isConnected());
+        device->analyseMessage(line.c_str());
+    ASSERT_TRUE(device->isConnected());
     log.clear();
-    device.analyseMessage(GetParam().line.c_str());
+    device->analyseMessage(GetParam().line.c_str());
     EXPECT_EQ(valuesOf(log), GetParam().expected);
 }
 
@@ -97,11 +97,11 @@ TEST(ZkWapKeepAlive, PollsEverySlotOfTheModel)
         SCOPED_TRACE(model);
         DazPeer peer;
         ReceiverRecordLog log;
-        ZKWAPDevice device(&log, peer.hostAddress(), 0x10003u, model, model, false);
-        EXPECT_EQ(device.microphoneSlots(), slots);
-        ASSERT_TRUE(device.initialize());
+        const auto device = std::make_unique<ZKWAPDevice>(&log, peer.hostAddress(), 0x10003u, model, model, false);
+        EXPECT_EQ(device->microphoneSlots(), slots);
+        ASSERT_TRUE(device->initialize());
         ASSERT_TRUE(peer.accept());
-        device.start();
+        device->start();
         peer.answerOpening(-1, model);
         ASSERT_TRUE(log.waitForKind(ReceiveData::Connected));
         std::string poll;
