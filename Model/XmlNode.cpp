@@ -6,11 +6,35 @@
 #include <boost/property_tree/detail/rapidxml.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 using Tree = boost::property_tree::ptree;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 namespace xml_parser = boost::property_tree::xml_parser;
+
+// The parsed document is the property-tree reader's own parser, which is not
+// a documented interface of Boost: these checks stop the compilation should
+// a release change the calls made here (names and values as a pointer and a
+// length, the node's type, the first child, attribute and sibling).
+using ParsedNode = rapidxml::xml_node<char>;
+using ParsedAttribute = rapidxml::xml_attribute<char>;
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().name()), char*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().name_size()), std::size_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().value()), char*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().value_size()), std::size_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().type()), rapidxml::node_type>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().first_node()), ParsedNode*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().next_sibling()), ParsedNode*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedNode&>().first_attribute()), ParsedAttribute*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedAttribute&>().name()), char*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedAttribute&>().name_size()), std::size_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedAttribute&>().value()), char*>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedAttribute&>().value_size()), std::size_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ParsedAttribute&>().next_attribute()), ParsedAttribute*>);
 
 std::string allowedText(const char* text, std::size_t length)
 {

@@ -10,13 +10,26 @@
 
 #include <algorithm>
 #include <iterator>
+#include <exception>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
 using Tree = boost::property_tree::ptree;
 namespace rapidxml = boost::property_tree::detail::rapidxml;
 namespace xml_parser = boost::property_tree::xml_parser;
+
+// The document is parsed with the property-tree reader's own parser, which
+// is not a documented interface of Boost: these checks stop the compilation
+// should a release change how it is called here (a document is its first
+// node, parse<flags> parses a writable text in place, an error tells where
+// it stopped).
+using ParsedDocument = rapidxml::xml_document<char>;
+static_assert(std::is_base_of_v<rapidxml::xml_node<char>, ParsedDocument>);
+static_assert(std::is_same_v<decltype(&ParsedDocument::parse<0>), void (ParsedDocument::*)(char*)>);
+static_assert(std::is_base_of_v<std::exception, rapidxml::parse_error>);
+static_assert(std::is_same_v<decltype(&rapidxml::parse_error::where<char>), char* (rapidxml::parse_error::*)() const>);
 
 const std::string& attributesKey = XmlNode::attributesKey;
 const std::string& textKey = XmlNode::textKey;

@@ -3,6 +3,7 @@
 #include <boost/property_tree/detail/rapidxml.hpp>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace Platform {
 
@@ -10,7 +11,13 @@ namespace {
 
 // The character classes of the property-tree XML reader, taken from its own
 // tables so that the scan splits names exactly where the reader does.
+// They are not a documented interface of Boost: these checks stop the
+// compilation should a release change what the scan reads, a table of 256
+// bytes per class indexed by the character's unsigned value.
 using ReaderTables = boost::property_tree::detail::rapidxml::internal::lookup_tables<0>;
+static_assert(std::is_same_v<decltype(ReaderTables::lookup_whitespace), const unsigned char[256]>);
+static_assert(std::is_same_v<decltype(ReaderTables::lookup_node_name), const unsigned char[256]>);
+static_assert(std::is_same_v<decltype(ReaderTables::lookup_attribute_name), const unsigned char[256]>);
 
 bool isWhitespace(char c)
 {

@@ -11,12 +11,20 @@
 
 #include <array>
 #include <sstream>
+#include <type_traits>
 
 namespace devsim {
 
 namespace {
 
 namespace http = boost::beast::http;
+namespace hybi13 = boost::beast::websocket::detail;
+
+// The handshake's accept value is made by Beast's own function, which is not
+// a documented interface of Boost: this check stops the compilation should a
+// release change how it is called here.
+static_assert(std::is_same_v<decltype(&hybi13::make_sec_ws_accept),
+                             void (*)(hybi13::sec_ws_accept_type&, boost::beast::string_view)>);
 
 const char* const kEnvelope = "zu-zevovo-rezuvaz";
 
@@ -190,8 +198,8 @@ void MonitoringService::serve(int fd)
             server().sendAll(fd, httpAnswer("400 Bad Request", "text/plain", "bad handshake"));
             return;
         }
-        boost::beast::websocket::detail::sec_ws_accept_type accept;
-        boost::beast::websocket::detail::make_sec_ws_accept(accept, key->value());
+        hybi13::sec_ws_accept_type accept;
+        hybi13::make_sec_ws_accept(accept, key->value());
         const std::string handshake = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
                                       "Connection: Upgrade\r\nSec-WebSocket-Accept: "
                                     + std::string(accept.data(), accept.size()) + "\r\n\r\n";

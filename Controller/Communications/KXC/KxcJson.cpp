@@ -2,10 +2,8 @@
 
 #include <boost/property_tree/json_parser/detail/read.hpp>
 #include <boost/property_tree/json_parser/error.hpp>
-#include <boost/version.hpp>
 
 #include <algorithm>
-#include <mutex>
 #include <type_traits>
 
 namespace TRLN_Communications {
@@ -15,15 +13,20 @@ namespace json_detail = boost::property_tree::json_parser::detail;
 // Boost's property tree JSON reader has no public way to learn a value's
 // type, and this target may use no other JSON library, so the typed tree is
 // built by the reader's own callbacks with the type noted on top. That uses
-// the reader's detail interface as Boost 1.74 has it (the release Debian 12
-// ships, the one this was checked against): read_json_internal (read.hpp)
-// runs its parser over any callbacks class and calls the members below by
-// name on that class, standard_callbacks (standard_callbacks.hpp) builds the
-// tree, and its protected current_value() is the data of the value being
-// read. Another release may change any of it: check these there before
-// widening the assertion. The test of the typed tree (each JSON type of
-// value, in objects and arrays) fails should a callback no longer be called.
-static_assert(BOOST_VERSION == 107400, "the typed JSON reader was checked against Boost 1.74's detail interface only");
+// the reader's detail interface: read_json_internal (read.hpp) runs its
+// parser over any callbacks class and calls the members below by name on
+// that class, standard_callbacks (standard_callbacks.hpp) builds the tree,
+// and its protected current_value() is the data of the value being read.
+// The build takes the Boost releases whose headers hold these as used here
+// (CMakeLists.txt names them); the signature checks in the class stop the
+// compilation should a release change a member hidden there, and the test
+// of the typed tree (each JSON type of value, in objects and arrays) fails
+// should a callback no longer be called.
+//
+// The reader keeps nothing between calls: the parser, the encoding and the
+// callbacks with the tree they build are made anew for each body here, and
+// the only static data of those headers is a constant table. Receivers
+// therefore parse their replies at the same time, each on its own thread.
 
 // The property tree reader's own tree building, which also notes the type
 // of every value it starts. Boost's parser calls these members by name.
@@ -88,8 +91,6 @@ bool KxcJson::parse(const std::string& body, BaseJSON::Tree& tree)
 {
     if (nestingDepth(body) > kMaxDepth)
         return false;
-    static std::mutex jsonLock;
-    std::lock_guard<std::mutex> guard(jsonLock);
     try {
         TypedReader reader;
         json_detail::encoding<char> encoding;

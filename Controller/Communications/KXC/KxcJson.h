@@ -9,8 +9,8 @@ namespace TRLN_Communications {
 
 // Parses the JSON body of a receiver reply into a tree that keeps with each
 // value the JSON type it was written as (BaseJSON::Tree), so that the
-// records can tell a string from a number, a boolean or null. One lock
-// serialises the parsing of all receivers of the process. A body nested
+// records can tell a string from a number, a boolean or null. Safe to call
+// from several threads at once: no state is kept between calls. A body nested
 // deeper than kMaxDepth is refused before parsing, so a hostile reply
 // cannot exhaust the stack of the recursive reader.
 class KxcJson

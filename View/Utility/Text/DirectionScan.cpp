@@ -268,11 +268,6 @@ using Direction = QChar::Direction;
 // space at the text's end or before a tab goes to the paragraph's level.
 enum UnitFlag : quint8 { formattingUnit = 1, resetAtEnd = 2, resetAlways = 4 };
 
-bool isIsolateControl(Direction d)
-{
-    return d == QChar::DirLRI || d == QChar::DirRLI || d == QChar::DirFSI || d == QChar::DirPDI;
-}
-
 // Whether QTextLayout reorders a text of a left-to-right paragraph at all:
 // only when a unit from the Hebrew block on is right to left, an Arabic
 // number or an explicit formatting character.

@@ -44,7 +44,9 @@ bool KxcZoneStatus::givesState(const Tree& reply, const KxcFeatures& features, c
                 return false;
             power = true;
         } else if (key == "volume") {
-            const std::optional<std::int32_t> level = is(value, Type::Number) ? KxcValue::toInt32(text) : std::nullopt;
+            if (!is(value, Type::Number))
+                return false;
+            const std::optional<std::int32_t> level = KxcValue::toInt32(text);
             // A range whose limits did not read (they read as 0) spans
             // nothing and bounds nothing, as it scales nothing on display.
             const bool ranged = features.hasVolumeRange(zoneId) && features.volumeMax(zoneId) > features.volumeMin(zoneId);
