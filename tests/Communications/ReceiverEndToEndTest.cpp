@@ -239,12 +239,22 @@ TEST(KxcEndToEnd, AZoneOrASourceTheUnitLacksIsNeverAskedAfter)
     ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
     const std::size_t before = rig.simulator().receivedLines().size();
 
-    rig.log.clear();
-    rig.request(KXCDevice::Get, "@KXCZone2Status:");
-    rig.request(KXCDevice::Get, "@KXCCdPlayInfo:");
-    for (const char* key : {"@KXCZone2Status:", "@KXCCdPlayInfo:"}) {
-        const auto answers = rig.log.all<ReceiveData>(key);
-        EXPECT_TRUE(answers.size() == 1 && answers.front()->kind == ReceiveData::ValueUnavailable) << key;
+    // The keys the device reported unavailable on connecting, then once
+    // more when asked (on the asking thread).
+    const std::vector<std::string> lacking = {"@KXCZone2Status:", "@KXCCdPlayInfo:"};
+    const auto unavailable = [](const std::vector<ReceiverRecordLog::Entry>& entries, const std::string& key) {
+        return std::count_if(entries.begin(), entries.end(), [&](const ReceiverRecordLog::Entry& entry) {
+            return entry.record->kind == ReceiveData::ValueUnavailable && entry.record->address == key;
+        });
+    };
+    EXPECT_TRUE(rig.log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
+        return std::all_of(lacking.begin(), lacking.end(),
+                           [&](const std::string& key) { return unavailable(entries, key) > 0; });
+    })) << "not reported on connecting";
+    for (const std::string& key : lacking) {
+        rig.request(KXCDevice::Get, key);
+        EXPECT_EQ(unavailable(rig.log.entries(), key), 2) << key;
+        EXPECT_EQ(rig.log.all<ReceiveData>(key).size(), 2u) << key << ": a value besides";
     }
     // Twice as many sets as unreadable answers in a row lose the receiver,
     // each after the one before it reached the unit, so that none replaces
