@@ -91,9 +91,11 @@ void ParameterRegistry::notifyDeviceState(std::uint32_t deviceId, int state) con
     const auto device = m_devices.find(deviceId);
     if (device == m_devices.end())
         return;
+    const auto unavailable = m_unavailable.find(deviceId);
     for (const auto& [address, observers] : device->second) {
+        const bool valueless = unavailable != m_unavailable.end() && unavailable->second.count(address) > 0;
         for (const auto& [behavior, observer] : observers) {
-            switch (state) {
+            switch (valueless ? static_cast<int>(Offline) : state) {
             case Online:
                 observer->notifyOnline(deviceId);
                 break;
@@ -111,6 +113,22 @@ void ParameterRegistry::notifyDeviceState(std::uint32_t deviceId, int state) con
             }
         }
     }
+}
+
+void ParameterRegistry::markUnavailable(std::uint32_t deviceId, const std::string& address)
+{
+    Guard lock(m_lock);
+    m_unavailable[deviceId].insert(address);
+    if (const Observers* observers = find(deviceId, address)) {
+        for (const auto& [behavior, observer] : *observers)
+            observer->notifyOffline(deviceId);
+    }
+}
+
+void ParameterRegistry::forgetUnavailable(std::uint32_t deviceId)
+{
+    Guard lock(m_lock);
+    m_unavailable.erase(deviceId);
 }
 
 void ParameterRegistry::notifyRecall(const std::string& prefix, std::uint32_t deviceId, const std::string& address,

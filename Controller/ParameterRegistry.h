@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@ class SubController;
 
 // The index of the parameter observers: device id, then address, then
 // behaviour, to observers (several observers may share the three). Empty
-// inner maps are removed. The observers are not owned.
+// inner maps are removed. The observers are not owned. Beside it, per
+// device, the addresses the device has no value for (a part the unit at
+// its address lacks): their observers are told the device offline, as
+// offline devices' observers are, whatever the device's state, until the
+// device connects again.
 //
 // Every operation takes the registry lock, and observers are called with it
 // held: an observer that unregisters waits for a notification under way and
@@ -36,8 +41,17 @@ public:
     // others the raw value and text.
     void notifyValue(int eventCode, std::int32_t value, const std::string& text, std::uint32_t deviceId,
                      const std::string& address, const SubController* spec) const;
-    // The device state for every observer of the device.
+    // The device state for every observer of the device; offline for the
+    // observers of an address the device has no value for.
     void notifyDeviceState(std::uint32_t deviceId, int state) const;
+    // The device has no value for the address: its observers are told the
+    // device offline, now and whenever the device's state is told, until
+    // forgetUnavailable.
+    void markUnavailable(std::uint32_t deviceId, const std::string& address);
+    // The device connected anew: every address of it counts as having a
+    // value again (its observers learn the device's state when it is told
+    // next).
+    void forgetUnavailable(std::uint32_t deviceId);
     // A current-preset or scene report: with `clearFirst`, every address of
     // the device containing `prefix` first gets "@Clear"; then every address
     // equal to `address` or containing `prefix` gets the received address.
@@ -72,4 +86,5 @@ private:
 
     mutable std::recursive_mutex m_lock;
     std::map<std::uint32_t, Addresses> m_devices;
+    std::map<std::uint32_t, std::set<std::string>> m_unavailable;
 };

@@ -210,7 +210,8 @@ public:
     void notifyDeviceState(std::uint32_t deviceId, int state);
     // Tells the project device's observers its current state, on the worker
     // after the events queued before it: offline until its opening exchange
-    // has completed (or since it was lost). Any thread.
+    // has completed (or since it was lost), and to the observers of an
+    // address it has no value for (ParameterRegistry). Any thread.
     void getDeviceState(std::uint32_t deviceId);
     // Asks a connected project device for the values of its registered
     // addresses and its current preset and scene. Any thread but a device's.

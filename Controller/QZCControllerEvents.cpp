@@ -119,6 +119,14 @@ void QZCController::dispatchOperating(const ReceiveData& data)
         if (const auto* list = dynamic_cast<const ZKListReceiveData*>(&data))
             m_worker.post([this, copy = *list] { notifyListData(copy); });
         return;
+    // An address the device has no value for shows as its offline device's
+    // widgets do, until the device connects again; a page rebuilt meanwhile
+    // is told so with the device's state.
+    case ReceiveData::ValueUnavailable: {
+        const std::string address = data.address;
+        m_worker.post([this, deviceId, address] { m_parameterRegistry.markUnavailable(deviceId, address); });
+        return;
+    }
     default:
         return;
     }
@@ -161,8 +169,12 @@ void QZCController::handleConnected(const ReceiveData& data, bool operating)
         else
             entry->modelName = name;
         m_worker.post([this, deviceId, name] { notifyDeviceFound(deviceId, name); });
-        if (operating)
+        if (operating) {
+            // A new connection may be to another unit: what the last one
+            // had no value for is told again by this one.
+            m_worker.post([this, deviceId] { m_parameterRegistry.forgetUnavailable(deviceId); });
             postDeviceState(deviceId, ParameterRegistry::Online);
+        }
     }
     if (operating)
         m_worker.post([this, deviceId, name] { requestCurrentValues(deviceId, name); });

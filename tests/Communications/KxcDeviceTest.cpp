@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -645,6 +647,120 @@ TEST_F(OfflineReceiver, GetsAreAnsweredFromTheHeldRecordsOnly)
     EXPECT_TRUE(log.entries().empty());
     device.sendRequest(KXCDevice::Get, "@KXCMainVolume:", "");
     EXPECT_EQ(last<NormalReceiveData>("@KXCMainVolume:")->text, "80");
+}
+
+// ---------------------------------------------------------------- parts a unit lacks
+
+// A unit with the main zone alone, no CD player, and a tuner of FM alone,
+// its favourites kept per band.
+const std::string kSmallerFeatures = R"({"system":{"input_list":[
+    {"id":"tuner","play_info_type":"tuner"},{"id":"net_radio","play_info_type":"netusb"},
+    {"id":"hdmi1","play_info_type":"none"}]},
+  "zone":[{"id":"main","input_list":["tuner","net_radio","hdmi1"],
+           "range_step":[{"id":"volume","min":0,"max":161,"step":1}]}],
+  "tuner":{"func_list":["fm"],"preset":{"type":"separate"}}})";
+
+struct PartKey
+{
+    const char* key;
+    bool has; // whether the smaller unit has the key's zone and source
+};
+
+// Every kind of key of a zone, of a source its zones share, and of the
+// tuner's favourites lists, for the smaller unit.
+const PartKey kSmallerUnitKeys[] = {
+    {"@KXCZone2PowerOn:", false},         {"@KXCZone2Volume:", false},
+    {"@KXCZone2Input:", false},           {"@KXCZone2SoundProgram:", false},
+    {"@KXCZone2PlayInfo:", false},        {"@KXCZone2Transportation:", false},
+    {"@KXCZone2ListInfo:", false},        {"@KXCZone2RefNetusbAlbumArt:", false},
+    {"@KXCZone2TunerPreset:", false},     {"@KXCZone2NetusbPreset:", false},
+    {"@KXCZone3Status:", false},          {"@KXCZone3SoundProgramList:", false},
+    {"@KXCZone4PowerToggle:", false},     {"@KXCCdPlayInfo:", false},
+    {"@KXCCdTrayToggle:", false},         {"@KXCCdTransportationPlayback:", false},
+    {"@KXCFavoritesTunerAm:", false},     {"@KXCFavoritesTunerDab:", false},
+    {"@KXCFavoritesTunerCommon:", false}, {"@KXCMainVolume:", true},
+    {"@KXCMainPowerOn:", true},           {"@KXCMainTransportation:", true},
+    {"@KXCMainTunerPreset:", true},       {"@KXCMainNetusbPreset:", true},
+    {"@KXCTunerPlayInfo:", true},         {"@KXCFavoritesTunerFm:", true},
+    {"@KXCNetusbPlayInfo:", true},        {"@KXCNetusbTransportationPlayback:", true},
+    {"@KXCDeviceInfo::", true},
+};
+
+class SmallerReceiver : public OfflineReceiver
+{
+protected:
+    // Everything the smaller unit's features call for.
+    void describeSmallerUnit()
+    {
+        feed("@KXCDeviceInfo::", kDeviceInfo);
+        feed("@KXCFeatures:", kSmallerFeatures);
+        feed("@KXCNameText:", kNameText);
+        feed("@KXCMainStatus:", kMainStatus);
+        feed("@KXCTunerPlayInfo:", kTuner);
+        feed("@KXCNetusbPlayInfo:", kNetusb);
+        feed("@KXCNetusbListInfo:", kList);
+    }
+    int unavailable(const std::string& address) const
+    {
+        int count = 0;
+        for (const auto& entry : log.entries())
+            count += entry.record->kind == ReceiveData::ValueUnavailable && entry.record->address == address;
+        return count;
+    }
+};
+
+// A get of a key of a part the unit lacks asks nothing and is answered
+// with the record that the unit has no value for it, and with nothing else.
+TEST_F(SmallerReceiver, AGetOfAKeyOfAPartTheUnitLacksIsAnsweredUnavailable)
+{
+    describeSmallerUnit();
+    ASSERT_TRUE(device.isConnected());
+    for (const PartKey& row : kSmallerUnitKeys) {
+        SCOPED_TRACE(row.key);
+        log.clear();
+        device.sendRequest(KXCDevice::Get, row.key, "");
+        EXPECT_EQ(unavailable(row.key), row.has ? 0 : 1);
+        if (!row.has) {
+            EXPECT_EQ(log.entries().size(), 1u) << "a value besides";
+        }
+    }
+}
+
+// On connecting, the device reports every key of a part the unit lacks,
+// after the connected report, whether that comes with the description or
+// waits for the first answer after it: a page shows them, read or not.
+TEST_F(SmallerReceiver, OnConnectingEveryKeyOfAPartTheUnitLacksIsReportedUnavailable)
+{
+    for (const bool answerRequired : {false, true}) {
+        SCOPED_TRACE(answerRequired ? "an answer required" : "connected by the description");
+        ReceiverRecordLog connecting;
+        KXCDevice receiver{&connecting, kIp, kDeviceId, "RX-A", "RX-A"};
+        receiver.setAnswerRequired(answerRequired);
+        const auto give = [&](const std::string& key, const std::string& json) {
+            const std::string bytes = reply(json);
+            receiver.dataReceived(bytes.data(), bytes.size(), key);
+        };
+        for (const auto& [key, json] : {std::pair{"@KXCDeviceInfo::", kDeviceInfo}, {"@KXCFeatures:", kSmallerFeatures},
+                                        {"@KXCMainStatus:", kMainStatus}, {"@KXCTunerPlayInfo:", kTuner},
+                                        {"@KXCNetusbPlayInfo:", kNetusb}, {"@KXCNetusbListInfo:", kList}})
+            give(key, json);
+        if (answerRequired)
+            give("@KXCMainStatus:", kMainStatus);
+        const auto entries = connecting.entries();
+        const auto connected = std::find_if(entries.begin(), entries.end(), [](const ReceiverRecordLog::Entry& entry) {
+            return entry.record->kind == ReceiveData::Connected;
+        });
+        ASSERT_NE(connected, entries.end());
+        std::set<std::string> reported;
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (entry->record->kind != ReceiveData::ValueUnavailable)
+                continue;
+            EXPECT_GT(entry, connected) << entry->record->address << " before the connected report";
+            EXPECT_TRUE(reported.insert(entry->record->address).second) << entry->record->address << " twice";
+        }
+        for (const PartKey& row : kSmallerUnitKeys)
+            EXPECT_EQ(reported.count(row.key), row.has ? 0u : 1u) << row.key;
+    }
 }
 
 // The delegate is never called with the device's lock held: a delegate

@@ -8,6 +8,7 @@
 #include "Controller/Communications/KNC/KNCTable.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "tests/Support/KxcUnitResponder.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
 #include "tests/Support/StatusBreakingResponder.h"
@@ -40,6 +41,18 @@ namespace {
 const char* const kModel = "RX-1";
 const std::string kBase = "GET /KorvanExtendedControl/v1/";
 
+// Waits (at most `patience`) until `done` holds.
+bool within(std::chrono::milliseconds patience, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
 // One simulated receiver and the device connected to it.
 class ReceiverRig
 {
@@ -47,6 +60,11 @@ public:
     explicit ReceiverRig(SimulatorProtocol protocol, FaultMode fault = FaultMode::None,
                          std::chrono::milliseconds slowDelay = 500ms)
         : simulator_(optionsFor(protocol, fault, slowDelay))
+    {
+    }
+    // A KXC receiver that answers as the responder does.
+    explicit ReceiverRig(std::unique_ptr<devsim::HttpResponder> responder)
+        : simulator_(optionsFor(SimulatorProtocol::Kxc, FaultMode::None, 500ms), std::move(responder))
     {
     }
 
@@ -207,6 +225,65 @@ TEST(KxcEndToEnd, ControllerRequestsBecomeEncodedReceiverCommands)
 
     rig.request(KXCDevice::Set, "@KXCMainInput:", "a b&c=d");
     EXPECT_TRUE(rig.sawRequest(kBase + "main/setInput?input=a%20b%26c%3dd"));
+}
+
+// A unit without zone 2 and without a CD player, as such a unit answers
+// (an error for a part it lacks). Sets of zone 2's values go out, but no
+// status request of zone 2 follows them: its answer gives no state and
+// counted towards losing the receiver. A get of a key of either part asks
+// nothing and is answered that the unit has no value for it.
+TEST(KxcEndToEnd, AZoneOrASourceTheUnitLacksIsNeverAskedAfter)
+{
+    ReceiverRig rig(std::make_unique<KxcUnitResponder>(kModel, KxcUnitResponder::Unit{1, {"tuner", "netusb"}}));
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+    const std::size_t before = rig.simulator().receivedLines().size();
+
+    // The keys the device reported unavailable on connecting, then once
+    // more when asked (on the asking thread).
+    const std::vector<std::string> lacking = {"@KXCZone2Status:", "@KXCCdPlayInfo:"};
+    const auto unavailable = [](const std::vector<ReceiverRecordLog::Entry>& entries, const std::string& key) {
+        return std::count_if(entries.begin(), entries.end(), [&](const ReceiverRecordLog::Entry& entry) {
+            return entry.record->kind == ReceiveData::ValueUnavailable && entry.record->address == key;
+        });
+    };
+    EXPECT_TRUE(rig.log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
+        return std::all_of(lacking.begin(), lacking.end(),
+                           [&](const std::string& key) { return unavailable(entries, key) > 0; });
+    })) << "not reported on connecting";
+    for (const std::string& key : lacking) {
+        rig.request(KXCDevice::Get, key);
+        EXPECT_EQ(unavailable(rig.log.entries(), key), 2) << key;
+        EXPECT_EQ(rig.log.all<ReceiveData>(key).size(), 2u) << key << ": a value besides";
+    }
+    // Twice as many sets as unreadable answers in a row lose the receiver,
+    // each after the one before it reached the unit, so that none replaces
+    // another while it waits: a status request is not asked again while it
+    // waits, so one in two sets at least would ask it.
+    std::string last;
+    for (int set = 0; set < 2 * KXCDevice::kUnreadableReplyLimit; ++set) {
+        const std::string value = std::to_string(100 + set);
+        rig.request(KXCDevice::Set, "@KXCZone2Volume:", value);
+        last = kBase + "zone2/setVolume?volume=" + value;
+        if (!rig.sawRequest(last)) {
+            ADD_FAILURE() << "set " << set << " never came; lost: " << rig.log.count(ReceiveData::Disconnected);
+            break;
+        }
+    }
+    // A status poll begins only once nothing waits: what the sets' answers
+    // asked went out before the poll's status of the main zone.
+    std::vector<std::string> lines;
+    const bool polled = within(ReceiverRecordLog::kPatience, [&] {
+        lines = rig.simulator().receivedLines();
+        const auto set = std::find(lines.begin(), lines.end(), last);
+        return set != lines.end() && std::find(set, lines.end(), kBase + "main/getStatus") != lines.end();
+    });
+    for (std::size_t line = before; line < lines.size(); ++line) {
+        EXPECT_EQ(lines[line].find("zone2/getStatus"), std::string::npos) << lines[line];
+        EXPECT_EQ(lines[line].find("/cd/"), std::string::npos) << lines[line];
+    }
+    EXPECT_TRUE(polled) << "no status poll after the sets";
+    EXPECT_EQ(rig.log.count(ReceiveData::Disconnected), 0);
 }
 
 // ---------------------------------------------------------------- KNC

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <list>
 
 namespace {
 
@@ -79,6 +80,11 @@ protected:
         return states;
     }
 
+    // An observer that outlives the controller, whose teardown tells a
+    // device still connected then that it is offline.
+    ParamRecorder& lastingObserver() { return m_lasting.emplace_back(); }
+
+    std::list<ParamRecorder> m_lasting;
     Rig m_rig;
     DiscoveryRecorder discovery;
 };
@@ -102,6 +108,31 @@ TEST_F(DeviceEventTest, ConnectListsTheDeviceLostAndRemovedShowsItOffline)
     ASSERT_TRUE(waitUntil([&] { return controller().deviceStatusEntries().empty(); }));
     EXPECT_FALSE(controller().isDeviceConnected(kMixer));
     EXPECT_EQ(statusStates(), (std::vector<int>{2, 2}));
+}
+
+// An address the device reports it has no value for shows as an offline
+// device's widgets do: told offline at once, and again whenever the
+// device's state is told (a page built later, an emergency), while the
+// device's other addresses show its state; a new connection forgets it.
+TEST_F(DeviceEventTest, AnAddressWithoutAValueShowsOfflineUntilTheDeviceConnectsAgain)
+{
+    const char* const kOther = "DZM:InCh/Fader/On 0 0";
+    ParamRecorder& lacking = lastingObserver();
+    ParamRecorder& other = lastingObserver();
+    controller().registerParameter(kMixer, kAddress, "Level", &lacking);
+    controller().registerParameter(kMixer, kOther, "OnOff", &other);
+    connect(kMixer, "DZM-16");
+    feed(ReceiveData(kMixer, kAddress, ReceiveData::ValueUnavailable, kMixer, ""));
+    controller().getDeviceState(kMixer);
+    feed(NormalReceiveData(kMixer, "", ReceiveData::StatusEmergency, kMixer, 0, "", false));
+    feed(NormalReceiveData(kMixer, "", ReceiveData::StatusNormal, kMixer, 0, "", false));
+    ASSERT_TRUE(waitUntil([&] { return other.log.count("emergencyCleared") == 1; }));
+    EXPECT_EQ(lacking.log.calls(), (std::vector<std::string>{"online", "offline", "offline", "offline", "offline"}));
+    EXPECT_EQ(other.log.calls(), (std::vector<std::string>{"online", "online", "emergency", "emergencyCleared"}));
+
+    connect(kMixer, "DZM-16");
+    ASSERT_TRUE(waitUntil([&] { return other.log.count("online") == 3; }));
+    EXPECT_EQ(lacking.log.calls().back(), "online") << "the new connection's unit has a value for it";
 }
 
 TEST_F(DeviceEventTest, DeviceOutsideTheProjectIsListedAndFoundButMarksNothing)

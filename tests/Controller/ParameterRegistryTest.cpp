@@ -66,6 +66,36 @@ TEST(ParameterRegistry, DeviceStatesReachEveryObserverOfTheDevice)
     EXPECT_TRUE(elsewhere.log.calls().empty());
 }
 
+// An address the device has no value for is told offline at once and
+// with every state of its device, other addresses and devices keep theirs,
+// until the device is forgotten at its next connection.
+TEST(ParameterRegistry, AnAddressWithoutAValueShowsOfflineUntilTheDeviceConnectsAgain)
+{
+    ParameterRegistry registry;
+    ParamRecorder lacking;
+    ParamRecorder kept;
+    ParamRecorder elsewhere;
+    registry.registerParameter(kDevice, "A 0 0", "Level", &lacking);
+    registry.registerParameter(kDevice, "B 0 0", "OnOff", &kept);
+    registry.registerParameter(kDevice + 1, "A 0 0", "Level", &elsewhere);
+    registry.markUnavailable(kDevice, "A 0 0");
+    ParamRecorder later; // a page built afterwards
+    registry.registerParameter(kDevice, "A 0 0", "Recall", &later);
+    for (int state : {ParameterRegistry::Online, ParameterRegistry::Emergency, ParameterRegistry::EmergencyCleared}) {
+        registry.notifyDeviceState(kDevice, state);
+        registry.notifyDeviceState(kDevice + 1, state);
+    }
+    EXPECT_EQ(lacking.log.calls(), (std::vector<std::string>{"offline", "offline", "offline", "offline"}));
+    EXPECT_EQ(later.log.calls(), (std::vector<std::string>{"offline", "offline", "offline"}));
+    EXPECT_EQ(kept.log.calls(), (std::vector<std::string>{"online", "emergency", "emergencyCleared"}));
+    EXPECT_EQ(elsewhere.log.calls(), kept.log.calls());
+
+    registry.forgetUnavailable(kDevice);
+    registry.notifyDeviceState(kDevice, ParameterRegistry::Online);
+    EXPECT_EQ(lacking.log.calls().back(), "online");
+    EXPECT_EQ(later.log.calls().back(), "online");
+}
+
 struct StepCase
 {
     int eventCode;

@@ -5,7 +5,8 @@
 // first one the opened project shows, built when the controller tells the
 // page change, as the shell builds it: before the device connects. A test
 // fixture picks the page, the demo device the simulator stands in for, the
-// widgets it builds, and may adjust the simulator.
+// widgets it builds, and may adjust the simulator, start a peer of its own
+// in the simulator's place, and change the project.
 
 #include "Controller/ControllerFacade.h"
 #include "Controller/IFileObserver.h"
@@ -38,16 +39,14 @@ protected:
     {
         const std::string address = randomLoopbackAddress();
         deviceId = hostOrderAddress(address);
-        devsim::SimulatorOptions options;
-        options.address = address;
-        options.productName = deviceModel();
-        adjustSimulator(options);
-        simulator = std::make_unique<devsim::DeviceSimulator>(options);
-        ASSERT_TRUE(simulator->start()) << simulator->lastError();
+        startDevice(address);
+        if (HasFatalFailure())
+            return;
 
         const auto path = folder.path() / "demo.kqzc";
         int code = 0;
         const auto demo = DemoProject::build();
+        adjustProject(*demo);
         DemoProject::moveDevice(*demo, demoDeviceId(), deviceId);
         demo->Controllers->panels.front()->Pages->HomePage = pageId();
         ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demo, DemoProject::ControllerId,
@@ -97,6 +96,20 @@ protected:
     virtual std::string deviceModel() const { return DemoProject::DeviceModel; }
     virtual bool builds(const std::string& /*widgetName*/) const { return true; }
     virtual void adjustSimulator(devsim::SimulatorOptions&) const {}
+    // Starts what plays the demo device at the address: by default the
+    // device simulator, with the options above.
+    virtual void startDevice(const std::string& address)
+    {
+        devsim::SimulatorOptions options;
+        options.address = address;
+        options.productName = deviceModel();
+        adjustSimulator(options);
+        simulator = std::make_unique<devsim::DeviceSimulator>(options);
+        ASSERT_TRUE(simulator->start()) << simulator->lastError();
+    }
+    // Changes the demo project before it is written, its devices still at
+    // their demo ids.
+    virtual void adjustProject(ProjectConfig&) {}
 
     void TearDown() override
     {

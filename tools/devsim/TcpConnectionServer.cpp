@@ -61,6 +61,17 @@ void TcpConnectionServer::stop()
     log_.setClientCount(0);
 }
 
+// Each serving thread finds its connection ended and closes it; the
+// descriptors stay its to close, under the lock it closes them under.
+void TcpConnectionServer::dropConnections()
+{
+    std::lock_guard<std::mutex> lock(connectionsLock_);
+    for (const Connection& connection : connections_) {
+        if (connection.fd >= 0)
+            ::shutdown(connection.fd, SHUT_RDWR);
+    }
+}
+
 bool TcpConnectionServer::running() const
 {
     return acceptThread_.joinable();

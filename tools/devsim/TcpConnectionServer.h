@@ -41,6 +41,9 @@ public:
     bool start(const Settings& settings, std::string& error);
     // Closes every connection and joins every thread. Safe to repeat.
     void stop();
+    // Ends the connections open now, as a device switched off ends them;
+    // the server goes on accepting new ones.
+    void dropConnections();
 
     bool running() const;
     std::uint16_t port() const;

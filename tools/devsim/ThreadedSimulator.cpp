@@ -30,6 +30,11 @@ void ThreadedSimulator::stop()
     server_.stop();
 }
 
+void ThreadedSimulator::dropConnections()
+{
+    server_.dropConnections();
+}
+
 bool ThreadedSimulator::running() const
 {
     return server_.running();

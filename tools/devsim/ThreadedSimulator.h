@@ -29,6 +29,9 @@ public:
     bool start();
     // Closes every connection and joins every thread. Safe to repeat.
     void stop();
+    // Ends the connections open now, as the device does when it is switched
+    // off; connections made afterwards are served.
+    void dropConnections();
 
     bool running() const;
     const std::string& lastError() const;

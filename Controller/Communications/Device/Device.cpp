@@ -158,6 +158,7 @@ bool Device::markConnected()
     if (!m_answerRequired && !disconnectNotified) {
         ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
         report(connectedRecord);
+        connectedReported();
     }
     return true;
 }
@@ -168,6 +169,7 @@ void Device::answerReceived()
         return;
     ReceiveData connectedRecord(ipAddress, std::string(), ReceiveData::Connected, deviceId, modelName);
     report(connectedRecord);
+    connectedReported();
 }
 
 void Device::readableAnswer(const std::string& kind)

@@ -152,6 +152,10 @@ protected:
     // Whether the connected report still waits for an answer after the
     // opening exchange (setAnswerRequired).
     bool awaitingAnswer() const { return m_answerRequired; }
+    // Called right after each report that the device is connected, on the
+    // thread that made it, never under commLock: what a family tells on
+    // connecting follows the connected report. Here nothing.
+    virtual void connectedReported() {}
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
     // Sends the outcome's requests through sendRequest, then reports its

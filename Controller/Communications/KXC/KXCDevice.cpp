@@ -8,6 +8,7 @@
 #include "Controller/Communications/KXC/KxcJson.h"
 #include "Controller/Communications/KXC/KxcNotifications.h"
 #include "Controller/Communications/KXC/KxcNotifier.h"
+#include "Controller/Communications/KXC/KxcUnitParts.h"
 #include "Controller/Communications/KXC/KxcZone.h"
 #include "Controller/Communications/KXC/Records/KxcConversionError.h"
 #include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
@@ -136,6 +137,27 @@ void KXCDevice::deliver(const KxcNotifications& batch)
         report(*record);
 }
 
+std::unique_ptr<ReceiveData> KXCDevice::unavailable(const std::string& key) const
+{
+    return std::make_unique<ReceiveData>(ipAddress, key, ReceiveData::ValueUnavailable, deviceId, std::string());
+}
+
+// Every key of a zone or source the features leave out, once the receiver
+// is reported connected: what a page shows of them, read or not (a recall
+// is never read), shows as having no value on this unit.
+void KXCDevice::connectedReported()
+{
+    KxcNotifications batch;
+    {
+        std::lock_guard<std::recursive_mutex> lock(commLock);
+        if (!m_records.features)
+            return;
+        for (const std::string& key : KxcUnitParts::keysWithout(*m_records.features))
+            batch.add(unavailable(key));
+    }
+    deliver(batch);
+}
+
 void KXCDevice::startHandshake()
 {
     std::lock_guard<std::recursive_mutex> lock(commLock);
@@ -193,16 +215,8 @@ void KXCDevice::requestFavorites()
         return;
     if (features->hasInput("netusb"))
         queueRequest(kNetworkFavouritesKey, {});
-    if (!features->hasInput("tuner"))
-        return;
-    if (features->tunerPresetType() == "common") {
-        queueRequest(KxcHeldRecords::tunerPresetKey(KxcHeldRecords::Common), {});
-        return;
-    }
-    for (const std::size_t band : {KxcHeldRecords::Am, KxcHeldRecords::Fm, KxcHeldRecords::Dab}) {
-        if (features->hasTunerFunction(KxcHeldRecords::bandName(band)))
-            queueRequest(KxcHeldRecords::tunerPresetKey(band), {});
-    }
+    for (const std::size_t band : KxcUnitParts::tunerPresetBands(*features))
+        queueRequest(KxcHeldRecords::tunerPresetKey(band), {});
 }
 
 // Fills the key's template and hands the request to the transport, where
@@ -337,7 +351,8 @@ void KXCDevice::actOnReply(const std::string& key, const Tree& tree, KxcNotifica
             KxcHeldRecords::install(held.soundProgramLists[zoneKey->zone], readRecord<KxcSoundProgramList>(tree));
         else if (zoneKey->family == "Status")
             KxcHeldRecords::install(held.zoneStatuses[zoneKey->zone], readRecord<KxcZoneStatus>(tree));
-        else if (zoneKey->family == "SoundProgram" || zoneKey->family == "Volume" || zoneKey->family == "PowerOn")
+        else if ((zoneKey->family == "SoundProgram" || zoneKey->family == "Volume" || zoneKey->family == "PowerOn")
+                 && held.features && KxcUnitParts::has(*held.features, key))
             queueRequest(KxcZone::key(zoneKey->zone, "Status"), {}); // a set went through: show its effect
     }
 }
@@ -390,6 +405,12 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     // carries.
     if (KXCTable::instance().effect(key) == KeyEffect::Internal)
         return;
+    // A get of a key whose zone or source this unit lacks asks nothing: it
+    // has no value here.
+    if (kind == Get && m_records.features && !KxcUnitParts::has(*m_records.features, key)) {
+        batch.add(unavailable(key));
+        return;
+    }
     const std::optional<KxcZone::Key> zoneKey = KxcZone::parseKey(key);
     const std::string zoneFamily = zoneKey ? zoneKey->family : std::string();
     std::string zoneId;

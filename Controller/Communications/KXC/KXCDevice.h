@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,11 @@ class KxcNotifier;
 // zones and players, and holds the latest answer of each kind. It counts as
 // connected once every record the features call for has arrived and the
 // model is accepted; from then on every changed record is reported, and
-// gets are answered at once from the held records.
+// gets are answered at once from the held records. A key of a zone or a
+// source the features leave out (KxcUnitParts) has no value on this unit:
+// on connecting the device reports each such key unavailable, a get of
+// one asks nothing and answers that again, and a set of one is followed by
+// no status request.
 //
 // Threads and locks: replies are handled on the transport's send thread,
 // requests arrive on any thread. The communication lock guards the held
@@ -130,6 +135,9 @@ private:
     // Fills the key's template and queues the request in the role its
     // key's effect gives it (queueRole).
     void queueRequest(const std::string& key, const Arguments& arguments);
+    // The record of a key the unit has no value for.
+    std::unique_ptr<ReceiveData> unavailable(const std::string& key) const;
+    void connectedReported() override;
 
     void requestZoneStatuses();
     void requestPlayInfos();

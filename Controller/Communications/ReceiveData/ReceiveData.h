@@ -30,7 +30,8 @@ public:
         TransportState = 13, // TransportReceiveData
         ListInfo = 14,       // ListInfoReceiveData
         ZKContactList = 15,  // ZKListReceiveData
-        ZKRecentList = 16    // ZKListReceiveData
+        ZKRecentList = 16,   // ZKListReceiveData
+        ValueUnavailable = 17 // address: the device has no value for it (a part the unit lacks)
     };
 
     ReceiveData(std::uint32_t ipAddress, std::string address, std::int32_t kind,
