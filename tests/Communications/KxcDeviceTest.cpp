@@ -734,11 +734,11 @@ TEST_F(SmallerReceiver, OnConnectingEveryKeyOfAPartTheUnitLacksIsReportedUnavail
     for (const bool answerRequired : {false, true}) {
         SCOPED_TRACE(answerRequired ? "an answer required" : "connected by the description");
         ReceiverRecordLog connecting;
-        KXCDevice receiver{&connecting, kIp, kDeviceId, "RX-A", "RX-A"};
-        receiver.setAnswerRequired(answerRequired);
+        const auto receiver = std::make_unique<KXCDevice>(&connecting, kIp, kDeviceId, "RX-A", "RX-A");
+        receiver->setAnswerRequired(answerRequired);
         const auto give = [&](const std::string& key, const std::string& json) {
             const std::string bytes = reply(json);
-            receiver.dataReceived(bytes.data(), bytes.size(), key);
+            receiver->dataReceived(bytes.data(), bytes.size(), key);
         };
         for (const auto& [key, json] : {std::pair{"@KXCDeviceInfo::", kDeviceInfo}, {"@KXCFeatures:", kSmallerFeatures},
                                         {"@KXCMainStatus:", kMainStatus}, {"@KXCTunerPlayInfo:", kTuner},
