@@ -126,11 +126,10 @@ void LoopbackHttpPeer::serve(int connection)
         }
         const devsim::HttpResponder::Answer answer = responder_->answer(method, target, std::string());
         const std::string bytes = !answer.raw.empty()
-                                      ? answer.raw
-                                      : "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonOf(answer.status)
-                                            + "\r\nContent-Type: " + answer.contentType
-                                            + "\r\nContent-Length: " + std::to_string(answer.body.size())
-                                            + "\r\n\r\n" + answer.body;
+                                    ? answer.raw
+                                    : "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonOf(answer.status)
+                                          + "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: "
+                                          + std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
         if (!sendAll(connection, bytes))
             return;
     }
@@ -172,8 +171,7 @@ bool LoopbackHttpPeer::sendAll(int connection, const std::string& bytes) const
             continue;
         if (ready < 0 || entries[1].revents != 0)
             return false;
-        const ssize_t now =
-            ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t now = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (now < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (now <= 0)

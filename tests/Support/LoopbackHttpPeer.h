@@ -43,7 +43,7 @@ private:
 
     const std::unique_ptr<devsim::HttpResponder> responder_;
     int listener_ = -1;
-    int stopRead_ = -1;  // readable once the peer stops
+    int stopRead_ = -1; // readable once the peer stops
     int stopWrite_ = -1;
     std::uint32_t hostAddress_ = 0;
     std::uint16_t port_ = 0;

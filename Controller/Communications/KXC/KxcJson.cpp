@@ -102,7 +102,7 @@ private:
 
     const std::vector<std::size_t>& undecodable_;
     std::size_t nextUndecodable_ = 0; // the next of them to come
-    std::size_t strings_ = 0;         // the strings begun so far
+    std::size_t strings_ = 0; // the strings begun so far
 };
 
 bool KxcJson::parse(const std::string& received, BaseJSON::Tree& tree)
