@@ -7,11 +7,14 @@
 // the text of the value (a string's characters, a number as written, true,
 // false and null as words, nothing for an object or an array) and the type
 // the value was written as, which the text alone cannot tell: "5" may be
-// the number 5 or the string "5".
+// the number 5 or the string "5". A string whose characters do not decode
+// (an escape that names no character, a control character, bytes that are
+// no UTF-8) has no text and the type Undecodable: no reader of strings
+// takes it.
 class JsonValue : public std::string
 {
 public:
-    enum class Type { Null, Boolean, Number, String, Array, Object };
+    enum class Type { Null, Boolean, Number, String, Array, Object, Undecodable };
 
     using std::string::string;
     using std::string::operator=;

@@ -1,8 +1,10 @@
 // Every member reader of the KXC records that only show things (players,
 // tuner, lists, favourites, names, sound programs, features, device
 // information): a member whose JSON value does not convert to the field's
-// type reads as if it were absent, and the rest of the record stands. A
-// zone's status, which carries the receiver's state, stays strict.
+// type (another type, a number below 0 where the receiver writes none, a
+// list that is no array, a row or sub-record that is no object, a text that
+// does not decode) reads as if it were absent, and the rest of the record
+// stands. A zone's status, which carries the receiver's state, stays strict.
 
 #include "Controller/Communications/KXC/KxcJson.h"
 #include "Controller/Communications/KXC/Records/KxcCdPlayInfo.h"
@@ -194,10 +196,32 @@ const MemberCase memberCases[] = {
      " |  [hdmi1,cd]  0..0/0 volume 0..161/1"},
     {"FeaturesTuner", features, R"({"tuner":{"func_list":["fm",1,null,"am"],"preset":{"type":null}}})",
      " | tuner [fm,am] "},
+    {"FeaturesThatAreNoObjects", features, R"({"system":"x","zone":{"a":{"id":"main"}},"zone":[5,null],"tuner":[1]})",
+     ""},
+    {"FeaturesPartsThatAreNoObjects", features,
+     R"({"system":{"zone_num":2,"input_list":{"a":{"id":"cd","play_info_type":"cd"}},"input_list":["cd",7]},)"
+     R"("zone":[{"id":"main","input_list":{"a":"cd"},"range_step":[5,{"id":"volume","min":0,"max":9,"step":1}]}],)"
+     R"("tuner":{"func_list":{"a":"fm"},"preset":"common"}})",
+     "zones 2 inputs | main [] volume 0..9/1 | tuner [] "},
+    {"FeaturesTextsThatDoNotDecode", features,
+     R"({"system":{"input_list":[{"id":"\ud800","play_info_type":"\ud800"}]},)"
+     R"("zone":[{"id":"\ud800","input_list":["\ud800","cd"],"range_step":[{"id":"\ud800","max":3}]}],)"
+     R"("tuner":{"func_list":["\ud800","fm"],"preset":{"type":"\ud800"}}})",
+     "zones 0 inputs : |  [cd]  0..3/0 | tuner [fm] "},
     {"NameTexts", nameText,
      R"({"zone_list":[{"id":"main","text":7}],"input_list":[{"id":null,"text":"Disc"},{"id":"cd","text":"CD"}],
          "sound_program_list":[{"id":"straight","text":false}]})",
      "[main=;][=Disc;cd=CD;][straight=;]"},
+    {"NameTextsThatAreNoObjects", nameText,
+     R"({"zone_list":{"a":{"id":"main","text":"M"}},"input_list":[5,{"id":"cd","text":"CD"},"x"],)"
+     R"("sound_program_list":null})",
+     "[][cd=CD;][]"},
+    {"NameTextsThatDoNotDecode", nameText,
+     R"({"input_list":[{"id":"\ud800","text":"Disc"},{"id":"cd","text":"\ud800"}]})", "[][=Disc;cd=;][]"},
+    {"SoundProgramsThatDoNotDecodeOrAreNoArray", soundPrograms,
+     R"({"sound_program_list":["straight","\ud800","stereo"],"sound_program_list":{"a":"movie"}})",
+     "[straight,stereo]"},
+    {"DeviceModelThatDoesNotDecode", deviceInfo, R"({"model_name":"RX-1","model_name":"\ud800"})", "RX-1"},
     {"SoundPrograms", soundPrograms, R"({"sound_program_list":["straight",true,null,5,"stereo",{"a":"b"}]})",
      "[straight,stereo]"},
     {"CdTexts", cd,
@@ -208,8 +232,16 @@ const MemberCase memberCases[] = {
      R"({"device_status":"ready","play_time":null,"total_time":1.5,"disc_time":"2400","track_number":true,
          "total_tracks":-3,"track":"T"})",
      "ready||||0|0|0|0|0|||T"},
-    {"CdNumbersThatConvert", cd, R"({"play_time":-5,"total_time":300,"disc_time":2400,"track_number":3,"total_tracks":12})",
-     "||||-5|300|2400|3|12|||"},
+    {"CdNumbersThatConvert", cd, R"({"play_time":5,"total_time":300,"disc_time":2400,"track_number":3,"total_tracks":12})",
+     "||||5|300|2400|3|12|||"},
+    {"CdNumbersBelowZero", cd, R"({"play_time":-5,"total_time":-1,"disc_time":-2,"track_number":-3,"total_tracks":-4})",
+     "||||0|0|0|0|0|||"},
+    {"CdNoTimeBesideANegativeOne", cd, R"({"play_time":-60000,"total_time":-60001,"disc_time":-60000})",
+     "||||-60000|0|-60000|0|0|||"},
+    {"CdTextsThatDoNotDecode", cd,
+     "{\"device_status\":\"\\ud800x\",\"playback\":\"\\udc00\",\"repeat\":\"\\q\",\"shuffle\":\"a\x01\","
+     "\"artist\":\"\xff\",\"album\":\"\xed\xa0\x80\",\"track\":\"\xf4\x90\x80\x80\",\"play_time\":7}",
+     "||||7|0|0|0|0|||"},
     {"TunerBand", tuner, R"({"band":5,"auto_scan":"true"})", "|1"},
     {"TunerBands", tuner,
      R"({"band":"fm","am":{"preset":null,"freq":"1620","tuned":true},
@@ -217,9 +249,22 @@ const MemberCase memberCases[] = {
          "rds":{"program_type":null,"program_service":"R1","radio_text_a":7,"radio_text_b":"B"},
          "dab":{"preset":2,"id":null,"status":true,"service_label":"One","program_type":[],"dls":"Now","freq":1e300}})",
      "fm|0 am 0|0|1 fm 0|87500|0| rds |R1||B dab 2|0||One||Now|0"},
+    {"TunerBandsThatAreNoObjects", tuner, R"({"band":"fm","am":"am","fm":5,"rds":null,"dab":[],"fm":[1]})", "fm|0"},
+    {"TunerNumbersBelowZero", tuner,
+     R"({"am":{"preset":-1,"freq":-531},"fm":{"preset":-2,"freq":-87500},"dab":{"preset":-3,"id":-4,"freq":-5}})",
+     "|0 am 0|0|0 fm 0|0|0| dab 0|0|||||0"},
+    {"TunerTextsThatDoNotDecode", tuner,
+     R"({"band":"\ud800","fm":{"audio_mode":"\ud800"},"rds":{"program_type":"\ud800","program_service":"\u00","radio_text_a":"\z","radio_text_b":"B"},)"
+     R"("dab":{"status":"\udfff","service_label":"\ud800\ud800","program_type":"\ud800","dls":"D"}})",
+     "|0 fm 0|0|0| rds |||B dab 0|0||||D|0"},
     {"TunerPresets", tunerPresets,
      R"({"preset_info":[{"band":5,"number":87500},{"band":"fm","number":"87500"},{"band":"am","number":531}]})",
      ":87500;fm:0;am:531;"},
+    {"TunerPresetsThatAreNoObjects", tunerPresets,
+     R"({"preset_info":[null,5,{"band":"am","number":531},"fm"],"preset_info":{"a":{"band":"fm","number":87500}}})",
+     "am:531;"},
+    {"TunerPresetsBelowZeroOrUndecodable", tunerPresets,
+     R"({"preset_info":[{"band":"fm","number":-87500},{"band":"\ud800","number":90100}]})", "fm:0;:90100;"},
     {"NetworkTexts", network,
      R"({"input":null,"playback":true,"repeat":1,"shuffle":{},"artist":5,"album":null,"track":true,
          "albumart_url":7,"usb_devicetype":false,"play_time":42})",
@@ -230,12 +275,32 @@ const MemberCase memberCases[] = {
     {"NetworkArtIdNull", network, R"({"albumart_id":null,"attribute":1e300})", "||||0|0|||||||0000000"},
     {"NetworkLaterOddMemberKeepsTheEarlier", network, R"({"play_time":42,"play_time":null,"track":"A","track":true})",
      "||||42|0|||A||||0000000"},
+    {"NetworkNumbersBelowZero", network, R"({"play_time":-1,"total_time":-60000,"attribute":-1})",
+     "||||0|-60000|||||||0000000"},
+    {"NetworkTextsThatDoNotDecode", network,
+     R"({"input":"\ud800","playback":"\ud800","repeat":"\ud800","shuffle":"\ud800","artist":"\ud800",)"
+     R"("album":"\ud800","track":"\ud800","albumart_url":"\ud800","albumart_id":"\ud800","usb_devicetype":"\ud800",)"
+     R"("play_time":3})",
+     "||||3|0|||||||0000000"},
     {"NetworkPresets", networkPresets,
      R"({"preset_info":[{"input":"net_radio","text":null},{"input":5,"text":"Jazz"}]})", "net_radio=;=Jazz;"},
+    {"NetworkPresetsThatAreNoObjects", networkPresets,
+     R"({"preset_info":[true,{"input":"net_radio","text":"\ud800"},[]],"preset_info":{"a":{"input":"x"}}})",
+     "net_radio=;"},
     {"List", list,
      R"({"menu_layer":"1","max_line":-5,"index":1e300,"playing_index":null,"menu_name":5,
          "list_info":[{"text":null,"thumbnail":7,"attribute":2.5},{"text":"b","thumbnail":"t","attribute":4}]})",
      "0|0|0|-1| ||000 b|t|010"},
+    {"ListNumbersBelowZero", list,
+     R"({"menu_layer":-1,"max_line":-1,"index":-1,"playing_index":-5,"menu_name":"Net",)"
+     R"("list_info":[{"text":"a","attribute":-1}]})",
+     "0|0|0|-1|Net a||000"},
+    {"ListRowsThatAreNoObjects", list,
+     R"({"menu_layer":1,"list_info":[1,"b",null,[{"text":"x"}],{"text":"c","attribute":4}],"list_info":{"d":{"text":"d"}}})",
+     "1|0|0|-1| c||010"},
+    {"ListTextsThatDoNotDecode", list,
+     R"({"menu_layer":1,"menu_name":"\ud800","list_info":[{"text":"\ud800","thumbnail":"\ud800","attribute":4}]})",
+     "1|0|0|-1| ||010"},
     {"ListThatConverts", list, R"({"menu_layer":1,"max_line":3,"index":8,"playing_index":-1,"menu_name":"Net"})",
      "1|3|8|-1|Net"},
 };

@@ -125,14 +125,15 @@ TEST(KxcRecords, RepeatedKeysReplaceObjectsAndAppendArrays)
     EXPECT_EQ(features.zoneId(1), "zone2");
 }
 
-TEST(KxcRecords, UnexpectedShapesGiveDefaultsNotErrors)
+TEST(KxcRecords, UnexpectedShapesReadAsAbsentNotAsErrors)
 {
-    const auto tuner = fromJson<KxcTunerPlayInfo>(R"({"band":{"x":1},"fm":"text","am":[]})");
+    const auto tuner = fromJson<KxcTunerPlayInfo>(R"({"band":{"x":1},"fm":"text","am":[],"rds":{"program_type":"P"}})");
     EXPECT_EQ(tuner.band, "");
-    ASSERT_TRUE(tuner.fm) << "text where an object belongs gives a record with its defaults";
-    EXPECT_EQ(tuner.fm->freq, 0);
-    EXPECT_TRUE(tuner.am);
+    EXPECT_FALSE(tuner.fm) << "text where an object belongs reads as no sub-record";
+    EXPECT_FALSE(tuner.am) << "an array where an object belongs reads as no sub-record";
     EXPECT_FALSE(tuner.dab);
+    ASSERT_TRUE(tuner.rds);
+    EXPECT_EQ(tuner.rds->programType, "P");
 }
 
 TEST(KxcRecords, NetworkAttributeBitsBecomeTheSevenTransportFlags)
@@ -299,6 +300,74 @@ TEST(KxcJson, HostileNestingIsRefusedBeforeParsing)
     EXPECT_EQ(KxcJson::nestingDepth(R"({"a":"[[[[\"[[","b":[1]})"), 2u) << "brackets in strings do not count";
     EXPECT_FALSE(KxcJson::parse("{\"a\":", tree));
     EXPECT_FALSE(KxcJson::parse("", tree));
+}
+
+// A string that does not decode (an escape that names no character, a
+// surrogate without its other half, a control character, bytes that are no
+// UTF-8) does not stop the reading of the body: it reads as a value with no
+// text that is no string, and every other value, in the same object, in an
+// array or after it, reads as written. A member name that does not decode
+// names no member a record knows.
+TEST(KxcJson, StringsThatDoNotDecodeReadAsNoTextAndTheRestStands)
+{
+    const std::pair<const char*, std::string> undecodable[] = {
+        {"lone high surrogate", R"(\ud800x)"},
+        {"high surrogate at the end", R"(\uDBFF)"},
+        {"high surrogate before another escape", R"(\ud800\n)"},
+        {"two high surrogates", R"(\ud800\ud800)"},
+        {"lone low surrogate", R"(a\udc00)"},
+        {"unknown escape", R"(a\qb)"},
+        {"escaped single quote", R"(\')"},
+        {"short code point", R"(\u12)"},
+        {"code point not hexadecimal", R"(\u12G4)"},
+        {"control character", "a\x01" "b"},
+        {"raw line feed", "a\nb"},
+        {"raw tab", "a\tb"},
+        {"continuation byte alone", "a\x80"},
+        {"lead byte without continuation", "\xc3" "b"},
+        {"overlong slash", "\xc0\xaf"},
+        {"overlong three bytes", "\xe0\x80\xaf"},
+        {"encoded surrogate", "\xed\xa0\x80"},
+        {"above the last code point", "\xf4\x90\x80\x80"},
+        {"five-byte lead", "\xf8\x88\x80\x80\x80"},
+        {"byte ff", "\xff"},
+        {"sequence cut short", "\xe2\x82"},
+    };
+    for (const auto& [name, text] : undecodable) {
+        SCOPED_TRACE(name);
+        const std::string odd = "\"" + text + "\"";
+        const std::string body =
+            R"({"a":)" + odd + R"(,"b":"ok","c":[)" + odd + R"(,"x",1],"d":{"e":)" + odd + R"(},)" + odd + R"(:5,"f":7})";
+        BaseJSON::Tree tree;
+        ASSERT_TRUE(KxcJson::parse(body, tree)) << body;
+        for (const char* path : {"a", "d.e"}) {
+            const JsonValue& value = tree.get_child(path).data();
+            EXPECT_NE(value.type, JsonValue::Type::String) << path;
+            EXPECT_EQ(static_cast<const std::string&>(value), "") << path;
+        }
+        EXPECT_EQ(KxcValue::string(tree.get_child("b")), std::optional<std::string>("ok"));
+        const BaseJSON::Tree& array = tree.get_child("c");
+        ASSERT_EQ(array.size(), 3u);
+        EXPECT_FALSE(KxcValue::string(array.begin()->second));
+        EXPECT_EQ(KxcValue::string(std::next(array.begin())->second), std::optional<std::string>("x"));
+        EXPECT_EQ(KxcValue::wholeNumber(array.rbegin()->second), 1);
+        EXPECT_EQ(KxcValue::wholeNumber(tree.get_child("f")), 7);
+        EXPECT_EQ(tree.count("a") + tree.count("b") + tree.count("c") + tree.count("d") + tree.count("f"), 5u);
+    }
+    // Strings that decode keep their characters.
+    const std::pair<std::string, std::string> decodable[] = {
+        {R"(\ud83c\udfb5)", "\xf0\x9f\x8e\xb5"},
+        {R"(\"\\\/\b\f\n\r\t)", "\"\\/\b\f\n\r\t"},
+        {R"(\u00e9\u20AC)", "\xc3\xa9\xe2\x82\xac"},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\x7f", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb5\x7f"},
+        {"\xef\xbf\xbf\xf4\x8f\xbf\xbf", "\xef\xbf\xbf\xf4\x8f\xbf\xbf"},
+    };
+    for (const auto& [written, text] : decodable) {
+        SCOPED_TRACE(written);
+        BaseJSON::Tree tree;
+        ASSERT_TRUE(KxcJson::parse(R"({"a":")" + written + R"(","b":"\ud800"})", tree));
+        EXPECT_EQ(KxcValue::string(tree.get_child("a")), std::optional<std::string>(text));
+    }
 }
 
 // Each value keeps the type it was written as beside the text the records

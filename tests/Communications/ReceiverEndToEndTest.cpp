@@ -1,14 +1,17 @@
 // The receiver families against the loopback simulator: KXC (JSON over one
 // persistent HTTP connection) and KNC (XML posted on fresh connections),
 // their requests on the wire, and how they fail when the receiver
-// misbehaves.
+// misbehaves. Whether a KXC receiver is lost or live is also tried against
+// an HTTP peer that answers from the protocol rather than the simulator.
 
 #include "Controller/Communications/Http/HTTPClientCommunication.h"
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KNC/KNCTable.h"
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "tests/Support/KxcReceiverAnswers.h"
 #include "tests/Support/KxcUnitResponder.h"
+#include "tests/Support/LoopbackHttpPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/ReceiverRecordLog.h"
 #include "tests/Support/StatusBreakingResponder.h"
@@ -435,11 +438,18 @@ Answer bodyOverLimit(const std::string& type, std::size_t limit)
     return {200, type, std::string(limit + 1, ' ')};
 }
 
+// Who plays the receiver whose status answers go bad: the device simulator,
+// or a peer that answers from the protocol (KxcReceiverAnswers) and whose
+// network player names a title cut in the middle of a surrogate pair, as a
+// receiver that cuts its texts to a number of UTF-16 units does.
+enum class Peer { Simulator, Protocol };
+
 struct UnreadableCase
 {
     const char* name;
     SimulatorProtocol protocol;
     Answer unreadable;
+    Peer peer = Peer::Simulator;
 };
 
 std::ostream& operator<<(std::ostream& out, const UnreadableCase& test)
@@ -490,6 +500,18 @@ const UnreadableCase unreadableCases[] = {
     {"KncBrokenChunk", SimulatorProtocol::Knc, brokenChunk(kXmlType, powerAnswer("0", "On"))},
 };
 
+// The KXC rows against the peer that answers from the protocol.
+std::vector<UnreadableCase> protocolPeerCases()
+{
+    std::vector<UnreadableCase> cases;
+    for (UnreadableCase test : unreadableCases) {
+        test.peer = Peer::Protocol;
+        if (test.protocol == SimulatorProtocol::Kxc)
+            cases.push_back(test);
+    }
+    return cases;
+}
+
 std::vector<Answer> shapesOf(SimulatorProtocol protocol)
 {
     std::vector<Answer> shapes;
@@ -500,11 +522,12 @@ std::vector<Answer> shapesOf(SimulatorProtocol protocol)
     return shapes;
 }
 
-// A simulated receiver with StatusBreakingResponder, and connections to it.
+// A receiver with StatusBreakingResponder, and connections to it.
 class StatusBreakingReceiver
 {
 public:
-    StatusBreakingReceiver(SimulatorProtocol protocol, std::vector<Answer> badShapes) : m_protocol(protocol)
+    StatusBreakingReceiver(SimulatorProtocol protocol, std::vector<Answer> badShapes, Peer peer)
+        : m_protocol(protocol)
     {
         devsim::SimulatorOptions options;
         options.address = randomLoopbackAddress();
@@ -512,19 +535,34 @@ public:
         options.protocol = protocol;
         options.productName = kModel;
         std::unique_ptr<devsim::HttpResponder> healthy;
-        if (protocol == SimulatorProtocol::Knc)
+        if (peer == Peer::Protocol) {
+            auto answers = std::make_unique<KxcReceiverAnswers>();
+            answers->change("netusb/getPlayInfo", {{"track", R"("Song \ud83c")"}});
+            healthy = std::move(answers);
+            m_zones = 3;
+        } else if (protocol == SimulatorProtocol::Knc) {
             healthy = std::make_unique<devsim::KncReceiverResponder>();
-        else
+        } else {
             healthy = std::make_unique<devsim::KxcReceiverResponder>(kModel, options.receiverZones,
                                                                      options.albumArtBytes);
+            m_zones = static_cast<int>(options.receiverZones);
+        }
         auto responder = std::make_unique<StatusBreakingResponder>(std::move(healthy), std::move(badShapes));
         responder_ = responder.get();
+        if (peer == Peer::Protocol) {
+            m_peer = std::make_unique<LoopbackHttpPeer>(std::move(responder));
+            m_address = m_peer->hostAddress();
+            m_port = m_peer->port();
+            return;
+        }
         m_simulator = std::make_unique<devsim::HttpSimulator>(options, std::move(responder));
         EXPECT_TRUE(m_simulator->start()) << m_simulator->lastError();
+        m_address = hostOrderAddress(options.address);
+        m_port = m_simulator->port();
     }
     ~StatusBreakingReceiver()
     {
-        m_device.reset(); // the device stops before the simulator
+        m_device.reset(); // the device stops before the receiver
     }
 
     // A new connection to the receiver, as the device manager makes one
@@ -533,11 +571,10 @@ public:
     {
         m_device.reset();
         log = std::make_unique<ReceiverRecordLog>();
-        const std::uint32_t ip = hostOrderAddress(m_simulator->options().address);
         if (m_protocol == SimulatorProtocol::Knc)
-            m_device = std::make_unique<KNCDevice>(log.get(), ip, 7, kModel, kModel, m_simulator->port());
+            m_device = std::make_unique<KNCDevice>(log.get(), m_address, 7, kModel, kModel, m_port);
         else
-            m_device = std::make_unique<KXCDevice>(log.get(), ip, 7, kModel, kModel, m_simulator->port());
+            m_device = std::make_unique<KXCDevice>(log.get(), m_address, 7, kModel, kModel, m_port);
         ASSERT_TRUE(m_device->initialize());
         m_device->start();
     }
@@ -564,24 +601,25 @@ public:
     }
     // The requests that carry the state: a status per zone, or the one
     // power query.
-    int stateRequests() const
-    {
-        return m_protocol == SimulatorProtocol::Knc ? 1 : static_cast<int>(m_simulator->options().receiverZones);
-    }
+    int stateRequests() const { return m_protocol == SimulatorProtocol::Knc ? 1 : m_zones; }
 
     StatusBreakingResponder* responder_ = nullptr;
     std::unique_ptr<ReceiverRecordLog> log;
 
 private:
     const SimulatorProtocol m_protocol;
+    int m_zones = 0;
     std::unique_ptr<devsim::HttpSimulator> m_simulator;
+    std::unique_ptr<LoopbackHttpPeer> m_peer;
+    std::uint32_t m_address = 0;
+    std::uint16_t m_port = 0;
     std::unique_ptr<Device> m_device;
 };
 
 class ReceiverAnsweringUnreadably : public ::testing::TestWithParam<UnreadableCase>
 {
 protected:
-    StatusBreakingReceiver receiver{GetParam().protocol, {GetParam().unreadable}};
+    StatusBreakingReceiver receiver{GetParam().protocol, {GetParam().unreadable}, GetParam().peer};
 };
 
 // Connected on readable answers, the receiver's status answers stop giving
@@ -626,12 +664,15 @@ TEST_P(ReceiverAnsweringUnreadably, IsLostWithinABoundedRunAndLiveAgainOnceItsAn
 
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadably, ::testing::ValuesIn(unreadableCases),
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ProtocolPeer, ReceiverAnsweringUnreadably, ::testing::ValuesIn(protocolPeerCases()),
+                         [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 struct OccasionalCase
 {
     const char* name;
     SimulatorProtocol protocol;
     int period; // one status answer in every `period` is bad
+    Peer peer = Peer::Simulator;
 };
 
 std::ostream& operator<<(std::ostream& out, const OccasionalCase& test)
@@ -642,7 +683,7 @@ std::ostream& operator<<(std::ostream& out, const OccasionalCase& test)
 class ReceiverAnsweringUnreadablyAtTimes : public ::testing::TestWithParam<OccasionalCase>
 {
 protected:
-    StatusBreakingReceiver receiver{GetParam().protocol, shapesOf(GetParam().protocol)};
+    StatusBreakingReceiver receiver{GetParam().protocol, shapesOf(GetParam().protocol), GetParam().peer};
 };
 
 // One status answer in every few does not give the state, in every shape in
@@ -676,6 +717,11 @@ TEST_P(ReceiverAnsweringUnreadablyAtTimes, IsNeverLost)
 INSTANTIATE_TEST_SUITE_P(Receivers, ReceiverAnsweringUnreadablyAtTimes,
                          ::testing::Values(OccasionalCase{"KxcEveryThird", SimulatorProtocol::Kxc, 3},
                                            OccasionalCase{"KncEverySecond", SimulatorProtocol::Knc, 2}),
+                         [](const ::testing::TestParamInfo<OccasionalCase>& info) { return info.param.name; });
+// The peer's three zones are asked in turn: a bad answer every third would
+// always be the same zone's, a run that is to lose the receiver.
+INSTANTIATE_TEST_SUITE_P(ProtocolPeer, ReceiverAnsweringUnreadablyAtTimes,
+                         ::testing::Values(OccasionalCase{"KxcEverySecond", SimulatorProtocol::Kxc, 2, Peer::Protocol}),
                          [](const ::testing::TestParamInfo<OccasionalCase>& info) { return info.param.name; });
 
 } // namespace

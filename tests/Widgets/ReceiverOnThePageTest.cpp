@@ -1,223 +1,238 @@
-// The demo's Receiver page against a KXC receiver unit on its own loopback
-// address, through the real controller, when the unit at that address is
-// replaced by one with fewer parts: what the new unit has no value for
-// (a zone, or a source its zones share) shows as unavailable, as an
-// offline device's widgets do, and is not shown live with the old unit's
-// values; a page built afterwards is told the same; and a unit that has
-// the part again shows its values.
+// What the page shows of a KXC receiver whose side answers have odd members,
+// through the real controller: the demo's receiver page with the main
+// zone's play information, its network list and its tuner favourites,
+// against an HTTP peer on its own loopback address that answers from the
+// protocol (KxcReceiverAnswers). A member that reads as absent shows
+// nothing played and nothing on, a time or index below 0 shows as none,
+// only the rows that are objects show, and a text that does not decode
+// holds nothing back: the receiver comes online and the rest shows.
 
 #include "Controller/Communications/Manager/DeviceFactory.h"
+#include "Controller/ControllerFacade.h"
+#include "Controller/IFileObserver.h"
+#include "Controller/QZCController.h"
+#include "Model/Container/ProjectFileWriter.h"
 #include "Model/EQZCWidgetType.h"
+#include "Model/PropertyKeys.h"
+#include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Widgets/Button.h"
-#include "View/Widgets/Slider.h"
-#include "View/Widgets/StatusIndicator.h"
-#include "View/Widgets/WidgetBase.h"
-#include "tests/Support/KxcUnitResponder.h"
-#include "tests/Widgets/DemoPageOnDevsim.h"
+#include "View/Widgets/ButtonControlTrackList.h"
+#include "View/Widgets/PlayInfo.h"
+#include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/KxcReceiverAnswers.h"
+#include "tests/Support/LoopbackHttpPeer.h"
+#include "tests/Support/TemporaryFolder.h"
+#include "tests/Widgets/WidgetTestSupport.h"
 #include "tools/demofile/DemoDevices.h"
+#include "tools/demofile/DemoProject.h"
 #include "tools/demofile/DemoWidgets.h"
-#include "tools/devsim/HttpSimulator.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-using namespace std::chrono_literals;
-using Unit = KxcUnitResponder::Unit;
+using Members = KxcReceiverAnswers::Members;
 
-const std::string kBase = "/KorvanExtendedControl/v1/";
-
-// A change of a zone's state made at the unit itself.
-void atTheUnit(KxcUnitResponder& unit, const std::string& zone, const std::string& request)
-{
-    unit.answer("GET", kBase + zone + "/" + request, std::string());
-}
-
-struct Replacement
+struct PageCase
 {
     const char* name;
-    Unit replacing;
-    // The widgets the replacing unit has no value for; the others show it.
-    std::vector<std::string> unavailable;
+    // Each request path with the members its answer has in place of the
+    // healthy ones.
+    std::vector<std::pair<std::string, Members>> changes;
+    const char* shown; // what the page shows, as shownOnThePage() says it
 };
 
-void PrintTo(const Replacement& replacement, std::ostream* out)
+std::ostream& operator<<(std::ostream& out, const PageCase& test)
 {
-    *out << replacement.name;
+    return out << test.name;
 }
 
-// The Receiver page's widgets of the KXC receiver, and two of its tuner:
-// the tuner's play information, and the main zone's tuner favourites, which
-// is a recall and so never read.
-class ReceiverOnThePage : public DemoPageOnDevsim, public ::testing::WithParamInterface<Replacement>
+const char* const kPlayInfo = "Main Play Info";
+const char* const kList = "Main List";
+const char* const kFavourites = "Main Favourites";
+
+const PageCase pageCases[] = {
+    {"PlayerStateNull",
+     {{"netusb/getPlayInfo", {{"playback", "null"}, {"repeat", "null"}, {"shuffle", "3"}}}},
+     "stop 0:42 | a,b*,c | FM 87.50 MHz,FM 90.10 MHz"},
+    {"PlayTimeNegative", {{"netusb/getPlayInfo", {{"play_time", "-1"}}}},
+     "play 0:00 | a,b*,c | FM 87.50 MHz,FM 90.10 MHz"},
+    {"TrackLoneSurrogate", {{"netusb/getPlayInfo", {{"track", R"("\ud800x")"}}}},
+     "play 0:42 | a,b*,c | FM 87.50 MHz,FM 90.10 MHz"},
+    {"ListIndexesNegative", {{"netusb/getListInfo", {{"index", "-1"}, {"playing_index", "-5"}}}},
+     "play 0:42 | a,b,c | FM 87.50 MHz,FM 90.10 MHz"},
+    {"ListRowsThatAreNoObjects",
+     {{"netusb/getListInfo",
+       {{"max_line", "2"}, {"playing_index", "-1"},
+        {"list_info", R"([1,{"text":"a","attribute":2},"x",{"text":"b","attribute":4}])"}}}},
+     "play 0:42 | a,b | FM 87.50 MHz,FM 90.10 MHz"},
+    {"TunerFavouriteWithoutNumber",
+     {{"tuner/getPresetInfo", {{"preset_info", R"([{"band":"fm","number":87500},{"band":"fm"}])"}}}},
+     "play 0:42 | a,b*,c | FM 87.50 MHz,unknown(off)"},
+};
+
+class ReceiverOnThePage : public ::testing::TestWithParam<PageCase>, public IFileObserver
 {
 protected:
-    static constexpr const char* kModel = "KXR-5";
+    static std::unique_ptr<KxcReceiverAnswers> answers()
+    {
+        auto answers = std::make_unique<KxcReceiverAnswers>();
+        // The model the demo's receiver is bound to.
+        const std::string model = DemoDevices::model(DemoDevices::KxcReceiver);
+        answers->change("system/getDeviceInfo", {{"model_name", "\"" + model + "\""}});
+        for (const auto& [path, members] : GetParam().changes)
+            answers->change(path, members);
+        return answers;
+    }
 
     void SetUp() override
     {
-        DemoPageOnDevsim::SetUp();
-        if (HasFatalFailure())
-            return;
-        discovery.onLost = [this](std::uint32_t id) { facade->removeLostDevice(id); };
-        facade->addDiscoveryObserver(&discovery);
+        // The receiver's HTTP port, which the device factory takes from the
+        // environment.
+        ::setenv(TRLN_Communications::DeviceFactory::kKxcPortVariable, std::to_string(receiver.port()).c_str(), 1);
+        const auto path = folder.path() / "receiver.kqzc";
+        const auto demo = DemoProject::build();
+        const std::uint32_t demoId = DemoDevices::id(DemoDevices::KxcReceiver);
+        for (const auto& page : demo->Controllers->panels.front()->Pages->pages) {
+            if (page->PageId == DemoProject::ReceiverPageId)
+                addMainZone(*page, demoId);
+        }
+        DemoProject::moveDevice(*demo, demoId, receiver.hostAddress());
+        demo->Controllers->panels.front()->Pages->HomePage = DemoProject::ReceiverPageId;
+        int code = 0;
+        ASSERT_TRUE(ProjectFile::writeControllerFile(path, *demo, DemoProject::ControllerId,
+                                                     DemoProject::FileFormatVersion, false, code))
+            << code;
+        network->setAdapters({ControllerTest::loopbackAdapter()});
+        auto controller = std::make_unique<QZCController>(registry);
+        controller->setNetworkAddress(std::make_unique<ControllerTest::FakeNetworkAddress>(network));
+        controller->initialize(QZCController::kKioskApplication);
+        facade = std::make_unique<ControllerFacade>(std::move(controller));
+        facade->setDeviceSpec(ControllerTest::loadSpec());
+        facade->setMode(1);
+        link = std::make_unique<FacadeControllerLink>(*facade);
+        FacadeControllerLink::install(link.get());
+
+        view.setSceneRect(0, 0, 1024, 768);
+        view.resize(1024, 768);
+        view.show();
+        facade->addFileObserver(this);
+        ASSERT_TRUE(facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
+        ASSERT_TRUE(playInfo && list && favourites) << "the receiver page was shown";
     }
+
     void TearDown() override
     {
         if (facade)
-            facade->removeDiscoveryObserver(&discovery);
-        DemoPageOnDevsim::TearDown();
-        if (receiver)
-            receiver->stop();
+            facade->removeFileObserver(this);
+        widgets.clear();
+        FacadeControllerLink::install(nullptr);
+        link.reset();
+        if (facade)
+            facade->setMode(1);
+        facade.reset();
         ::unsetenv(TRLN_Communications::DeviceFactory::kKxcPortVariable);
     }
 
-    std::int32_t pageId() const override { return DemoProject::ReceiverPageId; }
-    std::uint32_t demoDeviceId() const override { return DemoDevices::id(DemoDevices::KxcReceiver); }
-    std::string deviceModel() const override { return kModel; }
-    bool builds(const std::string& name) const override
+    // The main zone's play information, network list and tuner favourites,
+    // bound to the receiver.
+    static void addMainZone(PageInfo& page, std::uint32_t id)
     {
-        for (const std::string& shown : allShown()) {
-            if (name == shown)
-                return true;
-        }
-        return false;
+        auto info = DemoWidgets::make(WIDGETTYPE_PLAYINFO, kPlayInfo, {20, 400, 600, 80}, DemoWidgets::nextZOrder(page));
+        DemoWidgets::bind(*info, {id, "Main.PlayInfo", 0, -1, "@KXCMainPlayInfo:"});
+        page.Widgets->append(std::move(info));
+        auto rows = DemoWidgets::make(WIDGETTYPE_TRACKLISTBUTTON, kList, {640, 400, 150, 70},
+                                      DemoWidgets::nextZOrder(page));
+        DemoWidgets::bind(*rows, {id, "Main.ListInfo", 0, -1, "@KXCMainListInfo:"});
+        page.Widgets->append(std::move(rows));
+        auto presets = DemoWidgets::make(WIDGETTYPE_TRACKLISTBUTTON, kFavourites, {820, 400, 150, 70},
+                                         DemoWidgets::nextZOrder(page));
+        DemoWidgets::bind(*presets, {id, "Main.TunerPreset", 0, -1, "@KXCMainTunerPreset:"});
+        page.Widgets->append(std::move(presets));
     }
-    void startDevice(const std::string& address) override
+
+    // The page's widgets that show the main zone, when the controller shows
+    // the page; then, as a page does once it is built, the receiver's state
+    // is asked for.
+    void pageChanged(int, int page) override
     {
-        devsim::SimulatorOptions options;
-        options.address = address;
-        options.port = 0;
-        options.protocol = devsim::SimulatorProtocol::Kxc;
-        options.productName = kModel;
-        auto responder = std::make_unique<KxcUnitResponder>(kModel, Unit{});
-        unit = responder.get();
-        receiver = std::make_unique<devsim::HttpSimulator>(options, std::move(responder));
-        ASSERT_TRUE(receiver->start()) << receiver->lastError();
-        ::setenv(TRLN_Communications::DeviceFactory::kKxcPortVariable, std::to_string(receiver->port()).c_str(), 1);
-    }
-    // The receiver is the project's one device: once it is connected the
-    // kiosk stops looking for devices, and it looks again at once when the
-    // receiver is lost, as when its unit is swapped.
-    void adjustProject(ProjectConfig& config) override
-    {
-        for (const std::uint32_t other : config.Devices->getDeviceOrder()) {
-            if (other != demoDeviceId())
-                config.Devices->removeDeviceInfo(other);
-        }
-        for (const auto& page : config.Controllers->panels.front()->Pages->pages) {
-            if (page->PageId != pageId())
+        if (page != DemoProject::ReceiverPageId || !widgets.empty())
+            return;
+        const DictionaryType properties = facade->getPageProperties(DemoProject::ControllerId, page);
+        for (const DictionaryType& widgetProperties : anyCastDictionaryListOrEmpty(properties.get(PAGE_WIDGETS))) {
+            const std::string name = anyCastStringOrEmpty(widgetProperties.get(WIDGET_GENERAL_NAME));
+            if (name != kPlayInfo && name != kList && name != kFavourites)
                 continue;
-            const std::uint32_t id = demoDeviceId();
-            auto play = DemoWidgets::make(WIDGETTYPE_PLAYINFO, "Tuner Play Info", {660, 100, 340, 62},
-                                          DemoWidgets::nextZOrder(*page));
-            DemoWidgets::bind(*play, {id, "Tuner.PlayInfo", 0, -1, "@KXCTunerPlayInfo:"});
-            page->Widgets->append(std::move(play));
-            auto presets = DemoWidgets::make(WIDGETTYPE_RECALLBUTTON, "Main Tuner Presets", {660, 240, 150, 70},
-                                             DemoWidgets::nextZOrder(*page));
-            DemoWidgets::bind(*presets, {id, "Main.TunerPreset", 0, -1, "@KXCMainTunerPreset:"});
-            page->Widgets->append(std::move(presets));
+            std::unique_ptr<IWidget> widget = createWidget(widgetProperties, true);
+            ASSERT_TRUE(widget) << name;
+            scene.addItem(widget->graphicsItem());
+            if (name == kPlayInfo)
+                playInfo = dynamic_cast<PlayInfo*>(widget.get());
+            else if (auto* button = dynamic_cast<Button*>(widget.get()))
+                (name == kList ? list : favourites) = dynamic_cast<ButtonControlTrackList*>(button->widgetControl());
+            widgets.push_back(std::move(widget));
         }
+        facade->getDeviceState(receiver.hostAddress());
     }
 
-    static std::vector<std::string> allShown()
+    // "stop", "pause" or "play" with " repeat" and " shuffle" where they are
+    // on, and the time ("offline" while the panel has nothing); then the
+    // list's rows, "*" after the one playing; then the favourites, "(off)"
+    // after one that offers nothing.
+    std::string shownOnThePage() const
     {
-        return {"Main Power", "Main Volume", "Zone 2 Power", "Zone 2 Volume", "Tuner Play Info", "Main Tuner Presets"};
+        static const char* const states[] = {"stop", "pause", "play"};
+        std::string shown = "offline";
+        if (playInfo->isContentAvailable()) {
+            const int status = playInfo->playbackStatus();
+            shown = status >= 0 && status <= 2 ? states[status] : std::to_string(status);
+            shown += std::string(playInfo->isRepeatOn() ? " repeat" : "") + (playInfo->isShuffleOn() ? " shuffle" : "")
+                     + " " + playInfo->timeText().toStdString();
+        }
+        const auto rowsOf = [](const ButtonControlTrackList& control) {
+            std::string rows;
+            for (int row = 0; row < control.itemCount(); ++row)
+                rows += (row == 0 ? "" : ",") + control.itemName(row) + (control.isCurrentItem(row) ? "*" : "")
+                        + (control.isItemDisabled(row) ? "(off)" : "");
+            return rows;
+        };
+        return shown + " | " + rowsOf(*list) + " | " + rowsOf(*favourites);
     }
 
-    int status(const std::string& name) { return widgetNamed<WidgetBase>(name).statusIndicator()->deviceStatus(); }
-    bool atTop(const std::string& slider)
-    {
-        const Slider& fader = widgetNamed<Slider>(slider);
-        return !fader.rangeValues().empty()
-               && fader.currentIndex() == static_cast<int>(fader.rangeValues().size()) - 1;
-    }
-    // The widgets of `names` that do not show `wanted`, with what they show.
-    std::string notShowing(const std::vector<std::string>& names, int wanted)
-    {
-        std::string wrong;
-        for (const std::string& name : names) {
-            if (status(name) != wanted)
-                wrong += " " + name + " (" + std::to_string(status(name)) + ")";
-        }
-        return wrong;
-    }
-    std::vector<std::string> shownBy(const Replacement& replacement)
-    {
-        std::vector<std::string> shown;
-        for (const std::string& name : allShown()) {
-            if (std::find(replacement.unavailable.begin(), replacement.unavailable.end(), name)
-                == replacement.unavailable.end())
-                shown.push_back(name);
-        }
-        return shown;
-    }
-    // The unit at the address is switched off and another takes its place:
-    // the connections to the old one end, the kiosk connects to the new one.
-    void swap(const Unit& next)
-    {
-        unit->replace(next);
-        receiver->dropConnections();
-    }
-    // The page built again, as a return to it builds it.
-    void buildThePageAgain()
-    {
-        widgets.clear();
-        facade->jumpToPage(DemoProject::ControllerId, pageId());
-        ASSERT_FALSE(widgets.empty());
-    }
-
-    std::unique_ptr<devsim::HttpSimulator> receiver;
-    KxcUnitResponder* unit = nullptr;
-    ControllerTest::DiscoveryRecorder discovery;
+    TemporaryFolder folder{"receiver_page"};
+    LoopbackHttpPeer receiver{answers()};
+    TRLN_Communications::DataManager registry;
+    std::shared_ptr<ControllerTest::FakeNetwork> network = std::make_shared<ControllerTest::FakeNetwork>();
+    std::unique_ptr<ControllerFacade> facade;
+    std::unique_ptr<FacadeControllerLink> link;
+    QGraphicsScene scene;
+    QGraphicsView view{&scene};
+    std::vector<std::unique_ptr<IWidget>> widgets;
+    PlayInfo* playInfo = nullptr;
+    ButtonControlTrackList* list = nullptr;
+    ButtonControlTrackList* favourites = nullptr;
 };
 
-TEST_P(ReceiverOnThePage, APartTheReplacingUnitLacksShowsUnavailableUntilAUnitHasItAgain)
+TEST_P(ReceiverOnThePage, ShowsAnOddMemberAsAbsentAndTheRestAsAnswered)
 {
-    const Replacement& replacement = GetParam();
-    const std::vector<std::string> shown = shownBy(replacement);
-    Button& zone2Power = widgetNamed<Button>("Zone 2 Power");
-    ASSERT_TRUE(eventually([&] {
-        return notShowing(allShown(), StatusIndicator::Normal).empty() && zone2Power.touchState() == "OnReleased";
-    })) << "the first unit, with every part, online:" << notShowing(allShown(), StatusIndicator::Normal);
-
-    // Once the new unit's main volume shows, the kiosk has told the page
-    // everything the new unit's connection told it first.
-    swap(replacement.replacing);
-    atTheUnit(*unit, "main", "setVolume?volume=161");
-    ASSERT_TRUE(eventually([&] { return atTop("Main Volume"); })) << "the replacing unit's main volume";
-    EXPECT_EQ(notShowing(replacement.unavailable, StatusIndicator::Offline), "")
-        << "shown live after the unit at the address no longer has them";
-    EXPECT_EQ(notShowing(shown, StatusIndicator::Normal), "");
-
-    // A page built later reads its values: once the main volume shows, the
-    // device's state was told to the new widgets before.
-    buildThePageAgain();
-    ASSERT_TRUE(eventually([&] { return atTop("Main Volume"); })) << "the page built again read the main volume";
-    EXPECT_EQ(notShowing(replacement.unavailable, StatusIndicator::Offline), "")
-        << "a page built later is told these are live";
-    EXPECT_EQ(notShowing(shown, StatusIndicator::Normal), "");
-
-    // The first unit back, zone 2 changed at the unit meanwhile.
-    swap(Unit{});
-    atTheUnit(*unit, "zone2", "setPower?power=standby");
-    atTheUnit(*unit, "zone2", "setVolume?volume=161");
-    Button& rebuiltZone2Power = widgetNamed<Button>("Zone 2 Power");
-    EXPECT_TRUE(eventually([&] {
-        return notShowing(allShown(), StatusIndicator::Normal).empty() && rebuiltZone2Power.touchState() == "OffReleased"
-               && atTop("Zone 2 Volume");
-    })) << "the unit with every part shows them again:" << notShowing(allShown(), StatusIndicator::Normal) << " "
-        << rebuiltZone2Power.touchState();
+    const std::string expected = GetParam().shown;
+    const bool settled = WidgetTest::processUntil([&] { return shownOnThePage() == expected; },
+                                                  std::chrono::seconds(10));
+    EXPECT_TRUE(settled) << "the page shows \"" << shownOnThePage() << "\", not \"" << expected << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replacements, ReceiverOnThePage,
-    ::testing::Values(Replacement{"WithoutZone2", Unit{1, {"cd", "tuner", "netusb"}}, {"Zone 2 Power", "Zone 2 Volume"}},
-                      Replacement{"WithoutTuner", Unit{2, {"cd", "netusb"}}, {"Tuner Play Info", "Main Tuner Presets"}}),
-    [](const ::testing::TestParamInfo<Replacement>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kxc, ReceiverOnThePage, ::testing::ValuesIn(pageCases),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Controller/Communications/KXC/KxcUnitParts.h"
 #include "Controller/Communications/KXC/KxcZone.h"
 #include "Controller/Communications/KXC/Records/KxcConversionError.h"
+#include "Controller/Communications/KXC/Records/KxcValue.h"
 #include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
 
 #include <cerrno>
@@ -596,7 +597,7 @@ std::string KXCDevice::getInputName(const std::string& inputId) const
 
 std::string KXCDevice::timeText(std::int32_t seconds)
 {
-    if (seconds == -60000)
+    if (seconds == KxcValue::kNoTime)
         return std::string();
     const std::int64_t magnitude = seconds < 0 ? -static_cast<std::int64_t>(seconds) : seconds;
     const std::int64_t rest = magnitude % 60;

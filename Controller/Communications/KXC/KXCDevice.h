@@ -110,7 +110,7 @@ public:
     // Safe from any thread.
     std::string getInputName(const std::string& inputId) const;
     // "m:ss" of a play time in seconds, "-m:ss" when negative, empty for
-    // the receiver's "no time" value -60000.
+    // the receiver's "no time" value (KxcValue::kNoTime).
     static std::string timeText(std::int32_t seconds);
 
 private:

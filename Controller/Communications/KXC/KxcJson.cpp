@@ -1,9 +1,13 @@
 #include "Controller/Communications/KXC/KxcJson.h"
 
+#include <boost/locale/utf.hpp>
 #include <boost/property_tree/json_parser/detail/read.hpp>
 #include <boost/property_tree/json_parser/error.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <type_traits>
 
 namespace TRLN_Communications {
@@ -45,6 +49,14 @@ class KxcJson::TypedReader : public json_detail::standard_callbacks<BaseJSON::Tr
     static_assert(std::is_same_v<decltype(&Base::output), BaseJSON::Tree& (Base::*)()>);
 
 public:
+    // `undecodable`: the places among the body's strings (member names
+    // counted) of those that do not decode, in ascending order; each of
+    // them is typed Undecodable.
+    explicit TypedReader(const std::vector<std::size_t>& undecodable)
+        : undecodable_(undecodable)
+    {
+    }
+
     void on_null()
     {
         Base::on_null();
@@ -66,11 +78,16 @@ public:
         Base::on_begin_number();
         mark(Type::Number);
     }
-    // Also for a member's name, whose type goes nowhere.
+    // Also for a member's name, whose type goes nowhere. The parser begins
+    // the strings in the order they stand in the body.
     void on_begin_string()
     {
         Base::on_begin_string();
-        mark(Type::String);
+        const bool readable = nextUndecodable_ == undecodable_.size() || undecodable_[nextUndecodable_] != strings_;
+        if (!readable)
+            ++nextUndecodable_;
+        ++strings_;
+        mark(readable ? Type::String : Type::Undecodable);
     }
     void on_begin_array()
     {
@@ -85,14 +102,20 @@ public:
 
 private:
     void mark(Type type) { current_value().type = type; }
+
+    const std::vector<std::size_t>& undecodable_;
+    std::size_t nextUndecodable_ = 0; // the next of them to come
+    std::size_t strings_ = 0; // the strings begun so far
 };
 
-bool KxcJson::parse(const std::string& body, BaseJSON::Tree& tree)
+bool KxcJson::parse(const std::string& received, BaseJSON::Tree& tree)
 {
+    std::vector<std::size_t> undecodable;
+    const std::string body = withDecodableStrings(received, undecodable);
     if (nestingDepth(body) > kMaxDepth)
         return false;
     try {
-        TypedReader reader;
+        TypedReader reader(undecodable);
         json_detail::encoding<char> encoding;
         json_detail::read_json_internal(body.begin(), body.end(), encoding, reader, std::string());
         tree.swap(reader.output());
@@ -125,6 +148,104 @@ std::size_t KxcJson::nestingDepth(const std::string& body)
         }
     }
     return deepest;
+}
+
+namespace {
+
+// The value of a "\uXXXX" escape whose backslash is at `at`; none when the
+// text holds no such escape there.
+std::optional<unsigned> codeUnitAt(std::string_view text, std::size_t at)
+{
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return std::nullopt;
+    const char* const digits = text.data() + at + 2;
+    unsigned unit = 0;
+    const auto [end, error] = std::from_chars(digits, digits + 4, unit, 16);
+    if (error != std::errc() || end != digits + 4)
+        return std::nullopt;
+    return unit;
+}
+
+bool isHighSurrogate(unsigned unit)
+{
+    return (unit & 0xfc00) == 0xd800;
+}
+
+bool isLowSurrogate(unsigned unit)
+{
+    return (unit & 0xfc00) == 0xdc00;
+}
+
+// Whether the characters between a string's quotes decode: UTF-8 (its
+// shortest forms, no surrogate, nothing beyond U+10FFFF) without a control
+// character, and only the escapes JSON names, a surrogate only as the first
+// half of a pair whose second half follows.
+bool decodes(std::string_view text)
+{
+    using Utf8 = boost::locale::utf::utf_traits<char>;
+    static constexpr std::string_view kSingleEscapes = "\"\\/bfnrt";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] != '\\') {
+            const char* next = text.data() + at;
+            const boost::locale::utf::code_point character = Utf8::decode(next, text.data() + text.size());
+            if (character == boost::locale::utf::illegal || character == boost::locale::utf::incomplete
+                || character < 0x20)
+                return false;
+            at = static_cast<std::size_t>(next - text.data());
+        } else if (at + 1 < text.size() && kSingleEscapes.find(text[at + 1]) != std::string_view::npos) {
+            at += 2;
+        } else {
+            const std::optional<unsigned> unit = codeUnitAt(text, at);
+            if (!unit || isLowSurrogate(*unit))
+                return false;
+            if (isHighSurrogate(*unit)) {
+                const std::optional<unsigned> low = codeUnitAt(text, at + 6);
+                if (!low || !isLowSurrogate(*low))
+                    return false;
+                at += 6;
+            }
+            at += 6;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Boost's reader refuses a whole body for one string it cannot decode, and
+// passes some bytes that are no UTF-8 (overlong forms, encoded surrogates,
+// code points beyond U+10FFFF); each string is therefore checked here
+// first, and one that does not decode goes to the reader as "". Outside
+// strings the body is copied as it stands; a string without its end is left
+// for the reader to refuse.
+std::string KxcJson::withDecodableStrings(const std::string& body, std::vector<std::size_t>& undecodable)
+{
+    std::string text;
+    text.reserve(body.size());
+    std::size_t strings = 0;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t open = body.find('"', at);
+        if (open == std::string::npos)
+            break;
+        std::size_t close = open + 1;
+        while (close < body.size() && body[close] != '"')
+            close += body[close] == '\\' ? 2 : 1;
+        if (close >= body.size())
+            break;
+        text.append(body, at, open + 1 - at);
+        const std::string_view characters(body.data() + open + 1, close - open - 1);
+        if (decodes(characters))
+            text.append(characters);
+        else
+            undecodable.push_back(strings);
+        ++strings;
+        text += '"';
+        at = close + 1;
+    }
+    text.append(body, at, std::string::npos);
+    return text;
 }
 
 } // namespace TRLN_Communications

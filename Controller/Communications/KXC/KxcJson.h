@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace TRLN_Communications {
 
@@ -19,13 +20,21 @@ public:
     static constexpr std::size_t kMaxDepth = 64;
 
     // False, with the tree untouched, for a body that is no JSON within the
-    // depth limit.
+    // depth limit. A string of the body whose characters do not decode
+    // holds no text in the tree and the type Undecodable (JsonValue), and
+    // the rest of the body reads as written; a member name that does not
+    // decode is empty.
     static bool parse(const std::string& body, BaseJSON::Tree& tree);
     // The deepest nesting of objects and arrays, strings skipped.
     static std::size_t nestingDepth(const std::string& body);
 
 private:
     class TypedReader;
+
+    // The body with every string that does not decode emptied; `undecodable`
+    // receives their places among the body's strings (member names
+    // counted), in document order.
+    static std::string withDecodableStrings(const std::string& body, std::vector<std::size_t>& undecodable);
 };
 
 } // namespace TRLN_Communications

@@ -34,14 +34,16 @@ struct PlayFields
     std::string timeText;
 };
 
-// Playback state, repeat and shuffle of a CD or network player.
+// Playback state, repeat and shuffle of a CD or network player. A state the
+// receiver did not give (its member absent, or read as absent) shows nothing
+// played and nothing on.
 void readPlayer(const std::string& playback, const std::string& repeat, const std::string& shuffle,
                 PlayFields& fields)
 {
-    fields.playbackStatus = playback == "stop" ? 0 : playback == "pause" ? 1 : 2;
-    fields.repeat = repeat != "off";
+    fields.playbackStatus = playback.empty() || playback == "stop" ? 0 : playback == "pause" ? 1 : 2;
+    fields.repeat = !repeat.empty() && repeat != "off";
     fields.repeatText = fields.repeat ? repeat : std::string();
-    fields.shuffle = shuffle != "off";
+    fields.shuffle = !shuffle.empty() && shuffle != "off";
     fields.shuffleText = fields.shuffle ? shuffle : std::string();
 }
 
@@ -293,7 +295,6 @@ void KxcNotifier::addNetworkList(std::size_t zone, const KxcNetusbListInfo& list
 {
     std::vector<ListInfoItem> rows;
     rows.reserve(list.items.size());
-    std::int32_t index = firstIndex;
     for (const KxcNetusbListInfoItem& item : list.items) {
         ListInfoItem row;
         row.text = item.text;
@@ -301,7 +302,8 @@ void KxcNotifier::addNetworkList(std::size_t zone, const KxcNetusbListInfo& list
         row.folder = item.folder;
         row.playable = item.playable;
         row.attributeFlag = item.attributeFlag;
-        row.index = index++;
+        row.index = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{firstIndex} + item.place, std::numeric_limits<std::int32_t>::max()));
         rows.push_back(std::move(row));
     }
     addList(zone, "ListInfo", list.menuLayer, list.maxLine, list.index, list.playingIndex, list.menuName, std::move(rows));
@@ -318,11 +320,10 @@ void KxcNotifier::notifyNetworkFavourites(std::size_t zone)
     if (!status(zone) || !records_.netusbPresets)
         return;
     std::vector<ListInfoItem> rows;
-    std::int32_t index = 1;
     for (const KxcNetusbPresetInfoItem& favourite : records_.netusbPresets->items) {
         ListInfoItem row;
-        row.index = index++;
-        if (favourite.input == "unknown") {
+        row.index = favourite.place + 1;
+        if (favourite.isEmpty()) {
             row.text = "unknown";
         } else {
             row.offersType3 = true;
@@ -354,12 +355,11 @@ void KxcNotifier::notifyTunerFavourites(std::size_t zone)
         const std::optional<KxcTunerPresetInfo>& presets = records_.tunerPresets[band];
         if (!presets)
             return; // a list the receiver has is still missing
-        std::int32_t index = 1;
         for (const KxcTunerPresetInfoItem& preset : presets->items) {
             ListInfoItem row;
             row.text = preset.displayText();
-            row.index = index++;
-            row.marked = preset.band == "unknown";
+            row.index = preset.place + 1;
+            row.marked = preset.isEmpty();
             row.offersType4 = !row.marked && band == KxcHeldRecords::Common;
             row.offersType5 = !row.marked && band == KxcHeldRecords::Am;
             row.offersType6 = !row.marked && band == KxcHeldRecords::Fm;

@@ -14,14 +14,17 @@ void KxcCdPlayInfo::readMember(const Entry& member)
         {"artist", &KxcCdPlayInfo::artist},              {"album", &KxcCdPlayInfo::album},
         {"track", &KxcCdPlayInfo::track},
     };
-    static const std::map<std::string, std::int32_t KxcCdPlayInfo::*> numbers = {
-        {"play_time", &KxcCdPlayInfo::playTime},         {"total_time", &KxcCdPlayInfo::totalTime},
-        {"disc_time", &KxcCdPlayInfo::discTime},         {"track_number", &KxcCdPlayInfo::trackNumber},
+    static const std::map<std::string, std::int32_t KxcCdPlayInfo::*> times = {
+        {"play_time", &KxcCdPlayInfo::playTime},
+        {"total_time", &KxcCdPlayInfo::totalTime},
+        {"disc_time", &KxcCdPlayInfo::discTime},
     };
     if (const auto text = texts.find(member.first); text != texts.end())
         KxcValue::readText(member.second, this->*(text->second));
-    else if (const auto number = numbers.find(member.first); number != numbers.end())
-        KxcValue::readInt32(member.second, this->*(number->second));
+    else if (const auto time = times.find(member.first); time != times.end())
+        KxcValue::readTime(member.second, this->*(time->second));
+    else if (member.first == "track_number")
+        KxcValue::readCount(member.second, trackNumber);
     else if (member.first == "total_tracks")
         KxcValue::readCount(member.second, totalTracks);
 }

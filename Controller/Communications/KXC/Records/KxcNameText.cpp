@@ -6,10 +6,11 @@ namespace TRLN_Communications {
 
 namespace {
 
+// A name without an id names nothing.
 std::string lookUp(const std::vector<KxcNameTextList>& names, const std::string& id)
 {
     for (const KxcNameTextList& name : names) {
-        if (name.id == id)
+        if (!name.id.empty() && name.id == id)
             return name.text;
     }
     return id;

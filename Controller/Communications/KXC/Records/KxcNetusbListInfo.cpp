@@ -9,17 +9,17 @@ namespace TRLN_Communications {
 void KxcNetusbListInfo::readMember(const Entry& member)
 {
     if (member.first == "menu_layer")
-        KxcValue::readInt32(member.second, menuLayer);
+        KxcValue::readCount(member.second, menuLayer);
     else if (member.first == "max_line")
         KxcValue::readCount(member.second, maxLine);
     else if (member.first == "index")
-        KxcValue::readInt32(member.second, index);
+        KxcValue::readCount(member.second, index);
     else if (member.first == "playing_index")
-        KxcValue::readInt32(member.second, playingIndex);
+        KxcValue::readCount(member.second, playingIndex);
     else if (member.first == "menu_name")
         KxcValue::readText(member.second, menuName);
     else if (member.first == "list_info")
-        KxcValue::appendRecords(member.second, items);
+        KxcValue::appendRows(member.second, items, listed_);
 }
 
 bool KxcNetusbListInfo::operator==(const KxcNetusbListInfo& other) const

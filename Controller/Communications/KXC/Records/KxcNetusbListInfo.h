@@ -26,11 +26,15 @@ public:
     std::int32_t menuLayer = 0;
     std::int32_t maxLine = 0;
     std::int32_t index = 0;
-    std::int32_t playingIndex = -1;
+    std::int32_t playingIndex = -1; // none
     std::string menuName;
+    // The rows that are objects, each with its place on the page.
     std::vector<KxcNetusbListInfoItem> items;
     bool updated = false;
     bool listMoved = false; // a page read for a seek shows another list
+
+private:
+    std::int32_t listed_ = 0; // the elements of "list_info" read so far
 };
 
 } // namespace TRLN_Communications

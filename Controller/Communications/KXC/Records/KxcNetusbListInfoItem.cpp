@@ -13,8 +13,10 @@ void KxcNetusbListInfoItem::readMember(const Entry& member)
     } else if (member.first == "thumbnail") {
         KxcValue::readText(member.second, thumbnail);
     } else if (member.first == "attribute") {
-        if (const std::optional<std::int32_t> value = KxcValue::wholeNumber(member.second)) {
-            const auto attribute = static_cast<std::uint32_t>(*value);
+        std::int32_t bits = -1;
+        KxcValue::readCount(member.second, bits);
+        if (bits >= 0) {
+            const auto attribute = static_cast<std::uint32_t>(bits);
             folder = (attribute & (1u << 1)) != 0;
             playable = (attribute & (1u << 2)) != 0;
             attributeFlag = (attribute & (1u << 4)) != 0;

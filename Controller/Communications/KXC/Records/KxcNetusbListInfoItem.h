@@ -16,10 +16,12 @@ public:
 
     bool operator==(const KxcNetusbListInfoItem& other) const
     {
-        return std::tie(text, thumbnail, folder, playable, attributeFlag)
-               == std::tie(other.text, other.thumbnail, other.folder, other.playable, other.attributeFlag);
+        return std::tie(place, text, thumbnail, folder, playable, attributeFlag)
+               == std::tie(other.place, other.text, other.thumbnail, other.folder, other.playable,
+                           other.attributeFlag);
     }
 
+    std::int32_t place = 0; // on the page, from 0
     std::string text;
     std::string thumbnail;
     bool folder = false;

@@ -26,15 +26,14 @@ void KxcNetusbPlayInfo::readMember(const Entry& member)
     } else if (member.first == "albumart_id") {
         KxcValue::readIdText(member.second, albumartId);
     } else if (member.first == "play_time") {
-        KxcValue::readInt32(member.second, playTime);
+        KxcValue::readTime(member.second, playTime);
     } else if (member.first == "total_time") {
-        KxcValue::readInt32(member.second, totalTime);
+        KxcValue::readTime(member.second, totalTime);
     } else if (member.first == "attribute") {
-        if (const std::optional<std::int32_t> value = KxcValue::wholeNumber(member.second)) {
-            const auto attribute = static_cast<std::uint32_t>(*value);
-            for (std::size_t i = 0; i < kAttributeBits.size(); ++i)
-                attributeFlags[i] = ((attribute >> kAttributeBits[i]) & 1u) != 0;
-        }
+        std::int32_t bits = -1;
+        KxcValue::readCount(member.second, bits);
+        for (std::size_t i = 0; bits >= 0 && i < kAttributeBits.size(); ++i)
+            attributeFlags[i] = ((static_cast<std::uint32_t>(bits) >> kAttributeBits[i]) & 1u) != 0;
     }
 }
 

@@ -15,9 +15,13 @@ public:
 
     bool operator==(const KxcNetusbPresetInfoItem& other) const
     {
-        return std::tie(input, text) == std::tie(other.input, other.text);
+        return std::tie(place, input, text) == std::tie(other.place, other.input, other.text);
     }
 
+    // An empty slot: the receiver's input "unknown", or none given.
+    bool isEmpty() const { return input.empty() || input == "unknown"; }
+
+    std::int32_t place = 0; // among the favourites, from 0
     std::string input;
     std::string text;
 };

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcTunerBandInfo::readMember(const Entry& member)
 {
     if (member.first == "preset")
-        KxcValue::readInt32(member.second, preset);
+        KxcValue::readCount(member.second, preset);
     else if (member.first == "freq")
-        KxcValue::readInt32(member.second, freq);
+        KxcValue::readCount(member.second, freq);
     else if (member.first == "tuned")
         tuned = KxcValue::flag(member.second);
 }

@@ -7,9 +7,9 @@ namespace TRLN_Communications {
 void KxcTunerDabInfo::readMember(const Entry& member)
 {
     if (member.first == "preset")
-        KxcValue::readInt32(member.second, preset);
+        KxcValue::readCount(member.second, preset);
     else if (member.first == "id")
-        KxcValue::readInt32(member.second, id);
+        KxcValue::readCount(member.second, id);
     else if (member.first == "status")
         KxcValue::readText(member.second, status);
     else if (member.first == "service_label")
@@ -19,7 +19,7 @@ void KxcTunerDabInfo::readMember(const Entry& member)
     else if (member.first == "dls")
         KxcValue::readText(member.second, dls);
     else if (member.first == "freq")
-        KxcValue::readInt32(member.second, freq);
+        KxcValue::readCount(member.second, freq);
 }
 
 } // namespace TRLN_Communications

@@ -7,7 +7,7 @@ namespace TRLN_Communications {
 void KxcTunerPresetInfo::readMember(const Entry& member)
 {
     if (member.first == "preset_info")
-        KxcValue::appendRecords(member.second, items);
+        KxcValue::appendRows(member.second, items, listed_);
 }
 
 } // namespace TRLN_Communications

@@ -17,8 +17,12 @@ public:
     bool operator==(const KxcTunerPresetInfo& other) const { return items == other.items; }
     bool operator!=(const KxcTunerPresetInfo& other) const { return !(*this == other); }
 
+    // The presets that are objects, each with its place.
     std::vector<KxcTunerPresetInfoItem> items;
     bool updated = false;
+
+private:
+    std::int32_t listed_ = 0; // the elements of "preset_info" read so far
 };
 
 } // namespace TRLN_Communications

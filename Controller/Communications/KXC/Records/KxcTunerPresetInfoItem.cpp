@@ -10,7 +10,7 @@ void KxcTunerPresetInfoItem::readMember(const Entry& member)
     if (member.first == "band")
         KxcValue::readText(member.second, band);
     else if (member.first == "number")
-        KxcValue::readInt32(member.second, number);
+        KxcValue::readCount(member.second, number);
 }
 
 std::string KxcTunerPresetInfoItem::displayText() const

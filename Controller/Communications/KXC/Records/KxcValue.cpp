@@ -15,6 +15,16 @@ bool is(const KxcValue::Tree& node, JsonValue::Type type)
 
 } // namespace
 
+bool KxcValue::isArray(const Tree& node)
+{
+    return is(node, JsonValue::Type::Array);
+}
+
+bool KxcValue::isObject(const Tree& node)
+{
+    return is(node, JsonValue::Type::Object);
+}
+
 std::optional<std::int32_t> KxcValue::toInt32(const std::string& text)
 {
     const char* first = text.data();
@@ -58,15 +68,15 @@ std::int32_t KxcValue::int32OrZero(const Tree& node)
     return wholeNumber(node).value_or(0);
 }
 
-void KxcValue::readInt32(const Tree& node, std::int32_t& field)
-{
-    if (const std::optional<std::int32_t> value = wholeNumber(node))
-        field = *value;
-}
-
 void KxcValue::readCount(const Tree& node, std::int32_t& field)
 {
     if (const std::optional<std::int32_t> value = wholeNumber(node); value && *value >= 0)
+        field = *value;
+}
+
+void KxcValue::readTime(const Tree& node, std::int32_t& field)
+{
+    if (const std::optional<std::int32_t> value = wholeNumber(node); value && (*value >= 0 || *value == kNoTime))
         field = *value;
 }
 
@@ -89,6 +99,8 @@ bool KxcValue::flag(const Tree& node)
 
 void KxcValue::appendTexts(const Tree& node, std::vector<std::string>& list)
 {
+    if (!isArray(node))
+        return;
     for (const BaseJSON::Entry& element : node) {
         if (std::optional<std::string> text = string(element.second))
             list.push_back(std::move(*text));
