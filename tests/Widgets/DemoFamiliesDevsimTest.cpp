@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -488,6 +489,11 @@ struct CallListCase
     const char* firstName;
     const char* dialled;
 };
+
+void PrintTo(const CallListCase& row, std::ostream* out)
+{
+    *out << row.button;
+}
 
 class CallListsOnDevsim : public DemoFamiliesOnDevsim, public ::testing::WithParamInterface<CallListCase>
 {
