@@ -155,6 +155,9 @@ protected:
 
 TEST_F(ThreadLauncherDeathTest, UnderALimitStartsAThreadWithTheReserveLeftAndNoneWithEightMiB)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer maps bookkeeping of its own for each thread; the room here is sized for a plain build";
+#endif
     // Beyond the stack and the reserve, room for what the start itself
     // maps (the body's bookkeeping, the stack's guard page).
     EXPECT_EXIT(startUnderALimit(stack + reserve + 16 * MiB, true), ::testing::ExitedWithCode(0), "as it should");
