@@ -8,29 +8,44 @@
 
 namespace Platform {
 
-namespace {
-
-// Whether the address space the process may still take (under its limit,
-// RLIMIT_AS) holds a new thread's stack and the reserve beside it.
-bool roomForAThread() noexcept
+ThreadLauncher::AddressSpace ThreadLauncher::addressSpaceNow() noexcept
 {
+    AddressSpace space;
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return true;
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    if (!(statm >> pages))
-        return true;
-    const unsigned long long taken = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
-    return taken + ThreadLauncher::kStackBytes + ThreadLauncher::kReserveBytes <= limit.rlim_cur;
+        return space;
+    // statm counts pages; the limit is in bytes.
+    std::uint64_t pages = 0;
+    try {
+        std::ifstream statm("/proc/self/statm");
+        if (!(statm >> pages))
+            return space;
+    } catch (...) {
+        return space;
+    }
+    const long pageBytes = ::sysconf(_SC_PAGESIZE);
+    if (pageBytes <= 0)
+        return space;
+    space.limit = limit.rlim_cur;
+    space.used = pages * static_cast<std::uint64_t>(pageBytes);
+    return space;
 }
 
-} // namespace
+bool ThreadLauncher::roomForAThread(const AddressSpace& space) noexcept
+{
+    if (!space.limit)
+        return true;
+    if (space.used >= *space.limit)
+        return false;
+    // By subtraction, so that no sum can wrap around.
+    const std::uint64_t left = *space.limit - space.used;
+    return left >= space.stack && left - space.stack >= space.reserve;
+}
 
 boost::thread ThreadLauncher::start(std::function<void()> body) noexcept
 {
     try {
-        if (!roomForAThread())
+        if (!roomForAThread(addressSpaceNow()))
             return boost::thread();
         boost::thread::attributes attributes;
         attributes.set_stack_size(kStackBytes);

@@ -3,7 +3,9 @@
 #include <boost/thread/thread.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace Platform {
 
@@ -33,6 +35,27 @@ class ThreadLauncher
 public:
     static constexpr std::size_t kStackBytes = 256 * 1024;
     static constexpr std::size_t kReserveBytes = 32 * 1024 * 1024;
+
+    // The address space of a process as a new thread meets it, in bytes.
+    struct AddressSpace
+    {
+        // What the process may map in all (RLIMIT_AS); none when unlimited.
+        std::optional<std::uint64_t> limit;
+        // What it maps now.
+        std::uint64_t used = 0;
+        // The new thread's stack, and what must stay free beside it.
+        std::uint64_t stack = kStackBytes;
+        std::uint64_t reserve = kReserveBytes;
+    };
+
+    // This process's limit and use now, with the launcher's stack and
+    // reserve. Unlimited when either cannot be read: nothing is refused on
+    // a figure the launcher does not have.
+    static AddressSpace addressSpaceNow() noexcept;
+
+    // Whether what is left under the limit holds the stack and the reserve
+    // beside it. A process already above its limit has no room.
+    static bool roomForAThread(const AddressSpace& space) noexcept;
 
     // Runs `body` on a new thread. Not joinable when no thread could be
     // started; never throws. The body must not let an exception escape.

@@ -4,9 +4,11 @@
 #include "Controller/Communications/FileTransfer/FTKSDPClient.h"
 #include "Controller/Communications/FileTransfer/IFTHTTPClientDelegate.h"
 #include "Controller/Communications/FileTransfer/IFTHTTPServerDelegate.h"
+#include "Platform/ThreadLauncher.h"
 #include "tests/Support/LoopbackTcpPeer.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
+#include "tests/Support/ThreadStackRecording.h"
 #include "tests/Support/ThreadStartFailures.h"
 
 #include <gtest/gtest.h>
@@ -505,6 +507,21 @@ TEST(FileTransferServer, ABodyWithoutAThreadIsRefusedAndTheNextUploadIsTaken)
     next.send("hello");
     EXPECT_EQ(next.statusLine(), "HTTP/1.1 200 OK");
     EXPECT_EQ(upload.files(), std::vector<std::string>{"panel.kqzc"});
+}
+
+// The thread an upload's body is received on, started by the server's
+// accept thread, runs on the launcher's small stack.
+TEST(FileTransferServer, ABodysThreadRunsOnTheLaunchersStack)
+{
+    UploadServer upload;
+    RawClient client(upload.address, upload.port());
+    ASSERT_TRUE(client.connected());
+    ThreadStackRecording recording(ThreadStartFailures::From::AnyThread);
+    client.send(upload.head("panel.kqzc"));
+    EXPECT_EQ(client.receiveHead().substr(0, 22), "HTTP/1.1 100 Continue\r");
+    client.send("hello");
+    EXPECT_EQ(client.statusLine(), "HTTP/1.1 200 OK");
+    EXPECT_EQ(recording.waitFor(1, 10s), std::vector<std::size_t>{Platform::ThreadLauncher::kStackBytes});
 }
 
 TEST(FileTransferServer, OneUploadAtATimeAndNoneWithoutAFolder)

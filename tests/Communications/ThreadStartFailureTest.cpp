@@ -4,6 +4,8 @@
 // address space or the thread limit is used up): the place says it could not
 // start, what did start of it ends when it is let go, and started again with
 // threads to be had it runs. The test program itself goes on throughout.
+// Started once more with every start going through, each of its threads
+// runs on the launcher's small stack.
 #include "Controller/Communications/Device/DeviceRequestQueue.h"
 #include "Controller/Communications/Discovery/DetectManualIP.h"
 #include "Controller/Communications/FileTransfer/FTHTTPClient.h"
@@ -19,8 +21,10 @@
 #include "Controller/Communications/Transport/ThreadManager.h"
 #include "Platform/CNetworkAddress.h"
 #include "Platform/IPv4Address.h"
+#include "Platform/ThreadLauncher.h"
 #include "tests/Support/LoopbackTcpPeer.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/ThreadStackRecording.h"
 #include "tests/Support/ThreadStartFailures.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +99,8 @@ struct Place
     const char* name;
     // The place's own thread starts that succeed before the one that fails.
     int startsBefore;
+    // The threads it starts in all when every start succeeds.
+    int threads;
     // Makes the place's objects into `kept`, starts it and answers whether
     // it says it started.
     std::function<bool(Kept& kept)> start;
@@ -131,31 +137,31 @@ std::uint32_t loopbackHostAddress()
 }
 
 const Place places[] = {
-    {"ThreadManagerReceiveHalf", 0, [](Kept& kept) { return startThreadManager(kept, false); }},
-    {"ThreadManagerSendHalf", 1, [](Kept& kept) { return startThreadManager(kept, false); }},
-    {"ThreadManagerSendHalfOnAKeepAliveClock", 1, [](Kept& kept) { return startThreadManager(kept, true); }},
-    {"KeepAliveClock", 0,
+    {"ThreadManagerReceiveHalf", 0, 2, [](Kept& kept) { return startThreadManager(kept, false); }},
+    {"ThreadManagerSendHalf", 1, 2, [](Kept& kept) { return startThreadManager(kept, false); }},
+    {"ThreadManagerSendHalfOnAKeepAliveClock", 1, 2, [](Kept& kept) { return startThreadManager(kept, true); }},
+    {"KeepAliveClock", 0, 1,
      [](Kept& kept) { return keep<KeepAliveClock>(kept)->add(1s, [] { return true; }, false).has_value(); }},
-    {"OneShotTimer", 0, [](Kept& kept) { return keep<OneShotTimer>(kept)->arm(1h, [] {}); }},
-    {"DeviceRequestQueue", 0,
+    {"OneShotTimer", 0, 1, [](Kept& kept) { return keep<OneShotTimer>(kept)->arm(1h, [] {}); }},
+    {"DeviceRequestQueue", 0, 1,
      [](Kept& kept) {
          return keep<DeviceRequestQueue>(kept, [](int, std::string, std::string) {}, [] {})->start();
      }},
-    {"NetworkAddressWatcher", 0, [](Kept& kept) { return keep<Network::CNetworkAddress>(kept)->startWatcher(); }},
-    {"ManualIpDetector", 1,
+    {"NetworkAddressWatcher", 0, 1, [](Kept& kept) { return keep<Network::CNetworkAddress>(kept)->startWatcher(); }},
+    {"ManualIpDetector", 1, 2,
      [](Kept& kept) {
          auto detector = keep<DetectManualIP>(kept, nullptr);
          detector->initialize();
          return detector->runThread();
      }},
-    {"FileSendSearch", 0,
+    {"FileSendSearch", 0, 2,
      [](Kept& kept) {
          auto log = keep<QuietNodeLog>(kept);
          auto search = keep<FTKSDPClient>(kept, log.get());
          search->setPort(0);
          return search->start(IPv4Address::toNetworkOrder(loopbackHostAddress()), 0xFFFFFFFFu) >= 0;
      }},
-    {"FileSendAnnouncement", 1,
+    {"FileSendAnnouncement", 1, 2,
      [](Kept& kept) {
          auto announcement = keep<FTKSDPServer>(kept);
          const std::uint32_t address = loopbackHostAddress();
@@ -164,20 +170,20 @@ const Place places[] = {
          announcement->create();
          return announcement->start(address, "Kiosk PC", "kiosk", "http://127.0.0.1:1/u/");
      }},
-    {"UploadServer", 0,
+    {"UploadServer", 0, 1,
      [](Kept& kept) {
          auto log = keep<QuietServerLog>(kept);
          auto server = keep<FTHTTPServer>(kept, log.get(), "shareddirectory");
          server->setListenAddress(loopbackHostAddress());
          return server->start() >= 0 && server->getPort() > 0;
      }},
-    {"UploadConnection", 1,
+    {"UploadConnection", 1, 2,
      [](Kept& kept) {
          auto peer = keep<LoopbackTcpPeer>(kept);
          auto log = keep<QuietUploadLog>(kept);
          return keep<FTHTTPClient>(kept, log.get())->connect(peer->hostAddress(), peer->port());
      }},
-    {"UploadBody", 2,
+    {"UploadBody", 2, 3,
      [](Kept& kept) {
          auto peer = keep<LoopbackTcpPeer>(kept);
          auto log = keep<QuietUploadLog>(kept);
@@ -205,6 +211,24 @@ TEST_P(ThreadStartFailure, ThePlaceSaysItCouldNotStartAndStartsLaterWithThreadsT
     while (!kept.empty())
         kept.pop_back();
     EXPECT_TRUE(place.start(kept)) << "with threads to be had it starts";
+    while (!kept.empty())
+        kept.pop_back();
+}
+
+// Every thread of the place runs on the launcher's small stack: a place that
+// starts a thread any other way gives it the system's default of 8 MiB.
+TEST_P(ThreadStartFailure, EveryThreadOfThePlaceRunsOnTheLaunchersStack)
+{
+    const Place& place = GetParam();
+    Kept kept;
+    {
+        ThreadStackRecording recording;
+        ASSERT_TRUE(place.start(kept));
+        const std::vector<std::size_t> stacks = recording.waitFor(std::size_t(place.threads), 10s);
+        EXPECT_EQ(stacks.size(), std::size_t(place.threads)) << "threads started";
+        for (const std::size_t bytes : stacks)
+            EXPECT_EQ(bytes, Platform::ThreadLauncher::kStackBytes);
+    }
     while (!kept.empty())
         kept.pop_back();
 }

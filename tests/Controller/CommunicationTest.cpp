@@ -1,6 +1,8 @@
 #include "Controller/NetworkSettingMatch.h"
 #include "Platform/IPv4Address.h"
+#include "Platform/ThreadLauncher.h"
 #include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/ThreadStackRecording.h"
 #include "tests/Support/ThreadStartFailures.h"
 
 #include <QString>
@@ -359,5 +361,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartFailureCase{"Worker", 0, false, "Communication could not start"},
                       StartFailureCase{"Discovery", 1, true, "Device discovery could not start"}),
     [](const ::testing::TestParamInfo<StartFailureCase>& info) { return std::string(info.param.name); });
+
+// The worker and every part of discovery run on the launcher's small stack.
+TEST_F(CommunicationTest, ItsThreadsRunOnTheLaunchersStack)
+{
+    // The worker's thread, then two for each part of discovery (SDP, the
+    // manual-IP detector, KSDP); devices' threads start later, elsewhere.
+    const std::size_t threads = 7;
+    controller().setMode(3);
+    ThreadStackRecording recording;
+    ASSERT_TRUE(controller().startCommunication());
+    const std::vector<std::size_t> stacks = recording.waitFor(threads, std::chrono::seconds(10));
+    EXPECT_EQ(stacks.size(), threads) << "threads started";
+    for (const std::size_t bytes : stacks)
+        EXPECT_EQ(bytes, Platform::ThreadLauncher::kStackBytes);
+    controller().terminateCommunication(false);
+}
 
 } // namespace

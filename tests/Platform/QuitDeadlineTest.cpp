@@ -1,10 +1,16 @@
 #include "Platform/QuitDeadline.h"
 
+#include "Platform/ThreadLauncher.h"
+#include "tests/Support/ThreadStackRecording.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -22,4 +28,19 @@ TEST(QuitDeadlineDeathTest, EndsAHangingQuitWithTheFirstCountdownsCode)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(3), "the quit did not end in time");
+}
+
+// The countdown's thread runs on the launcher's small stack.
+TEST(QuitDeadlineDeathTest, TheCountdownRunsOnTheLaunchersStack)
+{
+    EXPECT_EXIT(
+        {
+            ThreadStackRecording recording;
+            if (!Platform::QuitDeadline::arm(1h, 3))
+                std::_Exit(5);
+            const std::vector<std::size_t> stacks = recording.waitFor(1, 10s);
+            std::fprintf(stderr, "stack %zu\n", stacks.empty() ? std::size_t(0) : stacks.front());
+            std::_Exit(stacks == std::vector<std::size_t>{Platform::ThreadLauncher::kStackBytes} ? 0 : 6);
+        },
+        ::testing::ExitedWithCode(0), "stack " + std::to_string(Platform::ThreadLauncher::kStackBytes));
 }

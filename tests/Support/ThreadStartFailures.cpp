@@ -1,5 +1,7 @@
 #include "tests/Support/ThreadStartFailures.h"
 
+#include "tests/Support/ThreadStackRecording.h"
+
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -69,7 +71,13 @@ int ThreadStartFailures::failed()
     return state.failed;
 }
 
-// In front of the C library's: every thread the program starts comes here.
+bool ThreadStartFailures::inFront()
+{
+    return ::dlsym(RTLD_DEFAULT, "pthread_create") == reinterpret_cast<void*>(&::pthread_create);
+}
+
+// In front of the C library's: every thread the program starts comes here,
+// to fail when seeded and to have its stack recorded when a recording takes it.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
                               void* argument) noexcept
 {
@@ -77,5 +85,9 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
     if (takeFailure())
         return EAGAIN;
-    return next(thread, attributes, body, argument);
+    ThreadStackRecording::wrap(body, argument);
+    const int result = next(thread, attributes, body, argument);
+    if (result != 0)
+        ThreadStackRecording::abandon(body, argument);
+    return result;
 }

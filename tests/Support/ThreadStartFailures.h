@@ -22,6 +22,9 @@ public:
     static void clear();
     // The starts that failed since the last seed.
     static int failed();
+    // Whether the program's thread starts come here: true once this is
+    // linked into the program (asking links it).
+    static bool inFront();
 };
 
 // Seeds failures for its own lifetime.

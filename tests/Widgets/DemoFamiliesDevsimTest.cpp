@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -73,11 +74,18 @@ std::string distinctLoopbackAddress(std::set<std::string>& taken)
     return address;
 }
 
+// Each test starts from a known state of every device: its own simulators,
+// file and opened controller. A test leaves devices as its touches made them
+// (a call on, a zone switched) and the simulators keep the lines they
+// received, which a later test would otherwise meet.
 class DemoFamiliesOnDevsim : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
+        view.setSceneRect(0, 0, 1024, 768);
+        view.resize(1024, 768);
+        view.show();
         ::setenv(TRLN_Communications::DeviceFactory::kKxcPortVariable,
                  std::to_string(DemoDevices::KxcPort).c_str(), 1);
         auto config = DemoProject::build();
@@ -108,45 +116,46 @@ protected:
                 device.port = device.other->port();
             }
             moved[demoId] = hostOrderAddress(device.address);
-            s_devices[options.productName] = std::move(device);
+            m_devices[options.productName] = std::move(device);
         }
         moveDevices(*config, moved);
         // The access point's first microphone has a full battery and its
         // second a low one before the kiosk first asks.
-        loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
+        loopbackExchange(m_devices.at("ZK-AP8").address, m_devices.at("ZK-AP8").port,
                          "set ZK:Mic_Battery/Id/Level 0 0 80\n", 100);
-        loopbackExchange(s_devices.at("ZK-AP8").address, s_devices.at("ZK-AP8").port,
+        loopbackExchange(m_devices.at("ZK-AP8").address, m_devices.at("ZK-AP8").port,
                          "set ZK:Mic_Battery/Id/Level 1 0 15\n", 100);
 
-        s_folder = std::make_unique<TemporaryFolder>("demo_families");
-        const auto path = s_folder->path() / "demo.kqzc";
+        m_folder = std::make_unique<TemporaryFolder>("demo_families");
+        const auto path = m_folder->path() / "demo.kqzc";
         int code = 0;
         ASSERT_TRUE(ProjectFile::writeControllerFile(path, *config, DemoProject::ControllerId,
                                                      DemoProject::FileFormatVersion, false, code))
             << code;
-        s_network->setAdapters({ControllerTest::loopbackAdapter()});
-        auto controller = std::make_unique<QZCController>(*s_registry);
-        controller->setNetworkAddress(std::make_unique<ControllerTest::FakeNetworkAddress>(s_network));
+        m_network->setAdapters({ControllerTest::loopbackAdapter()});
+        auto controller = std::make_unique<QZCController>(*m_registry);
+        controller->setNetworkAddress(std::make_unique<ControllerTest::FakeNetworkAddress>(m_network));
         controller->initialize(QZCController::kKioskApplication);
-        s_facade = std::make_unique<ControllerFacade>(std::move(controller));
-        s_facade->setDeviceSpec(ControllerTest::loadSpec());
-        s_facade->setMode(1);
-        ASSERT_TRUE(s_facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
-        s_link = std::make_unique<FacadeControllerLink>(*s_facade);
-        FacadeControllerLink::install(s_link.get());
-        Shell::installFacade(s_facade.get());
+        m_facade = std::make_unique<ControllerFacade>(std::move(controller));
+        m_facade->setDeviceSpec(ControllerTest::loadSpec());
+        m_facade->setMode(1);
+        ASSERT_TRUE(m_facade->openProjectFile(DemoProject::PowerUserCode, 2, path.string()));
+        m_link = std::make_unique<FacadeControllerLink>(*m_facade);
+        FacadeControllerLink::install(m_link.get());
+        Shell::installFacade(m_facade.get());
     }
 
-    static void TearDownTestSuite()
+    void TearDown() override
     {
+        widgets.clear();
         Shell::installFacade(nullptr);
         FacadeControllerLink::install(nullptr);
-        s_link.reset();
-        if (s_facade)
-            s_facade->setMode(1);
-        s_facade.reset();
-        s_devices.clear();
-        s_folder.reset();
+        m_link.reset();
+        if (m_facade)
+            m_facade->setMode(1);
+        m_facade.reset();
+        m_devices.clear();
+        m_folder.reset();
         ::unsetenv(TRLN_Communications::DeviceFactory::kKxcPortVariable);
     }
 
@@ -171,30 +180,21 @@ protected:
                     }
     }
 
-    void SetUp() override
-    {
-        view.setSceneRect(0, 0, 1024, 768);
-        view.resize(1024, 768);
-        view.show();
-    }
-
-    void TearDown() override { widgets.clear(); }
-
     // Shows the page as the kiosk does: builds its widgets, asks for the
     // devices' state and turns to the page, which asks every device for the
     // values the widgets show.
     void showPage(std::int32_t pageId)
     {
-        const DictionaryType page = s_facade->getPageProperties(DemoProject::ControllerId, pageId);
+        const DictionaryType page = m_facade->getPageProperties(DemoProject::ControllerId, pageId);
         for (const DictionaryType& properties : anyCastDictionaryListOrEmpty(page.get(PAGE_WIDGETS))) {
             std::unique_ptr<IWidget> widget = createWidget(properties, true);
             ASSERT_TRUE(widget) << anyCastStringOrEmpty(properties.get(WIDGET_GENERAL_TYPE));
             scene.addItem(widget->graphicsItem());
             widgets.push_back(std::move(widget));
         }
-        for (const auto& [model, device] : s_devices)
-            s_facade->getDeviceState(hostOrderAddress(device.address));
-        s_facade->jumpToPage(DemoProject::ControllerId, pageId);
+        for (const auto& [model, device] : m_devices)
+            m_facade->getDeviceState(hostOrderAddress(device.address));
+        m_facade->jumpToPage(DemoProject::ControllerId, pageId);
     }
 
     template <class Kind>
@@ -225,11 +225,11 @@ protected:
 
     // Whether the device's simulator received a line holding `text` within
     // the deadline.
-    static bool received(const std::string& model, const std::string& text, std::chrono::milliseconds timeout = 5s)
+    bool received(const std::string& model, const std::string& text, std::chrono::milliseconds timeout = 5s)
     {
         return eventually(
             [&] {
-                const auto lines = s_devices.at(model).receivedLines();
+                const auto lines = m_devices.at(model).receivedLines();
                 return std::any_of(lines.begin(), lines.end(),
                                    [&](const std::string& line) { return line.find(text) != std::string::npos; });
             },
@@ -245,54 +245,46 @@ protected:
     void conferenceLinesRead()
     {
         Button& call = widgetNamed<Button>("SIP 1 Call");
-        SimulatedDevice& unit = s_devices.at("ZKC-1");
+        SimulatedDevice& unit = m_devices.at("ZKC-1");
         unit.daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
         ASSERT_TRUE(eventually([&] { return call.touchState() == "OnReleased"; })) << call.touchState();
         unit.daz->notify("NOTIFY event zk:changedcallstatus \"sip1=idle\"");
         ASSERT_TRUE(eventually([&] { return call.touchState() == "OffReleased"; })) << call.touchState();
     }
 
-    static std::string linesOf(const std::string& model)
+    std::string linesOf(const std::string& model)
     {
-        return ::testing::PrintToString(s_devices.at(model).receivedLines());
+        return ::testing::PrintToString(m_devices.at(model).receivedLines());
     }
 
-    static std::map<std::string, SimulatedDevice> s_devices;
-    static std::unique_ptr<TemporaryFolder> s_folder;
-    static std::unique_ptr<TRLN_Communications::DataManager> s_registry;
-    static std::shared_ptr<ControllerTest::FakeNetwork> s_network;
-    static std::unique_ptr<ControllerFacade> s_facade;
-    static std::unique_ptr<FacadeControllerLink> s_link;
+    std::map<std::string, SimulatedDevice> m_devices;
+    std::unique_ptr<TemporaryFolder> m_folder;
+    std::unique_ptr<TRLN_Communications::DataManager> m_registry =
+        std::make_unique<TRLN_Communications::DataManager>();
+    std::shared_ptr<ControllerTest::FakeNetwork> m_network = std::make_shared<ControllerTest::FakeNetwork>();
+    std::unique_ptr<ControllerFacade> m_facade;
+    std::unique_ptr<FacadeControllerLink> m_link;
 
     QGraphicsScene scene;
     QGraphicsView view {&scene};
     std::vector<std::unique_ptr<IWidget>> widgets;
 };
 
-std::map<std::string, SimulatedDevice> DemoFamiliesOnDevsim::s_devices;
-std::unique_ptr<TemporaryFolder> DemoFamiliesOnDevsim::s_folder;
-std::unique_ptr<TRLN_Communications::DataManager> DemoFamiliesOnDevsim::s_registry =
-    std::make_unique<TRLN_Communications::DataManager>();
-std::shared_ptr<ControllerTest::FakeNetwork> DemoFamiliesOnDevsim::s_network =
-    std::make_shared<ControllerTest::FakeNetwork>();
-std::unique_ptr<ControllerFacade> DemoFamiliesOnDevsim::s_facade;
-std::unique_ptr<FacadeControllerLink> DemoFamiliesOnDevsim::s_link;
-
 TEST_F(DemoFamiliesOnDevsim, EveryDeviceComesOnlineAndTheTitleBarSaysSo)
 {
     const int connected = 3;
-    const std::size_t devices = s_devices.size();
+    const std::size_t devices = m_devices.size();
     ASSERT_EQ(devices, 10u);
     std::map<std::string, int> states;
     const bool allOnline = eventually([&] {
         DictionaryTypeList entries;
-        s_facade->getDeviceStatusList(entries);
+        m_facade->getDeviceStatusList(entries);
         states.clear();
         for (const DictionaryType& entry : entries)
             states[anyCastStringOrEmpty(entry.get(DEVICE_MODELNAME))] = anyCastIntOrZero(entry.get(DEVICE_STATE));
         return std::count_if(states.begin(), states.end(),
                              [connected](const auto& s) { return s.second == connected; })
-               == static_cast<long>(s_devices.size());
+               == static_cast<long>(m_devices.size());
     });
     EXPECT_TRUE(allOnline) << ::testing::PrintToString(states);
     EXPECT_EQ(states.size(), devices) << "every device of the file is listed";
@@ -320,7 +312,7 @@ TEST_F(DemoFamiliesOnDevsim, PlayerPageSwitchesEachPlayersZoneAndFollowsItsLevel
             << model << " " << zone.touchState();
         touch(zone);
         EXPECT_TRUE(received(model, std::string("set ") + player.stem + ":Zone/On 0 0 1")) << linesOf(model);
-        s_devices.at(model).daz->notify(std::string("NOTIFY set ") + player.stem + ":Zone/Level 0 0 500");
+        m_devices.at(model).daz->notify(std::string("NOTIFY set ") + player.stem + ":Zone/Level 0 0 500");
         EXPECT_TRUE(eventually([&] {
             return !level.rangeValues().empty()
                    && level.rangeValues()[static_cast<std::size_t>(level.currentIndex())] == 500;
@@ -342,7 +334,7 @@ TEST_F(DemoFamiliesOnDevsim, ReceiverPageSwitchesPowerFollowsVolumeAndPressesDis
 
     // The receiver's volume changed from elsewhere reaches the slider
     // through the kiosk's status polling.
-    const SimulatedDevice& receiver = s_devices.at("KXR-5");
+    const SimulatedDevice& receiver = m_devices.at("KXR-5");
     loopbackExchange(receiver.address, receiver.port,
                      "GET /KorvanExtendedControl/v1/main/setVolume?volume=0 HTTP/1.1\r\nHost: " + receiver.address
                          + "\r\n\r\n",
@@ -386,7 +378,7 @@ TEST_F(DemoFamiliesOnDevsim, ConferencePageMutesTheCallAndShowsAnIncomingCall)
     EXPECT_TRUE(eventually([&] { return mute.touchState() == "OnReleased"; })) << mute.touchState();
 
     ASSERT_EQ(call.touchState(), "OffReleased");
-    s_devices.at("ZKC-1").daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
+    m_devices.at("ZKC-1").daz->notify("NOTIFY event zk:changedcallstatus \"sip1=incoming\"");
     EXPECT_TRUE(eventually([&] { return call.touchState() == "OnReleased"; })) << call.touchState();
 }
 
@@ -497,6 +489,11 @@ struct CallListCase
     const char* firstName;
     const char* dialled;
 };
+
+void PrintTo(const CallListCase& row, std::ostream* out)
+{
+    *out << row.button;
+}
 
 class CallListsOnDevsim : public DemoFamiliesOnDevsim, public ::testing::WithParamInterface<CallListCase>
 {
