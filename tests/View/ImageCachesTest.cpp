@@ -1,11 +1,14 @@
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Widgets/SharedLayerPixmaps.h"
 #include "Controller/ControllerFacade.h"
 #include "Controller/UntrustedPicture.h"
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/PicturesLanded.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +18,14 @@
 #include <QImageWriter>
 #include <QPointer>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -373,29 +379,53 @@ TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
         EXPECT_EQ(files.addImage(link.images[id], QStringLiteral("bomb")), -1);
     }
     EXPECT_EQ(files.pixmap(4).size(), QSize(40, 20));
-    EXPECT_EQ(scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20)->pixmap().size(), QSize(20, 10));
+    const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(shown->pixmap().size(), QSize(20, 10));
 }
 
-TEST_F(ImageCaches, SameKeySameObjectWhileHeldAndDroppedWhenNobodyHoldsIt)
+// One object per key, shared while held; a picture nobody holds any more is
+// kept for whoever asks next while the budget has room, and let go (its
+// object deleted) when the budget needs the room.
+TEST_F(ImageCaches, SameKeySameObjectAndKeptForALaterAskWhileTheBudgetHasRoom)
 {
+    PixmapBudget own(std::size_t(1) << 20);
+    PixmapBudget::install(&own);
     link.images[1] = pngBytes(300, 100, Qt::green);
-    ScaledPixmapRef first = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
+    link.images[2] = pngBytes(300, 300, Qt::blue);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    ScaledPixmapRef first = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first->pixmap().size(), QSize(90, 30));
-    ScaledPixmapRef again = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
+    ScaledPixmapRef again = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
     EXPECT_EQ(again.data(), first.data());
-    ScaledPixmapRef otherMode = scaled.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
-    ScaledPixmapRef otherWidth = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
+    ScaledPixmapRef otherMode = cache.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
+    ScaledPixmapRef otherWidth = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
     EXPECT_NE(otherMode.data(), first.data());
     EXPECT_NE(otherWidth.data(), first.data());
-    EXPECT_EQ(scaled.size(), 3u);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(first->pixmap().size(), QSize(90, 30));
+    EXPECT_EQ(cache.size(), 3u);
 
     QPointer<QPixmapObject> watched = first.data();
     first = ScaledPixmapRef();
-    EXPECT_FALSE(watched.isNull()); // still held by "again"
     again = ScaledPixmapRef();
+    EXPECT_FALSE(watched.isNull()) << "kept for a later ask";
+    const std::size_t decodes = cache.decodes();
+    EXPECT_EQ(cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90).data(), watched.data());
+    EXPECT_EQ(cache.decodes(), decodes) << "a picture kept is not decoded again";
+    // Drawn (asked again, as a paint asks), the pictures held are no longer
+    // waited for. A picture of 600 x 600 (1.4 MB) needs all the room: every
+    // other picture goes, the references held to them turn null.
+    cache.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
+    cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
+    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 600, 600);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_FALSE(large->pixmap().isNull());
     EXPECT_TRUE(watched.isNull());
-    EXPECT_EQ(scaled.size(), 2u);
+    EXPECT_TRUE(otherMode.isNull());
+    EXPECT_EQ(cache.size(), 1u);
+    cache.clear();
+    PixmapBudget::install(nullptr);
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
@@ -429,6 +459,7 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
     files.reload();
     EXPECT_TRUE(two.isNull());
     const ScaledPixmapRef fresh = scaled.scaledPixmap(settingsType, 2, 1, 50, 50);
+    ASSERT_TRUE(PicturesLanded::wait());
     EXPECT_EQ(fresh->pixmap().toImage().pixelColor(10, 5), QColor(Qt::magenta));
 }
 
@@ -574,4 +605,128 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
     const QByteArray bytes = declaredJpeg(8000, 8000);
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EXIT(decodeAPartUnderALimit(bytes), ::testing::ExitedWithCode(0), "decoded");
+}
+
+// A picture whose bytes cannot be read, and one refused at the size it is
+// shown, are decoded once: asked again (held, or let go and asked anew) they
+// answer missing at once. The unreadable one is missing at any size; the
+// refused one only at the size it was refused at.
+TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
+{
+    QByteArray broken = craftedPng(64, 64, false, Qt::red);
+    broken.replace(broken.indexOf("IDAT") + 4, 40, QByteArray(40, '\x5A'));
+    link.images[1] = broken;
+    link.images[2] = screenGif(8192, 8192);
+    for (const int id : {1, 2})
+        ASSERT_TRUE(files.imageSize(id).isValid()) << id;
+    ScaledPixmapRef unreadable = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300);
+    ScaledPixmapRef refused = scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 300);
+    ASSERT_TRUE(PicturesLanded::wait());
+    const std::size_t decodes = scaled.decodes();
+    EXPECT_EQ(decodes, 2u);
+    for (const ScaledPixmapRef* shown : {&unreadable, &refused}) {
+        ASSERT_FALSE(shown->isNull());
+        EXPECT_FALSE(shown->isPending());
+        EXPECT_TRUE((*shown)->pixmap().isNull());
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "held, asked again" : "let go, asked anew");
+        if (round == 1)
+            unreadable = refused = ScaledPixmapRef();
+        const ScaledPixmapRef again[] = {scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300),
+                                         scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 300),
+                                         scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 200, 100)};
+        for (const ScaledPixmapRef& shown : again) {
+            EXPECT_FALSE(shown.isPending());
+            EXPECT_TRUE(shown->pixmap().isNull());
+        }
+        EXPECT_EQ(scaled.decodes(), decodes);
+    }
+    // Another size of the refused picture is another question (and refused
+    // as well: a thumbnail's size is no larger a bound).
+    const ScaledPixmapRef smaller = scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 40, 30);
+    EXPECT_EQ(scaled.decodes(), decodes + 1);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_TRUE(smaller->pixmap().isNull());
+}
+
+namespace {
+
+// In the child: a picture decoded while the memory is short waits, still
+// pending; once memory is freed and the budget has let go of something, it
+// is decoded again and lands. Ends with 0 when it landed, 3 when it shows
+// as missing, 5 when it did not wait.
+[[noreturn]] void aMemoryFailureIsTriedAgain(FakeControllerLink& link)
+{
+    // Two malloc arenas, as in the kiosk: each further thread that
+    // allocates would reserve an arena's 64 MiB of the address space.
+    ::mallopt(M_ARENA_MAX, 2);
+    PixmapBudget own;
+    PixmapBudget::install(&own);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    link.images[1] = pngBytes(40, 40, Qt::blue);
+    link.images[2] = pngBytes(2000, 2000, Qt::green);
+    {
+        // The decoder's thread starts, and its memory arena is made, first.
+        const ScaledPixmapRef small = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 40, 40);
+        if (!PicturesLanded::wait() || small->pixmap().isNull())
+            ::_exit(6);
+    }
+    const rlim_t allowed = addressSpaceTaken() + (rlim_t(256) << 20);
+    const rlimit limit {allowed, allowed};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        ::_exit(4);
+    // All the address space left is taken, a mebibyte at a time.
+    std::vector<void*> ballast;
+    const std::size_t chunk = std::size_t(1) << 20;
+    for (;;) {
+        void* const taken = ::mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (taken == MAP_FAILED)
+            break;
+        ballast.push_back(taken);
+    }
+    // A few mebibytes back for the event loop's own small needs; far from
+    // the 20 MB the large picture's decode takes.
+    for (int spare = 0; spare < 4 && !ballast.empty(); ++spare) {
+        ::munmap(ballast.back(), chunk);
+        ballast.pop_back();
+    }
+    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 1000, 1000);
+    {
+        QEventLoop loop;
+        QTimer limitTimer;
+        limitTimer.setSingleShot(true);
+        QObject::connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, &QEventLoop::quit);
+        limitTimer.start(std::chrono::seconds(60));
+        loop.exec();
+    }
+    const bool waited = large.isPending() && !cache.isSettled();
+    for (void* taken : ballast)
+        ::munmap(taken, chunk);
+    ballast.clear();
+    if (!waited)
+        ::_exit(large->pixmap().isNull() ? 5 : 7);
+    {
+        // The budget lets go of a pixmap (a layer no longer held): memory
+        // was freed.
+        QImage layer(64, 64, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::red);
+        const SharedLayerPixmaps::Hold held = SharedLayerPixmaps::current().pixmapOf(layer);
+    }
+    const bool landed = PicturesLanded::wait();
+    std::fprintf(stderr, "landed %d, picture %d x %d\n", int(landed), large->pixmap().width(),
+                 large->pixmap().height());
+    std::fflush(stderr);
+    ::_exit(landed && !large->pixmap().isNull() ? 0 : 3);
+}
+
+} // namespace
+
+TEST_F(ImageCaches, AMemoryFailureIsTriedAgainOnceMemoryIsFreed)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(aMemoryFailureIsTriedAgain(link), ::testing::ExitedWithCode(0), "landed 1");
 }
