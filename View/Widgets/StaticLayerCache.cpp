@@ -1,5 +1,6 @@
 #include "View/Widgets/StaticLayerCache.h"
 
+#include "Platform/TerminationSignals.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 
@@ -158,7 +159,10 @@ bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) 
 const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
                                                         const std::function<void(QPainter&)>& draw)
 {
-    if (!painter || rect.isEmpty())
+    // Once a quit signal has come the program ends: a page of many layers
+    // is not drawn anew first, so that the event loop takes the quit at
+    // once.
+    if (!painter || rect.isEmpty() || Platform::TerminationSignals::hasArrived())
         return nullptr;
     // The usual paint: the same view and the item in place, as last time.
     // Scale, offset and shown part are those of the drawing found then.
