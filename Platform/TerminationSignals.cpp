@@ -11,10 +11,13 @@ namespace {
 
 std::atomic<int> signalPipe{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the pipe handle must be usable in a signal handler");
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag must be usable in a signal handler");
 
 void onTermination(int signal)
 {
     const int saved = errno;
+    signalled.store(true);
     const int fd = signalPipe.load();
     if (fd >= 0) {
         const unsigned char number = static_cast<unsigned char>(signal);
@@ -45,6 +48,7 @@ TerminationSignals::TerminationSignals(std::pair<int, int> ends)
 {
     if (!isActive())
         return;
+    signalled.store(false);
     signalPipe.store(m_write.get());
     struct sigaction action {};
     action.sa_handler = onTermination;
@@ -72,6 +76,12 @@ TerminationSignals::~TerminationSignals()
     ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
     ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
     signalPipe.store(-1);
+    signalled.store(false);
+}
+
+bool TerminationSignals::hasArrived()
+{
+    return signalled.load();
 }
 
 int TerminationSignals::take()

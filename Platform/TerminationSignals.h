@@ -33,6 +33,10 @@ public:
     // until the process ends), so that a second signal cannot cut the
     // quit's teardown short. Whoever calls it bounds the teardown itself.
     void holdUntilExit() { m_holdUntilExit = true; }
+    // Whether a signal came since the object was made (read anywhere, at
+    // once, without the pipe): work that would keep the event loop from the
+    // pipe for long (a page's layers drawn anew) is left undone.
+    static bool hasArrived();
 
 private:
     explicit TerminationSignals(std::pair<int, int> ends);

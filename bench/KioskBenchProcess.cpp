@@ -54,6 +54,18 @@ std::optional<long long> KioskBenchProcess::enterCode(const std::string& code, s
     return confirmed;
 }
 
+std::optional<double> KioskBenchProcess::terminate(std::chrono::seconds deadline)
+{
+    const long long sent = monotonicNanoseconds();
+    m_kiosk.terminate();
+    if (!m_kiosk.waitForFinished(int(std::chrono::milliseconds(deadline).count()))) {
+        m_kiosk.kill();
+        m_kiosk.waitForFinished(5000);
+        return std::nullopt;
+    }
+    return double(monotonicNanoseconds() - sent) / 1e9;
+}
+
 std::optional<KioskBenchProcess::Mark> KioskBenchProcess::mark(const std::string& what,
                                                                std::chrono::seconds deadline)
 {

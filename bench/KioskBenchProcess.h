@@ -38,6 +38,9 @@ public:
     // or the kiosk has ended.
     std::optional<Mark> mark(const std::string& what, std::chrono::seconds deadline);
     qint64 processId() const { return m_kiosk.processId(); }
+    // Sends SIGTERM and waits for the kiosk to end: the seconds it took, or
+    // nothing when it had not ended within `deadline` (it is killed then).
+    std::optional<double> terminate(std::chrono::seconds deadline);
 
     static long long monotonicNanoseconds();
     // The process's peak resident memory in MiB (VmHWM).

@@ -5,24 +5,36 @@
 // button switches channel 1 of the demo mixer, a simulator in this process
 // at the demo's fixed address 127.0.0.2: run it where that address is free,
 // e.g. in a network namespace of its own:
-//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench' 
+//   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench'
 // The pages:
 // - cascade30, cascade60: 30 or 60 buttons of 700 x 600 cascaded over the
 //   page, each partly in sight (the pictures drawn at 700 x 600);
 // - stacked100, stacked1000: 100 or 1,000 buttons of 1000 x 1000 stacked
-//   in one place.
+//   in one place;
+// - gif10, gif100: 10 buttons cascaded as above, or 100 stacked, each with
+//   its own copy of a GIF of a few dozen bytes whose logical screen is
+//   8,192 x 8,192 (one 1 x 1 picture in it); no baseline of their own.
 // Each page has a page-jump button to a second page, which has one back.
 //
 // A round starts the kiosk on the case's file, types the code and measures:
 // - page_s: the code's confirming key to the page's first frame on screen;
+// - last_change_s: the code's key to the screen's last change once the page
+//   has settled (its last picture; the top button also shows the mixer's
+//   channel state by then);
 // - first_MiB: the kiosk's peak resident memory up to that frame;
+// - rest_cpu_ms: the kiosk's CPU time (every thread) over 10 s at rest on
+//   the settled page;
 // - press_s: a press (button down) of the top button to its pressed look on
 //   the screen (the X server's pixels, ScreenWatch);
-// - press_cpu_ms: the kiosk's CPU time (every thread, the scheduler's count,
-//   less its rate at rest) for the press and the release, each until the
-//   GUI thread has been quiet for a second;
-// - return_s, return_cpu_ms: the same for a return to the page from the
-//   second page (its page-jump button pressed);
+// - press_cpu_ms, press_gui_ms: the kiosk's CPU time for the press and the
+//   release, every thread's (less the rate at rest) and the GUI thread's
+//   own (its schedstat), each until the kiosk has been quiet for a second;
+// - return_s (half the changed pixels show the page), return_first_s,
+//   return_last_s (the screen's first and last change), return_cpu_ms,
+//   return_gui_ms: the same for a return to the page from the second page
+//   (its page-jump button pressed);
+// - sigterm_s: SIGTERM sent right after another return was pressed (while
+//   its pictures come) to the kiosk's end;
 // - rss_MiB: its peak resident memory by the end of the round.
 // Each figure is the median of the rounds with the lowest and the highest;
 // *_ratio is the case's median over the baseline's of the same page (what a
@@ -66,7 +78,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPageDeadline = 300s;
 constexpr auto kChangeDeadline = 180s;
-// The GUI thread is quiet when it ran less than this over kQuietSpan.
+constexpr auto kQuitDeadline = 180s;
+constexpr auto kRestMeasure = 10s;
+// The kiosk is quiet when its threads together ran less than this over
+// kQuietSpan.
 constexpr double kQuietMs = 5;
 constexpr auto kQuietSpan = 1s;
 constexpr auto kSample = 50ms;
@@ -86,14 +101,41 @@ struct Case
     int count;
     QSize button;
     bool cascaded;
+    // Each button shows its own copy of the small GIF of a huge logical
+    // screen instead of a picture (no baseline).
+    bool gif = false;
 };
 
 const Case kCases[] = {
     {"cascade30", 30, {700, 600}, true},
     {"cascade60", 60, {700, 600}, true},
     {"stacked100", 100, {1000, 1000}, false},
+    {"gif10", 10, {700, 600}, true, true},
+    {"gif100", 100, {1000, 1000}, false, true},
     {"stacked1000", 1000, {1000, 1000}, false},
 };
+
+// A GIF of a few dozen bytes whose logical screen is 8,192 x 8,192, holding
+// one 1 x 1 picture.
+QByteArray hugeScreenGif()
+{
+    QByteArray bytes("GIF89a");
+    const auto little16 = [&bytes](int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char((value >> 8) & 0xFF));
+    };
+    little16(8192);
+    little16(8192);
+    bytes.append(QByteArray("\x80\x00\x00\x30\x90\x60\x00\x00\x00", 9));
+    bytes.append(char(0x2C));
+    little16(0);
+    little16(0);
+    little16(1);
+    little16(1);
+    bytes.append(char(0));
+    bytes.append(QByteArray("\x02\x02\x44\x01\x00\x3B", 6));
+    return bytes;
+}
 
 // Each button a little further right and down, the last still on the page
 // clear of its page-jump button's row.
@@ -168,29 +210,49 @@ public:
         return (processMs(m_pid) - before) / std::chrono::duration<double>(kRestSpan).count();
     }
 
-    // Waits until the GUI thread has been quiet for kQuietSpan; false past
-    // the deadline.
+    // Waits until every thread of the kiosk has been quiet for kQuietSpan
+    // (the GUI thread and the picture decoder alike); false past the
+    // deadline.
     bool untilQuiet() const
     {
         const auto start = Clock::now();
-        std::vector<double> samples {guiThreadMs(m_pid)};
+        std::vector<double> samples {processMs(m_pid)};
         const std::size_t span = std::size_t(kQuietSpan / kSample);
         while (Clock::now() - start < kChangeDeadline) {
             std::this_thread::sleep_for(kSample);
-            samples.push_back(guiThreadMs(m_pid));
+            samples.push_back(processMs(m_pid));
             if (samples.size() > span + 2 && samples.back() - samples[samples.size() - 1 - span] < kQuietMs)
                 return true;
         }
         return false;
     }
 
-    // Runs `act` and waits until quiet: the process's CPU time for it (less
-    // the rate at rest), and when the screen took the new picture (seconds
-    // from the action; negative when nothing changed).
-    std::optional<std::pair<double, double>> measure(const std::function<bool()>& act, double rest,
-                                                     ScreenWatch* screen) const
+    // The process's CPU time over kRestMeasure at rest.
+    double restCpu() const
     {
         const double before = processMs(m_pid);
+        std::this_thread::sleep_for(kRestMeasure);
+        return processMs(m_pid) - before;
+    }
+
+    // What one action cost: CPU time of every thread (less the rate at
+    // rest) and of the GUI thread, and when the screen took the new picture,
+    // began and ended changing (seconds from the action; negative when
+    // nothing changed).
+    struct Cost
+    {
+        double cpu = 0;
+        double gui = 0;
+        double shown = -1;
+        double first = -1;
+        double last = -1;
+    };
+
+    // Runs `act` and waits until quiet.
+    std::optional<Cost> measure(const std::function<bool()>& act, double rest, ScreenWatch* screen) const
+    {
+        const double before = processMs(m_pid);
+        const double guiBefore = guiThreadMs(m_pid);
         const auto start = Clock::now();
         if (screen)
             screen->start();
@@ -203,9 +265,16 @@ public:
         if (!quiet)
             return std::nullopt;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = std::max(0.0, processMs(m_pid) - before - rest * seconds);
-        const long long shown = screen ? screen->arrival(kShownShare) : -1;
-        return std::make_pair(cpu, shown < 0 ? -1.0 : double(shown - acted) / 1e9);
+        Cost cost;
+        cost.cpu = std::max(0.0, processMs(m_pid) - before - rest * seconds);
+        cost.gui = guiThreadMs(m_pid) - guiBefore;
+        const auto since = [acted](long long at) { return at < 0 ? -1.0 : double(at - acted) / 1e9; };
+        if (screen) {
+            cost.shown = since(screen->arrival(kShownShare));
+            cost.first = since(screen->firstChange());
+            cost.last = since(screen->lastChange());
+        }
+        return cost;
     }
 
 private:
@@ -218,6 +287,11 @@ std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
 {
     auto config = PictureButtonsFile::build(c.count, kPictureSide, own,
                                             PictureButtonsFile::Layout {c.button, stepOf(c), true, true});
+    if (c.gif) {
+        const QByteArray gif = hugeScreenGif();
+        for (auto& image : config->Images->images)
+            image->setData(reinterpret_cast<const unsigned char*>(gif.constData()), std::size_t(gif.size()));
+    }
     for (const auto& panel : config->Controllers->panels)
         panel->Global->FullScreenStyle = true;
     // No idle lock in the middle of a round.
@@ -261,8 +335,13 @@ void runCase(benchmark::State& state, const Case& c, bool own)
             KioskBenchProcess kiosk(QStringLiteral(KIOSK_EXECUTABLE), file, home.path());
             std::string problem;
             const auto confirmed = kiosk.enterCode(DemoProject::PowerUserCode, problem);
+            if (confirmed)
+                screen.start();
             const auto page = confirmed ? kiosk.mark("page", kPageDeadline) : std::nullopt;
-            std::optional<std::pair<double, double>> down, up, leave, back;
+            std::optional<Watch::Cost> down, up, leave, back;
+            std::optional<double> quit;
+            // Read before the kiosk is ended.
+            double peak = -1;
             if (page) {
                 figures.add("page_s", double(page->at - *confirmed) / 1e9);
                 figures.add("first_MiB", double(page->maxResidentKiB) / 1024);
@@ -271,9 +350,14 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                 // shows its state), the page settled, the pointer over the
                 // top button.
                 const std::string readOn = std::string("get ") + DemoProject::ChannelOnAddress;
-                if (!mixer.waitForLine(readOn, 120s) || !watch.untilQuiet() || !moveTo(top) || !watch.untilQuiet()) {
+                const bool settled = mixer.waitForLine(readOn, 120s) && watch.untilQuiet();
+                screen.stop();
+                if (settled && screen.lastChange() >= 0)
+                    figures.add("last_change_s", double(screen.lastChange() - *confirmed) / 1e9);
+                if (!settled || !moveTo(top) || !watch.untilQuiet()) {
                     problem = "the page did not settle";
                 } else {
+                    figures.add("rest_cpu_ms", watch.restCpu());
                     const double rest = watch.restRate();
                     down = watch.measure([] { return button("mousedown"); }, rest, &screen);
                     up = watch.measure([] { return button("mouseup"); }, rest, nullptr);
@@ -282,30 +366,49 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                                 : std::nullopt;
                     back = leave ? watch.measure([] { return button("click"); }, rest, &screen) : std::nullopt;
                     if (down && up) {
-                        figures.add("press_cpu_ms", down->first + up->first);
-                        if (down->second >= 0)
-                            figures.add("press_s", down->second);
+                        figures.add("press_cpu_ms", down->cpu + up->cpu);
+                        figures.add("press_gui_ms", down->gui + up->gui);
+                        if (down->shown >= 0)
+                            figures.add("press_s", down->shown);
                     }
                     if (back) {
-                        figures.add("return_cpu_ms", back->first);
-                        if (back->second >= 0)
-                            figures.add("return_s", back->second);
+                        figures.add("return_cpu_ms", back->cpu);
+                        figures.add("return_gui_ms", back->gui);
+                        if (back->shown >= 0)
+                            figures.add("return_s", back->shown);
+                        if (back->first >= 0)
+                            figures.add("return_first_s", back->first);
+                        if (back->last >= 0)
+                            figures.add("return_last_s", back->last);
+                    }
+                    // Left once more, and SIGTERM right after the return is
+                    // pressed: a quit while the page's pictures come.
+                    if (back && button("click") && watch.untilQuiet() && button("click")) {
+                        peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
+                        quit = kiosk.terminate(kQuitDeadline);
+                        if (quit)
+                            figures.add("sigterm_s", *quit);
                     }
                     if (!down || !up || !back)
                         problem = "an action did not settle (or xdotool failed)";
+                    else if (!quit)
+                        problem = "the kiosk did not end on SIGTERM";
                 }
             } else if (problem.empty()) {
                 problem = "no page within the deadline (or the kiosk ended)";
             }
-            const double peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
+            if (peak < 0)
+                peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
             figures.add("rss_MiB", peak);
-            std::printf("%s round %d: page %.2f s, first frame %.0f MiB; press %.3f s, %.0f ms CPU; "
-                        "return %.3f s, %.0f ms CPU; peak RSS %.0f MiB%s%s; load average %s\n",
+            std::printf("%s round %d: page %.2f s, first frame %.0f MiB; press %.3f s, %.0f ms CPU (GUI %.0f); "
+                        "return %.3f s (first %.3f, last %.3f), %.0f ms CPU (GUI %.0f); SIGTERM %.2f s; "
+                        "peak RSS %.0f MiB%s%s; load average %s\n",
                         name.c_str(), round + 1, page ? double(page->at - *confirmed) / 1e9 : -1.0,
-                        page ? double(page->maxResidentKiB) / 1024 : -1.0, down ? down->second : -1.0,
-                        down && up ? down->first + up->first : -1.0, back ? back->second : -1.0,
-                        back ? back->first : -1.0, peak, problem.empty() ? "" : ", ", problem.c_str(),
-                        KioskBenchProcess::loadAverage().c_str());
+                        page ? double(page->maxResidentKiB) / 1024 : -1.0, down ? down->shown : -1.0,
+                        down && up ? down->cpu + up->cpu : -1.0, down && up ? down->gui + up->gui : -1.0,
+                        back ? back->shown : -1.0, back ? back->first : -1.0, back ? back->last : -1.0,
+                        back ? back->cpu : -1.0, back ? back->gui : -1.0, quit ? *quit : -1.0, peak,
+                        problem.empty() ? "" : ", ", problem.c_str(), KioskBenchProcess::loadAverage().c_str());
             std::fflush(stdout);
         }
     }
@@ -313,7 +416,7 @@ void runCase(benchmark::State& state, const Case& c, bool own)
     if (own)
         figures.reportRatios(state, g_figures[std::string(c.name) + "_shared"],
                              {"page_s", "first_MiB", "press_s", "press_cpu_ms", "return_s", "return_cpu_ms",
-                              "rss_MiB"});
+                              "rss_MiB", "press_gui_ms", "return_gui_ms", "last_change_s"});
     state.SetLabel("load average " + KioskBenchProcess::loadAverage());
 }
 
@@ -333,6 +436,8 @@ int main(int argc, char** argv)
     // The baseline of each page first, then its own pictures.
     for (const Case& c : kCases) {
         for (const bool own : {false, true}) {
+            if (c.gif && !own)
+                continue;
             benchmark::RegisterBenchmark((std::string("BM_KioskPictures/") + c.name + (own ? "_own" : "_shared")).c_str(),
                                          [&c, own](benchmark::State& state) { runCase(state, c, own); })
                 ->Iterations(1)

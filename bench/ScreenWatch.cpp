@@ -102,3 +102,13 @@ long long ScreenWatch::arrival(double share) const
     }
     return -1;
 }
+
+long long ScreenWatch::firstChange() const
+{
+    return m_samples.size() < 2 ? -1 : m_samples[1].at;
+}
+
+long long ScreenWatch::lastChange() const
+{
+    return m_samples.size() < 2 ? -1 : m_samples.back().at;
+}

@@ -40,6 +40,11 @@ public:
     // changes a moment later, may still be another colour than at the end).
     // -1 when nothing changed.
     long long arrival(double share) const;
+    // The CLOCK_MONOTONIC nanoseconds of the first and of the last sample
+    // that differs from the one before it: when the screen began and ended
+    // changing. -1 when nothing changed.
+    long long firstChange() const;
+    long long lastChange() const;
 
 private:
     struct Sample

@@ -193,12 +193,22 @@ void DialogSelectImage::clickedSelectImage()
     m_fileName = QFileInfo(path).fileName();
     m_sourcePixmap = QPixmap();
     m_previewPixmap = QPixmap();
+    // Decoded straight at the size it is imported at, within the bound that
+    // size sets.
     QImage picture;
-    switch (Common::readPictureFile(path, picture)) {
+    QByteArray bytes;
+    QSize declared;
+    Common::PictureCheck check = Common::readPictureFileBytes(path, bytes);
+    if (check == Common::PictureCheck::Ok)
+        check = Common::readPictureSize(bytes, declared);
+    if (check == Common::PictureCheck::Ok)
+        check = Common::readPictureBytes(bytes, picture, Common::fittedToMaximumSize(declared));
+    switch (check) {
     case Common::PictureCheck::TooLarge:
         clearSelection(QStringLiteral("ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEIMAGETOOLARGE"));
         return;
     case Common::PictureCheck::Unreadable:
+    case Common::PictureCheck::NoMemory:
         clearSelection(QStringLiteral("ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEFAILEDTOLOADIMAGE"));
         return;
     case Common::PictureCheck::Ok:

@@ -147,6 +147,11 @@ bool Background::isPressed(PainterBackground*)
     return false;
 }
 
+void Background::pictureLanded(PainterBackground*)
+{
+    update();
+}
+
 QRectF Background::boundingRect() const
 {
     return m_rect;

@@ -33,6 +33,7 @@ public:
     ImageTypeIDPair backgroundImage(PainterBackground* painter) override;
     bool isBackgroundImageVisible(PainterBackground* painter) override;
     bool isPressed(PainterBackground* painter) override;
+    void pictureLanded(PainterBackground* painter) override;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -204,7 +204,7 @@ void CScreenLockArea::mousePressEvent(QMouseEvent* event)
 void CScreenLockArea::paintEvent(QPaintEvent*)
 {
     // What the frame draws stays kept while it is painted.
-    const PixmapBudget::Frame frame(PixmapBudget::current());
+    const PixmapBudget::Frame frame(PixmapBudget::current(), true);
     QPainter painter(this);
     painter.save();
     int red = 0, green = 0, blue = 0, alpha = 255;
@@ -247,6 +247,7 @@ void CScreenLockArea::drawLockImage(QPainter& painter)
         part = QRect();
     m_lockPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
         "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", imageId, aspect, shown.width(), shown.height(), part);
+    m_lockPicture.whenLanded(m_lockPictureWaiter);
     if (!m_lockPicture || m_lockPicture->pixmap().isNull())
         return;
     painter.drawPixmap(corner + part.topLeft(), m_lockPicture->pixmap());

@@ -62,4 +62,6 @@ private:
     // The lock picture at the size it is drawn (the pixmap budget may take it
     // back; it is decoded again at the next paint).
     ScaledPixmapRef m_lockPicture;
+    // The lock picture landed after the lock screen was drawn without it.
+    PictureWaiter m_lockPictureWaiter {[this] { update(); }};
 };

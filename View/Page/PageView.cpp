@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPaintEvent>
+#include <QRegion>
 
 PageView::PageView(QGraphicsScene* scene, QWidget* parent)
     : QGraphicsView(scene, parent)
@@ -22,14 +24,18 @@ PageView::~PageView()
 void PageView::paintEvent(QPaintEvent* event)
 {
     PixmapBudget& budget = PixmapBudget::current();
-    {
-        const PixmapBudget::Frame frame(budget);
-        QGraphicsView::paintEvent(event);
+    const bool whole = QRegion(viewport()->rect()).subtracted(event->region()).isEmpty();
+    for (int pass = 0; pass < PixmapBudget::kPasses; ++pass) {
+        {
+            const PixmapBudget::Frame frame(budget, whole);
+            QGraphicsView::paintEvent(event);
+        }
+        // The frame did not fit: what it lowered is drawn again, smaller,
+        // before the frame shows. A pass that lowered nothing (it fits, or
+        // nothing can be made smaller) is the last.
+        if (!budget.lowered())
+            break;
     }
-    // The frame did not fit: what it lowered is drawn again, smaller, in
-    // the next one, right away rather than at the operator's next touch.
-    if (budget.lowered())
-        viewport()->update();
 }
 
 void PageView::frameHandedOver()

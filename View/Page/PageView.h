@@ -47,7 +47,9 @@ public:
 
 protected:
     // Paints the page as one frame of the pixmap budget: what it draws is
-    // not let go while it is painted.
+    // not let go while it is painted (nor after, while it shows). A frame
+    // that did not fit is painted again at once, with what it lowered made
+    // smaller, before it shows.
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -28,4 +28,7 @@ public:
     virtual bool isBackgroundImageVisible(PainterBackground* painter) = 0;
     // Draw the darkening overlay of a pressed item.
     virtual bool isPressed(PainterBackground* painter) = 0;
+    // The picture the painter drew without (it was being decoded) has
+    // landed: the item repaints.
+    virtual void pictureLanded(PainterBackground* painter) = 0;
 };

@@ -565,7 +565,7 @@ void Meter::drawScale(QPainter& painter) const
             shown.push_back({positionOf(length - levelOffsetOfValue(m_table->values()[std::size_t(position)])), text});
         return shown;
     };
-    ScalePainter(*this, m_scaleFont)
+    ScalePainter(*this, m_scaleFont, &m_pictureWaiter)
         .paint(painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 

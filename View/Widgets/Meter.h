@@ -153,6 +153,9 @@ private:
     QRect m_layerRect;
 
     int m_layerBuilds = 0;
+    // A scale picture the layer was drawn without (being decoded) landed:
+    // the meter repaints.
+    PictureWaiter m_pictureWaiter {[this] { update(); }};
     // Scale, border and unlit bar; the fully lit bar. Both at the painter's
     // scale, so that a page shown scaled still gets sharp marks and texts.
     StaticLayerCache m_staticLayer;

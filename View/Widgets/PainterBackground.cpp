@@ -116,6 +116,7 @@ PainterBackground::PainterBackground(IPainterBackgroundDelegate* delegate)
     : m_delegate(delegate)
     , m_gradientStyle(gradientNone)
     , m_expansionMode(expansionNone)
+    , m_waiter([this] { m_delegate->pictureLanded(this); })
 {
 }
 
@@ -134,7 +135,8 @@ void PainterBackground::update()
     buildGradientBrushes();
     if (m_pressed)
         buildOverlayBrush();
-    // The picture is decoded when it is first drawn, at the size it is drawn.
+    // The picture is asked for when it is first drawn, at the size it is
+    // drawn.
     m_scaledImage = ScaledPixmapRef();
 }
 
@@ -272,6 +274,11 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // ask tells the budget the picture is in use.
     m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
         m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
+    if (m_scaledImage.isPending()) {
+        // Drawn without it until it lands.
+        m_scaledImage.whenLanded(m_waiter);
+        return nullptr;
+    }
     return m_scaledImage.isNull() ? nullptr : &m_scaledImage->pixmap();
 }
 

@@ -18,9 +18,11 @@ class QPixmap;
 // Draws the filled body of a page item: a base colour, an optional gradient
 // sheen chosen by a gradient style id, an optional darkening overlay while
 // pressed and an optional picture fitted by an expansion mode, all clipped to
-// the item's shape. The picture is decoded when it is drawn, at the size it
-// covers on the device (only the part the rectangle shows), and held
-// through the scaled picture cache, within the page's pixmap budget.
+// the item's shape. The picture is asked for when it is drawn, at the size
+// it covers on the device (only the part the rectangle shows), and held
+// through the scaled picture cache, within the page's pixmap budget; it is
+// decoded off the GUI thread, and until it lands the body is drawn without
+// it and the delegate is told when it comes (pictureLanded).
 //
 // The painter pattern: the owning item creates the painter with one of its
 // delegate interfaces and deletes it; update() asks the delegate for every
@@ -58,6 +60,8 @@ private:
     QBrush m_linearBrush;
     QBrush m_overlayBrush;
     ScaledPixmapRef m_scaledImage;
+    // Told when the picture drawn without lands: the delegate repaints.
+    PictureWaiter m_waiter;
     // The share of the device's resolution a picture drawn straight on the
     // page is made at: lower only after a frame did not fit the budget.
     double m_resolution = 1.0;

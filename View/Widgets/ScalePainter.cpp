@@ -13,9 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
-ScalePainter::ScalePainter(const WidgetBase& widget, const QFont& font)
+ScalePainter::ScalePainter(const WidgetBase& widget, const QFont& font, const PictureWaiter* waiter)
     : m_widget(widget)
     , m_font(font)
+    , m_waiter(waiter)
 {
 }
 
@@ -61,7 +62,8 @@ void ScalePainter::paintSide(QPainter& painter, const Bar& bar, bool secondSide,
         // The picture instead of marks, stretched over the side's band; the
         // pictures are drawn for a vertical bar and turned for the others.
         // Decoded at the size the static layer shows it, for this drawing
-        // only: the layer keeps its pixels.
+        // only: the layer keeps its pixels (and, while it is decoded, waits
+        // for it).
         if (bar.length <= 0 || gap <= 0)
             return;
         const QRectF area = bar.direction == 2 ? QRectF(band, bar.start, gap, bar.length)
@@ -74,6 +76,8 @@ void ScalePainter::paintSide(QPainter& painter, const Bar& bar, bool secondSide,
         const QSize size = pixels.toSize().expandedTo(QSize(1, 1));
         const ScaledPixmapRef decoded = QZCFileImagesCacheWithScale::instance().scaledPixmap(
             picture.type, picture.id, Qt::IgnoreAspectRatio, size.width(), size.height());
+        if (decoded.isPending() && m_waiter)
+            decoded.whenLanded(*m_waiter);
         if (!decoded || decoded->pixmap().isNull())
             return;
         QPixmap shown = decoded->pixmap();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class PictureWaiter;
 class QPainter;
 class WidgetBase;
 
@@ -38,7 +39,9 @@ public:
     };
     using Marks = std::vector<Mark>;
 
-    ScalePainter(const WidgetBase& widget, const QFont& font);
+    // `waiter`: told when a scale picture drawn without (being decoded)
+    // lands.
+    ScalePainter(const WidgetBase& widget, const QFont& font, const PictureWaiter* waiter = nullptr);
 
     // The sides WIDGET_SCALE_POSITION names.
     void paint(QPainter& painter, const Bar& bar, const Marks& major, const Marks& middle, const Marks& minor) const;
@@ -53,4 +56,5 @@ private:
 
     const WidgetBase& m_widget;
     const QFont& m_font;
+    const PictureWaiter* m_waiter;
 };

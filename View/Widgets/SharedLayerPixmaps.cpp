@@ -17,6 +17,8 @@ struct SharedLayerPixmaps::Entry : std::enable_shared_from_this<Entry>
     PixmapPool::Slot slot;
     // Let go of to let a frame fit: made at half the resolution next time.
     bool lowered = false;
+    // The pictures it waits for (sorted identities).
+    std::vector<const void*> waits;
 };
 
 namespace {
@@ -62,14 +64,19 @@ void SharedLayerPixmaps::drop(Entry& entry, bool giveBackSlot)
     entry.pool = nullptr;
 }
 
-SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resolution)
+SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resolution, std::vector<const void*> waits)
 {
     Hold hold;
-    const std::size_t hash = hashOf(image);
+    std::sort(waits.begin(), waits.end());
+    waits.erase(std::unique(waits.begin(), waits.end()), waits.end());
+    std::size_t hash = hashOf(image);
+    for (const void* wait : waits)
+        hash = qHash(quintptr(wait), uint(hash)) ^ (hash << 1);
     const auto [first, last] = m_byHash.equal_range(hash);
     for (auto kept = first; kept != last; ++kept) {
         Entry& entry = *kept->second;
-        if (entry.pixmap.devicePixelRatio() == image.devicePixelRatio() && entry.pixmap.toImage() == image) {
+        if (entry.waits == waits && entry.pixmap.devicePixelRatio() == image.devicePixelRatio()
+            && entry.pixmap.toImage() == image) {
             hold.m_entry = entry.shared_from_this();
             hold.use();
             return hold;
@@ -82,6 +89,7 @@ SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resol
     Entry* const made = entry.get();
     entry->pool = this;
     entry->hash = hash;
+    entry->waits = std::move(waits);
     entry->slot = admit(std::size_t(image.sizeInBytes()), resolution, [this, made](bool lowered) {
         made->lowered = lowered;
         drop(*made, false);

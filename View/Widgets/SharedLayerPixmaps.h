@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // The pixmaps of static layers: one for all layers that came out the same
 // pixel for pixel, and all of them together within a budget tied to the
@@ -72,10 +73,15 @@ public:
     };
 
     // A hold on the pixmap of `image`, drawn at `resolution` of its full
-    // one: the one made earlier from an equal image (the same size, format,
-    // pixel ratio and pixels), or a new one, for which the pixmaps used least
-    // recently are let go as far as the budget needs.
-    Hold pixmapOf(QImage image, double resolution = 1.0);
+    // one while waiting for the pictures `waits` (identities, in any order):
+    // the one made earlier from an equal image (the same size, format,
+    // pixel ratio and pixels) waiting for the same pictures, or a new one,
+    // for which the pixmaps used least recently are let go as far as the
+    // budget needs. A drawing waiting for pictures shares only with equal
+    // drawings waiting for the same ones: each other layer is drawn anew,
+    // into a pixmap of its own, when its pictures land, so that the first
+    // frame already makes room for all of them.
+    Hold pixmapOf(QImage image, double resolution = 1.0, std::vector<const void*> waits = {});
     // How many different drawings are kept, and the bytes of their pixmaps.
     std::size_t kept() const { return m_byHash.size(); }
     std::size_t keptBytes() const;

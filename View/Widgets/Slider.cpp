@@ -787,6 +787,7 @@ void Slider::drawKnob(QPainter& painter) const
         const int side = std::max(1, static_cast<int>(std::lround(knob * pixelsPerUnit)));
         m_knobPicture = QZCFileImagesCacheWithScale::instance().scaledPixmap(
             "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", image.id, mode, side, side);
+        m_knobPicture.whenLanded(m_pictureWaiter);
         drawImageKnob(painter, m_knobPicture ? &m_knobPicture->pixmap() : nullptr,
                       knob > 0 ? double(side) / knob : 1.0);
         return;
@@ -874,7 +875,7 @@ void Slider::paintScale(QPainter* painter) const
         }
         return shown;
     };
-    ScalePainter(*this, m_scaleFont)
+    ScalePainter(*this, m_scaleFont, &m_pictureWaiter)
         .paint(*painter, bar, placed(m_majorMarks), placed(m_middleMarks), placed(m_minorMarks));
 }
 

@@ -213,6 +213,9 @@ private:
     // The knob's project picture at the knob's size, held while the knob
     // layer may be drawn again (the pixmap budget may take it back).
     mutable ScaledPixmapRef m_knobPicture;
+    // A scale or knob picture a layer was drawn without (being decoded)
+    // landed: the slider repaints.
+    PictureWaiter m_pictureWaiter {[this] { update(); }};
     std::unique_ptr<PainterBorder> m_border;
     WidgetControlPtr m_control;
     std::unique_ptr<PainterLabel> m_label;

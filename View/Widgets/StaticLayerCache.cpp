@@ -1,5 +1,6 @@
 #include "View/Widgets/StaticLayerCache.h"
 
+#include "Platform/TerminationSignals.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 
@@ -142,6 +143,11 @@ QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform&
 
 } // namespace
 
+bool StaticLayerCache::Layer::outdated() const
+{
+    return std::any_of(waits.begin(), waits.end(), [](const ScaledPixmapRef& wait) { return !wait.isPending(); });
+}
+
 bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) const
 {
     const QPaintDevice* device = painter.device();
@@ -153,11 +159,14 @@ bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) 
 const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, const QRectF& rect,
                                                         const std::function<void(QPainter&)>& draw)
 {
-    if (!painter || rect.isEmpty())
+    // Once a quit signal has come the program ends: a page of many layers
+    // is not drawn anew first, so that the event loop takes the quit at
+    // once.
+    if (!painter || rect.isEmpty() || Platform::TerminationSignals::hasArrived())
         return nullptr;
     // The usual paint: the same view and the item in place, as last time.
     // Scale, offset and shown part are those of the drawing found then.
-    if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept()) {
+    if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept() && !m_layers[m_last].outdated()) {
         m_layers[m_last].pixmap.use();
         return &m_layers[m_last];
     }
@@ -177,17 +186,25 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
 {
     const QTransform world = painter->worldTransform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    // A drawing the budget let go of to let a frame fit: from now on the
-    // layer is drawn at half the resolution (and drawn back at the item's
-    // size), so that the page's frames fit.
-    if (std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& layer) { return layer.pixmap.wasLowered(); }))
-        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
     // The scale part of the painter's transform, times the device's pixel
-    // ratio: the layer's pixels are the screen's pixels; times the layer's
-    // resolution.
+    // ratio: the layer's pixels are the screen's pixels.
+    const QTransform fullScale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio,
+                                                       std::hypot(world.m21(), world.m22()) * ratio);
+    if (rect != m_rect || fullScale != m_fullScale) {
+        // Drawn at another size or scale: at full resolution again, lowered
+        // again only if it still does not fit.
+        m_resolution = 1.0;
+    } else if (std::any_of(m_layers.begin(), m_layers.end(),
+                           [](const Layer& layer) { return layer.pixmap.wasLowered(); })) {
+        // A drawing the budget let go of to let a frame fit: from now on the
+        // layer is drawn at half the resolution (and drawn back at the
+        // item's size), so that the page's frames fit.
+        m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    }
+    m_fullScale = fullScale;
+    // Times the layer's resolution.
     const double resolution = m_resolution;
-    const QTransform scale = QTransform::fromScale(std::hypot(world.m11(), world.m12()) * ratio * resolution,
-                                                   std::hypot(world.m21(), world.m22()) * ratio * resolution);
+    const QTransform scale = QTransform::fromScale(fullScale.m11() * resolution, fullScale.m22() * resolution);
     // Where the layer's corner falls inside a screen pixel: the layer is
     // drawn with the same offset, so that its edges are antialiased exactly
     // as when drawn straight onto the screen.
@@ -215,18 +232,21 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
     m_wholeSize = size;
     if (kept != m_layers.end()) {
         m_last = std::size_t(kept - m_layers.begin());
-        if (kept->pixmap.isKept())
+        if (kept->pixmap.isKept() && !kept->outdated()) {
             kept->pixmap.use();
-        else
+        } else {
+            // The drawing it replaces goes first: its room is the new one's.
+            *kept = Layer();
             *kept = draw(*painter, rect, scale, phase, shown, drawLayer);
+        }
         return &*kept;
     }
-    Layer drawn = draw(*painter, rect, scale, phase, shown, drawLayer);
     if (m_layers.size() < m_capacity) {
-        m_layers.push_back(std::move(drawn));
+        m_layers.push_back(draw(*painter, rect, scale, phase, shown, drawLayer));
         m_last = m_layers.size() - 1;
     } else {
-        m_layers[m_oldest] = std::move(drawn);
+        m_layers[m_oldest] = Layer();
+        m_layers[m_oldest] = draw(*painter, rect, scale, phase, shown, drawLayer);
         m_last = m_oldest;
         m_oldest = (m_oldest + 1) % m_capacity;
     }
@@ -241,22 +261,35 @@ StaticLayerCache::Layer StaticLayerCache::draw(const QPainter& painter, const QR
     QImage image(shown.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     PixmapBudget& budget = PixmapBudget::current();
+    std::vector<ScaledPixmapRef> waits;
     {
-        // The pictures the drawing decodes are held by the layer from now
-        // on: the frame does not pin them.
-        const PixmapBudget::Baking baking(budget);
+        // The pictures the drawing uses are held by the layer from now on:
+        // the frame does not pin them. Those still being decoded are waited
+        // for.
+        PixmapBudget::Baking baking(budget);
         QPainter layer(&image);
         layer.setRenderHints(painter.renderHints());
         layer.translate(phase - QPointF(shown.topLeft()));
         layer.setTransform(scale, true);
         layer.translate(-rect.topLeft());
         draw(layer);
+        layer.end();
+        waits = baking.takeWaits();
     }
-    // Layers drawn the same (widgets of one look) share one pixmap.
+    // Layers drawn the same (widgets of one look, waiting for the same
+    // pictures) share one pixmap.
+    std::vector<const void*> waited;
+    for (const ScaledPixmapRef& wait : waits)
+        waited.push_back(wait.data());
     const QRect bounds = drawnBounds(image);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     image.setDevicePixelRatio(ratio);
-    return {phase, shown, budget.pool<SharedLayerPixmaps>().pixmapOf(std::move(image), m_resolution), bounds, ratio};
+    return {phase,
+            shown,
+            budget.pool<SharedLayerPixmaps>().pixmapOf(std::move(image), m_resolution, std::move(waited)),
+            bounds,
+            ratio,
+            std::move(waits)};
 }
 
 void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "View/Utility/Images/ScaledPixmapRef.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 
 #include <QPixmap>
@@ -31,7 +32,14 @@ class QPainter;
 // and keeps all of them within a budget tied to the screen: a layer whose
 // pixmap the budget took back is drawn anew when it is next painted. A layer
 // the budget let go of because a frame of its page did not fit is drawn at
-// half the resolution from then on, and smoothed up to its size.
+// half the resolution from then on (until it is drawn at another scale or
+// size), and smoothed up to its size.
+//
+// A picture the drawing asks for that is still being decoded is drawn as
+// nothing (the face without its picture); the layer keeps that picture
+// asked for, and is drawn anew at the first paint after it has landed (its
+// owner repaints when told, PictureWaiter). Such a drawing shares its pixmap
+// only with equal drawings waiting for the same pictures.
 //
 // How a widget uses it:
 //
@@ -108,6 +116,11 @@ private:
         QRect drawn;
         // The pixmap's device pixel ratio (asked once, not per paint).
         qreal ratio = 1.0;
+        // The pictures it was drawn without, still being decoded then.
+        std::vector<ScaledPixmapRef> waits;
+
+        // Whether a picture it waited for has landed (or is not coming).
+        bool outdated() const;
     };
 
     // The drawing fitting the painter, drawn when none is kept; nullptr when
@@ -138,6 +151,9 @@ private:
     std::size_t m_last = 0;
     std::size_t m_oldest = 0;
     QRectF m_rect;
+    // The painter's scale at the device's pixel ratio, and that times the
+    // layer's resolution.
+    QTransform m_fullScale;
     QTransform m_scale;
     // The share of the device's resolution the layer is drawn at (m_scale
     // includes it): lower only after a frame did not fit the pixmap budget.

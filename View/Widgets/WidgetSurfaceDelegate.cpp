@@ -3,11 +3,22 @@
 #include "Model/PropertyKeys.h"
 #include "View/Widgets/WidgetBase.h"
 
-WidgetSurfaceDelegate::WidgetSurfaceDelegate(WidgetLookReader look, Outline outline, Rect rect)
-    : m_look(std::move(look))
+WidgetSurfaceDelegate::WidgetSurfaceDelegate(WidgetBase& widget, Outline outline, Rect rect)
+    : WidgetSurfaceDelegate(widget, WidgetLookReader(widget), std::move(outline), std::move(rect))
+{
+}
+
+WidgetSurfaceDelegate::WidgetSurfaceDelegate(WidgetBase& widget, WidgetLookReader look, Outline outline, Rect rect)
+    : m_widget(widget)
+    , m_look(std::move(look))
     , m_outline(std::move(outline))
     , m_rect(std::move(rect))
 {
+}
+
+void WidgetSurfaceDelegate::pictureLanded(PainterBackground*)
+{
+    m_widget.update();
 }
 
 int WidgetSurfaceDelegate::effectiveBorderWidth(const WidgetBase& widget)

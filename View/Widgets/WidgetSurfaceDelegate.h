@@ -16,7 +16,8 @@ class WidgetBase;
 // (its properties unless the widget gives its own reader): the fill colour,
 // gradient and picture of the ON face (or the OFF face) and the border's
 // colour, width and style, on the widget's outline. The widget owns one and
-// hands it to its PainterBackground and PainterBorder. GUI thread.
+// hands it to its PainterBackground and PainterBorder; a picture that
+// lands after the widget drew without it repaints the widget. GUI thread.
 class WidgetSurfaceDelegate : public IPainterBackgroundDelegate, public IPainterBorderDelegate
 {
 public:
@@ -24,7 +25,10 @@ public:
     using Rect = std::function<QRectF()>;
     using Color = std::function<QColor()>;
 
-    WidgetSurfaceDelegate(WidgetLookReader look, Outline outline, Rect rect);
+    // The widget's look, read from its properties.
+    WidgetSurfaceDelegate(WidgetBase& widget, Outline outline, Rect rect);
+    // The widget's look, read through `look`.
+    WidgetSurfaceDelegate(WidgetBase& widget, WidgetLookReader look, Outline outline, Rect rect);
 
     // The OFF face: its colour and picture from the OFF keys.
     void setOffFace() { m_offFace = true; }
@@ -46,6 +50,7 @@ public:
     ImageTypeIDPair backgroundImage(PainterBackground*) override;
     bool isBackgroundImageVisible(PainterBackground*) override;
     bool isPressed(PainterBackground*) override { return m_pressed && m_pressed(); }
+    void pictureLanded(PainterBackground*) override;
 
     QPainterPath borderPath(PainterBorder*, bool inset) override { return m_outline(inset); }
     QColor borderColor(PainterBorder*) override;
@@ -58,6 +63,7 @@ public:
 private:
     DictionaryType::Key faceKey(DictionaryType::Key on, DictionaryType::Key off) const { return m_offFace ? off : on; }
 
+    WidgetBase& m_widget;
     WidgetLookReader m_look;
     Outline m_outline;
     Rect m_rect;

@@ -1,9 +1,10 @@
 // A controller file of 1,000 buttons of 1000 x 1000 pixels, each with a
 // 1000 x 1000 picture of its own (about 4 GB decoded at full size), opens in
 // the kiosk window and paints its page inside an address space of 2.5 GB:
-// the pictures are decoded when drawn, at the size drawn, and kept within
-// the budget of the screen. The open and paint run in a child process (a
-// death test), which sets the limit on itself first.
+// the pictures are decoded off the GUI thread as they are drawn, at the size
+// drawn, and kept within the budget of the screen; once every picture has
+// landed, the front button shows its own. The open and paint run in a child
+// process (a death test), which sets the limit on itself first.
 
 #include "ShellTestSupport.h"
 
@@ -12,10 +13,12 @@
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/MainWindow.h"
 #include "tests/Support/PictureButtonsFile.h"
+#include "tests/Support/PicturesLanded.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
 #include <QImage>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +51,10 @@ bool underSanitizer()
 }
 
 // In the child: limits the address space, writes the file, opens it in the
-// kiosk window and paints the window once; ends with 0 when the page shows
-// the front button's picture, 3 when it shows something else.
+// kiosk window and lets its pictures land, the window painting as it does
+// on a screen; ends with 0
+// when the page shows the front button's picture, 3 when it shows something
+// else, 6 when its pictures did not land.
 [[noreturn]] void openUnderTheLimit()
 {
     const rlimit limit {addressSpaceLimit, addressSpaceLimit};
@@ -64,8 +69,13 @@ bool underSanitizer()
     window.resize(1280, 800);
     window.show();
     QCoreApplication::processEvents();
-    QImage shown(window.size(), QImage::Format_ARGB32);
-    window.render(&shown);
+    // The page painted as the screen shows it, until every picture asked
+    // for has landed (a deadline far beyond a loaded machine's minutes).
+    if (!PicturesLanded::wait(std::chrono::minutes(10)))
+        ::_exit(6);
+    // What the window shows (its backing store), not a paint of its own.
+    QCoreApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     // Left of the front button's inner square, halfway down.
     QGraphicsView* view = window.centralArea()->controlArea()->controllerArea()->view();
     const QPoint at = view->mapTo(&window, view->mapFromScene(QPointF(12 + side * 0.06, 12 + side * 0.5)));

@@ -1,18 +1,31 @@
+#include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Widgets/SharedLayerPixmaps.h"
 #include "Controller/ControllerFacade.h"
 #include "Controller/UntrustedPicture.h"
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/PicturesLanded.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPointer>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -45,6 +58,176 @@ QByteArray declaredJpeg(int width, int height)
     bytes[frame + 7] = static_cast<char>(width >> 8);
     bytes[frame + 8] = static_cast<char>(width & 0xFF);
     return bytes;
+}
+
+// The same with the progressive frame (SOF2) a JPEG of several scans
+// carries: its decoder keeps every coefficient of the declared size.
+QByteArray declaredProgressiveJpeg(int width, int height)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        return QByteArray();
+    const int frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+    if (frame < 0)
+        return QByteArray();
+    if (width == 64 && height == 64)
+        return bytes;
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}
+
+// A GIF whose logical screen is width x height, holding one 1 x 1 picture:
+// a few dozen bytes.
+QByteArray screenGif(int width, int height)
+{
+    QByteArray bytes("GIF89a");
+    const auto little16 = [&bytes](int value) {
+        bytes.append(char(value & 0xFF));
+        bytes.append(char((value >> 8) & 0xFF));
+    };
+    little16(width);
+    little16(height);
+    // A global colour table of two colours.
+    bytes.append(char(0x80));
+    bytes.append(char(0));
+    bytes.append(char(0));
+    bytes.append(QByteArray("\x30\x90\x60\x00\x00\x00", 6));
+    // One image of 1 x 1 at the corner, LZW minimum code size 2.
+    bytes.append(char(0x2C));
+    little16(0);
+    little16(0);
+    little16(1);
+    little16(1);
+    bytes.append(char(0));
+    bytes.append(QByteArray("\x02\x02\x44\x01\x00", 5));
+    bytes.append(char(0x3B));
+    return bytes;
+}
+
+// The CRC-32 of PNG chunks.
+quint32 pngCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendBig32(QByteArray& bytes, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 0xFF));
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    appendBig32(chunk, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    chunk.append(typed);
+    appendBig32(chunk, pngCrc(typed));
+    return chunk;
+}
+
+// An RGB PNG of width x height in one colour, written row by row or in the
+// seven passes of an interlaced one; without `pixels` only its header says
+// anything true (its data is a few bytes).
+QByteArray craftedPng(int width, int height, bool interlaced, const QColor& colour, bool pixels = true)
+{
+    QByteArray header;
+    appendBig32(header, quint32(width));
+    appendBig32(header, quint32(height));
+    header.append(QByteArray("\x08\x02\x00\x00", 4));
+    header.append(char(interlaced ? 1 : 0));
+    QByteArray raw;
+    if (pixels) {
+        const auto rows = [&](int across, int down) {
+            if (across <= 0 || down <= 0)
+                return;
+            QByteArray row(1 + 3 * across, 0);
+            for (int x = 0; x < across; ++x) {
+                row[1 + 3 * x] = char(colour.red());
+                row[2 + 3 * x] = char(colour.green());
+                row[3 + 3 * x] = char(colour.blue());
+            }
+            for (int y = 0; y < down; ++y)
+                raw.append(row);
+        };
+        if (interlaced) {
+            const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+            for (const auto& pass : passes)
+                rows((width - pass[0] + pass[2] - 1) / pass[2], (height - pass[1] + pass[3] - 1) / pass[3]);
+        } else {
+            rows(width, height);
+        }
+    } else {
+        raw = QByteArray(16, 0);
+    }
+    // qCompress puts the length before the zlib stream.
+    const QByteArray data = qCompress(raw, 6).mid(4);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)
+        + pngChunk("IEND", QByteArray());
+}
+
+// A BMP whose header declares width x height, over the pixels of a small
+// one.
+QByteArray declaredBmp(int width, int height)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(90, 20, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    for (int at = 0; at < 4; ++at) {
+        bytes[18 + at] = char((width >> (8 * at)) & 0xFF);
+        bytes[22 + at] = char((height >> (8 * at)) & 0xFF);
+    }
+    return bytes;
+}
+
+QByteArray svgSquare(const char* colour)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                      "<rect width=\"100\" height=\"100\" fill=\"")
+        + colour + "\"/></svg>";
+}
+
+bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// The address space the process holds now, in bytes.
+rlim_t addressSpaceTaken()
+{
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
 }
 
 const std::string settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
@@ -196,29 +379,53 @@ TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
         EXPECT_EQ(files.addImage(link.images[id], QStringLiteral("bomb")), -1);
     }
     EXPECT_EQ(files.pixmap(4).size(), QSize(40, 20));
-    EXPECT_EQ(scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20)->pixmap().size(), QSize(20, 10));
+    const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(shown->pixmap().size(), QSize(20, 10));
 }
 
-TEST_F(ImageCaches, SameKeySameObjectWhileHeldAndDroppedWhenNobodyHoldsIt)
+// One object per key, shared while held; a picture nobody holds any more is
+// kept for whoever asks next while the budget has room, and let go (its
+// object deleted) when the budget needs the room.
+TEST_F(ImageCaches, SameKeySameObjectAndKeptForALaterAskWhileTheBudgetHasRoom)
 {
+    PixmapBudget own(std::size_t(1) << 20);
+    PixmapBudget::install(&own);
     link.images[1] = pngBytes(300, 100, Qt::green);
-    ScaledPixmapRef first = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
+    link.images[2] = pngBytes(300, 300, Qt::blue);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    ScaledPixmapRef first = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first->pixmap().size(), QSize(90, 30));
-    ScaledPixmapRef again = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
+    ScaledPixmapRef again = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90);
     EXPECT_EQ(again.data(), first.data());
-    ScaledPixmapRef otherMode = scaled.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
-    ScaledPixmapRef otherWidth = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
+    ScaledPixmapRef otherMode = cache.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
+    ScaledPixmapRef otherWidth = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
     EXPECT_NE(otherMode.data(), first.data());
     EXPECT_NE(otherWidth.data(), first.data());
-    EXPECT_EQ(scaled.size(), 3u);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(first->pixmap().size(), QSize(90, 30));
+    EXPECT_EQ(cache.size(), 3u);
 
     QPointer<QPixmapObject> watched = first.data();
     first = ScaledPixmapRef();
-    EXPECT_FALSE(watched.isNull()); // still held by "again"
     again = ScaledPixmapRef();
+    EXPECT_FALSE(watched.isNull()) << "kept for a later ask";
+    const std::size_t decodes = cache.decodes();
+    EXPECT_EQ(cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 90, 90).data(), watched.data());
+    EXPECT_EQ(cache.decodes(), decodes) << "a picture kept is not decoded again";
+    // Drawn (asked again, as a paint asks), the pictures held are no longer
+    // waited for. A picture of 600 x 600 (1.4 MB) needs all the room: every
+    // other picture goes, the references held to them turn null.
+    cache.scaledPixmap(settingsType, 1, Qt::IgnoreAspectRatio, 90, 90);
+    cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 91, 90);
+    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 600, 600);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_FALSE(large->pixmap().isNull());
     EXPECT_TRUE(watched.isNull());
-    EXPECT_EQ(scaled.size(), 2u);
+    EXPECT_TRUE(otherMode.isNull());
+    EXPECT_EQ(cache.size(), 1u);
+    cache.clear();
+    PixmapBudget::install(nullptr);
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
@@ -252,6 +459,7 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
     files.reload();
     EXPECT_TRUE(two.isNull());
     const ScaledPixmapRef fresh = scaled.scaledPixmap(settingsType, 2, 1, 50, 50);
+    ASSERT_TRUE(PicturesLanded::wait());
     EXPECT_EQ(fresh->pixmap().toImage().pixelColor(10, 5), QColor(Qt::magenta));
 }
 
@@ -290,4 +498,235 @@ TEST(FacadeProjectImages, PicturesOverTheLimitsAreNotDecoded)
         EXPECT_EQ(length, cases[id].bytes.size());
         EXPECT_EQ(pixmap.isNull() ? QSize() : pixmap.size(), cases[id].decoded);
     }
+}
+
+namespace {
+
+struct BoundCase
+{
+    const char* label;
+    QByteArray bytes;
+    QSize shown;
+    QRect part;
+    Common::PictureCheck expected;
+    // When decoded: its size, and the colour in its middle (invalid: any).
+    QSize size;
+    QColor colour;
+};
+
+} // namespace
+
+// Whatever its format, a picture is decoded within a bound tied to the size
+// it is shown at (at most four times the pixels kept, at least 16 Mpx): a
+// small file declaring a large picture or logical screen that its format
+// decodes whole is refused before anything is decoded; a JPEG decoded
+// straight at a smaller scale, or only where it is cut, is not; small and
+// scalable pictures shown large still decode.
+TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
+{
+    using Common::PictureCheck;
+    const QColor green(30, 140, 60);
+    const BoundCase cases[] = {
+        {"a GIF of a few bytes declaring a logical screen of 8192 x 8192, drawn at 700 x 600", screenGif(8192, 8192),
+         {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
+        {"an interlaced PNG declaring 6000 x 6000, drawn at 700 x 600", craftedPng(6000, 6000, true, green, false),
+         {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
+        {"a progressive JPEG declaring 8192 x 8192, drawn at 700 x 600", declaredProgressiveJpeg(8192, 8192),
+         {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
+        {"a BMP declaring 8192 x 8192, drawn at 700 x 600", declaredBmp(8192, 8192), {700, 600}, {},
+         PictureCheck::TooLarge, {}, {}},
+        {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100", craftedPng(6000, 6000, false, green, false),
+         {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::TooLarge, {}, {}},
+        {"a JPEG declaring 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", declaredJpeg(8192, 8192),
+         {700, 600}, {}, PictureCheck::Ok, {600, 600}, {}},
+        {"a JPEG declaring 8000 x 8000 at its own size, cut to 100 x 100", declaredJpeg(8000, 8000), {8000, 8000},
+         {3950, 3950, 100, 100}, PictureCheck::Ok, {100, 100}, {}},
+        {"a PNG of 4000 x 4000 (within the floor) drawn at 100 x 100", craftedPng(4000, 4000, false, green),
+         {100, 100}, {}, PictureCheck::Ok, {100, 100}, green},
+        {"a PNG of 16 x 16 drawn at 1000 x 1000", craftedPng(16, 16, false, green), {1000, 1000}, {},
+         PictureCheck::Ok, {1000, 1000}, green},
+        {"an interlaced PNG of 32 x 32 drawn at 64 x 64", craftedPng(32, 32, true, green), {64, 64}, {},
+         PictureCheck::Ok, {64, 64}, green},
+        {"a progressive JPEG of 64 x 64 drawn at 128 x 128", declaredProgressiveJpeg(64, 64), {128, 128}, {},
+         PictureCheck::Ok, {128, 128}, {}},
+        {"a GIF of 1 x 1 drawn at 500 x 500", screenGif(1, 1), {500, 500}, {}, PictureCheck::Ok, {500, 500},
+         QColor(0x30, 0x90, 0x60)},
+        {"an SVG of 100 x 100 drawn at 2000 x 2000", svgSquare("#3366cc"), {2000, 2000}, {}, PictureCheck::Ok,
+         {2000, 2000}, QColor(0x33, 0x66, 0xcc)},
+        {"a BMP of 32 x 32 drawn at 64 x 64", declaredBmp(32, 32), {64, 64}, {}, PictureCheck::Ok, {64, 64},
+         QColor(90, 20, 160)},
+    };
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        QImage image;
+        const PictureCheck check = Common::readPictureBytes(c.bytes, image, c.shown, Qt::KeepAspectRatio, c.part);
+        EXPECT_EQ(int(check), int(c.expected));
+        if (c.expected != PictureCheck::Ok)
+            continue;
+        EXPECT_EQ(image.size(), c.size);
+        if (c.colour.isValid() && !image.isNull()) {
+            const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+            EXPECT_LE(std::abs(middle.red() - c.colour.red()) + std::abs(middle.green() - c.colour.green())
+                          + std::abs(middle.blue() - c.colour.blue()),
+                      12)
+                << qPrintable(middle.name());
+        }
+    }
+}
+
+namespace {
+
+// In the child: 64 MiB of address space beyond what it holds now, far
+// less than the 256 MB the whole picture takes decoded; the 100 x 100 part
+// in the middle of an 8000 x 8000 JPEG shown at its own size is decoded.
+// Ends with 0 when that part came.
+[[noreturn]] void decodeAPartUnderALimit(const QByteArray& bytes)
+{
+    const rlim_t allowed = addressSpaceTaken() + (rlim_t(64) << 20);
+    const rlimit limit {allowed, allowed};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        ::_exit(4);
+    QImage image;
+    const Common::PictureCheck check =
+        Common::readPictureBytes(bytes, image, QSize(8000, 8000), Qt::IgnoreAspectRatio, QRect(3950, 3950, 100, 100));
+    std::fprintf(stderr, "decoded: check %d, %d x %d\n", int(check), image.width(), image.height());
+    std::fflush(stderr);
+    ::_exit(check == Common::PictureCheck::Ok && image.size() == QSize(100, 100) ? 0 : 3);
+}
+
+} // namespace
+
+TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray bytes = declaredJpeg(8000, 8000);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EXIT(decodeAPartUnderALimit(bytes), ::testing::ExitedWithCode(0), "decoded");
+}
+
+// A picture whose bytes cannot be read, and one refused at the size it is
+// shown, are decoded once: asked again (held, or let go and asked anew) they
+// answer missing at once. The unreadable one is missing at any size; the
+// refused one only at the size it was refused at.
+TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
+{
+    QByteArray broken = craftedPng(64, 64, false, Qt::red);
+    broken.replace(broken.indexOf("IDAT") + 4, 40, QByteArray(40, '\x5A'));
+    link.images[1] = broken;
+    link.images[2] = screenGif(8192, 8192);
+    for (const int id : {1, 2})
+        ASSERT_TRUE(files.imageSize(id).isValid()) << id;
+    ScaledPixmapRef unreadable = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300);
+    ScaledPixmapRef refused = scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 300);
+    ASSERT_TRUE(PicturesLanded::wait());
+    const std::size_t decodes = scaled.decodes();
+    EXPECT_EQ(decodes, 2u);
+    for (const ScaledPixmapRef* shown : {&unreadable, &refused}) {
+        ASSERT_FALSE(shown->isNull());
+        EXPECT_FALSE(shown->isPending());
+        EXPECT_TRUE((*shown)->pixmap().isNull());
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "held, asked again" : "let go, asked anew");
+        if (round == 1)
+            unreadable = refused = ScaledPixmapRef();
+        const ScaledPixmapRef again[] = {scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300),
+                                         scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 300),
+                                         scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 200, 100)};
+        for (const ScaledPixmapRef& shown : again) {
+            EXPECT_FALSE(shown.isPending());
+            EXPECT_TRUE(shown->pixmap().isNull());
+        }
+        EXPECT_EQ(scaled.decodes(), decodes);
+    }
+    // Another size of the refused picture is another question (and refused
+    // as well: a thumbnail's size is no larger a bound).
+    const ScaledPixmapRef smaller = scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 40, 30);
+    EXPECT_EQ(scaled.decodes(), decodes + 1);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_TRUE(smaller->pixmap().isNull());
+}
+
+namespace {
+
+// In the child: a picture decoded while the memory is short waits, still
+// pending; once memory is freed and the budget has let go of something, it
+// is decoded again and lands. Ends with 0 when it landed, 3 when it shows
+// as missing, 5 when it did not wait.
+[[noreturn]] void aMemoryFailureIsTriedAgain(FakeControllerLink& link)
+{
+    // Two malloc arenas, as in the kiosk: each further thread that
+    // allocates would reserve an arena's 64 MiB of the address space.
+    ::mallopt(M_ARENA_MAX, 2);
+    PixmapBudget own;
+    PixmapBudget::install(&own);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    link.images[1] = pngBytes(40, 40, Qt::blue);
+    link.images[2] = pngBytes(2000, 2000, Qt::green);
+    {
+        // The decoder's thread starts, and its memory arena is made, first.
+        const ScaledPixmapRef small = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 40, 40);
+        if (!PicturesLanded::wait() || small->pixmap().isNull())
+            ::_exit(6);
+    }
+    const rlim_t allowed = addressSpaceTaken() + (rlim_t(256) << 20);
+    const rlimit limit {allowed, allowed};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        ::_exit(4);
+    // All the address space left is taken, a mebibyte at a time.
+    std::vector<void*> ballast;
+    const std::size_t chunk = std::size_t(1) << 20;
+    for (;;) {
+        void* const taken = ::mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (taken == MAP_FAILED)
+            break;
+        ballast.push_back(taken);
+    }
+    // A few mebibytes back for the event loop's own small needs; far from
+    // the 20 MB the large picture's decode takes.
+    for (int spare = 0; spare < 4 && !ballast.empty(); ++spare) {
+        ::munmap(ballast.back(), chunk);
+        ballast.pop_back();
+    }
+    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 1000, 1000);
+    {
+        QEventLoop loop;
+        QTimer limitTimer;
+        limitTimer.setSingleShot(true);
+        QObject::connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, &QEventLoop::quit);
+        limitTimer.start(std::chrono::seconds(60));
+        loop.exec();
+    }
+    const bool waited = large.isPending() && !cache.isSettled();
+    for (void* taken : ballast)
+        ::munmap(taken, chunk);
+    ballast.clear();
+    if (!waited)
+        ::_exit(large->pixmap().isNull() ? 5 : 7);
+    {
+        // The budget lets go of a pixmap (a layer no longer held): memory
+        // was freed.
+        QImage layer(64, 64, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::red);
+        const SharedLayerPixmaps::Hold held = SharedLayerPixmaps::current().pixmapOf(layer);
+    }
+    const bool landed = PicturesLanded::wait();
+    std::fprintf(stderr, "landed %d, picture %d x %d\n", int(landed), large->pixmap().width(),
+                 large->pixmap().height());
+    std::fflush(stderr);
+    ::_exit(landed && !large->pixmap().isNull() ? 0 : 3);
+}
+
+} // namespace
+
+TEST_F(ImageCaches, AMemoryFailureIsTriedAgainOnceMemoryIsFreed)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(aMemoryFailureIsTriedAgain(link), ::testing::ExitedWithCode(0), "landed 1");
 }

@@ -5,6 +5,7 @@
 // the ones used least recently, a shared one counted once.
 
 #include "Model/PropertyKeys.h"
+#include "Platform/TerminationSignals.h"
 #include "View/Page/PageView.h"
 #include "View/Widgets/DefaultWidgetProperties.h"
 #include "View/Widgets/Meter.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <memory>
 #include <vector>
@@ -228,4 +230,23 @@ TEST(PageLayers, TheBudgetLetsGoOfTheLeastRecentlyUsedAndCountsASharedPixmapOnce
     EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 2 * layerBytes) << "held by no layer";
     red.invalidate();
     EXPECT_EQ(SharedLayerPixmaps::current().keptBytes(), before + 2 * layerBytes) << "still held by the other red layer";
+}
+
+// Once a quit signal has come, a frame draws no layer anew: a page of many
+// large layers does not keep the event loop from taking the quit. Before
+// it, the same page draws its layers.
+TEST(PageLayers, AFrameAfterAQuitSignalDrawsNoLayerAnew)
+{
+    Platform::TerminationSignals signals;
+    ASSERT_TRUE(signals.isActive());
+    for (const bool signalled : {false, true}) {
+        SCOPED_TRACE(signalled ? "after SIGTERM" : "before");
+        if (signalled) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+        }
+        MeterPage page(QSize(1920, 1080), 0.5, 40, QSize(400, 400), QSize(150, 150));
+        page.frame();
+        EXPECT_EQ(page.layerBuilds(), signalled ? 0 : 40);
+    }
+    EXPECT_EQ(signals.take(), SIGTERM);
 }

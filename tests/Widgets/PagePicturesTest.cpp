@@ -2,7 +2,10 @@
 // a picture of its own, keeps its decoded pictures (with its layers) within
 // the budget tied to the screen, whatever the number of widgets; a picture
 // the budget let go is decoded again when it is next drawn and paints the
-// same pixels as before.
+// same pixels as before. Pictures are decoded off the GUI thread: a page
+// shows each as it lands, its plain face until then; a page shown again
+// shows each picture once, as before it was left; a page at rest paints
+// nothing.
 
 #include "Model/PropertyKeys.h"
 #include "View/Page/PageView.h"
@@ -17,6 +20,8 @@
 #include "View/Widgets/StaticLayerCache.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/PictureButtonsFile.h"
+#include "tests/Support/PicturesLanded.h"
+#include "tests/Support/ThreadStartFailures.h"
 #include "tests/Widgets/BudgetOf.h"
 #include "tests/Widgets/OwnBudget.h"
 #include "tests/Widgets/WidgetTestSupport.h"
@@ -117,10 +122,11 @@ std::size_t heapBytes()
     return info.uordblks + info.hblkhd;
 }
 
-// What the whole scene paints at `scale`.
+// What the whole scene paints at `scale`, as one frame of the whole view.
 QImage painted(QGraphicsScene& scene, qreal scale)
 {
     const QSize size = (scene.sceneRect().size() * scale).toSize();
+    const PixmapBudget::Frame frame(PixmapBudget::current(), true);
     return render(size, [&](QPainter& painter) { scene.render(&painter, QRectF(QPointF(0, 0), size)); });
 }
 
@@ -170,12 +176,19 @@ TEST(PagePictures, APageOfManyLargeDistinctPicturesStaysWithinTheBudget)
             ASSERT_TRUE(widgets.back());
             scene.addItem(widgets.back()->graphicsItem());
         }
-        for (int paint = 0; paint < 2; ++paint) {
+        // Painted as a screen is, after each landing, and once more; the
+        // decoder holds back what was not drawn yet to its own bound.
+        int paints = 0;
+        const auto paint = [&] {
             shown = painted(scene, c.scale);
             const std::size_t frame = std::size_t(shown.sizeInBytes());
-            EXPECT_LE(heapBytes() - std::min(heapBytes(), before), budget + frame + widgetsAndSlack)
-                << "paint " << paint;
-        }
+            EXPECT_LE(heapBytes() - std::min(heapBytes(), before),
+                      budget + frame + PictureDecoder::kMaximumWaitingBytes + widgetsAndSlack)
+                << "paint " << paints;
+            ++paints;
+        };
+        ASSERT_TRUE(PicturesLanded::paintUntilLanded(paint));
+        paint();
         // Each widget's strip left of the next one shows its picture's
         // colour (the square of the next colour lies further in).
         for (int id = 0; id < count; id += 7) {
@@ -204,11 +217,17 @@ TEST(PagePictures, APictureLetGoIsDecodedAgainAndPaintsTheSamePixels)
         const auto one = pictureWidget(c.type, 1, QPoint(0, 0), side, c.expansion);
         const auto other = pictureWidget(c.type, 2, QPoint(0, 0), side, c.expansion);
         ASSERT_TRUE(one && other);
+        // Painted once the pictures it asks for have landed.
         const auto paint = [&](IWidget& widget) {
-            return render((QSizeF(side) * c.scale).toSize(), [&](QPainter& painter) {
-                painter.scale(c.scale, c.scale);
-                widget.graphicsItem()->paint(&painter, nullptr, nullptr);
-            });
+            const auto once = [&] {
+                return render((QSizeF(side) * c.scale).toSize(), [&](QPainter& painter) {
+                    painter.scale(c.scale, c.scale);
+                    widget.graphicsItem()->paint(&painter, nullptr, nullptr);
+                });
+            };
+            once();
+            EXPECT_TRUE(PicturesLanded::wait());
+            return once();
         };
         const QImage first = paint(*one);
         // The picture shows: its colour left of its inner square.
@@ -229,7 +248,9 @@ namespace {
 // A page of on/off buttons in a page view at its own size, each showing a
 // picture of its own twice its size and cascaded so that each shows a strip
 // beside the next; its own pixmap budget. The view paints each repaint as
-// one frame of the budget, as on the kiosk's screen.
+// one frame of the budget, as on the kiosk's screen. The page can be left
+// (its buttons go, another page's button shows) and shown again (its
+// buttons made anew), as a page change does.
 class CascadedButtons
 {
 public:
@@ -237,25 +258,41 @@ public:
     static inline const QSize side {200, 150};
     static inline const QPoint step {24, 14};
 
-    explicit CascadedButtons(std::size_t budget)
+    explicit CascadedButtons(std::size_t budget, const char* expansion = fitted)
         : own(budget)
         , installed(link())
         , scene(0, 0, side.width() + step.x() * count, side.height() + step.y() * count)
         , view(&scene)
+        , m_expansion(expansion)
     {
-        for (int id = 0; id < count; ++id) {
-            buttons.push_back(pictureWidget(onOffButton, id, step * id, side, fitted));
-            scene.addItem(buttons.back()->graphicsItem());
-        }
+        build();
         view.setFrameShape(QFrame::NoFrame);
+        // The page view paints opaquely: where no button stands, a frame
+        // shows the view's background, as in the kiosk, not whatever the
+        // grab's memory held.
+        view.setBackgroundBrush(Qt::lightGray);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setFixedSize(scene.sceneRect().size().toSize());
     }
-    ~CascadedButtons()
+    ~CascadedButtons() { leave(); }
+
+    // The page's buttons, made anew.
+    void build()
+    {
+        leave();
+        for (int id = 0; id < count; ++id) {
+            buttons.push_back(pictureWidget(onOffButton, id, step * id, side, m_expansion));
+            scene.addItem(buttons.back()->graphicsItem());
+        }
+    }
+    // Another page: the buttons go; a button of its own without a picture
+    // shows.
+    void leave()
     {
         for (auto& button : buttons)
             scene.removeItem(button->graphicsItem());
+        buttons.clear();
     }
 
     // The whole view repainted, as a frame of the screen.
@@ -269,8 +306,42 @@ public:
                                 .adjusted(-2, -2, 2, 2);
         view.viewport()->repaint(shown);
     }
+    // Shown and painted, as the screen is, after each landing until every
+    // picture has landed.
+    bool settle()
+    {
+        view.show();
+        QCoreApplication::processEvents();
+        return PicturesLanded::paintUntilLanded([this] { frame(); });
+    }
+    // Shown, and left to the event loop until every picture has landed: the
+    // view repaints only what each landing changed, as on the screen.
+    bool settleByItself()
+    {
+        view.show();
+        QCoreApplication::processEvents();
+        const bool landed = PicturesLanded::wait();
+        QCoreApplication::processEvents();
+        return landed;
+    }
     std::size_t decodes() { return QZCFileImagesCacheWithScale::instance().decodes(); }
     std::size_t layersMade() { return SharedLayerPixmaps::current().admitted(); }
+
+    // The part of button `index` the page shows: its strip left of the next
+    // button (all of it for the top one), inside its own edges, which blend
+    // with what lies under them (over 8 pixels, a layer kept at an eighth of
+    // its resolution), and clear of the next button's.
+    static QRect strip(int index)
+    {
+        const QPoint corner = step * index + QPoint(11, 11);
+        return index == count - 1 ? QRect(corner, side - QSize(22, 22))
+                                  : QRect(corner, QSize(step.x() - 14, side.height() - 22));
+    }
+    // Where its picture's colour shows in the strip.
+    static QPoint stripMiddle(int index)
+    {
+        return step * index + QPoint(step.x() / 2, side.height() * 3 / 4);
+    }
 
     // The bytes of one button's layer and of one of its pictures, as kept.
     static std::size_t layerBytes()
@@ -298,25 +369,33 @@ public:
     QGraphicsScene scene;
     PageView view;
     std::vector<std::unique_ptr<IWidget>> buttons;
+
+private:
+    const char* m_expansion;
 };
 
-struct OverBudgetCase
+struct BudgetCase
 {
     const char* label;
     // The budget, from the bytes of all the page's layers and of all its
     // pictures.
     std::size_t (*budget)(std::size_t layers, std::size_t pictures);
-    // Full repaints after the first before the page is settled: one where
-    // the frame alone is more than the budget (its layers are made again,
-    // at the lower resolution, once).
-    int settling;
 };
 
-const OverBudgetCase overBudgetCases[] = {
-    {"the layers fit, not with the pictures", [](std::size_t layers, std::size_t pictures) { return layers + pictures / 4; },
-     0},
-    {"the frame's layers alone are twice the budget", [](std::size_t layers, std::size_t) { return layers / 2; }, 1},
-};
+const BudgetCase fits {"the layers and the pictures fit",
+                       [](std::size_t layers, std::size_t pictures) { return 2 * (layers + pictures); }};
+const BudgetCase overWithPictures {"the layers fit, not with the pictures",
+                                   [](std::size_t layers, std::size_t pictures) { return layers + pictures / 4; }};
+const BudgetCase overLayers {"the frame's layers alone are twice the budget",
+                             [](std::size_t layers, std::size_t) { return layers / 2; }};
+const BudgetCase overEvenLowered {"the frame's layers at an eighth of each side are more than the budget",
+                                  [](std::size_t layers, std::size_t) { return layers / 64 / 2; }};
+
+std::size_t budgetOf(const BudgetCase& c)
+{
+    return c.budget(CascadedButtons::count * CascadedButtons::layerBytes(),
+                    CascadedButtons::count * CascadedButtons::pictureBytes());
+}
 
 } // namespace
 
@@ -326,17 +405,11 @@ const OverBudgetCase overBudgetCases[] = {
 // top button decodes and draws at most what its new look newly shows.
 TEST(PagePictures, APageOverTheBudgetDecodesNothingWhenRepaintedAndAPressOnlyItsNewLook)
 {
-    const std::size_t layers = CascadedButtons::count * CascadedButtons::layerBytes();
-    const std::size_t pictures = CascadedButtons::count * CascadedButtons::pictureBytes();
-    for (const OverBudgetCase& c : overBudgetCases) {
+    for (const BudgetCase& c : {overWithPictures, overLayers}) {
         SCOPED_TRACE(c.label);
-        const std::size_t budget = c.budget(layers, pictures);
+        const std::size_t budget = budgetOf(c);
         CascadedButtons page(budget);
-        page.view.show();
-        QCoreApplication::processEvents();
-        page.frame();
-        for (int repaint = 0; repaint < c.settling; ++repaint)
-            page.frame();
+        ASSERT_TRUE(page.settle());
         const std::size_t decodes = page.decodes();
         const std::size_t made = page.layersMade();
         const QImage shown = page.frame();
@@ -344,9 +417,7 @@ TEST(PagePictures, APageOverTheBudgetDecodesNothingWhenRepaintedAndAPressOnlyIts
         EXPECT_EQ(page.layersMade() - made, 0u) << "layers drawn again by a repaint of the same page";
         EXPECT_LE(page.own.budget.keptBytes(), budget);
         for (int id = 0; id < CascadedButtons::count; ++id) {
-            // The middle of the button's strip left of the next button.
-            const QPoint strip = CascadedButtons::step * id +
-                                 QPoint(CascadedButtons::step.x() / 2, CascadedButtons::side.height() * 3 / 4);
+            const QPoint strip = CascadedButtons::stripMiddle(id);
             EXPECT_TRUE(near(shown.pixelColor(strip), colourOf(id), 8))
                 << "button " << id << ": " << qPrintable(shown.pixelColor(strip).name());
         }
@@ -361,6 +432,147 @@ TEST(PagePictures, APageOverTheBudgetDecodesNothingWhenRepaintedAndAPressOnlyIts
         page.repaintButton(CascadedButtons::count - 1);
         EXPECT_EQ(page.decodes() - afterPress, 0u) << "the pressed look's repaint decoded again";
     }
+}
+
+// A page left and shown again, whatever its budget: each button's part of
+// the screen shows at most two looks over the frames of the return (its
+// plain face, then its picture) and ends as it was before the page was
+// left: nothing is drawn a second time, coarser. A page that fits shows its
+// pictures in its first frame, and nothing is decoded again.
+TEST(PagePictures, APageShownAgainShowsEachPictureOnceAsBeforeItWasLeft)
+{
+    for (const BudgetCase* row : {&fits, &overWithPictures, &overLayers, &overEvenLowered}) {
+        const BudgetCase& c = *row;
+        SCOPED_TRACE(c.label);
+        const bool fitting = row == &fits;
+        CascadedButtons page(budgetOf(c));
+        ASSERT_TRUE(page.settle());
+        const QImage before = page.frame();
+        page.leave();
+        page.frame();
+        const std::size_t decodes = page.decodes();
+        page.build();
+        // Each button's looks over the frames of the return, as shown.
+        std::vector<std::vector<QImage>> looks(CascadedButtons::count);
+        int frames = 0;
+        ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] {
+            const QImage shown = page.frame();
+            ++frames;
+            for (int id = 0; id < CascadedButtons::count; ++id) {
+                const QImage part = shown.copy(CascadedButtons::strip(id));
+                if (looks[std::size_t(id)].empty() || looks[std::size_t(id)].back() != part)
+                    looks[std::size_t(id)].push_back(part);
+            }
+        }));
+        for (int id = 0; id < CascadedButtons::count; ++id) {
+            const auto& seen = looks[std::size_t(id)];
+            EXPECT_LE(seen.size(), fitting ? 1u : 2u) << "button " << id << " showed " << seen.size() << " looks";
+            EXPECT_TRUE(!seen.empty() && seen.back() == before.copy(CascadedButtons::strip(id)))
+                << "button " << id << " looks other than before the page was left";
+        }
+        if (fitting) {
+            EXPECT_EQ(page.decodes() - decodes, 0u) << "pictures decoded again for a page that fits";
+            EXPECT_EQ(frames, 1);
+        }
+    }
+}
+
+// A page with no worker thread to decode its pictures (the system gives
+// none): they show as missing, the buttons' plain faces, and repaints do
+// not ask again; shown anew (with a thread to be had), the page shows them.
+TEST(PagePictures, PicturesWithoutAWorkerShowAsMissingUntilShownAgain)
+{
+    CascadedButtons page(budgetOf(fits));
+    page.view.show();
+    const QColor plain = [&] {
+        SeededThreadFailures noThread(1000);
+        page.frame();
+        EXPECT_GE(ThreadStartFailures::failed(), 1);
+        return page.frame().pixelColor(CascadedButtons::stripMiddle(0));
+    }();
+    EXPECT_TRUE(QZCFileImagesCacheWithScale::instance().isSettled());
+    const QImage again = page.frame();
+    EXPECT_EQ(page.decodes(), 0u);
+    for (int id = 0; id < CascadedButtons::count; ++id) {
+        const QColor shown = again.pixelColor(CascadedButtons::stripMiddle(id));
+        EXPECT_EQ(shown, plain) << "button " << id << ": " << qPrintable(shown.name());
+        EXPECT_FALSE(near(shown, colourOf(id), 8)) << "button " << id;
+    }
+    page.leave();
+    page.frame();
+    page.build();
+    ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] { page.frame(); }));
+    const QImage shownAgain = page.frame();
+    for (int id = 0; id < CascadedButtons::count; ++id) {
+        const QColor shown = shownAgain.pixelColor(CascadedButtons::stripMiddle(id));
+        EXPECT_TRUE(near(shown, colourOf(id), 8)) << "button " << id << ": " << qPrintable(shown.name());
+    }
+}
+
+// Pictures drawn into layers are not pinned: the layers hold their pixels.
+// A page whose layers fit, and not with their pictures, keeps every layer
+// at its full resolution and lets its pictures go first: what it keeps of
+// them is what room the layers leave, and a repaint decodes nothing.
+TEST(PagePictures, PicturesDrawnIntoLayersAreTheFirstToGo)
+{
+    const std::size_t budget = budgetOf(overWithPictures);
+    CascadedButtons page(budget);
+    ASSERT_TRUE(page.settleByItself());
+    const std::size_t layers = SharedLayerPixmaps::current().keptBytes();
+    EXPECT_GE(layers, CascadedButtons::count * std::size_t(CascadedButtons::side.width())
+                          * std::size_t(CascadedButtons::side.height()) * 4)
+        << "a layer was lowered";
+    EXPECT_LE(QZCFileImagesCacheWithScale::instance().keptBytes(), budget - std::min(budget, layers));
+    const std::size_t decodes = page.decodes();
+    page.frame();
+    EXPECT_EQ(page.decodes() - decodes, 0u);
+}
+
+// A settled page, whatever its budget, paints nothing more by itself: the
+// event loop runs on and no frame is painted, no picture decoded, no layer
+// drawn.
+TEST(PagePictures, APageAtRestPaintsNothing)
+{
+    class PaintCount : public QObject
+    {
+    public:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+        int paints = 0;
+    };
+    for (const BudgetCase& c : {fits, overWithPictures, overLayers, overEvenLowered}) {
+        SCOPED_TRACE(c.label);
+        CascadedButtons page(budgetOf(c));
+        ASSERT_TRUE(page.settle());
+        QCoreApplication::processEvents();
+        PaintCount count;
+        page.view.viewport()->installEventFilter(&count);
+        const std::size_t decodes = page.decodes();
+        const std::size_t made = page.layersMade();
+        for (int pass = 0; pass < 50; ++pass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        page.view.viewport()->removeEventFilter(&count);
+        EXPECT_EQ(count.paints, 0);
+        EXPECT_EQ(page.decodes() - decodes, 0u);
+        EXPECT_EQ(page.layersMade() - made, 0u);
+    }
+}
+
+// A button showing a picture larger than itself at the picture's own size
+// keeps only the part it shows: 200 x 150 of a 400 x 300 picture.
+TEST(PagePictures, APictureCutByItsWidgetIsDecodedOnlyWhereItShows)
+{
+    CascadedButtons page(budgetOf(fits), ownSize);
+    ASSERT_TRUE(page.settle());
+    const QImage shown = page.frame();
+    EXPECT_TRUE(near(shown.pixelColor(CascadedButtons::stripMiddle(0)), colourOf(0), 8));
+    const std::size_t part = std::size_t(CascadedButtons::side.width()) * std::size_t(CascadedButtons::side.height()) * 4;
+    EXPECT_LE(QZCFileImagesCacheWithScale::instance().keptBytes(), CascadedButtons::count * part)
+        << "more than the parts the buttons show";
 }
 
 namespace {
@@ -428,8 +640,14 @@ TEST(PagePictures, TheLeastRecentlyUsedGoesFirstAcrossLayersAndPictures)
         };
         const auto make = [&](std::size_t index, const BookItem& item, bool inPlace) {
             if (item.picture) {
-                pictures[index] = cache.scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", item.id,
-                                                     Qt::IgnoreAspectRatio, size.width(), size.height());
+                // Asked for, and asked again once landed: a use, as a paint's.
+                const auto ask = [&] {
+                    return cache.scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", item.id, Qt::IgnoreAspectRatio,
+                                              size.width(), size.height());
+                };
+                pictures[index] = ask();
+                EXPECT_TRUE(PicturesLanded::wait());
+                pictures[index] = ask();
             } else {
                 QImage elsewhere(size, QImage::Format_ARGB32_Premultiplied);
                 paintLayer(index, colours[item.id], inPlace ? place : elsewhere);
@@ -479,6 +697,10 @@ TEST(PagePictures, TheBudgetsBooksEqualWhatItsPoolsHold)
             const QSize size = sizes[pick(3)];
             held[std::size_t(pick(5))] = cache.scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", pick(6),
                                                             pick(3), size.width(), size.height());
+            // Landed now and then, into the books.
+            if (pick(2) == 0) {
+                ASSERT_TRUE(PicturesLanded::wait());
+            }
             break;
         }
         case 2:

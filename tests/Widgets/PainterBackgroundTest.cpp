@@ -24,6 +24,7 @@ struct BackgroundInputs : IPainterBackgroundDelegate
     ImageTypeIDPair backgroundImage(PainterBackground*) override { return image; }
     bool isBackgroundImageVisible(PainterBackground*) override { return imageVisible; }
     bool isPressed(PainterBackground*) override { return pressed; }
+    void pictureLanded(PainterBackground*) override { ++landings; }
 
     QRectF rect {0, 0, 100, 50};
     QPainterPath path = [this] {
@@ -37,6 +38,7 @@ struct BackgroundInputs : IPainterBackgroundDelegate
     ImageTypeIDPair image;
     bool imageVisible = false;
     bool pressed = false;
+    int landings = 0;
 };
 
 QImage paintBackground(BackgroundInputs& inputs, const QSize& size = {100, 50})

@@ -66,11 +66,20 @@ std::size_t PixmapBudget::budget() const
 
 void PixmapBudget::makeRoom(std::size_t bytes)
 {
+    // What the frame let go of itself (a layer drawn anew in its own room)
+    // is room already: only what is added beyond it needs making.
+    const std::size_t covered = std::min(m_credit, bytes);
+    m_credit -= covered;
+    const std::size_t needed = bytes - covered;
+    if (needed == 0)
+        return;
     const std::size_t allowed = budget();
-    while (m_kept + m_reserved + bytes > allowed) {
-        // The least recently used that the frame has not drawn; else, in a
-        // frame, the pixmap the frame drew first that can still be made
-        // smaller.
+    // Never more than what is added is let go for it: a page over the
+    // budget even lowered is not trimmed by every pixmap it adds.
+    std::size_t freed = 0;
+    while (m_kept + m_reserved + needed > allowed && freed < needed) {
+        // The least recently used that does not show; else, in a frame,
+        // the pixmap the frame drew first that can still be made smaller.
         PixmapPool* oldest = nullptr;
         std::uint64_t oldestUse = 0;
         bool lower = false;
@@ -91,19 +100,45 @@ void PixmapBudget::makeRoom(std::size_t bytes)
         }
         if (!oldest)
             return;
-        const std::size_t lowered = oldest->letGoOldest(lower);
+        const std::size_t letGo = oldest->letGoOldest(lower);
+        freed += letGo;
         if (lower) {
             // Made again at half of each side: a quarter of the bytes, and
             // a little more for the edges.
-            m_reserved += lowered / 3;
+            m_reserved += letGo / 3;
+            freed -= std::min(freed, letGo / 3);
             m_lowered = true;
         }
     }
 }
 
-void PixmapBudget::release(std::size_t bytes)
+void PixmapBudget::trim()
+{
+    const std::size_t allowed = budget();
+    while (m_kept > allowed) {
+        PixmapPool* oldest = nullptr;
+        std::uint64_t oldestUse = 0;
+        for (PixmapPool* pool : m_pools) {
+            const std::optional<std::uint64_t> use = pool->oldest(false);
+            if (use && (!oldest || *use < oldestUse)) {
+                oldest = pool;
+                oldestUse = *use;
+            }
+        }
+        if (!oldest)
+            return;
+        oldest->letGoOldest(false);
+    }
+}
+
+void PixmapBudget::release(std::size_t bytes, bool byOwner)
 {
     m_kept -= std::min(m_kept, bytes);
+    if (byOwner && m_frames > 0)
+        m_credit += bytes;
+    ++m_letGo;
+    for (PixmapPool* pool : m_pools)
+        pool->roomFreed();
 }
 
 void PixmapBudget::enrol(PixmapPool& pool)
@@ -116,10 +151,18 @@ void PixmapBudget::leave(PixmapPool& pool)
     m_pools.erase(std::remove(m_pools.begin(), m_pools.end(), &pool), m_pools.end());
 }
 
-PixmapBudget::Frame::Frame(PixmapBudget& budget) : m_budget(budget)
+void PixmapBudget::noteWait(const ScaledPixmapRef& picture)
+{
+    if (m_baking && picture.isPending())
+        m_baking->m_waits.push_back(picture);
+}
+
+PixmapBudget::Frame::Frame(PixmapBudget& budget, bool whole) : m_budget(budget), m_whole(whole)
 {
     if (m_budget.m_frames++ == 0) {
         m_budget.m_frame = m_budget.stamp();
+        m_budget.m_frameWhole = whole;
+        m_budget.m_credit = 0;
         // What the last frame lowered is made again in this one, in the
         // room kept for it.
         m_budget.m_reserved = 0;
@@ -129,15 +172,29 @@ PixmapBudget::Frame::Frame(PixmapBudget& budget) : m_budget(budget)
 
 PixmapBudget::Frame::~Frame()
 {
-    --m_budget.m_frames;
+    if (--m_budget.m_frames != 0)
+        return;
+    if (m_whole) {
+        // The whole view was painted: what it drew is what shows, and
+        // whatever was waiting to be drawn and was not is not awaited.
+        m_budget.m_shownSince = m_budget.m_frame;
+        for (PixmapPool* pool : m_budget.m_pools)
+            pool->endAwaiting();
+    } else if (m_budget.m_shownSince == 0) {
+        m_budget.m_shownSince = m_budget.m_frame;
+    }
+    m_budget.m_credit = 0;
+    // What went over the budget meanwhile (pictures that landed for their
+    // waiters, drawn now into their layers) goes, as far as it may.
+    m_budget.trim();
 }
 
-PixmapBudget::Baking::Baking(PixmapBudget& budget) : m_budget(budget)
+PixmapBudget::Baking::Baking(PixmapBudget& budget) : m_budget(budget), m_outer(budget.m_baking)
 {
-    ++m_budget.m_baking;
+    m_budget.m_baking = this;
 }
 
 PixmapBudget::Baking::~Baking()
 {
-    --m_budget.m_baking;
+    m_budget.m_baking = m_outer;
 }

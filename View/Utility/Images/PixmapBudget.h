@@ -1,5 +1,7 @@
 #pragma once
 
+#include "View/Utility/Images/ScaledPixmapRef.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -22,18 +24,23 @@ class PixmapPool;
 // until the new one fits; what lost its pixmap is drawn or decoded again
 // when it is next painted.
 //
-// Never what the current frame draws: while a frame is painted (Frame), the
-// pixmaps it has used are pinned, so that what one repaint draws is never
-// let go to make room for what the same repaint draws next. A picture used
-// only to draw a layer (Baking) is not pinned: the layer holds its pixels.
-// When the pixmaps one frame draws do not fit together, the budget lowers
-// the resolution of what the frame drew first (what lies lowest, mostly
-// covered by what is drawn after it): it lets go of that pixmap, already
-// painted, tells its owner to make it at half its resolution next time (down
-// to an eighth of each side) and keeps room for it. The next frame makes it
-// anew, smaller, once; from then on every repaint finds everything kept,
-// and what is drawn last, on top, keeps its full resolution. A pixmap that
-// does not fit even so is kept. GUI thread.
+// Never what the screen shows: while a frame is painted (Frame), the
+// pixmaps it uses are pinned, so that what one repaint draws is never let
+// go to make room for what the same repaint draws next; once it is painted
+// they stay pinned until a frame of the whole view has been painted again
+// (what a partial repaint did not cover still shows). A picture that
+// landed for someone waiting for it is pinned until it is first drawn. A
+// picture used only to draw a layer (Baking) is not pinned: the layer holds
+// its pixels, and it goes first. A frame lets go of nothing but to make
+// room for what it adds. When the pixmaps one frame draws do not fit
+// together, the budget lowers the resolution of what the frame drew first
+// (what lies lowest, mostly covered by what is drawn after it): it lets go
+// of that pixmap, already painted, tells its owner to make it at half its
+// resolution next time (down to an eighth of each side) and keeps room for
+// it; the view paints the frame again at once, before it shows, until
+// nothing more was lowered (at most kPasses times). What is drawn last, on
+// top, keeps its full resolution; a pixmap that does not fit even so is
+// kept. GUI thread.
 class PixmapBudget
 {
 public:
@@ -73,19 +80,24 @@ public:
     void setBudget(std::size_t bytes) { m_budget = bytes; }
 
     // A frame of the page being painted: from its start to its end, the
-    // pixmaps used are pinned. Frames nest (a paint inside a paint).
+    // pixmaps used are pinned. Frames nest (a paint inside a paint). A
+    // frame of the whole view (`whole`) ends the pins of the frames before
+    // it once it is painted: what it did not draw shows no more.
     class Frame
     {
     public:
-        explicit Frame(PixmapBudget& budget);
+        explicit Frame(PixmapBudget& budget, bool whole = false);
         ~Frame();
         Frame(const Frame&) = delete;
         Frame& operator=(const Frame&) = delete;
 
     private:
         PixmapBudget& m_budget;
+        bool m_whole;
     };
-    // Drawing into a layer: the pictures used meanwhile are not pinned.
+    // Drawing into a layer: the pictures used meanwhile are not pinned, and
+    // the pictures asked for that are still being decoded are gathered
+    // (the layer waits for them and is drawn again when they land).
     class Baking
     {
     public:
@@ -94,14 +106,30 @@ public:
         Baking(const Baking&) = delete;
         Baking& operator=(const Baking&) = delete;
 
+        // The pending pictures the drawing asked for.
+        std::vector<ScaledPixmapRef> takeWaits() { return std::move(m_waits); }
+
     private:
+        friend class PixmapBudget;
         PixmapBudget& m_budget;
+        Baking* const m_outer;
+        std::vector<ScaledPixmapRef> m_waits;
     };
-    bool isBaking() const { return m_baking > 0; }
+    bool isBaking() const { return m_baking != nullptr; }
+    bool isInFrame() const { return m_frames > 0; }
+    // A picture asked for while baking is still being decoded: the layer
+    // being drawn waits for it.
+    void noteWait(const ScaledPixmapRef& picture);
 
     // Whether a pixmap of the frame being painted (or of the last one) was
-    // made smaller to let the frame fit: a repaint lets the page settle.
+    // made smaller to let the frame fit: the frame is painted again.
     bool lowered() const { return m_lowered; }
+    // How many times the frame is painted at most.
+    static constexpr int kPasses = 4;
+
+    // How often the budget let go of a pixmap (or a pool of one): memory
+    // was freed (for whoever waits for memory).
+    std::uint64_t letGoCount() const { return m_letGo; }
 
     // The lowest share of full resolution a pixmap is lowered to: an eighth
     // of each side.
@@ -112,15 +140,34 @@ private:
 
     // A stamp later than every one handed out before: when a pixmap was used.
     std::uint64_t stamp() { return ++m_clock; }
-    // Whether a pixmap used at `frame` is pinned.
-    bool isPinned(std::uint64_t frame) const { return m_frames > 0 && frame == m_frame; }
+    // Whether a pixmap used at `frame` shows (or is being drawn): pinned.
+    bool isPinned(std::uint64_t frame) const
+    {
+        return frame != 0 && ((m_frames > 0 && frame == m_frame) || (m_shownSince != 0 && frame >= m_shownSince));
+    }
+    // Whether a pixmap used at `frame` and made at `made` may be made
+    // smaller: one the frame being painted has drawn; in a frame of part of
+    // the view, only one it made (what it repaints around a change keeps the
+    // resolution it shows at).
+    bool isLowerable(std::uint64_t frame, std::uint64_t made) const
+    {
+        return m_frames > 0 && frame == m_frame && (m_frameWhole || made == m_frame);
+    }
+    // The frame being painted, or 0.
+    std::uint64_t currentFrame() const { return m_frames > 0 ? m_frame : 0; }
     // The frame a use now pins, or 0 outside a frame or while baking.
-    std::uint64_t pinningFrame() const { return m_frames > 0 && m_baking == 0 ? m_frame : 0; }
+    std::uint64_t pinningFrame() const { return m_frames > 0 && !m_baking ? m_frame : 0; }
     // Lets go of the pixmaps used least recently, of every pool, until
-    // `bytes` more fit (or nothing that may go is left).
+    // `bytes` more fit (or nothing that may go is left), never more than
+    // `bytes` beyond what the frame let go of itself.
     void makeRoom(std::size_t bytes);
+    // Lets go of what does not show, least recently used first, until the
+    // books are within the budget (or nothing that may go is left).
+    void trim();
     void charge(std::size_t bytes) { m_kept += bytes; }
-    void release(std::size_t bytes);
+    // `byOwner`: its owner let go of the pixmap (not the budget), which in
+    // a frame is room for what the frame makes next.
+    void release(std::size_t bytes, bool byOwner);
     void enrol(PixmapPool& pool);
     void leave(PixmapPool& pool);
 
@@ -130,9 +177,16 @@ private:
     std::size_t m_budget = 0;
     std::uint64_t m_clock = 0;
     std::uint64_t m_frame = 0;
+    // The first frame whose pixmaps still show (0: none is known to).
+    std::uint64_t m_shownSince = 0;
     int m_frames = 0;
-    int m_baking = 0;
+    // The frame being painted covers the whole view.
+    bool m_frameWhole = false;
+    Baking* m_baking = nullptr;
+    std::uint64_t m_letGo = 0;
     // The bytes the pixmaps lowered in this frame take when made again.
     std::size_t m_reserved = 0;
+    // What the owners let go of in this frame, not made use of yet.
+    std::size_t m_credit = 0;
     bool m_lowered = false;
 };

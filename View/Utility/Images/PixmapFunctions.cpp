@@ -13,16 +13,24 @@ QPixmap scaledPixmap(const QPixmap& pixmap, const QSize& target, Qt::AspectRatio
     return half.scaled(target, mode, Qt::SmoothTransformation);
 }
 
+QSize fittedToMaximumSize(const QSize& size)
+{
+    if (size.isEmpty())
+        return size;
+    const float ratio = static_cast<float>(size.width()) / static_cast<float>(size.height());
+    QSize fitted = size;
+    if (fitted.width() > maximumImportedWidth)
+        fitted = QSize(maximumImportedWidth, std::max(1, static_cast<int>(maximumImportedWidth / ratio)));
+    if (fitted.height() > maximumImportedHeight)
+        fitted = QSize(std::max(1, static_cast<int>(maximumImportedHeight * ratio)), maximumImportedHeight);
+    return fitted;
+}
+
 void fitImageToMaximumSize(QPixmap& pixmap)
 {
     if (pixmap.isNull() || pixmap.height() <= 0)
         return;
-    const float ratio = static_cast<float>(pixmap.width()) / static_cast<float>(pixmap.height());
-    QSize size = pixmap.size();
-    if (size.width() > maximumImportedWidth)
-        size = QSize(maximumImportedWidth, std::max(1, static_cast<int>(maximumImportedWidth / ratio)));
-    if (size.height() > maximumImportedHeight)
-        size = QSize(std::max(1, static_cast<int>(maximumImportedHeight * ratio)), maximumImportedHeight);
+    const QSize size = fittedToMaximumSize(pixmap.size());
     if (size == pixmap.size())
         return;
     pixmap = scaledPixmap(pixmap, size, Qt::KeepAspectRatio);

@@ -15,8 +15,13 @@ QPixmap scaledPixmap(const QPixmap& pixmap, const QSize& target, Qt::AspectRatio
 constexpr int maximumImportedWidth = 3000;
 constexpr int maximumImportedHeight = 2000;
 
-// Shrinks a picture that exceeds 3000 x 2000, keeping its aspect ratio
-// (first the width, then the height); smaller pictures stay untouched.
+// The size a picture of `size` is imported at: shrunk to fit 3000 x 2000,
+// keeping its aspect ratio (first the width, then the height); a smaller
+// size stays as it is.
+QSize fittedToMaximumSize(const QSize& size);
+
+// Shrinks a picture that exceeds 3000 x 2000 to fittedToMaximumSize();
+// smaller pictures stay untouched.
 void fitImageToMaximumSize(QPixmap& pixmap);
 
 } // namespace Common

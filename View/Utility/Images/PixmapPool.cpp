@@ -2,6 +2,7 @@
 
 #include "View/Utility/Images/PixmapBudget.h"
 
+#include <algorithm>
 #include <utility>
 
 PixmapPool::PixmapPool(PixmapBudget& budget) : m_budget(budget)
@@ -17,24 +18,33 @@ PixmapPool::~PixmapPool()
     m_budget.leave(*this);
 }
 
-void PixmapPool::makeRoom(std::size_t bytes)
+PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo,
+                                   bool awaited)
 {
     m_budget.makeRoom(bytes);
-}
-
-PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo)
-{
-    m_budget.makeRoom(bytes);
-    m_charges.push_front(Charge {bytes, m_budget.stamp(), m_budget.pinningFrame(), resolution, std::move(letGo)});
+    m_charges.push_front(Charge {bytes, m_budget.stamp(), m_budget.pinningFrame(), m_budget.currentFrame(), resolution,
+                                 awaited, std::move(letGo)});
     m_charged += bytes;
     ++m_admitted;
+    if (awaited)
+        m_awaited += bytes;
     m_budget.charge(bytes);
     return m_charges.begin();
+}
+
+void PixmapPool::endAwaiting(Slot slot)
+{
+    if (!slot->awaited)
+        return;
+    slot->awaited = false;
+    m_awaited -= std::min(m_awaited, slot->bytes);
+    awaitedDrawn();
 }
 
 void PixmapPool::touch(Slot slot)
 {
     slot->used = m_budget.stamp();
+    endAwaiting(slot);
     if (const std::uint64_t frame = m_budget.pinningFrame())
         slot->frame = frame;
     if (slot != m_charges.begin())
@@ -43,21 +53,40 @@ void PixmapPool::touch(Slot slot)
 
 void PixmapPool::giveBack(Slot slot)
 {
-    m_charged -= slot->bytes;
-    m_budget.release(slot->bytes);
+    forgetCharge(slot, true);
+}
+
+void PixmapPool::forgetCharge(Slot slot, bool byOwner)
+{
+    endAwaiting(slot);
+    const std::size_t bytes = slot->bytes;
+    m_charged -= bytes;
     m_charges.erase(slot);
+    m_budget.release(bytes, byOwner);
 }
 
 std::optional<PixmapPool::Slot> PixmapPool::findOldest(bool pinned) const
 {
     for (auto slot = m_charges.end(); slot != m_charges.begin();) {
         --slot;
-        if (m_budget.isPinned(slot->frame) != pinned)
+        if (slot->awaited)
             continue;
-        if (!pinned || slot->resolution > PixmapBudget::lowestResolution)
+        if (!pinned && !m_budget.isPinned(slot->frame))
+            return slot;
+        if (pinned && m_budget.isLowerable(slot->frame, slot->made) && slot->resolution > PixmapBudget::lowestResolution)
             return slot;
     }
     return std::nullopt;
+}
+
+void PixmapPool::endAwaiting()
+{
+    if (m_awaited == 0)
+        return;
+    for (Charge& charge : m_charges)
+        charge.awaited = false;
+    m_awaited = 0;
+    awaitedDrawn();
 }
 
 std::optional<std::uint64_t> PixmapPool::oldest(bool pinned) const
@@ -74,7 +103,7 @@ std::size_t PixmapPool::letGoOldest(bool pinned)
     // The owner drops its pixmap; the books follow.
     const std::size_t bytes = (*slot)->bytes;
     const std::function<void(bool)> letGo = std::move((*slot)->letGo);
-    giveBack(*slot);
+    forgetCharge(*slot, false);
     if (letGo)
         letGo(pinned);
     return bytes;

@@ -30,6 +30,9 @@ public:
     // How many pixmaps it has been charged for since it was made (for tests
     // and diagnostics: a repaint that finds everything kept adds none).
     std::size_t admitted() const { return m_admitted; }
+    // The bytes of the pixmaps that landed for someone waiting and were not
+    // drawn yet.
+    std::size_t awaitedBytes() const { return m_awaited; }
 
 protected:
     struct Charge
@@ -37,7 +40,12 @@ protected:
         std::size_t bytes = 0;
         std::uint64_t used = 0;
         std::uint64_t frame = 0;
+        // The frame it was made in (0: none).
+        std::uint64_t made = 0;
         double resolution = 1.0;
+        // A picture that landed for someone waiting for it: pinned until it
+        // is first used (or a frame of the whole view did not use it).
+        bool awaited = false;
         // Tells the pool's owner of the pixmap that the budget let go of it;
         // true: to let the frame fit, so that it is made at half its
         // resolution next time.
@@ -47,17 +55,21 @@ protected:
     using Charges = std::list<Charge>;
     using Slot = Charges::iterator;
 
-    // Makes room in the budget for `bytes` about to be made (so that what
-    // goes is gone before the new pixmap is allocated).
-    void makeRoom(std::size_t bytes);
     // Makes room in the budget for `bytes` and charges them for a pixmap
     // made at `resolution` of its full one; the pixmap counts as used now.
     // `letGo` runs when the budget lets go of it (its slot given back).
-    Slot admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo);
+    // An `awaited` pixmap stays until it is first used.
+    Slot admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo, bool awaited = false);
     // The pixmap was used now (and, inside a frame, pinned).
     void touch(Slot slot);
+    // Nobody waits for the pixmap any more.
+    void endAwaiting(Slot slot);
     // The pool forgets the pixmap: its bytes go back to the budget.
     void giveBack(Slot slot);
+    // The budget let go of a pixmap (memory was freed); nothing by default.
+    virtual void roomFreed() {}
+    // Fewer bytes are awaited (awaitedBytes()); nothing by default.
+    virtual void awaitedDrawn() {}
 
 private:
     friend class PixmapBudget;
@@ -68,10 +80,15 @@ private:
     std::optional<std::uint64_t> oldest(bool pinned) const;
     // Lets go of that pixmap (`pinned`: to make it smaller); its bytes.
     std::size_t letGoOldest(bool pinned);
+    // Forgets the charge; `byOwner`: the pool's owner let go of it.
+    void forgetCharge(Slot slot, bool byOwner);
     std::optional<Slot> findOldest(bool pinned) const;
+    // A frame of the whole view has been painted: nothing waits any more.
+    void endAwaiting();
 
     PixmapBudget& m_budget;
     mutable Charges m_charges;
     std::size_t m_charged = 0;
     std::size_t m_admitted = 0;
+    std::size_t m_awaited = 0;
 };

@@ -13,6 +13,8 @@ public:
     explicit QPixmapObject(const QPixmap& pixmap, QObject* parent = nullptr);
 
     const QPixmap& pixmap() const { return m_pixmap; }
+    // The picture a pending entry was waiting for.
+    void setPixmap(const QPixmap& pixmap) { m_pixmap = pixmap; }
 
 private:
     QPixmap m_pixmap;

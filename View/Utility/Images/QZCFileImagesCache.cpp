@@ -23,16 +23,28 @@ int QZCFileImagesCache::thumbnailSide()
 namespace {
 
 // The picture of the bytes through the bounded reader; null when they are no
-// picture, one over the limits, or one the memory left cannot hold.
+// picture, one over the limits or the bound of the size shown, or one the
+// memory left cannot hold (`check` says which).
 QPixmap decodePicture(const QByteArray& bytes, const QSize& shownSize = QSize(),
-                      Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, const QRect& part = QRect())
+                      Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio, const QRect& part = QRect(),
+                      Common::PictureCheck* check = nullptr)
 {
     QImage image;
-    if (bytes.isEmpty() || Common::readPictureBytes(bytes, image, shownSize, mode, part) != Common::PictureCheck::Ok)
+    const Common::PictureCheck read =
+        bytes.isEmpty() ? Common::PictureCheck::Unreadable
+                        : Common::readPictureBytes(bytes, image, shownSize, mode, part);
+    if (check)
+        *check = read;
+    if (read != Common::PictureCheck::Ok)
         return QPixmap();
     try {
-        return QPixmap::fromImage(std::move(image));
+        QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        if (pixmap.isNull() && check)
+            *check = Common::PictureCheck::NoMemory;
+        return pixmap;
     } catch (const std::bad_alloc&) {
+        if (check)
+            *check = Common::PictureCheck::NoMemory;
         return QPixmap();
     }
 }
@@ -82,22 +94,22 @@ QPixmap QZCFileImagesCache::thumbnail(int imageId)
 {
     if (const auto found = m_thumbnails.find(imageId); found != m_thumbnails.end())
         return found->second;
+    if (!imageInfo(imageId))
+        return QPixmap();
     // Only a picture wider and taller than the box is made smaller
     // (Common::scaledPixmap's rule), decoded at that size.
     const QSize box(thumbnailSide(), thumbnailSide());
     const QSize declared = imageSize(imageId);
     const bool fitted = declared.width() > box.width() && declared.height() > box.height();
-    const QPixmap picture = scaledPixmap(imageId, fitted ? box : declared, Qt::KeepAspectRatio);
-    if (picture.isNull())
+    Common::PictureCheck check = Common::PictureCheck::Ok;
+    const QPixmap picture = decodePicture(ImageLink::current().imageData(imageId), fitted ? box : declared,
+                                          Qt::KeepAspectRatio, QRect(), &check);
+    // A picture that cannot be read or is refused stays missing (a list
+    // repainting asks again and again); one the memory could not hold is
+    // tried again at the next ask.
+    if (check == Common::PictureCheck::NoMemory)
         return QPixmap();
     return m_thumbnails[imageId] = picture;
-}
-
-QPixmap QZCFileImagesCache::scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode, const QRect& part)
-{
-    if (!imageInfo(imageId))
-        return QPixmap();
-    return decodePicture(ImageLink::current().imageData(imageId), size, mode, part);
 }
 
 QString QZCFileImagesCache::imageName(int imageId)

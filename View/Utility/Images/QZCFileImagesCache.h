@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QPixmap>
-#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -14,9 +13,11 @@
 // declare (a picture over the size limits counts as missing), read lazily
 // from the controller when an image is first asked for and forgotten when
 // the open project changes. No picture is kept decoded here: a page's
-// pictures are decoded at the size they are drawn and kept within the
-// screen's budget by QZCFileImagesCacheWithScale; only the image lists'
-// small thumbnails are kept. GUI thread only.
+// pictures are decoded off the GUI thread at the size they are drawn and
+// kept within the screen's budget by QZCFileImagesCacheWithScale; only the
+// image lists' small thumbnails are kept. What is decoded here (on the GUI
+// thread, for the dialogs) goes through the bounded reader at the size it
+// is shown. GUI thread only.
 class QZCFileImagesCache
 {
 public:
@@ -43,14 +44,10 @@ public:
     // The picture at its own size, decoded for this call and not kept; null
     // for a missing one.
     QPixmap pixmap(int imageId);
-    // The picture fitted into the thumbnail box, decoded at that size (kept,
-    // it is small); null for a missing one.
+    // The picture fitted into the thumbnail box, decoded at that size within
+    // the reader's bound (kept, it is small); null for a missing one, which
+    // is remembered unless the memory could not hold it.
     QPixmap thumbnail(int imageId);
-    // The picture decoded straight at the size it is shown at (QPixmap::scaled's
-    // size for the mode), so it is never decoded at its stored size first;
-    // with a `part` (in the pixels of that size), only that part. Null for a
-    // missing one.
-    QPixmap scaledPixmap(int imageId, const QSize& size, Qt::AspectRatioMode mode, const QRect& part = QRect());
     QString imageName(int imageId);
     QSize imageSize(int imageId);
     int imageDataSize(int imageId);

@@ -3,16 +3,28 @@
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Link/ImageLink.h"
+
+#include <QMetaObject>
 
 #include <algorithm>
 #include <new>
 
 namespace {
 
+const char* const settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
+
 std::size_t bytesOf(const QPixmap& pixmap)
 {
     return pixmap.isNull() ? 0
                            : std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * std::size_t(pixmap.depth()) / 8;
+}
+
+using Waiters = std::vector<std::shared_ptr<const std::function<void()>>>;
+
+void append(Waiters& waiters, Waiters more)
+{
+    waiters.insert(waiters.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 } // namespace
@@ -31,6 +43,16 @@ QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 {
     clear();
     m_state->cache = nullptr;
+    // The worker is joined before the books go.
+    m_decoder.reset();
+}
+
+PictureDecoder& QZCFileImagesCacheWithScale::decoder()
+{
+    if (!m_decoder)
+        m_decoder = std::make_unique<PictureDecoder>(
+            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); });
+    return *m_decoder;
 }
 
 QPixmap QZCFileImagesCacheWithScale::sourcePicture(const std::string& imageType, int imageId)
@@ -44,16 +66,24 @@ QPixmap QZCFileImagesCacheWithScale::sourcePicture(const std::string& imageType,
 
 void QZCFileImagesCacheWithScale::forget(Entries::iterator entry)
 {
-    giveBack(entry->second.slot);
+    Entry& forgotten = entry->second;
+    if (forgotten.job != 0) {
+        if (m_decoder)
+            m_decoder->cancel(forgotten.job);
+        m_jobs.erase(forgotten.job);
+    }
+    if (forgotten.starved)
+        --m_starved;
+    if (forgotten.slot)
+        giveBack(*forgotten.slot);
     m_state->entries.erase(entry);
 }
 
 void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
 {
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease.lock();
+    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
     forget(entry);
-    if (lease)
-        lease->drop();
+    lease->drop();
 }
 
 void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
@@ -61,34 +91,79 @@ void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
     const auto entry = m_state->entries.find(key);
     if (entry == m_state->entries.end())
         return;
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease.lock();
+    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
     // The budget gave its bytes back already.
-    m_state->entries.erase(entry);
-    if (lease)
-        lease->drop(lowered);
+    entry->second.slot.reset();
+    forget(entry);
+    lease->drop(lowered);
 }
 
-std::function<void(const ScaledPixmapRef::Lease*)> QZCFileImagesCacheWithScale::releaser(const Key& key) const
+std::function<void(ScaledPixmapRef::Lease&)> QZCFileImagesCacheWithScale::unheld(const Key& key) const
 {
     std::weak_ptr<State> state = m_state;
-    return [state, key](const ScaledPixmapRef::Lease* lease) {
+    return [state, key](ScaledPixmapRef::Lease& lease) {
         const std::shared_ptr<State> held = state.lock();
-        if (!held || !held->cache)
-            return;
-        const auto found = held->entries.find(key);
-        if (found != held->entries.end() && found->second.identity == lease)
-            held->cache->forget(found);
+        if (held && held->cache)
+            held->cache->entryUnheld(key, lease);
     };
+}
+
+void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease)
+{
+    const auto found = m_state->entries.find(key);
+    if (found == m_state->entries.end() || found->second.lease.get() != &lease)
+        return;
+    Entry& entry = found->second;
+    if (entry.slot && !lease.isPending()) {
+        // A picture: kept for whoever asks for it next, while there is room.
+        endAwaiting(*entry.slot);
+        return;
+    }
+    forget(found);
 }
 
 std::size_t QZCFileImagesCacheWithScale::keptBytes() const
 {
     std::size_t bytes = 0;
     for (const auto& [key, entry] : m_state->entries) {
-        if (const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry.lease.lock(); lease && lease->object())
-            bytes += bytesOf(lease->object()->pixmap());
+        if (!entry.slot || !entry.lease->object())
+            continue;
+        if (entry.lease->isPending()) {
+            // The room a frame took for a picture still being decoded.
+            const QSize declared = QZCFileImagesCache::instance().imageSize(key.imageId);
+            const QSize made = key.partWidth > 0 ? QSize(key.partWidth, key.partHeight)
+                                                 : declared.scaled(QSize(key.width, key.height),
+                                                                   static_cast<Qt::AspectRatioMode>(key.aspectRatioMode));
+            bytes += std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
+        } else {
+            bytes += bytesOf(entry.lease->object()->pixmap());
+        }
     }
     return bytes;
+}
+
+bool QZCFileImagesCacheWithScale::isSettled() const
+{
+    return m_jobs.empty() && m_starved == 0;
+}
+
+bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
+{
+    const QByteArray bytes = ImageLink::current().imageData(key.imageId);
+    if (bytes.isEmpty())
+        return false;
+    const std::uint64_t job = ++m_lastJob;
+    PictureDecoder::Request request;
+    request.bytes = bytes;
+    request.shownSize = QSize(key.width, key.height);
+    request.mode = static_cast<Qt::AspectRatioMode>(key.aspectRatioMode);
+    request.part = QRect(key.partX, key.partY, key.partWidth, key.partHeight);
+    if (!decoder().request(job, std::move(request)))
+        return false;
+    entry.job = job;
+    m_jobs.emplace(job, key);
+    ++m_decodes;
+    return true;
 }
 
 ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& imageType, int imageId,
@@ -96,44 +171,147 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
                                                           const QRect& part, double resolution)
 {
     Entries& entries = m_state->entries;
+    const int mode = std::clamp(aspectRatioMode, 0, 2);
     const QRect kept = part.isEmpty() ? QRect() : part;
-    const Key key {imageType, imageId, aspectRatioMode, width, height, kept.x(), kept.y(), kept.width(), kept.height()};
-    const auto found = entries.find(key);
-    if (found != entries.end()) {
-        if (std::shared_ptr<ScaledPixmapRef::Lease> lease = found->second.lease.lock(); lease && lease->object()) {
-            touch(found->second.slot);
-            return ScaledPixmapRef(lease);
-        }
+    const Key key {imageType, imageId, mode, width, height, kept.x(), kept.y(), kept.width(), kept.height()};
+    PixmapBudget& books = budget();
+    if (const auto found = entries.find(key); found != entries.end()) {
+        if (found->second.slot)
+            touch(*found->second.slot);
+        ScaledPixmapRef known(found->second.lease);
+        books.noteWait(known);
+        return known;
     }
-    const auto mode = static_cast<Qt::AspectRatioMode>(std::clamp(aspectRatioMode, 0, 2));
-    QPixmap scaled;
-    ++m_decodes;
-    if (imageType == "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS") {
-        // Room first, for the picture about to be decoded at the shown size:
-        // what the budget lets go of is gone before the new picture is made.
+    Entry& entry = entries[key];
+    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.resolution = resolution;
+    ScaledPixmapRef asked(entry.lease);
+    if (imageType == settingsType) {
+        // Decoded off this thread; remembered failures are not asked again.
         const QSize declared = QZCFileImagesCache::instance().imageSize(imageId);
-        if (declared.isValid()) {
-            const QSize shown = kept.isEmpty() ? declared.scaled(std::max(width, 1), std::max(height, 1), mode)
-                                               : kept.size();
-            makeRoom(std::size_t(shown.width()) * std::size_t(shown.height()) * 4);
-            scaled = QZCFileImagesCache::instance().scaledPixmap(imageId, QSize(width, height), mode, kept);
+        if (!declared.isValid() || m_unreadable.count(imageId) != 0 || m_refused.count(key) != 0 || width <= 0
+            || height <= 0 || !askDecode(key, entry)) {
+            entry.lease->land(QPixmap());
+        } else if (books.isInFrame() && !books.isBaking()) {
+            // Drawn straight by the frame: its room is taken now, so that
+            // the frame settles its resolution with everything else it
+            // draws.
+            const QSize made = kept.isEmpty()
+                                   ? declared.scaled(QSize(width, height), static_cast<Qt::AspectRatioMode>(mode))
+                                   : kept.size();
+            entry.slot = admit(std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4,
+                               resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
         }
     } else {
+        ++m_decodes;
         const QPixmap source = sourcePicture(imageType, imageId);
+        QPixmap scaled;
         try {
-            scaled = source.isNull() ? QPixmap() : source.scaled(width, height, mode, Qt::SmoothTransformation);
+            scaled = source.isNull() ? QPixmap()
+                                     : source.scaled(width, height, static_cast<Qt::AspectRatioMode>(mode),
+                                                     Qt::SmoothTransformation);
             if (!kept.isEmpty() && !scaled.isNull())
                 scaled = scaled.copy(kept);
         } catch (const std::bad_alloc&) {
             scaled = QPixmap();
         }
+        if (!scaled.isNull())
+            entry.slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
+        entry.lease->land(scaled);
     }
-    if (const auto stale = entries.find(key); stale != entries.end())
-        forget(stale);
-    auto lease = std::make_shared<ScaledPixmapRef::Lease>(std::make_unique<QPixmapObject>(scaled), releaser(key));
-    const Slot slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
-    entries[key] = Entry {lease, lease.get(), slot};
-    return ScaledPixmapRef(lease);
+    books.noteWait(asked);
+    return asked;
+}
+
+void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> results)
+{
+    Waiters waiters;
+    for (PictureDecoder::Result& result : results) {
+        const auto job = m_jobs.find(result.id);
+        if (job == m_jobs.end())
+            continue;
+        const Key key = job->second;
+        m_jobs.erase(job);
+        const auto found = m_state->entries.find(key);
+        if (found == m_state->entries.end() || found->second.job != result.id)
+            continue;
+        Entry& entry = found->second;
+        entry.job = 0;
+        QPixmap pixmap;
+        if (result.check == Common::PictureCheck::Ok) {
+            try {
+                pixmap = QPixmap::fromImage(std::move(result.image), Qt::NoOpaqueDetection);
+            } catch (const std::bad_alloc&) {
+                pixmap = QPixmap();
+            }
+            if (pixmap.isNull())
+                result.check = Common::PictureCheck::NoMemory;
+        }
+        if (entry.slot && result.check != Common::PictureCheck::NoMemory) {
+            // The room a frame took for it goes to the picture itself.
+            giveBack(*entry.slot);
+            entry.slot.reset();
+        }
+        switch (result.check) {
+        case Common::PictureCheck::Ok:
+            // Kept for its waiters until they draw it.
+            entry.slot = admit(bytesOf(pixmap), entry.resolution,
+                               [this, key](bool lowered) { lostToBudget(key, lowered); }, true);
+            append(waiters, entry.lease->land(pixmap));
+            break;
+        case Common::PictureCheck::TooLarge:
+            m_refused.insert(key);
+            append(waiters, entry.lease->land(QPixmap()));
+            break;
+        case Common::PictureCheck::Unreadable:
+            m_unreadable.insert(key.imageId);
+            append(waiters, entry.lease->land(QPixmap()));
+            break;
+        case Common::PictureCheck::NoMemory:
+            // Still pending: asked again once memory was freed.
+            entry.starved = true;
+            entry.starvedAt = budget().letGoCount();
+            ++m_starved;
+            break;
+        }
+    }
+    if (m_decoder)
+        m_decoder->setHeldBack(awaitedBytes());
+    for (const auto& waiter : waiters)
+        (*waiter)();
+    if (m_starved != 0)
+        roomFreed();
+}
+
+void QZCFileImagesCacheWithScale::awaitedDrawn()
+{
+    if (m_decoder)
+        m_decoder->setHeldBack(awaitedBytes());
+}
+
+void QZCFileImagesCacheWithScale::roomFreed()
+{
+    if (m_starved == 0 || m_retryPosted || !m_decoder)
+        return;
+    m_retryPosted = true;
+    QMetaObject::invokeMethod(m_decoder.get(), [this] { retryStarved(); }, Qt::QueuedConnection);
+}
+
+void QZCFileImagesCacheWithScale::retryStarved()
+{
+    m_retryPosted = false;
+    const std::uint64_t letGo = budget().letGoCount();
+    Waiters waiters;
+    for (auto& [key, entry] : m_state->entries) {
+        if (!entry.starved || entry.starvedAt >= letGo)
+            continue;
+        entry.starved = false;
+        --m_starved;
+        if (!askDecode(key, entry))
+            append(waiters, entry.lease->land(QPixmap()));
+    }
+    for (const auto& waiter : waiters)
+        (*waiter)();
 }
 
 void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
@@ -141,6 +319,9 @@ void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
     QZCFileImagesCache::instance().removeImages(imageIds);
     Entries& entries = m_state->entries;
     for (const int id : imageIds) {
+        m_unreadable.erase(id);
+        for (auto it = m_refused.begin(); it != m_refused.end();)
+            it = it->imageId == id ? m_refused.erase(it) : std::next(it);
         for (auto it = entries.begin(); it != entries.end();) {
             const auto next = std::next(it);
             if (it->first.imageId == id)
@@ -155,4 +336,6 @@ void QZCFileImagesCacheWithScale::clear()
     Entries& entries = m_state->entries;
     while (!entries.empty())
         drop(entries.begin());
+    m_unreadable.clear();
+    m_refused.clear();
 }

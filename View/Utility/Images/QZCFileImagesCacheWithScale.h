@@ -1,12 +1,16 @@
 #pragma once
 
+#include "View/Utility/Images/PictureDecoder.h"
 #include "View/Utility/Images/PixmapPool.h"
 #include "View/Utility/Images/ScaledPixmapRef.h"
 
 #include <QRect>
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,18 +18,27 @@
 // Pictures scaled to the exact size and aspect-ratio mode at which a page
 // draws them, for project images ("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS")
 // and preset pictures ("ID_RESSTR_LISTS_IMAGETYPE_PRESET"). Each key is
-// decoded (or scaled) once and shared while anybody holds a reference to it;
-// the picture goes when its last holder lets go.
+// decoded (or scaled) once and shared by everyone who asks for it.
+//
+// A project picture is decoded off the GUI thread (PictureDecoder), at the
+// size drawn and only the part kept, within the bound of the picture
+// reader: the answer to a miss is pending, and the picture lands later; who
+// waits for it (ScaledPixmapRef::whenLanded, and the layer being drawn,
+// PixmapBudget::Baking) is told then. A picture that cannot be read, or is
+// refused at the size asked, is remembered as missing (a null pixmap) and
+// never decoded again until the project changes; one the memory could not
+// hold is tried again once the budget has let go of something, or when it
+// is shown anew; one that found no worker thread shows as missing until it
+// is shown anew.
 //
 // The pictures held are the page's decoded pictures: this is a pool of the
 // budget they share with the page's static layers (PixmapBudget), however
-// many widgets hold them. A new picture that would pass it lets go of the
-// layers and pictures used least recently, never of one the frame being
-// painted draws; the references to a picture let go turn null, and their
-// holders ask again when they next draw it, which decodes it again. Asking
-// for a key counts as a use of its picture. A picture that cannot be
-// decoded or held in memory is a null pixmap (shown as missing). GUI thread
-// only.
+// many widgets hold them. A picture nobody holds any more is kept, for a
+// page shown again, while the budget has room. A new picture that would
+// pass the budget lets go of the layers and pictures used least recently,
+// never of one the screen shows; the references to a picture let go turn
+// null, and their holders ask again when they next draw it. Asking for a
+// key counts as a use of its picture. GUI thread only.
 class QZCFileImagesCacheWithScale : public PixmapPool
 {
 public:
@@ -56,35 +69,56 @@ public:
     // The pool of the current budget (PixmapBudget::current()).
     static QZCFileImagesCacheWithScale& instance();
 
-    // The picture for the key, scaled smoothly on a miss; never null right
-    // after the call (it holds a null pixmap for a missing picture or an
-    // unknown image type). With a `part` (in the pixels of the picture
-    // scaled to width x height), only that part is decoded and kept: a
-    // picture drawn at its own size and cut to its widget. `resolution` is
-    // the budget's share of full resolution it is made at.
+    // The picture for the key; never null right after the call: pending
+    // while a project picture is decoded, a null pixmap for a missing
+    // picture or an unknown image type. With a `part` (in the pixels of the
+    // picture scaled to width x height), only that part is decoded and
+    // kept: a picture drawn at its own size and cut to its widget.
+    // `resolution` is the budget's share of full resolution it is made at.
+    // Asked while a layer is drawn, a pending picture is one the layer
+    // waits for.
     ScaledPixmapRef scaledPixmap(const std::string& imageType, int imageId, int aspectRatioMode, int width, int height,
                                  const QRect& part = QRect(), double resolution = 1.0);
 
     // Removes the images from the project and the file cache, then drops
     // their scaled pictures of both image types.
     void removeImages(const std::vector<int>& imageIds);
-    // Drops every scaled picture; the references handed out turn null.
+    // Drops every scaled picture (the references handed out turn null) and
+    // forgets which pictures could not be decoded.
     void clear();
 
     // The number of keys held (for tests and diagnostics).
     std::size_t size() const { return m_state->entries.size(); }
-    // The bytes of the pictures held, from the pictures themselves.
+    // The bytes of the pictures held, from the pictures themselves, and of
+    // the room a frame took for those it draws straight, still being
+    // decoded.
     std::size_t keptBytes() const;
-    // How many pictures were decoded (or scaled) on a miss.
+    // How many pictures were handed to the decoder (or scaled) on a miss.
     std::size_t decodes() const { return m_decodes; }
+    // Whether no picture asked for is being decoded or waits to land (a
+    // picture waiting for memory is pending still).
+    bool isSettled() const;
+    // The decoder, made on first use (for whoever waits for its landings).
+    PictureDecoder& decoder();
+
+protected:
+    void roomFreed() override;
+    void awaitedDrawn() override;
 
 private:
     struct Entry
     {
-        std::weak_ptr<ScaledPixmapRef::Lease> lease;
-        const ScaledPixmapRef::Lease* identity = nullptr;
-        // Its books in the pool.
-        Slot slot;
+        std::shared_ptr<ScaledPixmapRef::Lease> lease;
+        // Its books in the pool, once it holds a picture (or, asked by a
+        // frame to draw straight, while it is decoded: the room it takes).
+        std::optional<Slot> slot;
+        double resolution = 1.0;
+        // The decode asked for it, while one is asked.
+        std::uint64_t job = 0;
+        // Its decode found no memory: asked again once the budget has let
+        // go of something since `starvedAt` (its count of letting go).
+        bool starved = false;
+        std::uint64_t starvedAt = 0;
     };
     using Entries = std::map<Key, Entry>;
     struct State
@@ -93,9 +127,22 @@ private:
         // Null once the cache is gone.
         QZCFileImagesCacheWithScale* cache = nullptr;
     };
-
     static QPixmap sourcePicture(const std::string& imageType, int imageId);
-    std::function<void(const ScaledPixmapRef::Lease*)> releaser(const Key& key) const;
+    std::function<void(ScaledPixmapRef::Lease&)> unheld(const Key& key) const;
+    // The last reference to the entry went: a picture is kept for a later
+    // request; anything else is forgotten (a decode still asked for is
+    // cancelled).
+    void entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease);
+    // Hands the entry's picture to the decoder; false when no worker could
+    // take it.
+    bool askDecode(const Key& key, Entry& entry);
+    // Takes what the decoder finished: each picture into the budget (kept
+    // for its waiters until they draw it), each failure remembered; then
+    // tells the waiters.
+    void land(std::vector<PictureDecoder::Result> results);
+    // Asks again the decodes that found no memory, if memory was freed
+    // since.
+    void retryStarved();
     // Forgets the entry, and gives its bytes back; its picture is let go
     // with its lease.
     void forget(Entries::iterator entry);
@@ -110,4 +157,12 @@ private:
     // cache rather than a destroyed one.
     std::shared_ptr<State> m_state = std::make_shared<State>();
     std::size_t m_decodes = 0;
+    std::uint64_t m_lastJob = 0;
+    std::map<std::uint64_t, Key> m_jobs;
+    // Pictures whose bytes cannot be read, and keys refused at their size.
+    std::set<int> m_unreadable;
+    std::set<Key> m_refused;
+    std::size_t m_starved = 0;
+    bool m_retryPosted = false;
+    std::unique_ptr<PictureDecoder> m_decoder;
 };

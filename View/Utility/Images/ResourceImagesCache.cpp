@@ -1,5 +1,6 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 
+#include "Controller/UntrustedPicture.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 
 #include <QFileInfo>
@@ -105,10 +106,23 @@ const QPixmap* ResourceImagesCache::pixmap(const QString& path)
     const auto found = m_pixmaps.find(path);
     if (found != m_pixmaps.end())
         return &found->second;
-    QPixmap loaded(path);
-    if (loaded.isNull())
+    if (m_missing.count(path) != 0)
         return nullptr;
-    return &m_pixmaps.emplace(path, loaded).first->second;
+    // Through the bounded reader, at its own size, as every picture file.
+    QByteArray bytes;
+    QImage image;
+    Common::PictureCheck check = Common::readPictureFileBytes(path, bytes);
+    if (check == Common::PictureCheck::Ok)
+        check = Common::readPictureBytes(bytes, image);
+    QPixmap loaded = check == Common::PictureCheck::Ok ? QPixmap::fromImage(std::move(image)) : QPixmap();
+    if (loaded.isNull()) {
+        // A path without a picture is not read again at the next ask; one
+        // the memory could not hold is.
+        if (check != Common::PictureCheck::NoMemory && check != Common::PictureCheck::Ok)
+            m_missing.insert(path);
+        return nullptr;
+    }
+    return &m_pixmaps.emplace(path, std::move(loaded)).first->second;
 }
 
 const QIcon* ResourceImagesCache::icon(const QString& path)

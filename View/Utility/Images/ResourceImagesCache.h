@@ -6,9 +6,12 @@
 #include <QStringList>
 
 #include <map>
+#include <set>
 
 // Pixmaps and icons of the embedded resources, loaded once by resource path
-// and kept for the run, so the returned pointers stay valid. The tool-bar,
+// (a picture through the bounded picture reader) and kept for the run, so
+// the returned pointers stay valid; a path without a picture is remembered
+// as such. The tool-bar,
 // menu, side-window and title-bar icons also get their pictures for the
 // disabled and the active (hovered) mode. GUI thread only.
 class ResourceImagesCache
@@ -16,7 +19,7 @@ class ResourceImagesCache
 public:
     static ResourceImagesCache& instance();
 
-    // Null when the path holds no picture (nothing is cached then).
+    // Null when the path holds no picture.
     const QPixmap* pixmap(const QString& path);
     const QIcon* icon(const QString& path);
     // The preset picture ":/images/widgets/preset/<number>.png", or null.
@@ -33,5 +36,6 @@ private:
     ResourceImagesCache();
 
     std::map<QString, QPixmap> m_pixmaps;
+    std::set<QString> m_missing;
     std::map<QString, QIcon> m_icons;
 };

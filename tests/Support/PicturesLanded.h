@@ -1,0 +1,83 @@
+#pragma once
+
+// Waiting for the pictures a test asked for: they are decoded off the GUI
+// thread and land from the event loop. The wait runs the event loop until
+// the current budget's picture cache has no picture still to land, woken by
+// each landing, and gives up at a deadline (a failure, never a pace).
+
+#include "View/Utility/Images/PictureDecoder.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
+namespace PicturesLanded {
+
+// True once every picture asked for has landed (or turned out missing);
+// false at the deadline. The repaints the landings asked for are handed on
+// before it returns.
+inline bool wait(std::chrono::milliseconds deadline = std::chrono::seconds(60))
+{
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    if (!cache.isSettled()) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto check = [&cache, &loop] {
+            if (cache.isSettled())
+                loop.quit();
+        };
+        QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, check);
+        limit.start(deadline);
+        // A landing between the check above and the loop's start is not
+        // missed: the first check runs from the loop itself.
+        QTimer::singleShot(0, &loop, check);
+        loop.exec();
+    }
+    QCoreApplication::sendPostedEvents();
+    return cache.isSettled();
+}
+
+// Waits for the next batch of pictures to land; false when every picture
+// has landed already, or at the deadline.
+inline bool next(std::chrono::milliseconds deadline = std::chrono::seconds(60))
+{
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    if (cache.isSettled())
+        return false;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool landed = false;
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, [&landed, &loop] {
+        landed = true;
+        loop.quit();
+    });
+    limit.start(deadline);
+    loop.exec();
+    QCoreApplication::sendPostedEvents();
+    return landed;
+}
+
+// Paints as a screen does, once and then after each landing, until every
+// picture has landed; false at the deadline of a landing, or when the
+// pictures keep coming past `paints` paints (a page that never settles).
+template <class Paint>
+bool paintUntilLanded(Paint paint, std::chrono::milliseconds deadline = std::chrono::seconds(60), int paints = 1000)
+{
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    paint();
+    for (int painted = 1; !cache.isSettled(); ++painted) {
+        if (painted >= paints || !next(deadline))
+            return cache.isSettled();
+        paint();
+    }
+    return true;
+}
+
+} // namespace PicturesLanded
