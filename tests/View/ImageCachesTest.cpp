@@ -1,3 +1,4 @@
+#include "View/Utility/Images/PictureDecoder.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
@@ -9,6 +10,8 @@
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/PicturesLanded.h"
+#include "tests/Support/ThreadStackRecording.h"
+#include "Platform/ThreadLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPointer>
+
+#include <chrono>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -611,6 +616,25 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
 // shown, are decoded once: asked again (held, or let go and asked anew) they
 // answer missing at once. The unreadable one is missing at any size; the
 // refused one only at the size it was refused at.
+// The decoder's worker is a thread of ours like any other: started through
+// the launcher, on its stack, and only once a picture is asked for.
+TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
+{
+    std::vector<PictureDecoder::Result> landed;
+    PictureDecoder decoder([&landed](std::vector<PictureDecoder::Result> results) {
+        for (auto& result : results)
+            landed.push_back(std::move(result));
+    });
+    ThreadStackRecording recording;
+    EXPECT_TRUE(recording.waitFor(1, std::chrono::milliseconds(0)).empty()) << "a thread before any request";
+    PictureDecoder::Request request;
+    request.bytes = pngBytes(40, 30, Qt::blue);
+    request.shownSize = QSize(40, 30);
+    ASSERT_TRUE(decoder.request(1, std::move(request)));
+    EXPECT_EQ(recording.waitFor(1, std::chrono::seconds(10)),
+              std::vector<std::size_t> {Platform::ThreadLauncher::kStackBytes});
+}
+
 TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
 {
     QByteArray broken = craftedPng(64, 64, false, Qt::red);
