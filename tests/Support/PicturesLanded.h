@@ -16,30 +16,39 @@
 
 namespace PicturesLanded {
 
-// True once every picture asked for has landed (or turned out missing);
-// false at the deadline. The repaints the landings asked for are handed on
-// before it returns.
+// True once every picture asked for has landed (or turned out missing) and
+// the repaints the landings asked for, handed on, ask for no picture more;
+// false at the deadline.
 inline bool wait(std::chrono::milliseconds deadline = std::chrono::seconds(60))
 {
     QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
-    if (!cache.isSettled()) {
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        const auto check = [&cache, &loop] {
-            if (cache.isSettled())
-                loop.quit();
-        };
-        QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, check);
-        limit.start(deadline);
-        // A landing between the check above and the loop's start is not
-        // missed: the first check runs from the loop itself.
-        QTimer::singleShot(0, &loop, check);
-        loop.exec();
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(deadline);
+    for (;;) {
+        if (!cache.isSettled()) {
+            QEventLoop loop;
+            QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+            const auto check = [&cache, &loop] {
+                if (cache.isSettled())
+                    loop.quit();
+            };
+            QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, check);
+            // A landing between the check above and the loop's start is not
+            // missed: the first check runs from the loop itself.
+            QTimer::singleShot(0, &loop, check);
+            loop.exec();
+            if (!cache.isSettled())
+                return false;
+        }
+        // The repaints the landings asked for: a page that draws a picture
+        // let go meanwhile asks for it again, and is waited for too.
+        QCoreApplication::sendPostedEvents();
+        if (cache.isSettled())
+            return true;
+        if (!limit.isActive())
+            return false;
     }
-    QCoreApplication::sendPostedEvents();
-    return cache.isSettled();
 }
 
 // Waits for the next batch of pictures to land; false when every picture
