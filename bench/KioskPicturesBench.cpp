@@ -46,6 +46,7 @@
 //   --benchmark_filter=R     the cases to run (e.g. cascade)
 
 #include "tests/Support/PictureButtonsFile.h"
+#include "tests/Support/ScreenGif.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QDir>
@@ -114,28 +115,6 @@ const Case kCases[] = {
     {"gif100", 100, {1000, 1000}, false, true},
     {"stacked1000", 1000, {1000, 1000}, false},
 };
-
-// A GIF of a few dozen bytes whose logical screen is 8,192 x 8,192, holding
-// one 1 x 1 picture.
-QByteArray hugeScreenGif()
-{
-    QByteArray bytes("GIF89a");
-    const auto little16 = [&bytes](int value) {
-        bytes.append(char(value & 0xFF));
-        bytes.append(char((value >> 8) & 0xFF));
-    };
-    little16(8192);
-    little16(8192);
-    bytes.append(QByteArray("\x80\x00\x00\x30\x90\x60\x00\x00\x00", 9));
-    bytes.append(char(0x2C));
-    little16(0);
-    little16(0);
-    little16(1);
-    little16(1);
-    bytes.append(char(0));
-    bytes.append(QByteArray("\x02\x02\x44\x01\x00\x3B", 6));
-    return bytes;
-}
 
 // Each button a little further right and down, the last still on the page
 // clear of its page-jump button's row.
@@ -288,7 +267,7 @@ std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
     auto config = PictureButtonsFile::build(c.count, kPictureSide, own,
                                             PictureButtonsFile::Layout {c.button, stepOf(c), true, true});
     if (c.gif) {
-        const QByteArray gif = hugeScreenGif();
+        const QByteArray gif = screenGif(8192, 8192);
         for (auto& image : config->Images->images)
             image->setData(reinterpret_cast<const unsigned char*>(gif.constData()), std::size_t(gif.size()));
     }

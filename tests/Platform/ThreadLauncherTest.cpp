@@ -3,6 +3,8 @@
 // reserve free. Either broken, a large file's devices use up the address
 // space everything else allocates from.
 #include "Platform/ThreadLauncher.h"
+#include "tests/Support/ThreadStackRecording.h"
+#include "tests/Support/UnderSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,22 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SpaceCase{"NoLimit", std::nullopt, 64 * 1024 * limit, true}),
     [](const ::testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
 
-// The stack the calling thread runs on, as the system gave it.
-std::size_t ownStackBytes()
-{
-    pthread_attr_t attributes;
-    if (::pthread_getattr_np(::pthread_self(), &attributes) != 0)
-        return 0;
-    std::size_t bytes = 0;
-    ::pthread_attr_getstacksize(&attributes, &bytes);
-    ::pthread_attr_destroy(&attributes);
-    return bytes;
-}
-
 TEST(ThreadLauncher, ItsThreadRunsOnTheSmallStack)
 {
     std::size_t bytes = 0;
-    boost::thread thread = ThreadLauncher::start([&bytes] { bytes = ownStackBytes(); });
+    boost::thread thread = ThreadLauncher::start([&bytes] { bytes = ThreadStackRecording::ownStackBytes(); });
     ASSERT_TRUE(thread.joinable());
     thread.join();
     EXPECT_EQ(bytes, ThreadLauncher::kStackBytes);
@@ -155,9 +145,8 @@ protected:
 
 TEST_F(ThreadLauncherDeathTest, UnderALimitStartsAThreadWithTheReserveLeftAndNoneWithEightMiB)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer maps bookkeeping of its own for each thread; the room here is sized for a plain build";
-#endif
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer maps bookkeeping of its own for each thread; the room here is sized for a plain build";
     // Beyond the stack and the reserve, room for what the start itself
     // maps (the body's bookkeeping, the stack's guard page).
     EXPECT_EXIT(startUnderALimit(stack + reserve + 16 * MiB, true), ::testing::ExitedWithCode(0), "as it should");

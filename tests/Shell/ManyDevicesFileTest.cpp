@@ -10,6 +10,7 @@
 
 #include "View/Shell/MainWindow.h"
 #include "tests/Support/ManyMixersFile.h"
+#include "tests/Support/UnderSanitizer.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
@@ -46,21 +47,6 @@ constexpr int mixers = 300;
 // mixer, and the reserve the thread launcher leaves).
 constexpr rlim_t roomForThreads = rlim_t(160) << 20;
 const char* const folderVariable = "KIOSK_MANY_DEVICES_FOLDER";
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 // The address space this process holds now (VmSize), in bytes.
 rlim_t addressSpaceNow()

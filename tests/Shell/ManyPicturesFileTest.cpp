@@ -13,6 +13,7 @@
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/MainWindow.h"
 #include "tests/Support/PictureButtonsFile.h"
+#include "tests/Support/UnderSanitizer.h"
 #include "tests/Support/PicturesLanded.h"
 
 #include <QCoreApplication>
@@ -34,21 +35,6 @@ namespace {
 constexpr rlim_t addressSpaceLimit = rlim_t(2560) << 20;
 constexpr int buttons = 1000;
 constexpr int side = 1000;
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 // In the child: limits the address space, writes the file, opens it in the
 // kiosk window and lets its pictures land, the window painting as it does

@@ -38,7 +38,9 @@ struct Wrapped
     unsigned generation;
 };
 
-std::size_t ownStackBytes()
+} // namespace
+
+std::size_t ThreadStackRecording::ownStackBytes()
 {
     pthread_attr_t attributes;
     if (::pthread_getattr_np(::pthread_self(), &attributes) != 0)
@@ -49,11 +51,13 @@ std::size_t ownStackBytes()
     return bytes;
 }
 
+namespace {
+
 void* recordThenRun(void* argument)
 {
     const Wrapped wrapped = *static_cast<Wrapped*>(argument);
     delete static_cast<Wrapped*>(argument);
-    const std::size_t bytes = ownStackBytes();
+    const std::size_t bytes = ThreadStackRecording::ownStackBytes();
     {
         Recording& state = recording();
         std::lock_guard<std::mutex> guard(state.lock);

@@ -32,6 +32,10 @@ public:
     // For the program's pthread_create: when a recording takes this start,
     // puts a step in front of the body that records the thread's stack.
     // The argument made must be given to abandon when the start fails.
+    // The stack the calling thread runs on, as the system gave it, in bytes
+    // (0 when it cannot be read).
+    static std::size_t ownStackBytes();
+
     static void wrap(void* (*&body)(void*), void*& argument);
     static void abandon(void* (*body)(void*), void* argument);
 };

@@ -10,6 +10,8 @@
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/PicturesLanded.h"
+#include "tests/Support/UnderSanitizer.h"
+#include "tests/Support/ScreenGif.h"
 #include "tests/Support/ThreadStackRecording.h"
 #include "Platform/ThreadLauncher.h"
 
@@ -87,34 +89,6 @@ QByteArray declaredProgressiveJpeg(int width, int height)
     bytes[frame + 6] = static_cast<char>(height & 0xFF);
     bytes[frame + 7] = static_cast<char>(width >> 8);
     bytes[frame + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
-}
-
-// A GIF whose logical screen is width x height, holding one 1 x 1 picture:
-// a few dozen bytes.
-QByteArray screenGif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    const auto little16 = [&bytes](int value) {
-        bytes.append(char(value & 0xFF));
-        bytes.append(char((value >> 8) & 0xFF));
-    };
-    little16(width);
-    little16(height);
-    // A global colour table of two colours.
-    bytes.append(char(0x80));
-    bytes.append(char(0));
-    bytes.append(char(0));
-    bytes.append(QByteArray("\x30\x90\x60\x00\x00\x00", 6));
-    // One image of 1 x 1 at the corner, LZW minimum code size 2.
-    bytes.append(char(0x2C));
-    little16(0);
-    little16(0);
-    little16(1);
-    little16(1);
-    bytes.append(char(0));
-    bytes.append(QByteArray("\x02\x02\x44\x01\x00", 5));
-    bytes.append(char(0x3B));
     return bytes;
 }
 
@@ -209,21 +183,6 @@ QByteArray svgSquare(const char* colour)
     return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
                       "<rect width=\"100\" height=\"100\" fill=\"")
         + colour + "\"/></svg>";
-}
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
 }
 
 // The address space the process holds now, in bytes.
