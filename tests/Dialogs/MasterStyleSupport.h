@@ -50,11 +50,16 @@ public:
     }
 };
 
-// Installs the converter while it lives.
+// Installs the converter while it lives, then puts back the one installed
+// before (the application object installs the widget layer's at start).
 struct ConverterInstalled
 {
     ConverterInstalled() { ConverterServices::installWidgetPropertiesConverter(std::make_shared<OnOffButtonConverter>()); }
-    ~ConverterInstalled() { ConverterServices::installWidgetPropertiesConverter(nullptr); }
+    ~ConverterInstalled() { ConverterServices::installWidgetPropertiesConverter(before); }
+    ConverterInstalled(const ConverterInstalled&) = delete;
+    ConverterInstalled& operator=(const ConverterInstalled&) = delete;
+
+    const std::shared_ptr<const IWidgetPropertiesConverter> before = ConverterServices::widgetPropertiesConverter();
 };
 
 // An on/off-button style dictionary named `name` showing the image.

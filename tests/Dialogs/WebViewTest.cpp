@@ -38,7 +38,12 @@ using namespace DialogTest;
 // A small HTTP responder on a random loopback address: it serves the
 // monitoring web page at "/app/index.html" (with a link to `linkTarget`),
 // a file to download at "/app/export.csv" and the further `files`, and
-// records every connection and request path.
+// records every connection and request path. The page names an icon of its
+// own (data:, fetched from nowhere): otherwise the engine asks the origin
+// for "/favicon.ico" again after each navigation or download the page
+// refuses, and one asked for after the test closed the view would reach the
+// proxy in a later test, refused there (its origin is no longer open) and
+// counted among that test's refusals.
 class LoopbackWebServer
 {
 public:
@@ -107,7 +112,8 @@ private:
             return;
         }
         const bool page = path == QLatin1String("/app/index.html");
-        const QByteArray body = page ? QStringLiteral("<html><head><title>System Monitor</title></head><body>"
+        const QByteArray body = page ? QStringLiteral("<html><head><title>System Monitor</title>"
+                                                      "<link rel=\"icon\" href=\"data:,\"></head><body>"
                                                       "<a id=\"away\" href=\"%1\">away</a></body></html>")
                                            .arg(linkTarget)
                                            .toUtf8()

@@ -70,12 +70,21 @@ TEST(MonitoringModule, RefusesWhatIsNotTheModule)
 
 TEST(MonitoringModule, LoadsBesideTheProgramAndOpensTheView)
 {
-    EXPECT_FALSE(mappedLibraries().contains(webEngine));
+    // The web engine cannot be unloaded: once this test has loaded the
+    // module, it stays mapped to the end of the process. So the engine's
+    // absence before the first load is checked in the test's first run
+    // only (`--gtest_repeat` runs it again in the same process); a later
+    // run loads the module again and opens the view as the first did.
+    static bool loadedByAnEarlierRun = false;
+    if (!loadedByAnEarlierRun) {
+        EXPECT_FALSE(mappedLibraries().contains(webEngine));
+    }
 
     MonitoringViewLoader loader(QStringLiteral(MONITORING_VIEW_MODULE));
     QString error;
     const MonitoringViewLoader::ShowPage show = loader.entryPoint(&error);
     ASSERT_NE(show, nullptr) << error.toStdString();
+    loadedByAnEarlierRun = true;
     EXPECT_TRUE(mappedLibraries().contains(webEngine));
 
     // A loopback address nobody answers on: the view opens on its offline

@@ -10,6 +10,7 @@
 #include "View/Utility/Link/ShellFacade.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "tests/Controller/ControllerTestSupport.h"
+#include "tests/Support/ShellHooksKept.h"
 #include "tests/View/ViewTestSupport.h"
 #include "tools/demofile/DemoProject.h"
 
@@ -45,11 +46,13 @@ struct ShellRig
         facade.stopCommunication();
         DocumentsManager::instance().removeWorkingFolders();
         DocumentsManager::instance().setCurrentFilePath(QString());
-        ShellHooks::instance() = ShellHooks();
         FacadeControllerLink::install(nullptr);
         Shell::installFacade(nullptr);
     }
 
+    // The hooks as they were before the program's were installed, put back
+    // last.
+    ShellHooksKept hooks;
     QTemporaryDir folder;
     ControllerTest::Rig rig;
     ControllerFacade facade;

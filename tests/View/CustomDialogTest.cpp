@@ -8,6 +8,7 @@
 #include "View/Utility/Controls/ClickableLabel.h"
 #include "View/Utility/Controls/ResizeHandle.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/ShellHooksKept.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,18 @@ private:
     bool m_ownClose;
 };
 
+// While it lives the program's main window counts as shown; then it counts
+// as it did before.
 class MainWindowShown
 {
 public:
     MainWindowShown() { QZCApplication::instance()->mainWindowShown = true; }
-    ~MainWindowShown() { QZCApplication::instance()->mainWindowShown = false; }
+    ~MainWindowShown() { QZCApplication::instance()->mainWindowShown = m_before; }
+    MainWindowShown(const MainWindowShown&) = delete;
+    MainWindowShown& operator=(const MainWindowShown&) = delete;
+
+private:
+    const bool m_before = QZCApplication::instance()->mainWindowShown;
 };
 
 QPushButton* buttonWithText(QDialog* dialog, const QString& text)
@@ -351,7 +359,8 @@ TEST(CustomDialog, ResizableDialogsHaveARingOfHandles)
 
 namespace {
 
-// Installs an access-code prompt that answers with the given request.
+// Installs an access-code prompt that answers with the given request; the
+// hooks are as before once it goes.
 class PromptAnswers
 {
 public:
@@ -359,7 +368,9 @@ public:
     {
         ShellHooks::instance().promptForAccessCode = [answer](QWidget*) { return answer; };
     }
-    ~PromptAnswers() { ShellHooks::instance().promptForAccessCode = nullptr; }
+
+private:
+    ShellHooksKept m_kept;
 };
 
 } // namespace
@@ -417,6 +428,7 @@ TEST(AccessCheck, WrongCodesOnAnyRoadBackOffAndSayHowLongToWait)
     link.accessGuard().setClock([&now] { return now; });
     int prompts = 0;
     AccessRequest next;
+    const ShellHooksKept kept;
     ShellHooks::instance().promptForAccessCode = [&](QWidget*) {
         ++prompts;
         return std::optional<AccessRequest>(next);
@@ -457,12 +469,12 @@ TEST(AccessCheck, WrongCodesOnAnyRoadBackOffAndSayHowLongToWait)
     now = start + std::chrono::seconds(30);
     EXPECT_TRUE(Common::authenticate(nullptr));
     EXPECT_EQ(link.openType, 1);
-    ShellHooks::instance().promptForAccessCode = nullptr;
 }
 
 TEST(AccessCheck, SavePromptBeforeClosing)
 {
     FakeControllerLink link;
+    const ShellHooksKept kept;
     ShellHooks& hooks = ShellHooks::instance();
     QString path;
     bool saveResult = true;
@@ -494,5 +506,4 @@ TEST(AccessCheck, SavePromptBeforeClosing)
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(savesAs, c.savesAs);
     }
-    hooks = ShellHooks();
 }

@@ -5,6 +5,7 @@
 #include "View/Utility/System/ShellHooks.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/RandomLoopback.h"
+#include "tests/Support/ShellHooksKept.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tools/devsim/FileSendTablet.h"
 
@@ -111,11 +112,7 @@ struct TransferRig
         dialog->restartControllers();
         dialog->show();
     }
-    ~TransferRig()
-    {
-        dialog.reset();
-        ShellHooks::instance().selectTouchControllerFile = nullptr;
-    }
+    ~TransferRig() { dialog.reset(); }
 
     static devsim::SimulatorOptions options()
     {
@@ -142,6 +139,7 @@ struct TransferRig
             && dialog->selectedFileField()->text() == QString::fromStdString(file.string());
     }
 
+    const ShellHooksKept kept;
     TemporaryFolder folder{"dialog_file_transfer"};
     std::filesystem::path file;
     devsim::FileSendTablet tablet;

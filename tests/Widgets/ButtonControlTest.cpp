@@ -12,6 +12,7 @@
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Widgets/StatusIndicator.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Support/ShellHooksKept.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QApplication>
@@ -430,7 +431,8 @@ protected:
                 box->close();
         });
     }
-    ~PageControlFixture() override { ShellHooks::instance().promptForAccessCode = nullptr; }
+
+    const ShellHooksKept kept;
 };
 
 TEST_F(PageControlFixture, CloseNeedsARealAuthorityLevelAndItsCode)

@@ -660,7 +660,11 @@ TEST_F(ListButtonFixture, AFolderOpensOnItsFirstRow)
 struct MainWindowShown
 {
     MainWindowShown() { QZCApplication::instance()->mainWindowShown = true; }
-    ~MainWindowShown() { QZCApplication::instance()->mainWindowShown = false; }
+    ~MainWindowShown() { QZCApplication::instance()->mainWindowShown = before; }
+    MainWindowShown(const MainWindowShown&) = delete;
+    MainWindowShown& operator=(const MainWindowShown&) = delete;
+
+    const bool before = QZCApplication::instance()->mainWindowShown;
 };
 
 // How far a pop-up's middle stands from the page's middle.
