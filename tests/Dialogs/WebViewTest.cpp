@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QVariant>
 #include <QTest>
 #include <QUdpSocket>
 #include <QWebEngineView>
@@ -193,8 +194,18 @@ TEST_F(WebViewFixture, LoadsTheMonitoringPageAndRefusesForeignNavigation)
     ASSERT_TRUE(waitFor([&] { return dialog.webPage()->refusedNavigations() >= 1; }, 10000));
     dialog.webView()->load(foreign.url(QStringLiteral("/typed")));
     ASSERT_TRUE(waitFor([&] { return dialog.webPage()->refusedNavigations() >= 2; }, 10000));
-    dialog.webPage()->runJavaScript(QStringLiteral("window.open('%1');").arg(foreign.url(QStringLiteral("/window")).toString()));
-    waitFor([] { return false; }, 300);
+    // A window the page asks for is never opened (window.open gives null),
+    // so nothing is left that could ask the other host for anything.
+    bool answered = false;
+    QVariant refused;
+    dialog.webPage()->runJavaScript(
+        QStringLiteral("window.open('%1') === null;").arg(foreign.url(QStringLiteral("/window")).toString()),
+        [&](const QVariant& result) {
+            refused = result;
+            answered = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return answered; }, 10000)) << "the page answered";
+    EXPECT_TRUE(refused.toBool()) << "window.open gave a window";
     EXPECT_TRUE(foreign.paths.empty()) << "nothing reached the other host";
     EXPECT_EQ(dialog.webView()->url(), web.url());
 

@@ -166,4 +166,7 @@ TEST(ManyDevicesFile, MixersWithoutThreadsShowOfflineAndTheKioskLives)
         ASSERT_TRUE(simulators->started);
     }
     EXPECT_EXIT(openUnderTheLimit(std::getenv(folderVariable)), ::testing::ExitedWithCode(0), "online");
+    // The folder goes with this test; the variable naming it goes too.
+    if (!::testing::internal::InDeathTestChild())
+        ::unsetenv(folderVariable);
 }

@@ -11,6 +11,7 @@
 #include "ViewTestSupport.h"
 #include "tests/Support/PicturesLanded.h"
 #include "tests/Support/UnderSanitizer.h"
+#include "tests/Widgets/OwnBudget.h"
 #include "tests/Support/ScreenGif.h"
 #include "tests/Support/ThreadStackRecording.h"
 #include "Platform/ThreadLauncher.h"
@@ -353,8 +354,7 @@ TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
 // object deleted) when the budget needs the room.
 TEST_F(ImageCaches, SameKeySameObjectAndKeptForALaterAskWhileTheBudgetHasRoom)
 {
-    PixmapBudget own(std::size_t(1) << 20);
-    PixmapBudget::install(&own);
+    const OwnBudget own(std::size_t(1) << 20);
     link.images[1] = pngBytes(300, 100, Qt::green);
     link.images[2] = pngBytes(300, 300, Qt::blue);
     QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
@@ -389,7 +389,6 @@ TEST_F(ImageCaches, SameKeySameObjectAndKeptForALaterAskWhileTheBudgetHasRoom)
     EXPECT_TRUE(otherMode.isNull());
     EXPECT_EQ(cache.size(), 1u);
     cache.clear();
-    PixmapBudget::install(nullptr);
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
