@@ -130,7 +130,7 @@ void PictureDecoder::run()
             // one that waits for memory.
         }
         if (post)
-            QMetaObject::invokeMethod(this, [this] { land(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "land", Qt::QueuedConnection);
     }
 }
 

@@ -85,7 +85,12 @@ private:
     };
 
     void run();
-    void land();
+    // Hands the finished pictures to the landing, on this object's thread.
+    // The worker asks for it by name: the queued call then holds no slot
+    // object whose last reference the worker could drop after the GUI
+    // thread ran it, through a count inside Qt that ThreadSanitizer cannot
+    // see.
+    Q_INVOKABLE void land();
 
     Landing m_landing;
     mutable std::mutex m_mutex;
