@@ -521,7 +521,7 @@ TEST(FileTransferServer, ABodysThreadRunsOnTheLaunchersStack)
     EXPECT_EQ(client.receiveHead().substr(0, 22), "HTTP/1.1 100 Continue\r");
     client.send("hello");
     EXPECT_EQ(client.statusLine(), "HTTP/1.1 200 OK");
-    EXPECT_EQ(recording.waitFor(1, 10s), std::vector<std::size_t>{Platform::ThreadLauncher::kStackBytes});
+    EXPECT_EQ(recording.waitFor(1, 10s), std::vector<std::size_t>{ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)});
 }
 
 TEST(FileTransferServer, OneUploadAtATimeAndNoneWithoutAFolder)

@@ -227,7 +227,7 @@ TEST_P(ThreadStartFailure, EveryThreadOfThePlaceRunsOnTheLaunchersStack)
         const std::vector<std::size_t> stacks = recording.waitFor(std::size_t(place.threads), 10s);
         EXPECT_EQ(stacks.size(), std::size_t(place.threads)) << "threads started";
         for (const std::size_t bytes : stacks)
-            EXPECT_EQ(bytes, Platform::ThreadLauncher::kStackBytes);
+            EXPECT_EQ(bytes, ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes));
     }
     while (!kept.empty())
         kept.pop_back();

@@ -374,7 +374,7 @@ TEST_F(CommunicationTest, ItsThreadsRunOnTheLaunchersStack)
     const std::vector<std::size_t> stacks = recording.waitFor(threads, std::chrono::seconds(10));
     EXPECT_EQ(stacks.size(), threads) << "threads started";
     for (const std::size_t bytes : stacks)
-        EXPECT_EQ(bytes, Platform::ThreadLauncher::kStackBytes);
+        EXPECT_EQ(bytes, ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes));
     controller().terminateCommunication(false);
 }
 

@@ -40,7 +40,8 @@ TEST(QuitDeadlineDeathTest, TheCountdownRunsOnTheLaunchersStack)
                 std::_Exit(5);
             const std::vector<std::size_t> stacks = recording.waitFor(1, 10s);
             std::fprintf(stderr, "stack %zu\n", stacks.empty() ? std::size_t(0) : stacks.front());
-            std::_Exit(stacks == std::vector<std::size_t>{Platform::ThreadLauncher::kStackBytes} ? 0 : 6);
+            std::_Exit(stacks == std::vector<std::size_t>{ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)} ? 0 : 6);
         },
-        ::testing::ExitedWithCode(0), "stack " + std::to_string(Platform::ThreadLauncher::kStackBytes));
+        ::testing::ExitedWithCode(0),
+        "stack " + std::to_string(ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)));
 }

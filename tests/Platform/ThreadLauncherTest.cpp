@@ -75,7 +75,7 @@ TEST(ThreadLauncher, ItsThreadRunsOnTheSmallStack)
     boost::thread thread = ThreadLauncher::start([&bytes] { bytes = ThreadStackRecording::ownStackBytes(); });
     ASSERT_TRUE(thread.joinable());
     thread.join();
-    EXPECT_EQ(bytes, ThreadLauncher::kStackBytes);
+    EXPECT_EQ(bytes, ThreadStackRecording::grantedFor(ThreadLauncher::kStackBytes));
 }
 
 // What this process maps now (VmSize), in bytes.

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -49,6 +50,35 @@ std::size_t ThreadStackRecording::ownStackBytes()
     ::pthread_attr_getstacksize(&attributes, &bytes);
     ::pthread_attr_destroy(&attributes);
     return bytes;
+}
+
+std::size_t ThreadStackRecording::grantedFor(std::size_t requested)
+{
+    static std::mutex lock;
+    static std::map<std::size_t, std::size_t> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = known.find(requested); found != known.end())
+        return found->second;
+    pthread_attr_t attributes;
+    if (::pthread_attr_init(&attributes) != 0)
+        return 0;
+    std::size_t granted = 0;
+    pthread_t thread;
+    const bool started = ::pthread_attr_setstacksize(&attributes, requested) == 0
+        && ThreadStartFailures::startUnwatched(
+               &thread, &attributes,
+               [](void* into) -> void* {
+                   *static_cast<std::size_t*>(into) = ThreadStackRecording::ownStackBytes();
+                   return nullptr;
+               },
+               &granted)
+            == 0;
+    ::pthread_attr_destroy(&attributes);
+    if (!started)
+        return 0;
+    ::pthread_join(thread, nullptr);
+    known.emplace(requested, granted);
+    return granted;
 }
 
 namespace {

@@ -35,6 +35,11 @@ public:
     // The stack the calling thread runs on, as the system gave it, in bytes
     // (0 when it cannot be read).
     static std::size_t ownStackBytes();
+    // The stack a thread asked to run on `requested` bytes is given, as the
+    // system gives it (a sanitizer adds room of its own): what a recording
+    // of threads started with that stack holds. Measured once per size, by
+    // a thread no recording or seeded failure takes; 0 when none started.
+    static std::size_t grantedFor(std::size_t requested);
 
     static void wrap(void* (*&body)(void*), void*& argument);
     static void abandon(void* (*body)(void*), void* argument);

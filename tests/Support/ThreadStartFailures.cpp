@@ -76,17 +76,34 @@ bool ThreadStartFailures::inFront()
     return ::dlsym(RTLD_DEFAULT, "pthread_create") == reinterpret_cast<void*>(&::pthread_create);
 }
 
+namespace {
+
+// The pthread_create behind this one: the C library's (or a sanitizer's in
+// front of it).
+int nextCreate(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*), void* argument)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    return next(thread, attributes, body, argument);
+}
+
+} // namespace
+
+int ThreadStartFailures::startUnwatched(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
+                                        void* argument)
+{
+    return nextCreate(thread, attributes, body, argument);
+}
+
 // In front of the C library's: every thread the program starts comes here,
 // to fail when seeded and to have its stack recorded when a recording takes it.
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
                               void* argument) noexcept
 {
-    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
     if (takeFailure())
         return EAGAIN;
     ThreadStackRecording::wrap(body, argument);
-    const int result = next(thread, attributes, body, argument);
+    const int result = nextCreate(thread, attributes, body, argument);
     if (result != 0)
         ThreadStackRecording::abandon(body, argument);
     return result;

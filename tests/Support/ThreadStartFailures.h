@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 // Makes thread starts fail the way the system fails them when it has no
 // thread to give (no address space for the stack, the thread limit reached):
 // pthread_create answers EAGAIN. A test program that uses this puts it in
@@ -25,6 +27,10 @@ public:
     // Whether the program's thread starts come here: true once this is
     // linked into the program (asking links it).
     static bool inFront();
+    // Starts a thread through the system's pthread_create, past any seeded
+    // failure and any recording (for the tests' own measuring threads).
+    static int startUnwatched(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
+                              void* argument);
 };
 
 // Seeds failures for its own lifetime.

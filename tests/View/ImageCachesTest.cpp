@@ -590,7 +590,7 @@ TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
     request.shownSize = QSize(40, 30);
     ASSERT_TRUE(decoder.request(1, std::move(request)));
     EXPECT_EQ(recording.waitFor(1, std::chrono::seconds(10)),
-              std::vector<std::size_t> {Platform::ThreadLauncher::kStackBytes});
+              std::vector<std::size_t> {ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)});
 }
 
 TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
