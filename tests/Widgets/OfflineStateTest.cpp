@@ -12,6 +12,7 @@
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/Transport.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Widgets/PaintCount.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QGraphicsScene>
@@ -28,19 +29,6 @@ using namespace WidgetTest;
 namespace {
 
 constexpr std::uint32_t mixerId = 7;
-
-// Counts the repaints a widget gets.
-class PaintCount : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
 
 struct Kind
 {

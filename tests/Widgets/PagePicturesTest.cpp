@@ -18,6 +18,7 @@
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
+#include "tests/Widgets/PaintCount.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/PicturesLanded.h"
@@ -533,17 +534,6 @@ TEST(PagePictures, PicturesDrawnIntoLayersAreTheFirstToGo)
 // drawn.
 TEST(PagePictures, APageAtRestPaintsNothing)
 {
-    class PaintCount : public QObject
-    {
-    public:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-        int paints = 0;
-    };
     for (const BudgetCase& c : {fits, overWithPictures, overLayers, overEvenLowered}) {
         SCOPED_TRACE(c.label);
         CascadedButtons page(budgetOf(c));
