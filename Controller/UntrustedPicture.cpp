@@ -27,6 +27,14 @@ qint64 ceilDivided(qint64 value, qint64 divisor)
     return (value + divisor - 1) / divisor;
 }
 
+// The bytes opened for reading in `buffer`.
+QBuffer* openBytes(QBuffer& buffer, const QByteArray& bytes)
+{
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return &buffer;
+}
+
 PictureCheck checkSize(QImageReader& reader, QSize& size)
 {
     reader.setDecideFormatFromContent(true);
@@ -230,9 +238,7 @@ enum class Decode { Done, Failed, OutOfMemory };
 Decode decodeOnce(const QByteArray& bytes, const Plan& plan, QImage& image)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(openBytes(buffer, bytes));
     reader.setDecideFormatFromContent(true);
     if (plan.source.size() != plan.declared)
         reader.setClipRect(plan.source);
@@ -258,9 +264,7 @@ PictureCheck decode(const QByteArray& bytes, QImage& image, const QSize& shownSi
                     const QRect& part)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader header(&buffer);
+    QImageReader header(openBytes(buffer, bytes));
     QSize declared;
     if (const PictureCheck check = checkSize(header, declared); check != PictureCheck::Ok)
         return check;
@@ -320,9 +324,7 @@ PictureCheck readPictureSize(const QByteArray& bytes, QSize& size)
     if (bytes.size() >= maximumPictureBytes)
         return PictureCheck::TooLarge;
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(openBytes(buffer, bytes));
     return checkSize(reader, size);
 }
 

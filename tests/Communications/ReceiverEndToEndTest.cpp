@@ -44,18 +44,6 @@ namespace {
 const char* const kModel = "RX-1";
 const std::string kBase = "GET /KorvanExtendedControl/v1/";
 
-// Waits (at most `patience`) until `done` holds.
-bool within(std::chrono::milliseconds patience, const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + patience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
 // One simulated receiver and the device connected to it.
 class ReceiverRig
 {
@@ -276,11 +264,13 @@ TEST(KxcEndToEnd, AZoneOrASourceTheUnitLacksIsNeverAskedAfter)
     // A status poll begins only once nothing waits: what the sets' answers
     // asked went out before the poll's status of the main zone.
     std::vector<std::string> lines;
-    const bool polled = within(ReceiverRecordLog::kPatience, [&] {
-        lines = rig.simulator().receivedLines();
-        const auto set = std::find(lines.begin(), lines.end(), last);
-        return set != lines.end() && std::find(set, lines.end(), kBase + "main/getStatus") != lines.end();
-    });
+    const bool polled = rig.simulator().waitForLines(
+        [&](const std::vector<std::string>& seen) {
+            lines = seen;
+            const auto set = std::find(lines.begin(), lines.end(), last);
+            return set != lines.end() && std::find(set, lines.end(), kBase + "main/getStatus") != lines.end();
+        },
+        ReceiverRecordLog::kPatience);
     for (std::size_t line = before; line < lines.size(); ++line) {
         EXPECT_EQ(lines[line].find("zone2/getStatus"), std::string::npos) << lines[line];
         EXPECT_EQ(lines[line].find("/cd/"), std::string::npos) << lines[line];

@@ -32,6 +32,13 @@ bool ActivityLog::waitForExactLine(const std::string& line, std::chrono::millise
                              [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); });
 }
 
+bool ActivityLog::waitForLines(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                               std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return wanted(lines_); });
+}
+
 void ActivityLog::setClientCount(std::size_t count)
 {
     {

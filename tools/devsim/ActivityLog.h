@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     // Waits for a line equal to `line` (the keep-alive is the empty line,
     // which every line starts with).
     bool waitForExactLine(const std::string& line, std::chrono::milliseconds timeout) const;
+    // True as soon as the lines recorded so far pass `wanted` (called with
+    // them under the log's lock, at once and after each change).
+    bool waitForLines(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                      std::chrono::milliseconds timeout) const;
 
     void setClientCount(std::size_t count);
     std::size_t clientCount() const;

@@ -65,6 +65,12 @@ bool ThreadedSimulator::waitForLine(const std::string& prefix, std::chrono::mill
     return server_.log().waitForLine(prefix, timeout);
 }
 
+bool ThreadedSimulator::waitForLines(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                                     std::chrono::milliseconds timeout) const
+{
+    return server_.log().waitForLines(wanted, timeout);
+}
+
 std::size_t ThreadedSimulator::clientCount() const
 {
     return server_.log().clientCount();

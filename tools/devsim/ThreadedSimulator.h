@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // Every request logged so far, in arrival order.
     std::vector<std::string> receivedLines() const;
     bool waitForLine(const std::string& prefix, std::chrono::milliseconds timeout) const;
+    // True as soon as the requests logged so far pass `wanted`.
+    bool waitForLines(const std::function<bool(const std::vector<std::string>&)>& wanted,
+                      std::chrono::milliseconds timeout) const;
     std::size_t clientCount() const;
     // How many connections were accepted so far.
     std::size_t acceptedCount() const;

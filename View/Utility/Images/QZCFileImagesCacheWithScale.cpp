@@ -20,6 +20,17 @@ std::size_t bytesOf(const QPixmap& pixmap)
                            : std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * std::size_t(pixmap.depth()) / 8;
 }
 
+// The bytes a project picture of `declared` size takes once decoded for
+// `key`: its part, or all of it scaled as the key asks.
+std::size_t bytesMadeFor(const QSize& declared, const QZCFileImagesCacheWithScale::Key& key)
+{
+    const QSize made = key.partWidth > 0
+                           ? QSize(key.partWidth, key.partHeight)
+                           : declared.scaled(QSize(key.width, key.height),
+                                             static_cast<Qt::AspectRatioMode>(key.aspectRatioMode));
+    return std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
+}
+
 using Waiters = std::vector<std::shared_ptr<const std::function<void()>>>;
 
 void append(Waiters& waiters, Waiters more)
@@ -130,11 +141,7 @@ std::size_t QZCFileImagesCacheWithScale::keptBytes() const
             continue;
         if (entry.lease->isPending()) {
             // The room a frame took for a picture still being decoded.
-            const QSize declared = QZCFileImagesCache::instance().imageSize(key.imageId);
-            const QSize made = key.partWidth > 0 ? QSize(key.partWidth, key.partHeight)
-                                                 : declared.scaled(QSize(key.width, key.height),
-                                                                   static_cast<Qt::AspectRatioMode>(key.aspectRatioMode));
-            bytes += std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
+            bytes += bytesMadeFor(QZCFileImagesCache::instance().imageSize(key.imageId), key);
         } else {
             bytes += bytesOf(entry.lease->object()->pixmap());
         }
@@ -196,11 +203,8 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
             // Drawn straight by the frame: its room is taken now, so that
             // the frame settles its resolution with everything else it
             // draws.
-            const QSize made = kept.isEmpty()
-                                   ? declared.scaled(QSize(width, height), static_cast<Qt::AspectRatioMode>(mode))
-                                   : kept.size();
-            entry.slot = admit(std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4,
-                               resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
+            entry.slot = admit(bytesMadeFor(declared, key), resolution,
+                               [this, key](bool lowered) { lostToBudget(key, lowered); });
         }
     } else {
         ++m_decodes;
