@@ -44,10 +44,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+// After the model's headers: Qt's headers define `slots`, a name they use.
+#include "bench/KioskBenchProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +64,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr auto kWindow = 30s;
 // At least three rounds; IDLE_BENCH_ROUNDS asks for more.
@@ -171,17 +172,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-}
-
 // One case: its simulators, the kiosk on its file, and for daz_250 the plain
 // holder. The constructor brings everything up to rest; `error` says why not.
 struct AtRest
@@ -208,7 +198,7 @@ struct AtRest
             error = "the kiosk did not start";
             return;
         }
-        if (!answerCodeQuestion(QString::fromLatin1(fileName(which)))) {
+        if (!KioskBenchProcess::answerCodeQuestion(QString::fromLatin1(fileName(which)), DemoProject::PowerUserCode)) {
             error = "the kiosk's code question could not be answered (xdotool, a display)";
             return;
         }
@@ -330,29 +320,6 @@ struct AtRest
         environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), root + QStringLiteral("/none.ini"));
         environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
         return environment;
-    }
-
-    // Waits for the code question of the file to show, then types the
-    // power user's code into it and confirms with Return twice.
-    static bool answerCodeQuestion(const QString& file)
-    {
-        const QString name = QStringLiteral("^Enter code to load ") + QRegularExpression::escape(file);
-        QString window;
-        const auto end = Clock::now() + 60s;
-        while (window.isEmpty() && Clock::now() < end) {
-            runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                QStringLiteral("--name"), name},
-                    &window);
-            window = window.section(QLatin1Char('\n'), 0, 0);
-            if (window.isEmpty())
-                std::this_thread::sleep_for(200ms); // looks for the window again; nothing is typed
-        }
-        return !window.isEmpty() &&
-               runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}) == 0 &&
-               runTool(QStringLiteral("xdotool"),
-                       {QStringLiteral("type"), QString::fromLatin1(DemoProject::PowerUserCode)}) == 0 &&
-               runTool(QStringLiteral("xdotool"),
-                       {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("Return")}) == 0;
     }
 
     QTemporaryDir home;

@@ -1,6 +1,7 @@
 #include "KioskBenchProcess.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <ctime>
@@ -116,6 +117,36 @@ std::string KioskBenchProcess::loadAverage()
     std::string one, five, fifteen;
     file >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
+}
+
+bool KioskBenchProcess::answerCodeQuestion(const QString& file, const std::string& code)
+{
+    const QString name = QStringLiteral("^Enter code to load ") + QRegularExpression::escape(file);
+    QString window;
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (window.isEmpty() && std::chrono::steady_clock::now() < end) {
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name}, &window);
+        window = window.section(QLatin1Char('\n'), 0, 0);
+        if (window.isEmpty())
+            std::this_thread::sleep_for(200ms); // looks for the window again; nothing is typed
+    }
+    return !window.isEmpty() && runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}) == 0
+        && runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QString::fromStdString(code)}) == 0
+        && runTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("Return")})
+               == 0;
+}
+
+int KioskBenchProcess::runTool(const QString& program, const QStringList& arguments, QString* output)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000))
+        return -1;
+    if (output)
+        *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 
 bool KioskBenchProcess::xdotool(const std::vector<std::string>& arguments)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -46,9 +47,16 @@ public:
     // The process's peak resident memory in MiB (VmHWM).
     static double peakResidentMiB(qint64 pid);
     static std::string loadAverage();
+    // For a kiosk started otherwise: waits (at most 60 s) for the code
+    // question of `file` to show, then types `code` into it and confirms with
+    // Return twice; false when the question never showed or xdotool failed.
+    static bool answerCodeQuestion(const QString& file, const std::string& code);
 
 private:
     static bool xdotool(const std::vector<std::string>& arguments);
+    // Runs a tool to its end (at most 30 s): its exit code, or -1 when it did
+    // not end normally in time; `output` takes its standard output.
+    static int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
     const QFile m_marks;
     QProcess m_kiosk;

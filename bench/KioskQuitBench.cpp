@@ -29,18 +29,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "KioskBenchProcess.h"
 #include "RoundFigures.h"
 
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,25 +60,6 @@ constexpr auto kQuitDeadline = 60s;
 int rounds()
 {
     return qEnvironmentVariableIsSet("QUIT_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("QUIT_ROUNDS")) : 5;
-}
-
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    file >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
-}
-
-int runTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
 }
 
 // The demo's devices, up for the whole bench.
@@ -145,29 +125,6 @@ struct Quit
     bool clean = false;
 };
 
-// Waits for the code question of the file to show, then types the power
-// user's code into it and confirms with Return twice.
-bool answerCodeQuestion(const QString& file)
-{
-    const QString name = QStringLiteral("^Enter code to load ") + QRegularExpression::escape(file);
-    QString window;
-    const auto end = Clock::now() + 60s;
-    while (window.isEmpty() && Clock::now() < end) {
-        runTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name}, &window);
-        window = window.section(QLatin1Char('\n'), 0, 0);
-        if (window.isEmpty())
-            std::this_thread::sleep_for(200ms); // looks for the window again; nothing is typed
-    }
-    return !window.isEmpty() && runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), window}) == 0
-           && runTool(QStringLiteral("xdotool"),
-                      {QStringLiteral("type"), QString::fromLatin1(DemoProject::PowerUserCode)})
-                  == 0
-           && runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return"),
-                                                  QStringLiteral("Return")})
-                  == 0;
-}
-
 // One round of one build: the kiosk on the demo until it is at rest, then
 // the signals; what the quit did, or nothing with `problem` set.
 std::optional<Quit> quitRound(const QString& program, bool secondSignal, std::string& problem)
@@ -201,7 +158,8 @@ std::optional<Quit> quitRound(const QString& program, bool secondSignal, std::st
         kiosk.kill();
         kiosk.waitForFinished(10000);
     };
-    if (!kiosk.waitForStarted(10000) || !answerCodeQuestion(QStringLiteral("Demo.kqzc"))) {
+    if (!kiosk.waitForStarted(10000)
+        || !KioskBenchProcess::answerCodeQuestion(QStringLiteral("Demo.kqzc"), DemoProject::PowerUserCode)) {
         problem = "the kiosk did not start or its code question could not be answered";
         end();
         return std::nullopt;
@@ -283,8 +241,8 @@ void BM_KioskQuit(benchmark::State& state, bool secondSignal)
                 std::printf("%s, %s round %d: acted on %.0f ms, ended %.0f ms, %s%s%s; load average %s\n",
                             secondSignal ? "two signals" : "one signal", ownBuild ? "this build" : "baseline",
                             round + 1, quit ? quit->actedMs : -1.0, quit ? quit->exitMs : -1.0,
-                            quit && quit->clean ? "clean" : "NOT clean", problem.empty() ? "" : ": ",
-                            problem.c_str(), loadAverage().c_str());
+                            quit && quit->clean ? "clean" : "NOT clean", problem.empty() ? "" : ": ", problem.c_str(),
+                            KioskBenchProcess::loadAverage().c_str());
                 std::fflush(stdout);
             }
         }
@@ -292,7 +250,7 @@ void BM_KioskQuit(benchmark::State& state, bool secondSignal)
     own.report(state);
     if (!baselineProgram.isEmpty())
         own.reportRatios(state, baseline, {"acted_ms", "exit_ms", "clean"});
-    state.SetLabel("load average " + loadAverage());
+    state.SetLabel("load average " + KioskBenchProcess::loadAverage());
 }
 
 BENCHMARK_CAPTURE(BM_KioskQuit, one_signal, false)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
