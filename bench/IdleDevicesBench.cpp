@@ -49,6 +49,7 @@
 #include <benchmark/benchmark.h>
 
 // After the model's headers: Qt's headers define `slots`, a name they use.
+#include "bench/DevsimProcesses.h"
 #include "bench/KioskBenchProcess.h"
 
 #include <algorithm>
@@ -225,12 +226,6 @@ struct AtRest
                 process->kill();
             process->waitForFinished(5000);
         }
-        for (const auto& simulator : devsims) {
-            simulator->terminate();
-            if (!simulator->waitForFinished(5000))
-                simulator->kill();
-            simulator->waitForFinished(5000);
-        }
         for (const auto& mixer : mixers)
             mixer->stop();
     }
@@ -256,18 +251,8 @@ struct AtRest
         for (const std::vector<std::string>& line : lines) {
             if (which == Case::DemoWithoutKxc && std::find(line.begin(), line.end(), "kxc") != line.end())
                 continue;
-            QStringList arguments;
-            for (const std::string& argument : line)
-                arguments << QString::fromStdString(argument);
-            devsims.push_back(std::make_unique<QProcess>());
-            QProcess& simulator = *devsims.back();
-            simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            simulator.start(QStringLiteral(DEVSIM_EXECUTABLE), arguments);
-            // devsim says where it serves once it does.
-            if (!simulator.waitForReadyRead(10000)) {
-                error = "devsim did not start: " + arguments.join(QLatin1Char(' ')).toStdString();
+            if (!devsims.start(line, error))
                 return false;
-            }
         }
         return true;
     }
@@ -324,7 +309,7 @@ struct AtRest
 
     QTemporaryDir home;
     std::vector<std::unique_ptr<devsim::DeviceSimulator>> mixers;
-    std::vector<std::unique_ptr<QProcess>> devsims;
+    DevsimProcesses devsims;
     QProcess kiosk;
     QProcess holder;
     std::string error;

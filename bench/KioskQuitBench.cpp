@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DevsimProcesses.h"
 #include "KioskBenchProcess.h"
 #include "RoundFigures.h"
 
@@ -77,42 +78,17 @@ struct Devices
             return;
         }
         for (int device = 0; device < DemoDevices::Count; ++device)
-            if (!startDevsim(DemoDevices::devsimArguments(static_cast<DemoDevices::Device>(device))))
+            if (!devsims.start(DemoDevices::devsimArguments(static_cast<DemoDevices::Device>(device)), error))
                 return;
-        startDevsim({"--protocol", "monitoring", "--address", DemoProject::MonitoringAddress, "--port",
-                     std::to_string(DemoProject::MonitoringPort)});
+        devsims.start({"--protocol", "monitoring", "--address", DemoProject::MonitoringAddress, "--port",
+                       std::to_string(DemoProject::MonitoringPort)},
+                      error);
     }
 
-    ~Devices()
-    {
-        for (const auto& simulator : devsims) {
-            simulator->terminate();
-            if (!simulator->waitForFinished(5000))
-                simulator->kill();
-            simulator->waitForFinished(5000);
-        }
-        mixer->stop();
-    }
-
-    bool startDevsim(const std::vector<std::string>& line)
-    {
-        QStringList arguments;
-        for (const std::string& argument : line)
-            arguments << QString::fromStdString(argument);
-        devsims.push_back(std::make_unique<QProcess>());
-        QProcess& simulator = *devsims.back();
-        simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        simulator.start(QStringLiteral(DEVSIM_EXECUTABLE), arguments);
-        // devsim says where it serves once it does.
-        if (!simulator.waitForReadyRead(10000)) {
-            error = "devsim did not start: " + arguments.join(QLatin1Char(' ')).toStdString();
-            return false;
-        }
-        return true;
-    }
+    ~Devices() { mixer->stop(); }
 
     std::unique_ptr<devsim::DeviceSimulator> mixer;
-    std::vector<std::unique_ptr<QProcess>> devsims;
+    DevsimProcesses devsims;
     std::string error;
 };
 
