@@ -41,8 +41,6 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -293,16 +291,7 @@ struct AtRest
 
     QProcessEnvironment kioskEnvironment()
     {
-        const QString root = home.path();
-        QDir(root).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(root + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-        environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), root + QStringLiteral("/none.ini"));
+        QProcessEnvironment environment = KioskBenchProcess::environmentIn(home.path());
         environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
         return environment;
     }

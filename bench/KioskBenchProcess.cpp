@@ -1,5 +1,6 @@
 #include "KioskBenchProcess.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,13 +15,8 @@ using namespace std::chrono_literals;
 KioskBenchProcess::KioskBenchProcess(const QString& program, const QString& file, const QString& home)
     : m_marks(home + QStringLiteral("/marks.txt"))
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = environmentIn(home);
     environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
     m_kiosk.setProcessEnvironment(environment);
     // The marks go to a file: a pipe left unread would stop the kiosk.
     QFile::remove(m_marks.fileName());
@@ -88,6 +84,20 @@ std::optional<KioskBenchProcess::Mark> KioskBenchProcess::mark(const std::string
         std::this_thread::sleep_for(50ms);
     }
     return std::nullopt;
+}
+
+QProcessEnvironment KioskBenchProcess::environmentIn(const QString& home)
+{
+    QDir(home).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
+    return environment;
 }
 
 long long KioskBenchProcess::monotonicNanoseconds()

@@ -27,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -107,21 +106,13 @@ std::optional<Quit> quitRound(const QString& program, bool secondSignal, std::st
 {
     QTemporaryDir home;
     const QString root = home.path();
-    QDir(root).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(root + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = root + QStringLiteral("/Demo.kqzc");
     int code = 0;
     if (!DemoProject::writeControllerFile(file.toStdString(), code)) {
         problem = "the demo file was not written: " + std::to_string(code);
         return std::nullopt;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), root + QStringLiteral("/none.ini"));
+    QProcessEnvironment environment = KioskBenchProcess::environmentIn(root);
     environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
     QProcess kiosk;
     kiosk.setProcessEnvironment(environment);
