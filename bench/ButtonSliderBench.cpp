@@ -26,10 +26,10 @@
 // fastest frame is reported too: the machine's other work only ever makes
 // a frame slower.
 
+#include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
 #include "Controller/QZCController.h"
-#include "Controller/Communications/Manager/DataManager.h"
 #include "DeviceSpec/CExtract.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/ProjectRoot.h"
@@ -42,6 +42,7 @@
 #include "View/Widgets/IDisplayFrameClient.h"
 #include "View/Widgets/IFrameClock.h"
 #include "View/Widgets/Slider.h"
+#include "tests/Support/PaintCount.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QApplication>
@@ -714,19 +715,6 @@ public:
     void requestFrame() override {}
 };
 
-// Counts the repaints of a view.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 double g_widgetFrame = 0;
 double g_bareFrame = 0;
 
@@ -738,7 +726,7 @@ void frames(benchmark::State& state, QWidget& viewport, const std::function<void
 {
     HandClock clock;
     DisplayFrame::instance().setClock(&clock);
-    PaintCounter counter;
+    PaintCount counter;
     viewport.installEventFilter(&counter);
     QApplication::processEvents();
     int frame = 0;
@@ -752,7 +740,7 @@ void frames(benchmark::State& state, QWidget& viewport, const std::function<void
             notify(slot, value, level ? levelText(step) : std::to_string(value));
         }
         ++frame;
-        const int paintsBefore = counter.paints;
+        const std::int64_t paintsBefore = counter.paints;
         const auto start = Clock::now();
         DisplayFrame::instance().deliver();
         // The scene's update of the changed items, then the view's repaint.

@@ -32,10 +32,10 @@
 // platform (the default here):
 //   taskset -c 2,3 build-release/bench/meter_page_bench --benchmark_counters_tabular=true
 
+#include "Controller/Communications/Manager/DataManager.h"
 #include "Controller/ControllerFacade.h"
 #include "Controller/IParamObserver.h"
 #include "Controller/QZCController.h"
-#include "Controller/Communications/Manager/DataManager.h"
 #include "DeviceSpec/CExtract.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Model/ProjectRoot.h"
@@ -47,6 +47,7 @@
 #include "View/Widgets/DisplayFrame.h"
 #include "View/Widgets/IFrameClock.h"
 #include "View/Widgets/Meter.h"
+#include "tests/Support/PaintCount.h"
 #include "tools/devsim/DeviceSimulator.h"
 
 #include "RoundFigures.h"
@@ -222,19 +223,6 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds deadl
     return done();
 }
 
-// Counts the repaints of a view.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    std::int64_t paints = 0;
-};
-
 // What one window of the event loop cost the GUI thread, the sampler's own
 // time taken out.
 struct Window
@@ -248,7 +236,7 @@ struct Window
 // Runs the event loop for kWindow, calling `sample` at every display frame.
 Window runWindow(QWidget& viewport, const std::function<void()>& sample = {})
 {
-    PaintCounter counter;
+    PaintCount counter;
     viewport.installEventFilter(&counter);
     double sampling = 0;
     QTimer sampler;
@@ -594,7 +582,7 @@ public:
 void frames(benchmark::State& state, QWidget& viewport, const std::function<void(int)>& change,
             const std::function<void()>& handOver)
 {
-    PaintCounter counter;
+    PaintCount counter;
     viewport.installEventFilter(&counter);
     QApplication::processEvents();
     int frame = 0;

@@ -37,60 +37,51 @@
 
 namespace {
 
-QByteArray pngBytes(int width, int height, QColor colour)
+// `image` in one colour, written in `format` (progressive where the format
+// has scans); empty when it could not be written.
+QByteArray encoded(QImage image, const QColor& colour, const char* format, bool progressive = false)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// The JPEG with the frame at `marker` (SOF0, SOF2...) declaring width x
+// height; empty when it has no such frame.
+QByteArray withJpegFrameSize(QByteArray bytes, const char* marker, int width, int height)
+{
+    const int frame = bytes.indexOf(QByteArray(marker, 2));
+    if (frame < 0)
+        return QByteArray();
+    bytes[frame + 5] = static_cast<char>(height >> 8);
+    bytes[frame + 6] = static_cast<char>(height & 0xFF);
+    bytes[frame + 7] = static_cast<char>(width >> 8);
+    bytes[frame + 8] = static_cast<char>(width & 0xFF);
     return bytes;
+}
+
+QByteArray pngBytes(int width, int height, QColor colour)
+{
+    return encoded(QImage(width, height, QImage::Format_ARGB32), colour, "PNG");
 }
 
 // A JPEG of a few hundred bytes whose header declares width x height: the
 // shape of a decompression bomb.
 QByteArray declaredJpeg(int width, int height)
 {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    const int frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
-    if (frame < 0)
-        return QByteArray();
-    bytes[frame + 5] = static_cast<char>(height >> 8);
-    bytes[frame + 6] = static_cast<char>(height & 0xFF);
-    bytes[frame + 7] = static_cast<char>(width >> 8);
-    bytes[frame + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
+    return withJpegFrameSize(encoded(QImage(16, 16, QImage::Format_RGB32), Qt::red, "JPEG"), "\xFF\xC0", width, height);
 }
 
 // The same with the progressive frame (SOF2) a JPEG of several scans
 // carries: its decoder keeps every coefficient of the declared size.
 QByteArray declaredProgressiveJpeg(int width, int height)
 {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(QColor(200, 60, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    if (!writer.write(image))
-        return QByteArray();
-    const int frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
-    if (frame < 0)
-        return QByteArray();
-    if (width == 64 && height == 64)
-        return bytes;
-    bytes[frame + 5] = static_cast<char>(height >> 8);
-    bytes[frame + 6] = static_cast<char>(height & 0xFF);
-    bytes[frame + 7] = static_cast<char>(width >> 8);
-    bytes[frame + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
+    return withJpegFrameSize(encoded(QImage(64, 64, QImage::Format_RGB32), QColor(200, 60, 40), "jpeg", true),
+                             "\xFF\xC2", width, height);
 }
 
 // The CRC-32 of PNG chunks.
@@ -166,12 +157,7 @@ QByteArray craftedPng(int width, int height, bool interlaced, const QColor& colo
 // one.
 QByteArray declaredBmp(int width, int height)
 {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(90, 20, 160));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    QByteArray bytes = encoded(QImage(32, 32, QImage::Format_RGB32), QColor(90, 20, 160), "BMP");
     for (int at = 0; at < 4; ++at) {
         bytes[18 + at] = char((width >> (8 * at)) & 0xFF);
         bytes[22 + at] = char((height >> (8 * at)) & 0xFF);

@@ -12,7 +12,7 @@
 #include "View/Widgets/PlayInfo.h"
 #include "View/Widgets/Transport.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
-#include "tests/Widgets/PaintCount.h"
+#include "tests/Support/PaintCount.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QGraphicsScene>

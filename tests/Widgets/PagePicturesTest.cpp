@@ -18,7 +18,7 @@
 #include "View/Widgets/IWidget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
-#include "tests/Widgets/PaintCount.h"
+#include "tests/Support/PaintCount.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/PicturesLanded.h"

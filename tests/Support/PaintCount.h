@@ -3,7 +3,10 @@
 #include <QEvent>
 #include <QObject>
 
-// Counts the repaints of the widgets it is installed on as an event filter.
+#include <cstdint>
+
+// Counts the repaints of the widgets (views) it is installed on as an event
+// filter.
 class PaintCount : public QObject
 {
 public:
@@ -13,5 +16,5 @@ public:
             ++paints;
         return false;
     }
-    int paints = 0;
+    std::int64_t paints = 0;
 };
