@@ -377,6 +377,38 @@ TEST_F(ImageCaches, SameKeySameObjectAndKeptForALaterAskWhileTheBudgetHasRoom)
     cache.clear();
 }
 
+// A picture drawn straight on the page takes its room in the frame while it
+// is decoded; when the frame does not fit and lowers it, or the budget lets
+// go of it, the widget that drew its face without it is told, as at a
+// landing, so that it draws again and asks anew (else it would wait for a
+// landing that never comes and keep its plain face).
+TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsLetGo)
+{
+    OwnBudget own(std::size_t(1) << 20);
+    link.images[1] = pngBytes(300, 300, Qt::green);
+    link.images[2] = pngBytes(300, 300, Qt::blue);
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    int told = 0;
+    const PictureWaiter waiter([&told] { ++told; });
+    ScaledPixmapRef lowest;
+    ScaledPixmapRef top;
+    {
+        const PixmapBudget::Frame frame(own.budget, true);
+        // 400 x 400 in 32 bits each: 640 KB, and two do not fit in 1 MiB.
+        lowest = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 400);
+        ASSERT_TRUE(lowest.isPending());
+        lowest.whenLanded(waiter);
+        top = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 400);
+        ASSERT_TRUE(top.isPending());
+    }
+    EXPECT_TRUE(lowest.isNull()) << "the picture drawn first is lowered to let the frame fit";
+    EXPECT_TRUE(lowest.wasLowered());
+    EXPECT_EQ(told, 1) << "its waiter is told once, when it is let go";
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(top->pixmap().size(), QSize(400, 400));
+    EXPECT_EQ(told, 1) << "a picture let go does not land for it later";
+}
+
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
 {
     for (const ScaledPixmapRef& ref : {scaled.scaledPixmap(presetType, 7, Qt::KeepAspectRatio, 100, 100),

@@ -94,7 +94,8 @@ void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
 {
     const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
     forget(entry);
-    lease->drop();
+    for (const auto& waiter : lease->drop())
+        (*waiter)();
 }
 
 void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
@@ -106,7 +107,8 @@ void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
     // The budget gave its bytes back already.
     entry->second.slot.reset();
     forget(entry);
-    lease->drop(lowered);
+    for (const auto& waiter : lease->drop(lowered))
+        (*waiter)();
 }
 
 std::function<void(ScaledPixmapRef::Lease&)> QZCFileImagesCacheWithScale::unheld(const Key& key) const

@@ -12,24 +12,29 @@ ScaledPixmapRef::Lease::~Lease() = default;
 
 std::vector<std::shared_ptr<const std::function<void()>>> ScaledPixmapRef::Lease::land(const QPixmap& pixmap)
 {
-    std::vector<std::shared_ptr<const std::function<void()>>> waiters;
     if (m_object)
         m_object->setPixmap(pixmap);
     m_pending = false;
+    return takeWaiters();
+}
+
+std::vector<std::shared_ptr<const std::function<void()>>> ScaledPixmapRef::Lease::drop(bool lowered)
+{
+    m_object.reset();
+    m_pending = false;
+    m_lowered = lowered;
+    return takeWaiters();
+}
+
+std::vector<std::shared_ptr<const std::function<void()>>> ScaledPixmapRef::Lease::takeWaiters()
+{
+    std::vector<std::shared_ptr<const std::function<void()>>> waiters;
     for (const auto& waiter : m_waiters) {
         if (auto alive = waiter.lock())
             waiters.push_back(std::move(alive));
     }
     m_waiters.clear();
     return waiters;
-}
-
-void ScaledPixmapRef::Lease::drop(bool lowered)
-{
-    m_object.reset();
-    m_pending = false;
-    m_lowered = lowered;
-    m_waiters.clear();
 }
 
 void ScaledPixmapRef::Lease::release()

@@ -54,8 +54,10 @@ public:
         std::vector<std::shared_ptr<const std::function<void()>>> land(const QPixmap& pixmap);
         // Deletes the picture now; the references that remain turn null.
         // `lowered`: to let a frame fit the pixmap budget (the holder asks
-        // for it at half the resolution next time).
-        void drop(bool lowered = false);
+        // for it at half the resolution next time). The waiters of a
+        // picture that will not land now are handed back, to be told as at
+        // a landing: they draw again and ask anew.
+        std::vector<std::shared_ptr<const std::function<void()>>> drop(bool lowered = false);
         bool wasLowered() const { return m_lowered; }
         // How many references hold it.
         int holders() const { return m_holders; }
@@ -65,6 +67,8 @@ public:
         void hold() { ++m_holders; }
         void release();
         void addWaiter(const std::shared_ptr<const std::function<void()>>& waiter);
+        // The waiters still alive; none are kept.
+        std::vector<std::shared_ptr<const std::function<void()>>> takeWaiters();
 
         std::unique_ptr<QPixmapObject> m_object;
         bool m_pending = true;
