@@ -273,8 +273,6 @@ std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
     }
     for (const auto& panel : config->Controllers->panels)
         panel->Global->FullScreenStyle = true;
-    // No idle lock in the middle of a round.
-    config->Global->ScreenLock->Enable = false;
     return config;
 }
 

@@ -105,6 +105,10 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
         }
         page.Widgets->append(std::move(button));
     }
+    // No lock after the demo's seconds without a touch: a page of many
+    // pictures takes longer than that to land on a loaded machine, and the
+    // lock would cover it.
+    config->Global->ScreenLock->Enable = false;
     if (layout.pageJump) {
         const QRect jump = jumpPlace();
         const DemoWidgets::Placement place {jump.x(), jump.y(), jump.width(), jump.height()};

@@ -41,9 +41,13 @@ inline bool wait(std::chrono::milliseconds deadline = std::chrono::seconds(60))
             if (!cache.isSettled())
                 return false;
         }
-        // The repaints the landings asked for: a page that draws a picture
-        // let go meanwhile asks for it again, and is waited for too.
-        QCoreApplication::sendPostedEvents();
+        // The repaints the landings asked for, and those they post in turn
+        // (one pass of the posted events leaves what was posted during
+        // it): a page that draws a picture let go meanwhile asks for it
+        // again, and is waited for too.
+        QEventLoop drain;
+        while (drain.processEvents() && limit.isActive()) {
+        }
         if (cache.isSettled())
             return true;
         if (!limit.isActive())
