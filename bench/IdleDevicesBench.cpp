@@ -49,6 +49,7 @@
 // After the model's headers: Qt's headers define `slots`, a name they use.
 #include "bench/DevsimProcesses.h"
 #include "bench/KioskBenchProcess.h"
+#include "tests/Support/KioskEnvironment.h"
 
 #include <algorithm>
 #include <chrono>
@@ -291,7 +292,7 @@ struct AtRest
 
     QProcessEnvironment kioskEnvironment()
     {
-        QProcessEnvironment environment = KioskBenchProcess::environmentIn(home.path());
+        QProcessEnvironment environment = KioskEnvironment::in(home.path());
         environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
         return environment;
     }

@@ -1,6 +1,7 @@
 #include "KioskBenchProcess.h"
 
-#include <QDir>
+#include "tests/Support/KioskEnvironment.h"
+
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 KioskBenchProcess::KioskBenchProcess(const QString& program, const QString& file, const QString& home)
     : m_marks(home + QStringLiteral("/marks.txt"))
 {
-    QProcessEnvironment environment = environmentIn(home);
+    QProcessEnvironment environment = KioskEnvironment::in(home);
     environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
     m_kiosk.setProcessEnvironment(environment);
     // The marks go to a file: a pipe left unread would stop the kiosk.
@@ -84,20 +85,6 @@ std::optional<KioskBenchProcess::Mark> KioskBenchProcess::mark(const std::string
         std::this_thread::sleep_for(50ms);
     }
     return std::nullopt;
-}
-
-QProcessEnvironment KioskBenchProcess::environmentIn(const QString& home)
-{
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/none.ini"));
-    return environment;
 }
 
 long long KioskBenchProcess::monotonicNanoseconds()

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -43,11 +42,6 @@ public:
     // Sends SIGTERM and waits for the kiosk to end: the seconds it took, or
     // nothing when it had not ended within `deadline` (it is killed then).
     std::optional<double> terminate(std::chrono::seconds deadline);
-
-    // The environment of a kiosk on the X display with its settings, data
-    // and runtime folder in `home` (the runtime folder made, owner only) and
-    // no monitoring service.
-    static QProcessEnvironment environmentIn(const QString& home);
 
     static long long monotonicNanoseconds();
     // The process's peak resident memory in MiB (VmHWM).

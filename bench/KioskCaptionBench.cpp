@@ -36,7 +36,6 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -215,9 +214,6 @@ void BM_KioskCaptions(benchmark::State& state)
 {
     const Case& which = kCases[state.range(0)];
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = home.filePath(QStringLiteral("Captions.kqzc"));
     int code = 0;
     if (!ProjectFile::writeControllerFile(file.toStdString(), *projectWithCaptions(which.length),

@@ -38,7 +38,6 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -160,9 +159,6 @@ void BM_KioskMeterBank(benchmark::State& state)
     const Case& which = kCases[state.range(0)];
     const int meters = settingOr("METER_BANK_METERS", 1000);
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = home.filePath(QStringLiteral("MeterBank.kqzc"));
     if (!writeFile(file, meters, which.ownColours)) {
         state.SkipWithError("the controller file was not written");

@@ -280,9 +280,6 @@ void runCase(benchmark::State& state, const Case& c, bool own)
 {
     const std::string name = std::string(c.name) + (own ? "_own" : "_shared");
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = home.filePath(QStringLiteral("Pictures.kqzc"));
     if (!PictureButtonsFile::write(file.toStdString(), *projectOf(c, own))) {
         state.SkipWithError("the controller file was not written");

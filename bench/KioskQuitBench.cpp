@@ -34,6 +34,7 @@
 
 #include "DevsimProcesses.h"
 #include "KioskBenchProcess.h"
+#include "tests/Support/KioskEnvironment.h"
 #include "RoundFigures.h"
 
 #include <signal.h>
@@ -112,7 +113,7 @@ std::optional<Quit> quitRound(const QString& program, bool secondSignal, std::st
         problem = "the demo file was not written: " + std::to_string(code);
         return std::nullopt;
     }
-    QProcessEnvironment environment = KioskBenchProcess::environmentIn(root);
+    QProcessEnvironment environment = KioskEnvironment::in(root);
     environment.insert(QStringLiteral("KORVAN_KXC_PORT"), QString::number(DemoDevices::KxcPort));
     QProcess kiosk;
     kiosk.setProcessEnvironment(environment);

@@ -23,8 +23,6 @@
 #include "tools/devsim/DeviceSimulator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -129,9 +127,6 @@ void BM_KioskThreads(benchmark::State& state)
 {
     const int count = kCounts[state.range(0)];
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString file = home.filePath(QStringLiteral("Mixers.kqzc"));
     if (!ManyMixersFile::write(file.toStdString(), count)) {
         state.SkipWithError("the controller file was not written");

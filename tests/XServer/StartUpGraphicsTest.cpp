@@ -8,6 +8,7 @@
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/ProjectConfig.h"
 #include "View/Monitoring/MonitoringViewLoader.h"
+#include "tests/Support/KioskEnvironment.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
 #include "tools/demofile/DemoProject.h"
@@ -92,16 +93,9 @@ TEST(KioskStartUpGraphics, TheCodeDialogAndTheFirstPageShowWithoutAnOpenGLDriver
         << code;
 
     const QString home = QString::fromStdString(folder.path().string());
-    QDir(home).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = KioskEnvironment::in(home);
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server()->display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("KORVAN_FRAME_MARKS"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-    environment.insert(QStringLiteral("KORVAN_MONITORING_SERVICE_LOCATOR"), home + QStringLiteral("/no-locator.ini"));
     QProcess kiosk;
     kiosk.setProcessEnvironment(environment);
     kiosk.setStandardOutputFile(QProcess::nullDevice());
