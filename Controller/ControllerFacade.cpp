@@ -11,9 +11,7 @@
 #include "Model/PropertyKeys.h"
 
 // Qt headers last: Qt's "slots" keyword would break the model's headers.
-#include "Controller/UntrustedPicture.h"
 
-#include <QPixmap>
 
 #include <mutex>
 
@@ -1019,23 +1017,6 @@ std::optional<std::vector<std::unique_ptr<ImageInfo>>> ControllerFacade::copyIma
 bool ControllerFacade::addImages(std::vector<std::unique_ptr<ImageInfo>>& images, std::map<int, int>& newIds)
 {
     return m_controller->addImages(images, newIds);
-}
-
-void ControllerFacade::loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const
-{
-    const unsigned char* data = nullptr;
-    std::size_t count = 0;
-    m_controller->getImageData(imageId, data, count);
-    // The stored bytes come from a project file: the picture's size is
-    // checked from its header before anything is decoded.
-    QImage image;
-    if (data && count > 0 && count < static_cast<std::size_t>(Common::maximumPictureBytes)
-        && Common::readPictureBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(count)),
-                                    image)
-               == Common::PictureCheck::Ok)
-        pixmap.convertFromImage(image);
-    if (length)
-        *length = static_cast<int>(count);
 }
 
 // ---- Parameter queries ----------------------------------------------------------

@@ -287,9 +287,6 @@ public:
     // The same as removeImage.
     void setImageData(int imageId);
     bool isImageInUse(int imageId) const;
-    // Decodes the image into `pixmap` (untouched when there are no bytes);
-    // writes the byte count to `length` when given.
-    void loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const;
     // A copy of the image's stored bytes; empty for an unknown id.
     QByteArray getImageData(int imageId) const;
     // Copies of the open project's images whose id `wanted` accepts, in

@@ -482,8 +482,11 @@ void CSetup::clickedScreenlockColorSelect()
 
 void CSetup::showScreenLockImage()
 {
-    const QPixmap thumbnail =
-        m_screenLockImageId < 0 ? QPixmap() : QZCFileImagesCache::instance().thumbnail(m_screenLockImageId);
+    if (!m_thumbnailLanded)
+        m_thumbnailLanded = std::make_unique<PictureWaiter>([this] { showScreenLockImage(); });
+    const QPixmap thumbnail = m_screenLockImageId < 0
+                                  ? QPixmap()
+                                  : QZCFileImagesCache::instance().thumbnail(m_screenLockImageId, *m_thumbnailLanded);
     if (thumbnail.isNull()) {
         m_thumbnail->clear();
         return;

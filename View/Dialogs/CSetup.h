@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+class PictureWaiter;
+
 class ClickableLabel;
 class ControllerFacade;
 class DialogEditPassCode;
@@ -151,6 +153,8 @@ private:
     QLabel* m_timeoutValue = nullptr;
     ClickableLabel* m_swatch = nullptr;
     ClickableLabel* m_thumbnail = nullptr;
+    // Shows the screen-lock picture's thumbnail once it is decoded.
+    std::unique_ptr<PictureWaiter> m_thumbnailLanded;
     QPushButton* m_clearImage = nullptr;
     QComboBox* m_expansionMode = nullptr;
     QStringList m_expansionModes;

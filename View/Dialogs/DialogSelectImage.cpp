@@ -8,6 +8,7 @@
 #include "View/Utility/Images/PixmapFunctions.h"
 #include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -193,16 +194,27 @@ void DialogSelectImage::clickedSelectImage()
     m_fileName = QFileInfo(path).fileName();
     m_sourcePixmap = QPixmap();
     m_previewPixmap = QPixmap();
-    // Decoded straight at the size it is imported at, within the bound that
-    // size sets.
+    // Decoded by the picture decoder straight at the size it is imported
+    // at, within the bound that size sets; the dialog waits for each answer
+    // in a local event loop (bounded by the decoder's deadline).
     QImage picture;
     QByteArray bytes;
-    QSize declared;
     Common::PictureCheck check = Common::readPictureFileBytes(path, bytes);
-    if (check == Common::PictureCheck::Ok)
-        check = Common::readPictureSize(bytes, declared);
-    if (check == Common::PictureCheck::Ok)
-        check = Common::readPictureBytes(bytes, picture, Common::fittedToMaximumSize(declared));
+    QZCFileImagesCacheWithScale& decoder = QZCFileImagesCacheWithScale::instance();
+    if (check == Common::PictureCheck::Ok) {
+        PictureDecoder::Request sizeOnly;
+        sizeOnly.bytes = bytes;
+        const PictureDecoder::Result declared = decoder.answerNow(std::move(sizeOnly), true);
+        check = declared.check;
+        if (check == Common::PictureCheck::Ok) {
+            PictureDecoder::Request request;
+            request.bytes = bytes;
+            request.shownSize = Common::fittedToMaximumSize(declared.declared);
+            PictureDecoder::Result decoded = decoder.answerNow(std::move(request));
+            check = decoded.check;
+            picture = std::move(decoded.image);
+        }
+    }
     switch (check) {
     case Common::PictureCheck::TooLarge:
         clearSelection(QStringLiteral("ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEIMAGETOOLARGE"));

@@ -10,8 +10,14 @@
 ModelImages::ModelImages(ControllerFacade& controller, QObject* parent)
     : QAbstractListModel(parent)
     , m_imageIds(controller.getImageIds())
+    , m_landed(std::make_unique<PictureWaiter>([this] {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole, Qt::ToolTipRole});
+    }))
 {
 }
+
+ModelImages::~ModelImages() = default;
 
 int ModelImages::rowCount(const QModelIndex& parent) const
 {
@@ -28,7 +34,7 @@ QVariant ModelImages::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Common::elideText(cache.imageName(id), 12, 4);
     case Qt::DecorationRole:
-        return cache.thumbnail(id);
+        return cache.thumbnail(id, *m_landed);
     case Qt::ToolTipRole: {
         const QSize size = cache.imageSize(id);
         return Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_TOOLTIPFORMAT")

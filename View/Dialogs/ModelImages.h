@@ -2,12 +2,16 @@
 
 #include <QAbstractListModel>
 
+#include <memory>
 #include <vector>
 
 class ControllerFacade;
+class PictureWaiter;
 
 // The images of the open project as a list: a snapshot of the image ids
-// taken at construction; a changed project gets a new model.
+// taken at construction; a changed project gets a new model. Thumbnails
+// and sizes are decoded off the GUI thread: a row shows them once they
+// land (its data is told changed then).
 class ModelImages : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,6 +21,7 @@ public:
     static constexpr int imageIdRole = Qt::UserRole + 1;
 
     explicit ModelImages(ControllerFacade& controller, QObject* parent = nullptr);
+    ~ModelImages() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -26,4 +31,5 @@ public:
 
 private:
     std::vector<int> m_imageIds;
+    std::unique_ptr<PictureWaiter> m_landed;
 };

@@ -218,7 +218,14 @@ void CScreenLockArea::drawLockImage(QPainter& painter)
 {
     ControllerFacade& facade = Shell::facade();
     const int imageId = facade.getScreenLockImageId();
-    const QSize declared = QZCFileImagesCache::instance().imageSize(imageId);
+    // Its own size comes from the decoder: drawn once it is known.
+    QZCFileImagesCacheWithScale::Declared known = QZCFileImagesCacheWithScale::instance().declaredSize(imageId);
+    if (!known.pending.isNull()) {
+        m_lockPicture = std::move(known.pending);
+        m_lockPicture.whenLanded(m_lockPictureWaiter);
+        return;
+    }
+    const QSize declared = known.size;
     const QRectF scene = m_page ? m_page->sceneRect() : QRectF();
     if (declared.isEmpty() || scene.width() <= 0 || scene.height() <= 0)
         return;

@@ -203,6 +203,20 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
 {
     QSizeF itemSize = m_rect.size();
     int mode = static_cast<int>(Common::aspectRatioModeFromExpansionMode(m_expansionMode));
+    // A project picture's own size comes from the decoder: until it is
+    // known, the face is drawn without the picture and told when it is.
+    QSize ownSize;
+    if (m_image.type == settingsImage) {
+        QZCFileImagesCacheWithScale::Declared known = QZCFileImagesCacheWithScale::instance().declaredSize(m_image.id);
+        if (!known.pending.isNull()) {
+            m_scaledImage = std::move(known.pending);
+            m_scaledImage.whenLanded(m_waiter);
+            return nullptr;
+        }
+        if (!known.size.isValid())
+            return nullptr;
+        ownSize = known.size;
+    }
     if (m_expansionMode == expansionNone) {
         // At its own size, centred and cut to the shape.
         if (m_image.type == presetImage) {
@@ -217,15 +231,13 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         }
         if (m_image.type != settingsImage)
             return nullptr;
-        itemSize = QZCFileImagesCache::instance().imageSize(m_image.id);
-        if (itemSize.isEmpty())
-            return nullptr;
+        itemSize = ownSize;
         mode = Qt::IgnoreAspectRatio;
     }
     // The picture's own size, which the aspect mode scales.
     QSize declared;
     if (m_image.type == settingsImage) {
-        declared = QZCFileImagesCache::instance().imageSize(m_image.id);
+        declared = ownSize;
     } else if (m_image.type == presetImage) {
         const QPixmap* preset = ResourceImagesCache::instance().presetPixmap(m_image.id);
         declared = preset ? preset->size() : QSize();

@@ -6,6 +6,7 @@
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Controls/ClickableLabel.h"
 #include "tests/Dialogs/DialogTestSupport.h"
+#include "tests/Support/PicturesLanded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,8 @@ TEST_F(SetupFixture, OpeningShowsTheProjectAndChangesNothing)
         EXPECT_EQ(setup.timeoutLabel()->text(), QStringLiteral("300 sec"));
         EXPECT_EQ(setup.swatchColor(), QColor(200, 10, 10, 255));
         EXPECT_EQ(setup.screenLockImageId(), 3);
+        // Decoded off the GUI thread: shown once it lands.
+        EXPECT_TRUE(PicturesLanded::wait());
         EXPECT_FALSE(setup.imageThumbnail()->pixmap(Qt::ReturnByValue).isNull());
         EXPECT_EQ(setup.expansionModeBox()->currentIndex(), 1);
         EXPECT_TRUE(setup.otherPcButton()->isChecked());

@@ -19,12 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPointer>
 
 #include <chrono>
+#include <thread>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -184,6 +186,36 @@ rlim_t addressSpaceTaken()
 const std::string settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
 const std::string presetType = "ID_RESSTR_LISTS_IMAGETYPE_PRESET";
 
+// The size the project picture declares, as the decoder tells it: asked,
+// and waited for while it is pending; not valid for a missing picture.
+QSize declaredOf(int imageId)
+{
+    QZCFileImagesCacheWithScale& pictures = QZCFileImagesCacheWithScale::instance();
+    QZCFileImagesCacheWithScale::Declared declared = pictures.declaredSize(imageId);
+    if (declared.pending.isNull())
+        return declared.size;
+    EXPECT_TRUE(declared.pending.isPending());
+    EXPECT_TRUE(PicturesLanded::wait());
+    EXPECT_FALSE(declared.pending.isPending());
+    return pictures.declaredSize(imageId).size;
+}
+
+// The thumbnail of the project picture, waited for while it is decoded.
+QPixmap thumbnailOf(int imageId)
+{
+    int told = 0;
+    const PictureWaiter waiter([&told] { ++told; });
+    for (int ask = 0; ask < 3; ++ask) {
+        const QPixmap shown = QZCFileImagesCache::instance().thumbnail(imageId, waiter);
+        if (!shown.isNull() || QZCFileImagesCacheWithScale::instance().isSettled())
+            return shown;
+        const int before = told;
+        EXPECT_TRUE(PicturesLanded::wait());
+        EXPECT_EQ(told, before + 1) << "the waiter is told when it lands";
+    }
+    return QPixmap();
+}
+
 // Each test starts and ends with empty project caches.
 class ImageCaches : public testing::Test
 {
@@ -268,7 +300,7 @@ TEST(ResourceImagesCache, IconShowsItsDisabledAndActivePictures)
     EXPECT_LT(disabled, 140);
 }
 
-TEST_F(ImageCaches, ProjectImagesAreReadOnceWithAThumbnail)
+TEST_F(ImageCaches, ProjectImagesAreKnownWithoutReadingTheirBytesAndSizedByTheDecoder)
 {
     link.images[4] = pngBytes(400, 200, Qt::red);
     link.imageNames[4] = "Stage";
@@ -276,23 +308,32 @@ TEST_F(ImageCaches, ProjectImagesAreReadOnceWithAThumbnail)
     const QZCFileImagesCache::ImageInfo* info = files.imageInfo(4);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(files.imageInfo(4), info);
-    EXPECT_EQ(info->size, QSize(400, 200));
     EXPECT_EQ(info->dataSize, link.images[4].size());
     EXPECT_EQ(info->name, QStringLiteral("Stage"));
+    EXPECT_FALSE(info->sizeKnown) << "no header is read on this thread";
+    EXPECT_FALSE(files.imageSize(4).isValid());
+    // Asked of the decoder: pending until it lands, then known.
+    EXPECT_EQ(declaredOf(4), QSize(400, 200));
+    EXPECT_EQ(files.imageSize(4), QSize(400, 200));
+    EXPECT_TRUE(scaled.declaredSize(4).pending.isNull()) << "known: not asked again";
     const int side = QZCFileImagesCache::thumbnailSide();
-    const QPixmap thumbnail = files.thumbnail(4);
+    const QPixmap thumbnail = thumbnailOf(4);
     EXPECT_LE(thumbnail.width(), side);
     EXPECT_LE(thumbnail.height(), side);
     EXPECT_EQ(thumbnail.toImage().pixelColor(thumbnail.width() / 2, thumbnail.height() / 2), QColor(Qt::red));
 
+    // Stored bytes that are no picture: a record, missing once the decoder
+    // has said so; no bytes at all: no record.
+    EXPECT_NE(files.imageInfo(5), nullptr);
+    EXPECT_EQ(files.imageInfo(6), nullptr);
     for (const int missing : {5, 6}) {
-        EXPECT_EQ(files.imageInfo(missing), nullptr);
-        EXPECT_TRUE(files.pixmap(missing).isNull());
-        EXPECT_TRUE(files.thumbnail(missing).isNull());
+        SCOPED_TRACE(missing);
+        EXPECT_FALSE(declaredOf(missing).isValid());
+        EXPECT_TRUE(thumbnailOf(missing).isNull());
         EXPECT_FALSE(files.imageSize(missing).isValid());
-        EXPECT_EQ(files.imageDataSize(missing), 0);
-        EXPECT_EQ(files.imageName(missing), QString());
     }
+    EXPECT_EQ(files.imageDataSize(6), 0);
+    EXPECT_EQ(files.imageName(6), QString());
 }
 
 TEST_F(ImageCaches, AddImageStoresOnlyPictures)
@@ -304,8 +345,8 @@ TEST_F(ImageCaches, AddImageStoresOnlyPictures)
     const int id = files.addImage(pngBytes(20, 10, Qt::blue), QStringLiteral("Logo"));
     EXPECT_EQ(id, 0);
     EXPECT_EQ(link.imageNames[0], "Logo");
-    EXPECT_EQ(files.imageSize(id), QSize(20, 10));
-    EXPECT_EQ(files.thumbnail(id).size(), QSize(20, 10)); // smaller than the box: unchanged
+    EXPECT_EQ(files.imageSize(id), QSize(20, 10)) << "known from the check";
+    EXPECT_EQ(thumbnailOf(id).size(), QSize(20, 10)); // smaller than the box: unchanged
 
     link.imageCapacity = 1;
     EXPECT_EQ(files.addImage(pngBytes(20, 10, Qt::blue), QStringLiteral("Full")), -1);
@@ -322,14 +363,14 @@ TEST_F(ImageCaches, PicturesOverTheLimitsShowAsMissing)
     for (const int id : {1, 2, 3}) {
         SCOPED_TRACE(id);
         ASSERT_FALSE(link.images[id].isEmpty());
-        EXPECT_EQ(files.imageInfo(id), nullptr);
-        EXPECT_TRUE(files.pixmap(id).isNull());
+        EXPECT_FALSE(declaredOf(id).isValid());
         const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 400, 300);
         ASSERT_FALSE(shown.isNull());
+        EXPECT_FALSE(shown.isPending()) << "missing at once, not decoded";
         EXPECT_TRUE(shown->pixmap().isNull());
         EXPECT_EQ(files.addImage(link.images[id], QStringLiteral("bomb")), -1);
     }
-    EXPECT_EQ(files.pixmap(4).size(), QSize(40, 20));
+    EXPECT_EQ(declaredOf(4), QSize(40, 20));
     const ScaledPixmapRef shown = scaled.scaledPixmap(settingsType, 4, Qt::KeepAspectRatio, 20, 20);
     ASSERT_TRUE(PicturesLanded::wait());
     EXPECT_EQ(shown->pixmap().size(), QSize(20, 10));
@@ -444,43 +485,6 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
     EXPECT_EQ(fresh->pixmap().toImage().pixelColor(10, 5), QColor(Qt::magenta));
 }
 
-// The controller's own decoding of a project's stored pictures checks their
-// declared size the same way: a picture over the limits leaves the pixmap
-// empty and still tells its byte count.
-TEST(FacadeProjectImages, PicturesOverTheLimitsAreNotDecoded)
-{
-    const struct
-    {
-        const char* label;
-        QByteArray bytes;
-        QSize decoded; // empty: not decoded
-    } cases[] = {
-        {"a small picture", pngBytes(40, 20, Qt::red), QSize(40, 20)},
-        {"too wide and too tall", declaredJpeg(30000, 30000), QSize()},
-        {"each side fits, the pixel count does not", declaredJpeg(16000, 16000), QSize()},
-    };
-    TRLN_Communications::DataManager registry;
-    ControllerFacade facade(std::make_unique<QZCController>(registry));
-    auto project = std::make_unique<ProjectRoot>();
-    for (std::size_t id = 0; id < std::size(cases); ++id) {
-        auto image = std::make_unique<ImageInfo>();
-        image->ImageId = static_cast<int>(id);
-        image->setData(reinterpret_cast<const unsigned char*>(cases[id].bytes.constData()),
-                       static_cast<std::size_t>(cases[id].bytes.size()));
-        project->Config->Images->append(std::move(image));
-    }
-    facade.controller().replaceProject(std::move(project), "", 1);
-    for (std::size_t id = 0; id < std::size(cases); ++id) {
-        SCOPED_TRACE(cases[id].label);
-        ASSERT_FALSE(cases[id].bytes.isEmpty());
-        QPixmap pixmap;
-        int length = -1;
-        facade.loadImagePixmap(static_cast<int>(id), pixmap, &length);
-        EXPECT_EQ(length, cases[id].bytes.size());
-        EXPECT_EQ(pixmap.isNull() ? QSize() : pixmap.size(), cases[id].decoded);
-    }
-}
-
 namespace {
 
 struct BoundCase
@@ -516,6 +520,8 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
          {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
         {"a BMP declaring 8192 x 8192, drawn at 700 x 600", declaredBmp(8192, 8192), {700, 600}, {},
          PictureCheck::TooLarge, {}, {}},
+        {"a PNG of 36 Mpx (6000 x 6000) drawn at 1000 x 1000", craftedPng(6000, 6000, false, green, false),
+         {1000, 1000}, {}, PictureCheck::TooLarge, {}, {}},
         {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100", craftedPng(6000, 6000, false, green, false),
          {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::TooLarge, {}, {}},
         {"a JPEG declaring 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", declaredJpeg(8192, 8192),
@@ -611,6 +617,92 @@ TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
               std::vector<std::size_t> {ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)});
 }
 
+namespace {
+
+// A decoder held after its first picture: that picture is finished and not
+// handed over (the event loop does not run), and the bound of pictures
+// waiting to be drawn holds every later decode back until it lands; each
+// landing then lets exactly one more decode through. What is asked
+// meanwhile is taken in the decoder's order, which `landed` records.
+class HeldDecoder
+{
+public:
+    HeldDecoder()
+    {
+        decoder.setHeldBack(PictureDecoder::kMaximumWaitingBytes);
+        EXPECT_TRUE(request(1, 0));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (decoder.finishedBytes() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(decoder.finishedBytes(), 0u);
+    }
+
+    bool request(std::uint64_t id, std::int64_t priority)
+    {
+        PictureDecoder::Request request;
+        request.bytes = pngBytes(8, 8, Qt::blue);
+        request.shownSize = QSize(8, 8);
+        request.priority = priority;
+        return decoder.request(id, std::move(request));
+    }
+
+    // Lets every picture land; false at the deadline.
+    bool landAll()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!decoder.isIdle() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return decoder.isIdle();
+    }
+
+    std::vector<std::uint64_t> landed;
+    std::vector<PictureDecoder::Result> results;
+    PictureDecoder decoder {[this](std::vector<PictureDecoder::Result> batch) {
+        for (PictureDecoder::Result& result : batch) {
+            landed.push_back(result.id);
+            results.push_back(std::move(result));
+        }
+    }};
+};
+
+} // namespace
+
+// The highest priority first, the newest among equals (what a page paints
+// last lies on top); a request for the declared size only comes before
+// any picture, and tells the size without an image.
+TEST(PictureDecoderRules, TheHighestPriorityFirstTheNewestAmongEquals)
+{
+    HeldDecoder held;
+    ASSERT_TRUE(held.request(2, 0));
+    ASSERT_TRUE(held.request(3, 5));
+    ASSERT_TRUE(held.request(4, 0));
+    ASSERT_TRUE(held.request(5, 5));
+    ASSERT_TRUE(held.request(6, -1));
+    ASSERT_TRUE(held.decoder.requestDeclaredSize(7, pngBytes(30, 20, Qt::red)));
+    ASSERT_TRUE(held.landAll());
+    EXPECT_EQ(held.landed, (std::vector<std::uint64_t> {1, 7, 5, 3, 4, 2, 6}));
+    ASSERT_EQ(held.results.size(), 7u);
+    const PictureDecoder::Result& sized = held.results[1];
+    EXPECT_EQ(int(sized.check), int(Common::PictureCheck::Ok));
+    EXPECT_EQ(sized.declared, QSize(30, 20));
+    EXPECT_TRUE(sized.image.isNull());
+    EXPECT_EQ(held.results[2].declared, QSize(8, 8)) << "a decode tells the declared size too";
+}
+
+// A cancelled request never lands: neither one still queued nor one
+// finished and waiting to land.
+TEST(PictureDecoderRules, ACancelledRequestNeverLands)
+{
+    HeldDecoder held;
+    ASSERT_TRUE(held.request(2, 0));
+    ASSERT_TRUE(held.request(3, 0));
+    ASSERT_TRUE(held.request(4, 0));
+    held.decoder.cancel(3);
+    held.decoder.cancel(1);
+    ASSERT_TRUE(held.landAll());
+    EXPECT_EQ(held.landed, (std::vector<std::uint64_t> {4, 2}));
+}
+
 TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
 {
     QByteArray broken = craftedPng(64, 64, false, Qt::red);
@@ -618,7 +710,7 @@ TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
     link.images[1] = broken;
     link.images[2] = screenGif(8192, 8192);
     for (const int id : {1, 2})
-        ASSERT_TRUE(files.imageSize(id).isValid()) << id;
+        ASSERT_TRUE(declaredOf(id).isValid()) << id;
     ScaledPixmapRef unreadable = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300);
     ScaledPixmapRef refused = scaled.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 400, 300);
     ASSERT_TRUE(PicturesLanded::wait());

@@ -226,8 +226,9 @@ TEST(PagePictures, APictureLetGoIsDecodedAgainAndPaintsTheSamePixels)
                     widget.graphicsItem()->paint(&painter, nullptr, nullptr);
                 });
             };
-            once();
-            EXPECT_TRUE(PicturesLanded::wait());
+            // Its declared size, then its picture: painted after each
+            // landing, as a screen is.
+            EXPECT_TRUE(PicturesLanded::paintUntilLanded(once));
             return once();
         };
         const QImage first = paint(*one);

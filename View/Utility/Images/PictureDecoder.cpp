@@ -2,13 +2,17 @@
 
 #include "Platform/ThreadLauncher.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <utility>
 
-PictureDecoder::PictureDecoder(Landing landing) : m_landing(std::move(landing)) {}
+PictureDecoder::PictureDecoder(Landing landing) : m_landing(std::move(landing))
+{
+    // A signal of this object connected to its own member: a call the
+    // compiler checks, which holds no slot object the worker could let go.
+    connect(this, &PictureDecoder::finished, this, &PictureDecoder::land, Qt::QueuedConnection);
+}
 
 PictureDecoder::~PictureDecoder()
 {
@@ -22,7 +26,7 @@ PictureDecoder::~PictureDecoder()
         m_worker.join();
 }
 
-bool PictureDecoder::request(std::uint64_t id, Request request)
+bool PictureDecoder::enqueue(Job job)
 {
     // The worker is started (and m_worker touched) on this thread only.
     if (!m_worker.joinable()) {
@@ -33,17 +37,49 @@ bool PictureDecoder::request(std::uint64_t id, Request request)
     }
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(Job {id, std::move(request)});
+        job.order = ++m_order;
+        m_queue.push_back(std::move(job));
     }
     m_wake.notify_one();
     return true;
 }
 
+bool PictureDecoder::request(std::uint64_t id, Request request)
+{
+    return enqueue(Job {id, 0, false, std::move(request)});
+}
+
+bool PictureDecoder::requestDeclaredSize(std::uint64_t id, QByteArray bytes)
+{
+    Request request;
+    request.bytes = std::move(bytes);
+    request.priority = std::numeric_limits<std::int64_t>::max();
+    return enqueue(Job {id, 0, true, std::move(request)});
+}
+
 void PictureDecoder::cancel(std::uint64_t id)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        dropJob(id);
+    }
+    m_wake.notify_all();
+}
+
+void PictureDecoder::dropJob(std::uint64_t id)
+{
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [id](const Job& job) { return job.id == id; }),
                   m_queue.end());
+    if (m_current == id)
+        m_currentCancelled = true;
+    for (auto done = m_done.begin(); done != m_done.end();) {
+        if (done->id != id) {
+            ++done;
+            continue;
+        }
+        m_doneBytes -= std::min(m_doneBytes, std::size_t(std::max<qsizetype>(0, done->image.sizeInBytes())));
+        done = m_done.erase(done);
+    }
 }
 
 void PictureDecoder::setHeldBack(std::size_t bytes)
@@ -57,10 +93,16 @@ void PictureDecoder::setHeldBack(std::size_t bytes)
     m_wake.notify_one();
 }
 
+std::size_t PictureDecoder::finishedBytes() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_doneBytes;
+}
+
 bool PictureDecoder::isIdle() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && !m_busy && m_done.empty() && !m_landingPosted;
+    return m_queue.empty() && m_current == 0 && m_done.empty() && !m_landingPosted;
 }
 
 namespace {
@@ -98,17 +140,31 @@ void PictureDecoder::run()
             });
             if (m_stop)
                 return;
-            job = std::move(m_queue.back());
-            m_queue.pop_back();
-            m_busy = true;
+            // The highest priority, the newest among equals.
+            const auto best = std::max_element(m_queue.begin(), m_queue.end(), [](const Job& a, const Job& b) {
+                return std::make_pair(a.request.priority, a.order) < std::make_pair(b.request.priority, b.order);
+            });
+            job = std::move(*best);
+            m_queue.erase(best);
+            m_current = job.id;
+            m_currentCancelled = false;
         }
         Result result;
         result.id = job.id;
         try {
             const Request& asked = job.request;
-            result.check = Common::readPictureBytes(asked.bytes, result.image, asked.shownSize, asked.mode, asked.part);
+            QSize declared;
+            const Common::PictureCheck sized = Common::readPictureSize(asked.bytes, declared);
+            if (sized == Common::PictureCheck::Ok || sized == Common::PictureCheck::TooLarge)
+                result.declared = declared;
+            if (job.declaredOnly) {
+                result.check = sized;
+            } else {
+                result.check =
+                    Common::readPictureBytes(asked.bytes, result.image, asked.shownSize, asked.mode, asked.part);
+            }
             job = Job();
-            if (result.check == Common::PictureCheck::Ok)
+            if (result.check == Common::PictureCheck::Ok && !result.image.isNull())
                 result.check = forPixmap(result.image);
         } catch (const std::bad_alloc&) {
             result.check = Common::PictureCheck::NoMemory;
@@ -118,19 +174,22 @@ void PictureDecoder::run()
         bool post = false;
         try {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            m_busy = false;
+            const bool cancelled = m_currentCancelled;
+            m_current = 0;
             if (m_stop)
                 return;
-            m_doneBytes += std::size_t(std::max<qsizetype>(0, result.image.sizeInBytes()));
-            m_done.push_back(std::move(result));
-            post = !m_landingPosted;
-            m_landingPosted = true;
+            if (!cancelled) {
+                m_doneBytes += std::size_t(std::max<qsizetype>(0, result.image.sizeInBytes()));
+                m_done.push_back(std::move(result));
+                post = !m_landingPosted;
+                m_landingPosted = m_landingPosted || post;
+            }
         } catch (const std::bad_alloc&) {
             // No room to keep the result: the request stays unanswered, as
             // one that waits for memory.
         }
         if (post)
-            QMetaObject::invokeMethod(this, "land", Qt::QueuedConnection);
+            Q_EMIT finished(QPrivateSignal());
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Controller/UntrustedPicture.h"
+#include "View/Utility/Images/ScaledPixmapRef.h"
+
 #include <QByteArray>
 #include <QPixmap>
 #include <QSize>
@@ -9,15 +12,14 @@
 #include <memory>
 #include <vector>
 
-// The pictures stored in the open project, by image id: what their headers
-// declare (a picture over the size limits counts as missing), read lazily
-// from the controller when an image is first asked for and forgotten when
-// the open project changes. No picture is kept decoded here: a page's
-// pictures are decoded off the GUI thread at the size they are drawn and
-// kept within the screen's budget by QZCFileImagesCacheWithScale; only the
-// image lists' small thumbnails are kept. What is decoded here (on the GUI
-// thread, for the dialogs) goes through the bounded reader at the size it
-// is shown. GUI thread only.
+// The pictures stored in the open project, by image id: their names, byte
+// counts and the sizes they declare, and the image lists' small
+// thumbnails; forgotten when the open project changes. Nothing here reads
+// a picture's bytes: the declared size of a picture comes from the decoder
+// (QZCFileImagesCacheWithScale::declaredSize asks for it, and every
+// decode's answer tells it), a page's pictures are decoded off the GUI
+// thread at the size they are drawn and kept within the screen's budget by
+// QZCFileImagesCacheWithScale, and so are the thumbnails. GUI thread only.
 class QZCFileImagesCache
 {
 public:
@@ -26,31 +28,37 @@ public:
         virtual ~ImageInfo() = default;
 
         int dataSize = 0;       // bytes stored in the project
-        QSize size {-1, -1};    // pixel size the picture declares
+        QSize size {-1, -1};    // pixel size the picture declares, once known
+        // Whether the decoder has answered for the size: a known size
+        // that is not valid is a missing picture.
+        bool sizeKnown = false;
         QString name;
     };
 
     static QZCFileImagesCache& instance();
 
-    // Decodes the bytes and, only when they are a picture, stores them in the
-    // open project under a new id with the name; the id, or -1 (nothing is
-    // stored or cached then).
+    // Decodes the bytes (through the decoder, waiting for its answer in a
+    // local event loop) and, only when they are a picture, stores them in
+    // the open project under a new id with the name; the id, or -1
+    // (nothing is stored or cached then).
     int addImage(const QByteArray& bytes, const QString& name);
 
-    // The record of an image, read on a miss; null when the project has no
-    // image with that id or its header declares no picture within the limits
-    // (nothing is cached then).
+    // The record of an image; null when the project has no image with that
+    // id (nothing is cached then). Its bytes are not read.
     const ImageInfo* imageInfo(int imageId);
-    // The picture at its own size, decoded for this call and not kept; null
-    // for a missing one.
-    QPixmap pixmap(int imageId);
-    // The picture fitted into the thumbnail box, decoded at that size within
-    // the reader's bound (kept, it is small); null for a missing one, which
-    // is remembered unless the memory could not hold it.
-    QPixmap thumbnail(int imageId);
+    // The picture fitted into the thumbnail box, decoded at that size (kept,
+    // it is small). Null while it is decoded (`waiter` is told when it
+    // lands) and for a missing one.
+    QPixmap thumbnail(int imageId, const PictureWaiter& waiter);
     QString imageName(int imageId);
+    // The size the picture declares; not valid while it is not known (see
+    // QZCFileImagesCacheWithScale::declaredSize) and for a missing one.
     QSize imageSize(int imageId);
     int imageDataSize(int imageId);
+    // What the decoder said of the picture's declared size (its answer to
+    // any request for the image): kept for the open project. Not valid, or
+    // over the limits: the picture is missing.
+    void noteDeclaredSize(int imageId, const QSize& declared);
 
     // Empties the cache for a new open project; every scaled picture of the
     // previous project is dropped too. Pictures are decoded when asked for.
@@ -63,7 +71,10 @@ public:
 
 private:
     QZCFileImagesCache() = default;
+    ImageInfo* record(int imageId);
 
     std::map<int, std::unique_ptr<ImageInfo>> m_images;
     std::map<int, QPixmap> m_thumbnails;
+    // The thumbnails (or their declared sizes) being decoded.
+    std::map<int, ScaledPixmapRef> m_pendingThumbnails;
 };

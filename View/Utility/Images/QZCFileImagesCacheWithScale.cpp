@@ -5,14 +5,23 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Link/ImageLink.h"
 
+#include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
 
 const char* const settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
+
+// The key mode of the entry that waits for a picture's declared size.
+constexpr int declaredSizeMode = -1;
+
+// How long a caller that needs an answer at once waits for the decoder.
+constexpr std::chrono::seconds answerWait(30);
 
 std::size_t bytesOf(const QPixmap& pixmap)
 {
@@ -24,10 +33,11 @@ std::size_t bytesOf(const QPixmap& pixmap)
 // `key`: its part, or all of it scaled as the key asks.
 std::size_t bytesMadeFor(const QSize& declared, const QZCFileImagesCacheWithScale::Key& key)
 {
-    const QSize made = key.partWidth > 0
-                           ? QSize(key.partWidth, key.partHeight)
-                           : declared.scaled(QSize(key.width, key.height),
-                                             static_cast<Qt::AspectRatioMode>(key.aspectRatioMode));
+    const QSize asked(key.width, key.height);
+    const QSize made = key.partWidth > 0 ? QSize(key.partWidth, key.partHeight)
+                       : declared.isValid()
+                           ? declared.scaled(asked, static_cast<Qt::AspectRatioMode>(key.aspectRatioMode))
+                           : asked;
     return std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
 }
 
@@ -135,6 +145,13 @@ void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmap
     forget(found);
 }
 
+std::size_t QZCFileImagesCacheWithScale::size() const
+{
+    return std::size_t(std::count_if(m_state->entries.begin(), m_state->entries.end(), [](const auto& entry) {
+        return entry.first.aspectRatioMode != declaredSizeMode;
+    }));
+}
+
 std::size_t QZCFileImagesCacheWithScale::keptBytes() const
 {
     std::size_t bytes = 0;
@@ -143,7 +160,7 @@ std::size_t QZCFileImagesCacheWithScale::keptBytes() const
             continue;
         if (entry.lease->isPending()) {
             // The room a frame took for a picture still being decoded.
-            bytes += bytesMadeFor(QZCFileImagesCache::instance().imageSize(key.imageId), key);
+            bytes += entry.pendingBytes;
         } else {
             bytes += bytesOf(entry.lease->object()->pixmap());
         }
@@ -153,7 +170,7 @@ std::size_t QZCFileImagesCacheWithScale::keptBytes() const
 
 bool QZCFileImagesCacheWithScale::isSettled() const
 {
-    return m_jobs.empty() && m_starved == 0;
+    return m_jobs.empty() && m_onceJobs.empty() && m_starved == 0;
 }
 
 bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
@@ -197,15 +214,20 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     ScaledPixmapRef asked(entry.lease);
     if (imageType == settingsType) {
         // Decoded off this thread; remembered failures are not asked again.
-        const QSize declared = QZCFileImagesCache::instance().imageSize(imageId);
-        if (!declared.isValid() || m_unreadable.count(imageId) != 0 || m_refused.count(key) != 0 || width <= 0
-            || height <= 0 || !askDecode(key, entry)) {
+        // The declared size, where it is known already, sets the room the
+        // picture takes; else the size asked does.
+        QZCFileImagesCache& files = QZCFileImagesCache::instance();
+        const QZCFileImagesCache::ImageInfo* info = files.imageInfo(imageId);
+        const bool missing = !info || (info->sizeKnown && !info->size.isValid());
+        if (missing || m_unreadable.count(imageId) != 0 || m_refused.count(key) != 0 || width <= 0 || height <= 0
+            || !askDecode(key, entry)) {
             entry.lease->land(QPixmap());
         } else if (books.isInFrame() && !books.isBaking()) {
             // Drawn straight by the frame: its room is taken now, so that
             // the frame settles its resolution with everything else it
             // draws.
-            entry.slot = admit(bytesMadeFor(declared, key), resolution,
+            entry.pendingBytes = bytesMadeFor(files.imageSize(imageId), key);
+            entry.slot = admit(entry.pendingBytes, resolution,
                                [this, key](bool lowered) { lostToBudget(key, lowered); });
         }
     } else {
@@ -229,20 +251,117 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     return asked;
 }
 
+QZCFileImagesCacheWithScale::Declared QZCFileImagesCacheWithScale::declaredSize(int imageId)
+{
+    Declared answer;
+    QZCFileImagesCache& files = QZCFileImagesCache::instance();
+    const QZCFileImagesCache::ImageInfo* info = files.imageInfo(imageId);
+    if (!info)
+        return answer;
+    if (info->sizeKnown) {
+        answer.size = info->size;
+        return answer;
+    }
+    const Key key {settingsType, imageId, declaredSizeMode, 0, 0, 0, 0, 0, 0};
+    Entries& entries = m_state->entries;
+    if (const auto found = entries.find(key); found != entries.end() && found->second.lease->isPending()) {
+        answer.pending = ScaledPixmapRef(found->second.lease);
+        budget().noteWait(answer.pending);
+        return answer;
+    } else if (found != entries.end()) {
+        forget(found);
+    }
+    const QByteArray bytes = ImageLink::current().imageData(imageId);
+    const std::uint64_t job = ++m_lastJob;
+    if (bytes.isEmpty() || !decoder().requestDeclaredSize(job, bytes)) {
+        // Missing for now: asked again when it is shown anew.
+        return answer;
+    }
+    Entry& entry = entries[key];
+    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.job = job;
+    m_jobs.emplace(job, key);
+    answer.pending = ScaledPixmapRef(entry.lease);
+    budget().noteWait(answer.pending);
+    return answer;
+}
+
+std::uint64_t QZCFileImagesCacheWithScale::askOnce(PictureDecoder::Request request, bool declaredOnly,
+                                                   std::function<void(PictureDecoder::Result)> answer)
+{
+    const std::uint64_t job = ++m_lastJob;
+    const bool asked = declaredOnly ? decoder().requestDeclaredSize(job, std::move(request.bytes))
+                                    : decoder().request(job, std::move(request));
+    if (!asked)
+        return 0;
+    m_onceJobs.emplace(job, std::move(answer));
+    return job;
+}
+
+void QZCFileImagesCacheWithScale::cancelOnce(std::uint64_t id)
+{
+    if (m_onceJobs.erase(id) != 0 && m_decoder)
+        m_decoder->cancel(id);
+}
+
+PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Request request, bool declaredOnly)
+{
+    PictureDecoder::Result answer;
+    bool answered = false;
+    QEventLoop loop;
+    // An operator waits for it: before the page's pictures.
+    request.priority = std::numeric_limits<std::int64_t>::max() - 1;
+    const std::uint64_t job = askOnce(std::move(request), declaredOnly, [&](PictureDecoder::Result result) {
+        answer = std::move(result);
+        answered = true;
+        loop.quit();
+    });
+    if (job == 0)
+        return answer;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(answerWait);
+    if (!answered)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!answered) {
+        cancelOnce(job);
+        answer = PictureDecoder::Result();
+    }
+    return answer;
+}
+
 void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> results)
 {
     Waiters waiters;
+    QZCFileImagesCache& files = QZCFileImagesCache::instance();
     for (PictureDecoder::Result& result : results) {
+        if (const auto once = m_onceJobs.find(result.id); once != m_onceJobs.end()) {
+            const std::function<void(PictureDecoder::Result)> answer = std::move(once->second);
+            m_onceJobs.erase(once);
+            answer(std::move(result));
+            continue;
+        }
         const auto job = m_jobs.find(result.id);
         if (job == m_jobs.end())
             continue;
         const Key key = job->second;
         m_jobs.erase(job);
+        // What the picture declares is known from any answer that read its
+        // header; a picture whose bytes cannot be read is missing.
+        if (result.declared.isValid() || result.check == Common::PictureCheck::Unreadable
+            || key.aspectRatioMode == declaredSizeMode)
+            files.noteDeclaredSize(key.imageId, result.declared);
         const auto found = m_state->entries.find(key);
         if (found == m_state->entries.end() || found->second.job != result.id)
             continue;
         Entry& entry = found->second;
         entry.job = 0;
+        if (key.aspectRatioMode == declaredSizeMode) {
+            // Its waiters lay out again, with the size now known.
+            append(waiters, entry.lease->land(QPixmap()));
+            continue;
+        }
         QPixmap pixmap;
         if (result.check == Common::PictureCheck::Ok) {
             try {

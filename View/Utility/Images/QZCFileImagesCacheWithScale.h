@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,31 @@ public:
     ScaledPixmapRef scaledPixmap(const std::string& imageType, int imageId, int aspectRatioMode, int width, int height,
                                  const QRect& part = QRect(), double resolution = 1.0);
 
+    // The size a project picture declares. Known: a valid size. Not known
+    // yet: asked of the decoder at once, the size not valid and `pending`
+    // a reference that lands (as a missing picture) when the size comes,
+    // waited for as a picture is (whenLanded; a layer being drawn waits
+    // for it). Missing (no such image, or its header declares no picture
+    // within the limits): neither. GUI thread; the bytes are not read here.
+    struct Declared
+    {
+        QSize size;
+        ScaledPixmapRef pending;
+    };
+    Declared declaredSize(int imageId);
+
+    // Asks the decoder for one picture, or only its declared size, outside
+    // the pool (a dialog's check or preview): `answer` runs on this thread
+    // with the result, unless cancelled (cancelOnce). The request's id, or
+    // 0 when no decoder could take it (nothing runs then).
+    std::uint64_t askOnce(PictureDecoder::Request request, bool declaredOnly,
+                          std::function<void(PictureDecoder::Result)> answer);
+    void cancelOnce(std::uint64_t id);
+    // The same, its answer waited for in a local event loop, for a caller
+    // that needs it at once; never longer than the decoder's deadline and
+    // a margin (Unreadable then, and when no decoder could take it).
+    PictureDecoder::Result answerNow(PictureDecoder::Request request, bool declaredOnly = false);
+
     // Removes the images from the project and the file cache, then drops
     // their scaled pictures of both image types.
     void removeImages(const std::vector<int>& imageIds);
@@ -87,8 +113,9 @@ public:
     // forgets which pictures could not be decoded.
     void clear();
 
-    // The number of keys held (for tests and diagnostics).
-    std::size_t size() const { return m_state->entries.size(); }
+    // The number of pictures held, by key (for tests and diagnostics; the
+    // entries that wait for a declared size are not pictures).
+    std::size_t size() const;
     // The bytes of the pictures held, from the pictures themselves, and of
     // the room a frame took for those it draws straight, still being
     // decoded.
@@ -115,6 +142,8 @@ private:
         double resolution = 1.0;
         // The decode asked for it, while one is asked.
         std::uint64_t job = 0;
+        // The room a frame took for it while it is decoded.
+        std::size_t pendingBytes = 0;
         // Its decode found no memory: asked again once the budget has let
         // go of something since `starvedAt` (its count of letting go).
         bool starved = false;
@@ -159,6 +188,7 @@ private:
     std::size_t m_decodes = 0;
     std::uint64_t m_lastJob = 0;
     std::map<std::uint64_t, Key> m_jobs;
+    std::map<std::uint64_t, std::function<void(PictureDecoder::Result)>> m_onceJobs;
     // Pictures whose bytes cannot be read, and keys refused at their size.
     std::set<int> m_unreadable;
     std::set<Key> m_refused;

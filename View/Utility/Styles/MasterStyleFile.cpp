@@ -10,6 +10,7 @@
 #include "Model/MasterStyleFileRoot.h"
 #include "Model/SafeFileWriter.h"
 #include "Model/XmlText.h"
+#include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "Controller/UntrustedPicture.h"
 
@@ -59,12 +60,15 @@ bool imagesAreAcceptable(const ImagesInfo& images)
     for (const auto& image : images.images) {
         if (!image || !ids.insert(image->ImageId).second)
             return false;
-        QImage decoded;
-        const QByteArray bytes(reinterpret_cast<const char*>(image->rawData.data()),
-                               static_cast<int>(image->rawData.size()));
-        // Decoded small: enough to know the bytes are a picture, without
-        // the memory of its declared size where the format allows.
-        if (Common::readPictureBytes(bytes, decoded, QSize(64, 64), Qt::KeepAspectRatio) != Common::PictureCheck::Ok)
+        PictureDecoder::Request request;
+        request.bytes = QByteArray(reinterpret_cast<const char*>(image->rawData.data()),
+                                   static_cast<int>(image->rawData.size()));
+        // Decoded small by the picture decoder (the import waits for it in
+        // a local event loop): enough to know the bytes are a picture,
+        // without the memory of its declared size where the format allows.
+        request.shownSize = QSize(64, 64);
+        request.mode = Qt::KeepAspectRatio;
+        if (QZCFileImagesCacheWithScale::instance().answerNow(std::move(request)).check != Common::PictureCheck::Ok)
             return false;
     }
     return true;
