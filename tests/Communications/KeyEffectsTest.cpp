@@ -19,6 +19,7 @@
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KNC/KNCTable.h"
 #include "Controller/Communications/KXC/KXCTable.h"
+#include "Controller/Communications/KXC/KxcZone.h"
 #include "Controller/Communications/Manager/DeviceFactory.h"
 #include "Controller/Communications/QRV/QRVTable.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
@@ -173,6 +174,10 @@ Peer httpPeer(const char* model, devsim::SimulatorProtocol protocol, std::uint16
     options.productName = model;
     options.protocol = protocol;
     options.port = port;
+    // A receiver of every zone the protocol names, so that each key of its
+    // table names a part the receiver has: a key of a part it lacks sends
+    // nothing.
+    options.receiverZones = TRLN_Communications::KxcZone::kCount;
     auto simulator = std::make_shared<devsim::HttpSimulator>(options);
     EXPECT_TRUE(simulator->start()) << simulator->lastError();
     return {options.address, [simulator] { return simulator->receivedLines(); }, simulator};
