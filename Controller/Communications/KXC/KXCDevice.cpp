@@ -537,6 +537,11 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     queueRequest(key, arguments);
 }
 
+std::optional<std::size_t> KXCDevice::longestRequestText() const
+{
+    return HTTPRequestWriter::kMaxRequestLength;
+}
+
 std::optional<KeyEffect> KXCDevice::keyEffect(const std::string& address) const
 {
     return KXCTable::instance().effect(address);

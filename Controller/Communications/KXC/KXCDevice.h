@@ -97,6 +97,9 @@ public:
     void sendRequest(int requestType, std::string address, std::string value) override;
     // What the key's request does, as the table says (KXCTable).
     std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The longest request the receiver takes (HTTPRequestWriter): a longer
+    // address or value could not go out in one.
+    std::optional<std::size_t> longestRequestText() const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;
