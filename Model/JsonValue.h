@@ -9,8 +9,9 @@
 // the value was written as, which the text alone cannot tell: "5" may be
 // the number 5 or the string "5". A string whose characters do not decode
 // (an escape that names no character, a control character, bytes that are
-// no UTF-8) has no text and the type Undecodable: no reader of strings
-// takes it.
+// no UTF-8), and a value written in a form JSON does not allow (a number
+// such as 007 or .5, a word such as NaN), have no text and the type
+// Undecodable: no reader of strings or numbers takes it.
 class JsonValue : public std::string
 {
 public:

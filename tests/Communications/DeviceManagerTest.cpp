@@ -319,7 +319,7 @@ TEST_F(DeviceManagerTest, ADeviceThatStopsReadingHoldsUpNoOtherRequest)
         return m_delegate.count(ReceiveData::Disconnected, 5) > 0 || std::chrono::steady_clock::now() > deadline;
     };
     std::thread stalling([&] {
-        const std::string value(64 * 1024, 'v');
+        const std::string value(32 * 1024, 'v'); // a line the link takes
         for (int i = 0; !stalledLost(); ++i)
             manager->sendMessage(5, DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level " + std::to_string(i) + " 0",
                                  value);

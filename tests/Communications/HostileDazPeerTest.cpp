@@ -69,9 +69,10 @@ TEST(HostileDazPeer, AStalledSendClosesTheConnectionAndReportsTheDeviceLostOnce)
     auto device = connectedDevice(peer, delegate);
     peer.receiveAll(200ms); // the opening lines and the first keep-alive
 
-    // Large commands fill the socket buffers within a few megabytes; the
-    // send that then finds no room for its whole limit gives up.
-    const std::string value(64 * 1024, 'v');
+    // Large commands (each a line the link takes) fill the socket buffers
+    // within a few megabytes; the send that then finds no room for its whole
+    // limit gives up.
+    const std::string value(32 * 1024, 'v');
     const auto send = [&](int index) {
         const auto begin = std::chrono::steady_clock::now();
         device->sendRequest(DAZDevice::SetParameter, "MIXER:Current/InCh/Fader/Level " + std::to_string(index) + " 0",

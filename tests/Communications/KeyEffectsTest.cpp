@@ -13,15 +13,19 @@
 
 #include "Controller/Communications/DAZ/CardPlayer.h"
 #include "Controller/Communications/DAZ/DAZCommunication.h"
+#include "Controller/Communications/DAZ/DAZDevice.h"
 #include "Controller/Communications/DAZ/DAZKeyTable.h"
 #include "Controller/Communications/Device/Device.h"
+#include "Controller/Communications/Device/DeviceRequestQueue.h"
 #include "Controller/Communications/Device/KeyEffect.h"
 #include "Controller/Communications/KNC/KNCDevice.h"
 #include "Controller/Communications/KNC/KNCTable.h"
 #include "Controller/Communications/KXC/KXCTable.h"
+#include "Controller/Communications/KXC/KxcZone.h"
 #include "Controller/Communications/Manager/DeviceFactory.h"
 #include "Controller/Communications/QRV/QRVTable.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "Controller/Communications/VOV/VOVClientCommunication.h"
 #include "Controller/Communications/VOV/VOVCommandTable.h"
 #include "Controller/Communications/VOV/VOVDevice.h"
 #include "Controller/Communications/ZK/ZKKeyTable.h"
@@ -173,6 +177,10 @@ Peer httpPeer(const char* model, devsim::SimulatorProtocol protocol, std::uint16
     options.productName = model;
     options.protocol = protocol;
     options.port = port;
+    // A receiver of every zone the protocol names, so that each key of its
+    // table names a part the receiver has: a key of a part it lacks sends
+    // nothing.
+    options.receiverZones = TRLN_Communications::KxcZone::kCount;
     auto simulator = std::make_shared<devsim::HttpSimulator>(options);
     EXPECT_TRUE(simulator->start()) << simulator->lastError();
     return {options.address, [simulator] { return simulator->receivedLines(); }, simulator};
@@ -376,6 +384,29 @@ std::unique_ptr<Device> makeDevice(DeviceFactory::Family family, const ClassRow&
     return DeviceFactory::createDevice(family, parameters);
 }
 
+// A device of a family connected to a simulated device of its protocol.
+// Destroyed in reverse: the device stops before its peer.
+struct ConnectedDevice
+{
+    Peer peer;
+    RecordingDeviceDelegate delegate;
+    std::unique_ptr<Device> device;
+};
+
+::testing::AssertionResult connect(DeviceFactory::Family family, const ClassRow& c, ConnectedDevice& connected)
+{
+    connected.peer = c.peer();
+    connected.device = makeDevice(family, c, hostOrderAddress(connected.peer.address), connected.delegate);
+    if (!connected.device)
+        return ::testing::AssertionFailure() << c.name << ": the factory built nothing";
+    if (!connected.device->initialize())
+        return ::testing::AssertionFailure() << c.name << " did not reach its peer";
+    connected.device->start();
+    if (!connected.delegate.waitForKind(ReceiveData::Connected, 10s))
+        return ::testing::AssertionFailure() << c.name << " never connected";
+    return ::testing::AssertionSuccess();
+}
+
 std::string familyName(const ::testing::TestParamInfo<DeviceFactory::Family>& info)
 {
     const auto row = classRows().find(info.param);
@@ -391,13 +422,10 @@ TEST_P(ReadsOfEveryKey, SendNothingButQuestions)
     const auto row = classRows().find(GetParam());
     ASSERT_NE(row, classRows().end()) << "family " << int(GetParam()) << " of the factory has no row here";
     const ClassRow& c = row->second;
-    const Peer peer = c.peer();
-    RecordingDeviceDelegate delegate;
-    const std::unique_ptr<Device> device = makeDevice(GetParam(), c, hostOrderAddress(peer.address), delegate);
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->initialize());
-    device->start();
-    ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 10s)) << c.name << " never connected";
+    ConnectedDevice connected;
+    ASSERT_TRUE(connect(GetParam(), c, connected));
+    const Peer& peer = connected.peer;
+    const std::unique_ptr<Device>& device = connected.device;
 
     // What the opening sent comes before the first marker.
     std::vector<std::string> lines;
@@ -428,7 +456,7 @@ TEST_P(ReadsOfEveryKey, SendNothingButQuestions)
     // Some read of the family asks (a parameter, a query of the table): the
     // peer sees what reads send.
     EXPECT_GT(questions, 0u) << c.name << ": no read reached the device";
-    EXPECT_FALSE(delegate.waitForKind(ReceiveData::Disconnected, 0ms)) << c.name << " was lost while read";
+    EXPECT_FALSE(connected.delegate.waitForKind(ReceiveData::Disconnected, 0ms)) << c.name << " was lost while read";
 }
 
 INSTANTIATE_TEST_SUITE_P(FactoryFamilies, ReadsOfEveryKey, ::testing::ValuesIn(DeviceFactory::families()),
@@ -530,12 +558,14 @@ TEST_P(SetsOfEveryKey, SendWhatTheKeyDoes)
     }
 
     // Three quick sets of each key that sets or acts, behind a request in
-    // progress that the relay holds: a line device's send of a set larger
-    // than the sockets take in, a receiver's or switcher's exchange that
-    // awaits its answer.
+    // progress that the relay holds: a line device's sends of sets larger
+    // together than the sockets take in (each a line its link takes), a
+    // receiver's or switcher's exchange that awaits its answer.
     relay.hold();
-    if (c.waitsInSendingSide)
-        send(0, "ZK:Stall 0 0", std::string(8 * 1024 * 1024, 's'));
+    if (c.waitsInSendingSide) {
+        for (int stall = 0; stall < 256; ++stall)
+            send(0, "ZK:Stall 0 " + std::to_string(stall), std::string(32 * 1024, 's'));
+    }
     const Marker held = c.marker(index++, std::string());
     send(held.kind, held.address, held.value);
     ASSERT_TRUE(relay.waitUntilHolding(10s)) << c.name << ": nothing was held";
@@ -568,6 +598,133 @@ TEST_P(SetsOfEveryKey, SendWhatTheKeyDoes)
 
 INSTANTIATE_TEST_SUITE_P(FactoryFamilies, SetsOfEveryKey, ::testing::ValuesIn(DeviceFactory::families()),
                          familyName);
+
+// The link of each family of line devices: the longest request line it
+// takes, and a set whose line is `length` bytes long (its address distinct
+// for each index), which the peer answers with a record of that address.
+struct LineRow
+{
+    std::size_t longest;
+    Marker (*setOfLength)(std::size_t length, int index);
+};
+
+// "set <address> <value>" and its line end, the value of 'v's.
+Marker dazSetOfLength(std::size_t length, int index)
+{
+    const std::string address = "ZK:Long " + std::to_string(index) + " 0";
+    const std::string head = "set " + address + " ";
+    const std::string value(length - head.size() - 1, 'v');
+    return {0, address, value, [line = head + value](const std::string& got) { return got == line; }};
+}
+
+// A crosspoint "@SSW,<input>,1" and its CR LF, the input written with
+// leading zeros, as the switcher repeats it in its answer.
+Marker vovSetOfLength(std::size_t length, int index)
+{
+    const std::string input = std::to_string(index);
+    const std::size_t zeros = length - std::string("@SSW,,1\r\n").size() - input.size();
+    const std::string address = "@SSW," + std::string(zeros, '0') + input + ",1";
+    return {0, address, "1", [address](const std::string& got) { return got == address; }};
+}
+
+const std::map<int, LineRow>& lineRows()
+{
+    static const LineRow daz{TRLN_Communications::DAZCommunication::kMaxRequestLength, dazSetOfLength};
+    static const LineRow vov{TRLN_Communications::VOVClientCommunication::kMaxLineLength, vovSetOfLength};
+    static const std::map<int, LineRow> rows = {
+        {DeviceFactory::DAZ, daz},  {DeviceFactory::XUQ, daz},    {DeviceFactory::JWJV, daz},
+        {DeviceFactory::ZUB, daz},  {DeviceFactory::ZH, daz},     {DeviceFactory::JVT, daz},
+        {DeviceFactory::JHX, daz},  {DeviceFactory::JANTEA, daz}, {DeviceFactory::ZN, daz},
+        {DeviceFactory::ZKWAP, daz}, {DeviceFactory::QRV, daz},   {DeviceFactory::QJW, daz},
+        {DeviceFactory::ZGN, daz},  {DeviceFactory::ZK, daz},     {DeviceFactory::VOV, vov},
+        {DeviceFactory::IDKS, vov},
+    };
+    return rows;
+}
+
+std::vector<DeviceFactory::Family> lineFamilies()
+{
+    std::vector<DeviceFactory::Family> families;
+    for (const DeviceFactory::Family family : DeviceFactory::families()) {
+        if (lineRows().count(family) != 0)
+            families.push_back(family);
+    }
+    return families;
+}
+
+class OverlongLinesOfEveryLineFamily : public ::testing::TestWithParam<DeviceFactory::Family>
+{
+};
+
+// A set whose line is as long as the family's link takes goes out, and the
+// device reads the peer's answer, which repeats it. A set whose line is a
+// byte longer, one of twice that, and one whose value is more than may wait
+// in the device's sending side are refused before they are sent: the peer
+// gets nothing of them, nothing shows them set, the device stays connected,
+// and what is asked after them goes out.
+TEST_P(OverlongLinesOfEveryLineFamily, AreRefusedWholeAndCostNothing)
+{
+    const ClassRow& c = classRows().at(GetParam());
+    const LineRow& link = lineRows().at(GetParam());
+    ConnectedDevice connected;
+    ASSERT_TRUE(connect(GetParam(), c, connected));
+    const Peer& peer = connected.peer;
+    const std::unique_ptr<Device>& device = connected.device;
+    RecordingDeviceDelegate& delegate = connected.delegate;
+    const auto shown = [&](const std::string& address, std::chrono::milliseconds patience) {
+        return delegate.waitFor([&](const RecordingDeviceDelegate::Record& r) { return r.address == address; },
+                                patience);
+    };
+
+    std::vector<std::string> lines;
+    const Marker longest = link.setOfLength(link.longest, 1);
+    device->submitRequest(longest.kind, longest.address, longest.value);
+    const std::optional<std::size_t> sent = waitForMarker(peer, longest, 0, lines);
+    ASSERT_TRUE(sent) << c.name << ": the longest line never came";
+    EXPECT_TRUE(shown(longest.address, 10s)) << c.name << ": its answer was not read";
+
+    const std::vector<Marker> overlong = {
+        link.setOfLength(link.longest + 1, 2),
+        link.setOfLength(2 * link.longest, 3),
+        {0, link.setOfLength(link.longest, 4).address,
+         std::string(TRLN_Communications::DeviceRequestQueue::kMaxWaitingBytes + 1, 'v'), nullptr},
+    };
+    std::optional<std::size_t> last = sent;
+    int index = 5;
+    for (const Marker& refused : overlong) {
+        const std::size_t bytes = refused.address.size() + refused.value.size();
+        SCOPED_TRACE(std::string(c.name) + ": a set of " + std::to_string(bytes) + " bytes");
+        device->submitRequest(refused.kind, refused.address, refused.value);
+        const Marker after = c.marker(index++, std::string());
+        device->submitRequest(after.kind, after.address, after.value);
+        const std::optional<std::size_t> next = waitForMarker(peer, after, *last + 1, lines);
+        ASSERT_TRUE(next) << "what was asked after it never came; lost: "
+                          << delegate.count(ReceiveData::Disconnected);
+        for (std::size_t i = *last + 1; i < *next; ++i)
+            EXPECT_EQ(lines[i].find(refused.address), std::string::npos) << "sent a line of " << lines[i].size()
+                                                                         << " bytes";
+        last = next;
+    }
+    for (const Marker& refused : overlong)
+        EXPECT_FALSE(shown(refused.address, 0ms)) << c.name << ": " << refused.address << " shown set";
+    EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0) << c.name << " was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(LineFamilies, OverlongLinesOfEveryLineFamily, ::testing::ValuesIn(lineFamilies()),
+                         familyName);
+
+// Every family whose devices speak a line protocol has its link's row.
+TEST(OverlongLinesRegistry, NamesEveryLineFamily)
+{
+    DeviceFactory::Parameters parameters;
+    parameters.modelName = parameters.checkModelName = "M";
+    for (const DeviceFactory::Family family : DeviceFactory::families()) {
+        const std::unique_ptr<Device> device = DeviceFactory::createDevice(family, parameters);
+        const bool speaksLines = dynamic_cast<TRLN_Communications::DAZDevice*>(device.get()) != nullptr
+                                 || dynamic_cast<TRLN_Communications::VOVDevice*>(device.get()) != nullptr;
+        EXPECT_EQ(lineRows().count(family) != 0, speaksLines) << "family " << int(family);
+    }
+}
 
 // The registry names exactly the families the factory builds a class for.
 TEST(ReadsOfEveryKeyRegistry, NamesEveryFamilyTheFactoryBuilds)

@@ -3,6 +3,7 @@
 
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
+#include "tests/Support/KxcReceiverAnswers.h"
 #include "tests/Support/ReceiverRecordLog.h"
 
 #include <gtest/gtest.h>
@@ -225,38 +226,48 @@ TEST_F(OfflineReceiver, AReplyThatDoesNotConvertOrParseLeavesTheRecordsAlone)
 }
 
 // Status answers that do not give a zone's state, whatever their shape.
-const std::string kStatusesThatDoNotRead[] = {
-    reply(R"({"power":"on","volume":)"),
-    reply("{}"),
-    reply("[" + kMainStatus + "]"),
-    reply(R"({"power":"on","volume":"loud","input":"net_radio"})"),
-    reply(R"({"power":"on","volume":true,"input":"net_radio"})"),
-    reply(R"({"power":{"state":"on"},"volume":80,"input":"net_radio"})"),
-    reply(R"({"power":"","volume":80,"input":"net_radio"})"),
-    reply(R"({"power":"on","volume":80,"input":["net_radio"]})"),
-    reply(R"({"power":"on","volume":80,"input":"net_radio","sound_program":{"id":"straight"}})"),
-    reply(R"({"response_code":0,"power":"on"})"),
-    reply(R"({"response_code":0,"volume":80,"input":"net_radio"})"),
-    reply(R"({"response_code":5,"power":"on","volume":80,"input":"net_radio","sound_program":"straight"})"),
-    reply(R"({"response_code":"busy","power":"on","volume":80,"input":"net_radio"})"),
-    reply(R"({"power":"on","volume":80,"input":"net_radio","volume":"x"})"),
-    reply(R"({"power":null,"volume":80,"input":"net_radio"})"),
-    reply(R"({"power":true,"volume":80,"input":"net_radio"})"),
-    reply(R"({"power":5,"volume":80,"input":"net_radio"})"),
-    reply(R"({"power":"banana","volume":80,"input":"net_radio"})"),
-    reply(R"({"power":"on","volume":"12","input":"net_radio"})"),
-    reply(R"({"power":"on","volume":162,"input":"net_radio"})"),
-    reply(R"({"power":"on","volume":-1,"input":"net_radio"})"),
-    reply(R"({"power":"on","volume":80,"input":"usb"})"),
-    reply(R"({"power":"on","volume":80,"input":3})"),
-    reply(R"({"power":"on","volume":80,"input":null})"),
-    reply(R"({"response_code":"0","power":"on","volume":80,"input":"net_radio"})"),
-    "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " + std::to_string(kMainStatus.size()) + "\r\n\r\n"
-        + kMainStatus,
-    "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
-    "not http at all",
-    "", // an answer that came broken, as the transport hands it up
-};
+const std::vector<std::string> kStatusesThatDoNotRead = [] {
+    std::vector<std::string> statuses = {
+        reply(R"({"power":"on","volume":)"),
+        reply("{}"),
+        reply("[" + kMainStatus + "]"),
+        reply(R"({"power":"on","volume":"loud","input":"net_radio"})"),
+        reply(R"({"power":"on","volume":true,"input":"net_radio"})"),
+        reply(R"({"power":{"state":"on"},"volume":80,"input":"net_radio"})"),
+        reply(R"({"power":"","volume":80,"input":"net_radio"})"),
+        reply(R"({"power":"on","volume":80,"input":["net_radio"]})"),
+        reply(R"({"power":"on","volume":80,"input":"net_radio","sound_program":{"id":"straight"}})"),
+        reply(R"({"response_code":0,"power":"on"})"),
+        reply(R"({"response_code":0,"volume":80,"input":"net_radio"})"),
+        reply(R"({"response_code":5,"power":"on","volume":80,"input":"net_radio","sound_program":"straight"})"),
+        reply(R"({"response_code":"busy","power":"on","volume":80,"input":"net_radio"})"),
+        reply(R"({"power":"on","volume":80,"input":"net_radio","volume":"x"})"),
+        reply(R"({"power":null,"volume":80,"input":"net_radio"})"),
+        reply(R"({"power":true,"volume":80,"input":"net_radio"})"),
+        reply(R"({"power":5,"volume":80,"input":"net_radio"})"),
+        reply(R"({"power":"banana","volume":80,"input":"net_radio"})"),
+        reply(R"({"power":"on","volume":"12","input":"net_radio"})"),
+        reply(R"({"power":"on","volume":162,"input":"net_radio"})"),
+        reply(R"({"power":"on","volume":-1,"input":"net_radio"})"),
+        reply(R"({"power":"on","volume":80,"input":"usb"})"),
+        reply(R"({"power":"on","volume":80,"input":3})"),
+        reply(R"({"power":"on","volume":80,"input":null})"),
+        reply(R"({"response_code":"0","power":"on","volume":80,"input":"net_radio"})"),
+        "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " + std::to_string(kMainStatus.size()) + "\r\n\r\n"
+            + kMainStatus,
+        "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
+        "not http at all",
+        "", // an answer that came broken, as the transport hands it up
+    };
+    // A member that gives the state, or the response code, written as a
+    // number JSON does not allow.
+    for (const std::string& odd : KxcReceiverAnswers::numbersJsonDoesNotAllow()) {
+        statuses.push_back(reply(R"({"power":"on","volume":)" + odd + R"(,"input":"net_radio"})"));
+        statuses.push_back(
+            reply(R"({"response_code":)" + odd + R"(,"power":"on","volume":80,"input":"net_radio"})"));
+    }
+    return statuses;
+}();
 
 // The receiver's state rests on its zones' status answers: one that does not
 // give it shows nothing in its place, and a run of them as long as the limit

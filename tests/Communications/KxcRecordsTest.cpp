@@ -15,6 +15,7 @@
 #include "Controller/Communications/KXC/Records/KxcTunerPresetInfo.h"
 #include "Controller/Communications/KXC/Records/KxcValue.h"
 #include "Controller/Communications/KXC/Records/KxcZoneStatus.h"
+#include "tests/Support/KxcReceiverAnswers.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,52 @@ TEST(KxcJson, StringsThatDoNotDecodeReadAsNoTextAndTheRestStands)
         BaseJSON::Tree tree;
         ASSERT_TRUE(KxcJson::parse(R"({"a":")" + written + R"(","b":"\ud800"})", tree));
         EXPECT_EQ(KxcValue::string(tree.get_child("a")), std::optional<std::string>(text));
+    }
+}
+
+// A number written bare in a form JSON does not allow does not stop the
+// reading of the body either: where it stands as a value, in an object or an
+// array, it reads as a value with no text that is no number, and every other
+// value reads as written. Numbers as JSON writes them keep their type; such a
+// word where a member's name stands, or as the whole body, is still no JSON.
+TEST(KxcJson, NumbersJsonDoesNotAllowReadAsNoValueAndTheRestStands)
+{
+    for (const std::string& odd : KxcReceiverAnswers::numbersJsonDoesNotAllow()) {
+        SCOPED_TRACE(odd);
+        const std::string body = R"({"a":)" + odd + R"(,"b":"ok","c":[)" + odd + R"(,"x",1],"d":{"e": )" + odd
+                                 + R"( },"f":[1, )" + odd + R"(],"g":7})";
+        BaseJSON::Tree tree;
+        ASSERT_TRUE(KxcJson::parse(body, tree)) << body;
+        for (const char* path : {"a", "d.e"}) {
+            const JsonValue& value = tree.get_child(path).data();
+            EXPECT_EQ(value.type, JsonValue::Type::Undecodable) << path;
+            EXPECT_EQ(static_cast<const std::string&>(value), "") << path;
+            EXPECT_FALSE(KxcValue::wholeNumber(tree.get_child(path))) << path;
+        }
+        EXPECT_EQ(KxcValue::string(tree.get_child("b")), std::optional<std::string>("ok"));
+        const BaseJSON::Tree& array = tree.get_child("c");
+        ASSERT_EQ(array.size(), 3u);
+        EXPECT_EQ(array.begin()->second.data().type, JsonValue::Type::Undecodable);
+        EXPECT_EQ(KxcValue::string(std::next(array.begin())->second), std::optional<std::string>("x"));
+        EXPECT_EQ(KxcValue::wholeNumber(array.rbegin()->second), 1);
+        const BaseJSON::Tree& last = tree.get_child("f");
+        ASSERT_EQ(last.size(), 2u);
+        EXPECT_EQ(KxcValue::wholeNumber(last.begin()->second), 1);
+        EXPECT_EQ(last.rbegin()->second.data().type, JsonValue::Type::Undecodable);
+        EXPECT_EQ(KxcValue::wholeNumber(tree.get_child("g")), 7);
+
+        EXPECT_FALSE(KxcJson::parse("{" + odd + ":1}", tree)) << "as a member's name";
+        EXPECT_FALSE(KxcJson::parse(R"({"a":1,)" + odd + ":1}", tree)) << "as a member's name";
+        EXPECT_FALSE(KxcJson::parse(odd, tree)) << "as the whole body";
+        EXPECT_FALSE(KxcJson::parse(R"({"a":)" + odd, tree)) << "in a body cut short";
+    }
+    for (const char* number : {"0", "-0", "10", "-12", "1.5", "-0.25", "1e5", "2E-3", "-1.5e+2"}) {
+        SCOPED_TRACE(number);
+        BaseJSON::Tree tree;
+        ASSERT_TRUE(KxcJson::parse(std::string(R"({"a":)") + number + R"(,"b":[)" + number + "]}", tree));
+        EXPECT_EQ(tree.get_child("a").data().type, JsonValue::Type::Number);
+        EXPECT_EQ(static_cast<const std::string&>(tree.get_child("a").data()), number);
+        EXPECT_EQ(tree.get_child("b").begin()->second.data().type, JsonValue::Type::Number);
     }
 }
 

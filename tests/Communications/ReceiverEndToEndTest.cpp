@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,17 +150,20 @@ TEST(KxcEndToEnd, TheHandshakeDescribesTheReceiverAndReportsEveryZone)
         return false;
     }));
 
+    // The description first; then, once the features have listed the
+    // zones, each one's sound programs and status.
     const std::vector<std::string> opening = {
-        kBase + "system/getDeviceInfo",          kBase + "system/getFeatures",
-        kBase + "system/getNameText",            kBase + "main/getSoundProgramList",
-        kBase + "zone2/getSoundProgramList",     kBase + "zone3/getSoundProgramList",
-        kBase + "zone4/getSoundProgramList",
+        kBase + "system/getDeviceInfo",      kBase + "system/getFeatures", kBase + "system/getNameText",
+        kBase + "main/getSoundProgramList",  kBase + "zone2/getSoundProgramList",
+        kBase + "main/getStatus",            kBase + "zone2/getStatus",
     };
     const std::vector<std::string> lines = rig.simulator().receivedLines();
     ASSERT_GE(lines.size(), opening.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), opening);
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.find("zone3/getStatus"), std::string::npos) << "the receiver has two zones";
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + opening.size()), opening);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("/zone3/"), std::string::npos) << "the receiver has two zones";
+        EXPECT_EQ(line.find("/zone4/"), std::string::npos) << "the receiver has two zones";
+    }
     EXPECT_EQ(rig.simulator().acceptedCount(), 1u) << "one persistent connection";
 }
 
@@ -218,64 +222,116 @@ TEST(KxcEndToEnd, ControllerRequestsBecomeEncodedReceiverCommands)
     EXPECT_TRUE(rig.sawRequest(kBase + "main/setInput?input=a%20b%26c%3dd"));
 }
 
-// A unit without zone 2 and without a CD player, as such a unit answers
-// (an error for a part it lacks). Sets of zone 2's values go out, but no
-// status request of zone 2 follows them: its answer gives no state and
-// counted towards losing the receiver. A get of a key of either part asks
-// nothing and is answered that the unit has no value for it.
-TEST(KxcEndToEnd, AZoneOrASourceTheUnitLacksIsNeverAskedAfter)
+// A unit with the main zone alone and without a CD player, as such a unit
+// answers (an error for a part it lacks).
+KxcUnitResponder::Unit oneZoneWithoutCd()
 {
-    ReceiverRig rig(std::make_unique<KxcUnitResponder>(kModel, KxcUnitResponder::Unit{1, {"tuner", "netusb"}}));
+    return KxcUnitResponder::Unit{1, {"tuner", "netusb"}};
+}
+
+// Whether a request line goes to a zone or a source the one-zone unit
+// without a CD player lacks.
+bool asksALackingPart(const std::string& line)
+{
+    for (const char* part : {"/zone2/", "/zone3/", "/zone4/", "/cd/", "zone=zone"}) {
+        if (line.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The opening asks what the unit's features list and nothing more: the
+// sound programs and the status of its one zone, no part it lacks.
+TEST(KxcEndToEnd, TheOpeningAsksOnlyWhatTheFeaturesList)
+{
+    ReceiverRig rig(std::make_unique<KxcUnitResponder>(kModel, oneZoneWithoutCd()));
     ASSERT_TRUE(rig.open());
     ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
-    const std::size_t before = rig.simulator().receivedLines().size();
+    EXPECT_TRUE(rig.sawRequest(kBase + "main/getSoundProgramList"));
+    EXPECT_TRUE(rig.sawRequest(kBase + "main/getStatus"));
+    for (const std::string& line : rig.simulator().receivedLines())
+        EXPECT_FALSE(asksALackingPart(line)) << line;
+}
 
-    // The keys the device reported unavailable on connecting, then once
-    // more when asked (on the asking thread).
-    const std::vector<std::string> lacking = {"@KXCZone2Status:", "@KXCCdPlayInfo:"};
-    const auto unavailable = [](const std::vector<ReceiverRecordLog::Entry>& entries, const std::string& key) {
+// One request of the controller for a part the unit lacks.
+struct LackingPartRequest
+{
+    int kind;
+    const char* address;
+    const char* value;
+};
+
+std::ostream& operator<<(std::ostream& out, const LackingPartRequest& request)
+{
+    return out << request.kind << " " << request.address << " " << request.value;
+}
+
+// Sets of every kind of key (a value, an action, a query), gets, and the
+// operations of a zone's players, lists and favourites, each of a zone or a
+// source the unit lacks.
+const LackingPartRequest lackingPartRequests[] = {
+    {KXCDevice::Set, "@KXCZone2Volume:", "1023"},
+    {KXCDevice::Set, "@KXCZone2PowerOn:", "1"},
+    {KXCDevice::Set, "@KXCZone3Input:", "tuner"},
+    {KXCDevice::Set, "@KXCZone4SoundProgram:", "stereo"},
+    {KXCDevice::Set, "@KXCZone2PowerToggle:", ""},
+    {KXCDevice::Set, "@KXCCdTrayToggle:", ""},
+    {KXCDevice::Set, "@KXCCdTransportationPlayback:", "play"},
+    {KXCDevice::Set, "@KXCCdTransportationTrackSelect:", "2"},
+    {KXCDevice::Set, "@KXCZone2Status:", ""},
+    {KXCDevice::Set, "@KXCZone3SoundProgramList:", ""},
+    {KXCDevice::Set, "@KXCCdPlayInfo:", ""},
+    {KXCDevice::Get, "@KXCZone2Volume:", ""},
+    {KXCDevice::Get, "@KXCCdPlayInfo:", ""},
+    {KXCDevice::Play, "@KXCZone2Transportation:", ""},
+    {KXCDevice::Next, "@KXCZone2Transportation:", ""},
+    {KXCDevice::Repeat, "@KXCZone2Transportation:", ""},
+    {KXCDevice::BandDab, "@KXCZone2Transportation:", ""},
+    {KXCDevice::TuneUp, "@KXCZone2Transportation:", ""},
+    {KXCDevice::ListPage, "@KXCZone2ListInfo:", "8"},
+    {KXCDevice::ListSelect, "@KXCZone2ListInfo:", "1"},
+    {KXCDevice::ListPlay, "@KXCZone2ListInfo:", "1"},
+    {KXCDevice::NetworkFavouriteRecall, "@KXCZone2NetusbPreset:", "1"},
+    {KXCDevice::TunerFavouriteRecallCommon + 2, "@KXCZone3TunerPreset:", "2"},
+};
+
+// Every road of the controller's requests to a zone or a source the unit
+// lacks sends nothing and answers that the unit has no value there; what
+// the unit has is still set, and the status cycles that follow ask nothing
+// of what it lacks.
+TEST(KxcEndToEnd, ARequestOfAPartTheUnitLacksSendsNothingAndAnswersUnavailable)
+{
+    ReceiverRig rig(std::make_unique<KxcUnitResponder>(kModel, oneZoneWithoutCd()));
+    ASSERT_TRUE(rig.open());
+    ASSERT_TRUE(rig.log.waitForKind(ReceiveData::Connected));
+    ASSERT_TRUE(rig.log.waitForRecord<PlayInfoReceiveData>("@KXCMainPlayInfo:"));
+    const auto unavailable = [&](const std::string& key) {
+        const auto entries = rig.log.entries();
         return std::count_if(entries.begin(), entries.end(), [&](const ReceiverRecordLog::Entry& entry) {
             return entry.record->kind == ReceiveData::ValueUnavailable && entry.record->address == key;
         });
     };
-    EXPECT_TRUE(rig.log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
-        return std::all_of(lacking.begin(), lacking.end(),
-                           [&](const std::string& key) { return unavailable(entries, key) > 0; });
-    })) << "not reported on connecting";
-    for (const std::string& key : lacking) {
-        rig.request(KXCDevice::Get, key);
-        EXPECT_EQ(unavailable(rig.log.entries(), key), 2) << key;
-        EXPECT_EQ(rig.log.all<ReceiveData>(key).size(), 2u) << key << ": a value besides";
+    const std::size_t before = rig.simulator().receivedLines().size();
+    for (const LackingPartRequest& request : lackingPartRequests) {
+        SCOPED_TRACE(::testing::PrintToString(request));
+        const auto answered = unavailable(request.address);
+        rig.request(request.kind, request.address, request.value);
+        EXPECT_EQ(unavailable(request.address), answered + 1) << "answered on the asking thread";
     }
-    // Twice as many sets as unreadable answers in a row lose the receiver,
-    // each after the one before it reached the unit, so that none replaces
-    // another while it waits: a status request is not asked again while it
-    // waits, so one in two sets at least would ask it.
-    std::string last;
-    for (int set = 0; set < 2 * KXCDevice::kUnreadableReplyLimit; ++set) {
-        const std::string value = std::to_string(100 + set);
-        rig.request(KXCDevice::Set, "@KXCZone2Volume:", value);
-        last = kBase + "zone2/setVolume?volume=" + value;
-        if (!rig.sawRequest(last)) {
-            ADD_FAILURE() << "set " << set << " never came; lost: " << rig.log.count(ReceiveData::Disconnected);
-            break;
-        }
-    }
-    // A status poll begins only once nothing waits: what the sets' answers
-    // asked went out before the poll's status of the main zone.
+    // A set of what the unit has goes out, and a status cycle follows it.
+    rig.request(KXCDevice::Set, "@KXCMainVolume:", "1023");
+    const std::string set = kBase + "main/setVolume?volume=161";
     std::vector<std::string> lines;
     const bool polled = rig.simulator().waitForLines(
         [&](const std::vector<std::string>& seen) {
             lines = seen;
-            const auto set = std::find(lines.begin(), lines.end(), last);
-            return set != lines.end() && std::find(set, lines.end(), kBase + "main/getStatus") != lines.end();
+            const auto at = std::find(lines.begin(), lines.end(), set);
+            return at != lines.end() && std::find(at, lines.end(), kBase + "netusb/getPlayInfo") != lines.end();
         },
         ReceiverRecordLog::kPatience);
-    for (std::size_t line = before; line < lines.size(); ++line) {
-        EXPECT_EQ(lines[line].find("zone2/getStatus"), std::string::npos) << lines[line];
-        EXPECT_EQ(lines[line].find("/cd/"), std::string::npos) << lines[line];
-    }
-    EXPECT_TRUE(polled) << "no status poll after the sets";
+    EXPECT_TRUE(polled) << "the set of the main zone, and a status cycle after it";
+    for (std::size_t line = before; line < lines.size(); ++line)
+        EXPECT_FALSE(asksALackingPart(lines[line])) << lines[line];
     EXPECT_EQ(rig.log.count(ReceiveData::Disconnected), 0);
 }
 

@@ -4,8 +4,10 @@
 // type, a number below 0 where the receiver writes none, a list that is no
 // array or rows that are no objects, a text that does not decode. The
 // receiver comes online, the member reads as if it were absent, and the rest
-// of that answer is shown. The receiver is an HTTP peer on loopback that
-// answers from the protocol (KxcReceiverAnswers), not the device simulator.
+// of that answer is shown. So does a member of the players' or the lists'
+// information written as a number JSON does not allow. The receiver is an
+// HTTP peer on loopback that answers from the protocol (KxcReceiverAnswers),
+// not the device simulator.
 
 #include "Controller/Communications/KXC/KXCDevice.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
@@ -15,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace TRLN_Communications;
@@ -317,20 +321,46 @@ const SideCase sideCases[] = {
      "net_radio [net_radio,cd,tuner]"},
 };
 
-class ReceiverWithAnOddSideAnswer : public ::testing::TestWithParam<SideCase>
+// A receiver on loopback whose answer of one request has members of an odd
+// shape, and a device of it.
+class OddReceiver
 {
-protected:
-    static std::unique_ptr<KxcReceiverAnswers> oddAnswers()
+public:
+    OddReceiver(const char* path, const Members& changes)
+        : receiver(answersWith(path, changes))
+    {
+    }
+
+    // The device connects on the receiver's answers and shows `shown` on
+    // `shows`, and is never lost.
+    void comesOnlineShowing(const std::string& shows, const std::string& shown)
+    {
+        device = std::make_unique<KXCDevice>(&log, receiver.hostAddress(), 7, "RX-1", "RX-1", receiver.port());
+        ProtocolTimeouts timeouts;
+        timeouts.opening = 10 * ReceiverRecordLog::kPatience; // only what the receiver answers decides
+        device->setProtocolTimeouts(timeouts);
+        ASSERT_TRUE(device->initialize());
+        device->start();
+
+        ASSERT_TRUE(log.waitForKind(ReceiveData::Connected)) << "every status answer gave the state";
+        const std::shared_ptr<const ReceiveData> record = firstShown(shows);
+        ASSERT_TRUE(record) << "nothing shown on " << shows;
+        EXPECT_EQ(shownBy(*record), shown);
+        EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
+    }
+
+private:
+    static std::unique_ptr<KxcReceiverAnswers> answersWith(const char* path, const Members& changes)
     {
         auto answers = std::make_unique<KxcReceiverAnswers>();
-        if (*GetParam().path)
-            answers->change(GetParam().path, GetParam().changes);
+        if (*path)
+            answers->change(path, changes);
         return answers;
     }
 
     // The first record of the address that shows content (a list cleared
     // before its content is passed over).
-    std::shared_ptr<const ReceiveData> shown(const std::string& address)
+    std::shared_ptr<const ReceiveData> firstShown(const std::string& address)
     {
         std::shared_ptr<const ReceiveData> found;
         log.waitFor([&](const std::vector<ReceiverRecordLog::Entry>& entries) {
@@ -349,27 +379,91 @@ protected:
     // Destroyed in reverse: the device closes its connection before the
     // receiver stops.
     ReceiverRecordLog log;
-    LoopbackHttpPeer receiver{oddAnswers()};
+    LoopbackHttpPeer receiver;
     std::unique_ptr<KXCDevice> device;
+};
+
+class ReceiverWithAnOddSideAnswer : public ::testing::TestWithParam<SideCase>
+{
 };
 
 TEST_P(ReceiverWithAnOddSideAnswer, ComesOnlineAndShowsTheMemberAsAbsent)
 {
-    device = std::make_unique<KXCDevice>(&log, receiver.hostAddress(), 7, "RX-1", "RX-1", receiver.port());
-    ProtocolTimeouts timeouts;
-    timeouts.opening = 10 * ReceiverRecordLog::kPatience; // only what the receiver answers decides
-    device->setProtocolTimeouts(timeouts);
-    ASSERT_TRUE(device->initialize());
-    device->start();
-
-    ASSERT_TRUE(log.waitForKind(ReceiveData::Connected)) << "every status answer gave the state";
-    const std::shared_ptr<const ReceiveData> record = shown(GetParam().shows);
-    ASSERT_TRUE(record) << "nothing shown on " << GetParam().shows;
-    EXPECT_EQ(shownBy(*record), GetParam().shown);
-    EXPECT_EQ(log.count(ReceiveData::Disconnected), 0);
+    OddReceiver receiver(GetParam().path, GetParam().changes);
+    receiver.comesOnlineShowing(GetParam().shows, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kxc, ReceiverWithAnOddSideAnswer, ::testing::ValuesIn(sideCases),
                          [](const ::testing::TestParamInfo<SideCase>& info) { return info.param.name; });
+
+// A member of the players' or the lists' information that the receiver
+// writes as a number, and what shows when it reads as absent. `member` is
+// the member's value, with "%" where the number stands.
+struct NumberPlace
+{
+    const char* name;
+    const char* path;
+    const char* key;
+    const char* member;
+    const char* shows;
+    const char* shown;
+};
+
+const NumberPlace numberPlaces[] = {
+    {"NetworkPlayTime", "netusb/getPlayInfo", "play_time", "%", kNetworkPlay, kSongNoTime},
+    {"NetworkAttribute", "netusb/getPlayInfo", "attribute", "%", "@KXCMainTransportation:", "3 0000000"},
+    {"CdTrackNumber", "cd/getPlayInfo", "track_number", "%", kCdPlay, "6 Track 0 | Tr - Ar - Al | 2:05 |  | play"},
+    {"TunerFrequency", "tuner/getPlayInfo", "fm", R"({"preset":1,"freq":%,"tuned":true,"audio_mode":"stereo"})",
+     kTunerPlay, "4 FM 0.00 MHz | POP - R1 - A |  | TUNED"},
+    {"ListMaxLine", "netusb/getListInfo", "max_line", "%", kNetworkList, "L1 T0 S0 P1 Net Radio [a/f#0,b/p#1,c/p#2]"},
+    {"ListRowAttribute", "netusb/getListInfo", "list_info",
+     R"([{"text":"a","attribute":%},{"text":"b","attribute":4},{"text":"c","attribute":4}])", kNetworkList,
+     "L1 T3 S0 P1 Net Radio [a#0,b/p#1,c/p#2]"},
+    {"ListRow", "netusb/getListInfo", "list_info", R"([%,{"text":"b","attribute":4},{"text":"c","attribute":4}])",
+     kNetworkList, "L1 T3 S0 P1 Net Radio [b/p#1,c/p#2]"},
+    {"TunerFavouriteNumber", "tuner/getPresetInfo", "preset_info",
+     R"([{"band":"fm","number":%},{"band":"fm","number":90100}])", kTunerFavourites,
+     "L0 T2 S0 P-1 Favorites Tuner [unknown/m#1,FM 90.10 MHz/r#2]"},
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberPlace& place)
+{
+    return out << place.name;
+}
+
+using NumberCase = std::tuple<std::string, NumberPlace>;
+
+class ReceiverWithANumberJsonDoesNotAllow : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+// Each number JSON does not allow, in each place: the member reads as
+// absent and the rest of its answer shows, as the answers of a receiver
+// that writes them so should.
+TEST_P(ReceiverWithANumberJsonDoesNotAllow, ComesOnlineAndShowsTheMemberAsAbsent)
+{
+    const auto& [number, place] = GetParam();
+    std::string member = place.member;
+    member.replace(member.find('%'), 1, number);
+    OddReceiver receiver(place.path, {{place.key, member}});
+    receiver.comesOnlineShowing(place.shows, place.shown);
+}
+
+std::string numberCaseName(const ::testing::TestParamInfo<NumberCase>& info)
+{
+    std::string name = std::get<1>(info.param).name + std::string("_");
+    for (const char c : std::get<0>(info.param)) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else
+            name += c == '.' ? "Point" : c == '+' ? "Plus" : "Minus";
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kxc, ReceiverWithANumberJsonDoesNotAllow,
+                         ::testing::Combine(::testing::ValuesIn(KxcReceiverAnswers::numbersJsonDoesNotAllow()),
+                                            ::testing::ValuesIn(numberPlaces)),
+                         numberCaseName);
 
 } // namespace

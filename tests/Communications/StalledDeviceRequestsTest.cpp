@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -33,6 +34,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace TRLN_Communications {
@@ -50,11 +52,14 @@ using namespace std::chrono_literals;
 using namespace TRLN_Communications;
 
 constexpr std::uint32_t kDeviceId = 0x10003u;
-// More than the socket buffers between device and peer take in: the send of
-// a set this large waits until the peer reads.
-constexpr std::size_t kStallBytes = 8 * 1024 * 1024;
+// Sets of this many parameters, each with a value of this size, take 8 MiB
+// in all, more than the socket buffers between device and peer take in:
+// once they are full, a send waits until the peer reads. Each set is a line
+// the link takes (DAZCommunication::kMaxRequestLength).
+constexpr int kStallSets = 256;
+constexpr std::size_t kStallValueBytes = 32 * 1024;
 
-// A device whose sending side is held up by a set to a peer that does not
+// A device whose sending side is held up by sets to a peer that does not
 // read. Its send and silence limits are long, so that the stall lasts until
 // the peer reads again.
 class StalledDazDevice : public ::testing::Test
@@ -72,15 +77,17 @@ protected:
         device->start();
         peer.answerOpening();
         ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
-        device->submitRequest(DAZDevice::SetParameter, "STALL", std::string(kStallBytes, 's'));
+        for (int stall = 0; stall < kStallSets; ++stall)
+            device->submitRequest(DAZDevice::SetParameter, "STALL " + std::to_string(stall),
+                                  std::string(kStallValueBytes, 's'));
     }
 
-    // The commands of what the peer received after the stalling set, each a
-    // set shortened to its address and the value's leading number.
+    // The commands of what the peer received after the stalling sets, each
+    // a set shortened to its address and the value's leading number.
     static std::vector<std::string> commandsAfterTheStall(const std::string& received)
     {
         std::vector<std::string> commands;
-        const std::size_t stall = received.find("set STALL ");
+        const std::size_t stall = received.rfind("set STALL ");
         if (stall == std::string::npos)
             return commands;
         std::size_t at = received.find('\n', stall) + 1;
@@ -125,18 +132,24 @@ TEST_F(StalledDazDevice, TheLastValueOfEachParameterAndEveryActionArriveInOrder)
 
 TEST_F(StalledDazDevice, AFloodOfActionsBeyondWhatMayWaitReportsTheDeviceLost)
 {
-    // Recalls of distinct, long addresses: far more than may wait.
-    const std::string padding(64 * 1024, 'r');
-    for (int i = 0; i < 400; ++i)
+    // Recalls of distinct, long addresses (each a line the link takes): far
+    // more than may wait.
+    const std::string padding(32 * 1024, 'r');
+    for (int i = 0; i < 800; ++i)
         device->submitRequest(DAZDevice::PresetRecall, std::to_string(i) + padding, "");
 
-    // The peer reads the stalling set to its end (for as long as it keeps
-    // coming), so the stalled send has ended; the device is then reported
-    // lost, well before its send limit. (Had the sending side not begun the
-    // stalling set yet, it is reported lost at once and the connection
-    // closes.)
-    peer.receiveUntil("s\n");
+    // The peer reads on (for as long as the device keeps sending), so the
+    // stalled send ends; the device is then reported lost, well before its
+    // send limit. (Had the sending side not begun the stalling sets yet, it
+    // is reported lost at once and the connection closes.)
+    std::atomic<bool> lost{false};
+    std::thread reader([&] {
+        while (!lost)
+            peer.receiveAll(100ms, 1s);
+    });
     EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 10s));
+    lost = true;
+    reader.join();
     EXPECT_TRUE(device->isReportedLost());
     device->terminate();
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 1);

@@ -79,8 +79,9 @@ TEST(StalledDevice, TouchesReturnAndTheEventLoopRunsWhileTheSendWaitsForTheDevic
     ASSERT_TRUE(observer.log.waitFor("online"));
     ASSERT_TRUE(waitUntil([&] { return controller.isDeviceConnected(id); }));
 
-    constexpr int kTouches = 160;
-    const std::string value(64 * 1024, 'v');
+    // 10 MiB in all, each touch a line the link takes.
+    constexpr int kTouches = 320;
+    const std::string value(32 * 1024, 'v');
     const std::string lastTouch = "set " + addressOf(kTouches - 1) + " " + value + "\n";
     Gate gate;
     bool openedByTheEvent = false;

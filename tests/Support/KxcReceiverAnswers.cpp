@@ -80,6 +80,12 @@ bool operates(const std::string& path)
 
 } // namespace
 
+const std::vector<std::string>& KxcReceiverAnswers::numbersJsonDoesNotAllow()
+{
+    static const std::vector<std::string> numbers = {"007", "-00", "+1", ".5", "1.", "0x10", "NaN", "Infinity"};
+    return numbers;
+}
+
 KxcReceiverAnswers::Members KxcReceiverAnswers::healthy(const std::string& path)
 {
     const auto found = healthyAnswers().find(path);

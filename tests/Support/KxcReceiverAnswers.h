@@ -26,6 +26,11 @@ public:
 
     static constexpr const char* kPrefix = "/KorvanExtendedControl/v1/";
 
+    // Numbers written bare in forms JSON does not allow: leading zeros, a
+    // plus sign, a fraction without digits on one side of its point,
+    // another base, and the words some writers give what is no number.
+    static const std::vector<std::string>& numbersJsonDoesNotAllow();
+
     // The healthy answer's members of a path; none for a path the receiver
     // does not answer.
     static Members healthy(const std::string& path);

@@ -60,6 +60,13 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 10;
     // The longest line accepted, newline included.
     static constexpr std::size_t kMaxLineLength = 64 * 1024;
+    // The longest request line sent, newline included. A device repeats a
+    // request in its answer, after words of its own ("OK set ...", and
+    // "NOTIFY set ..." in what its other clients are told), and that answer
+    // must stay a line its clients take (kMaxLineLength): the room left for
+    // those words is kAnswerRoom.
+    static constexpr std::size_t kAnswerRoom = 64;
+    static constexpr std::size_t kMaxRequestLength = kMaxLineLength - kAnswerRoom;
     // What one read asks the socket for at least.
     static constexpr std::size_t kReadSize = 64 * 1024;
     // The receive buffer's size: a whole line of the largest length and one

@@ -81,6 +81,10 @@ bool DAZDevice::sendLine(std::string_view text)
     DAZCommunication* transport = lineTransport();
     if (!transport || connectionClosed())
         return false;
+    if (text.size() > DAZCommunication::kMaxRequestLength) {
+        reportRefusedRequest(text.size(), DAZCommunication::kMaxRequestLength);
+        return false;
+    }
     if (transport->sendMessage(text.data(), text.size()) == text.size())
         return true;
     // Part of the line may be on the wire already: the next command must not
@@ -338,6 +342,11 @@ std::optional<KeyEffect> DAZDevice::keyEffect(const std::string& address) const
     return DAZKeyTable::effect(address);
 }
 
+std::optional<std::size_t> DAZDevice::longestRequestText() const
+{
+    return DAZCommunication::kMaxRequestLength;
+}
+
 void DAZDevice::reportValue(std::int32_t kind, std::string address, std::int32_t value, std::string text, bool flag)
 {
     NormalReceiveData record(0, std::move(address), kind, deviceId, value, std::move(text), flag);
@@ -452,6 +461,14 @@ std::optional<std::string> DAZDevice::meterAddressOf(const std::string& meterKey
 
 void DAZDevice::addMeterAddress(const std::string& address)
 {
+    // Room for the words a keep-alive's start line puts around the address:
+    // "mtrstart " and " 1000\n", or in a meter stream's family "event ",
+    // " 50 100000 ", the port and the line end.
+    constexpr std::size_t startWords = 32;
+    if (address.size() > DAZCommunication::kMaxRequestLength - startWords) {
+        reportRefusedRequest(address.size() + startWords, DAZCommunication::kMaxRequestLength);
+        return;
+    }
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (std::find(m_meterAddresses.begin(), m_meterAddresses.end(), address) == m_meterAddresses.end())
         m_meterAddresses.push_back(address);

@@ -62,6 +62,8 @@ public:
     // By the DAZ rule (DAZKeyTable): a parameter is a value, a key with a
     // key prefix a query.
     std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The longest request line (DAZCommunication::kMaxRequestLength).
+    std::optional<std::size_t> longestRequestText() const override;
     void analyseMessage(const char* line) override;
     using Device::analyseMessage;
     void startHandshake() override;
@@ -107,7 +109,10 @@ public:
 protected:
     // Sends one text under commLock. A send that cannot complete closes the
     // connection (the device is then reported lost once), and nothing more
-    // is sent on it.
+    // is sent on it. A text longer than the link's requests may be
+    // (DAZCommunication::kMaxRequestLength) is refused whole: nothing of it
+    // is sent, the connection stays, and the refusal is reported
+    // (reportRefusedRequest). False when nothing was sent.
     bool sendLine(std::string_view text);
     // Ends a keep-alive under commLock: asks statusQuestion when an answer
     // is due, and otherwise sends the bare keep-alive line unless the
@@ -141,7 +146,8 @@ protected:
     // the last blank that has text after it; none when there is no such
     // blank.
     static std::optional<std::string> meterAddressOf(const std::string& meterKey);
-    // Adds the address to the keep-alive meter list unless it is there.
+    // Adds the address to the keep-alive meter list unless it is there, or
+    // its start line would be longer than the link's requests may be.
     void addMeterAddress(const std::string& address);
 
     std::uint8_t requiredStatusBits = 0x1F;

@@ -3,6 +3,10 @@
 #include "Controller/Communications/Device/DeviceOutcome.h"
 #include "Controller/Communications/ReceiveData/ReceiveData.h"
 
+#include <algorithm>
+#include <iostream>
+#include <string>
+
 namespace TRLN_Communications {
 
 Device::Device(IDeviceDelegate* delegate, std::uint32_t ipAddress, std::uint32_t deviceId, std::string modelName,
@@ -65,6 +69,13 @@ void Device::submitRequest(int requestType, std::string address, std::string val
 {
     if (terminated)
         return;
+    if (const std::optional<std::size_t> limit = longestRequestText()) {
+        const std::size_t longest = std::max(address.size(), value.size());
+        if (longest > *limit) {
+            reportRefusedRequest(longest, *limit);
+            return;
+        }
+    }
     const RequestRole role = requestRole(requestType, address);
     m_requests.push(role, requestType, std::move(address), std::move(value));
 }
@@ -72,6 +83,18 @@ void Device::submitRequest(int requestType, std::string address, std::string val
 std::optional<KeyEffect> Device::keyEffect(const std::string&) const
 {
     return std::nullopt;
+}
+
+std::optional<std::size_t> Device::longestRequestText() const
+{
+    return std::nullopt;
+}
+
+void Device::reportRefusedRequest(std::size_t length, std::size_t limit) const
+{
+    // One write, so that refusals on several threads do not mix.
+    std::cerr << "device " + std::to_string(deviceId) + ": a request of " + std::to_string(length)
+                     + " bytes was refused and not sent: its link takes at most " + std::to_string(limit) + "\n";
 }
 
 RequestRole Device::requestRole(int requestType, const std::string& address) const

@@ -85,7 +85,9 @@ public:
     // while it waits (DeviceRequestQueue). For the threads that must never
     // wait for a device (the GUI thread, the controller's worker). Nothing
     // after terminate(). When more waits than the sending side holds, the
-    // device is reported lost rather than a request dropped.
+    // device is reported lost rather than a request dropped. A request
+    // whose address or value is longer than longestRequestText is refused
+    // (reportRefusedRequest) and waits for nothing.
     void submitRequest(int requestType, std::string address, std::string value);
     // The request kind of a set in every family: it sends the request of
     // the key its address names, with the value.
@@ -94,6 +96,12 @@ public:
     // classifier of the family's addresses); none for a key the family has
     // no request for. Reads nothing of the device's state; any thread.
     virtual std::optional<KeyEffect> keyEffect(const std::string& address) const;
+    // The longest address or value a request of the family may carry: one
+    // longer could never go out in a line (or a request) its link takes, so
+    // it is refused as it is handed over (submitRequest), before it waits
+    // among the requests that go out, and never costs the connection. None
+    // where the family has no such bound. Any thread.
+    virtual std::optional<std::size_t> longestRequestText() const;
     // What a request does while it waits in the device's sending side,
     // from its key's effect: a set of a value key is a value, replaced by
     // a newer value for that address; every other request is kept and
@@ -158,6 +166,10 @@ protected:
     virtual void connectedReported() {}
     // Hands a record to the delegate, if any. Never under commLock.
     void report(ReceiveData& data);
+    // Tells on standard error that a request was refused: its line (or its
+    // text) of `length` bytes is longer than the `limit` the link takes.
+    // Nothing of it is sent, and the connection stays as it was.
+    void reportRefusedRequest(std::size_t length, std::size_t limit) const;
     // Sends the outcome's requests through sendRequest, then reports its
     // records, each in order; empties it. Never under commLock or a lock
     // that sendRequest takes.

@@ -101,6 +101,11 @@ void KNCDevice::sendRequest(int requestType, std::string address, std::string)
         reportTransport();
 }
 
+std::optional<std::size_t> KNCDevice::longestRequestText() const
+{
+    return HTTPRequestWriter::kMaxRequestLength;
+}
+
 std::optional<KeyEffect> KNCDevice::keyEffect(const std::string& address) const
 {
     return KNCTable::instance().effect(address);

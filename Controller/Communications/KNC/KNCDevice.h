@@ -47,6 +47,9 @@ public:
     void sendRequest(int requestType, std::string address, std::string value) override;
     // What the key's body does, as the table says (KNCTable).
     std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The longest request the receiver takes (HTTPRequestWriter): a longer
+    // address or value could not go out in one.
+    std::optional<std::size_t> longestRequestText() const override;
     // A power answer that gives the state connects the device; ones that
     // do not, in a row, lose a connected device (kUnreadablePollLimit).
     void analyseMessage(const char* reply, const std::string& key) override;

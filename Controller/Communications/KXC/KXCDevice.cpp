@@ -164,8 +164,6 @@ void KXCDevice::startHandshake()
     std::lock_guard<std::recursive_mutex> lock(commLock);
     for (const std::string& key : {kDeviceInfoKey, kFeaturesKey, kNameTextKey})
         queueRequest(key, {});
-    for (std::size_t zone = 0; zone < KxcZone::kCount; ++zone)
-        queueRequest(KxcZone::key(zone, "SoundProgramList"), {});
 }
 
 void KXCDevice::requestStatus()
@@ -173,19 +171,19 @@ void KXCDevice::requestStatus()
     if (terminated)
         return;
     std::lock_guard<std::recursive_mutex> lock(commLock);
-    requestZoneStatuses();
+    requestOfEachZone("Status");
     requestPlayInfos();
     requestNetusbListInfo();
     requestFavorites();
 }
 
-void KXCDevice::requestZoneStatuses()
+void KXCDevice::requestOfEachZone(const std::string& family)
 {
     if (!m_records.features)
         return;
     for (std::size_t index = 0; index < m_records.features->zoneCount(); ++index) {
         if (const std::optional<std::size_t> zone = KxcZone::indexOfId(m_records.features->zoneId(index)))
-            queueRequest(KxcZone::key(*zone, "Status"), {});
+            queueRequest(KxcZone::key(*zone, family), {});
     }
 }
 
@@ -223,13 +221,13 @@ void KXCDevice::requestFavorites()
 // Fills the key's template and hands the request to the transport, where
 // it waits as its key's effect says: a newer value of the key replaces a
 // waiting value, every action waits, and a question already waiting is not
-// asked twice. A key without template, or a request that would be
-// over-long, sends nothing.
+// asked twice. A key without template, a key of a part the unit lacks, or
+// a request that would be over-long, sends nothing.
 void KXCDevice::queueRequest(const std::string& key, const Arguments& arguments)
 {
     KXCHTTPClientCommunication* client = transport();
     const std::optional<KeyEffect> effect = KXCTable::instance().effect(key);
-    if (!client || !effect)
+    if (!client || !effect || (m_records.features && !KxcUnitParts::has(*m_records.features, key)))
         return;
     const std::string pattern = KXCTable::instance().requestTemplate(key);
     const bool albumArt = key == KXCTable::kAlbumArtKey;
@@ -318,7 +316,8 @@ void KXCDevice::actOnReply(const std::string& key, const Tree& tree, KxcNotifica
         held.deviceInfo = readRecord<KxcDeviceInfo>(tree);
     } else if (key == kFeaturesKey) {
         held.features = readRecord<KxcFeatures>(tree);
-        requestZoneStatuses();
+        requestOfEachZone("SoundProgramList");
+        requestOfEachZone("Status");
     } else if (key == kNameTextKey) {
         held.setNameTexts(readRecord<KxcNameText>(tree));
     } else if (key == kCdPlayInfoKey) {
@@ -352,8 +351,7 @@ void KXCDevice::actOnReply(const std::string& key, const Tree& tree, KxcNotifica
             KxcHeldRecords::install(held.soundProgramLists[zoneKey->zone], readRecord<KxcSoundProgramList>(tree));
         else if (zoneKey->family == "Status")
             KxcHeldRecords::install(held.zoneStatuses[zoneKey->zone], readRecord<KxcZoneStatus>(tree));
-        else if ((zoneKey->family == "SoundProgram" || zoneKey->family == "Volume" || zoneKey->family == "PowerOn")
-                 && held.features && KxcUnitParts::has(*held.features, key))
+        else if (zoneKey->family == "SoundProgram" || zoneKey->family == "Volume" || zoneKey->family == "PowerOn")
             queueRequest(KxcZone::key(zoneKey->zone, "Status"), {}); // a set went through: show its effect
     }
 }
@@ -406,9 +404,9 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     // carries.
     if (KXCTable::instance().effect(key) == KeyEffect::Internal)
         return;
-    // A get of a key whose zone or source this unit lacks asks nothing: it
-    // has no value here.
-    if (kind == Get && m_records.features && !KxcUnitParts::has(*m_records.features, key)) {
+    // A request of a key whose zone or source this unit lacks, whatever it
+    // asks or does, sends nothing: the key has no value here.
+    if (m_records.features && !KxcUnitParts::has(*m_records.features, key)) {
         batch.add(unavailable(key));
         return;
     }
@@ -537,6 +535,11 @@ void KXCDevice::handleRequest(int kind, std::string key, std::string value, KxcN
     }
     arguments[0] = value;
     queueRequest(key, arguments);
+}
+
+std::optional<std::size_t> KXCDevice::longestRequestText() const
+{
+    return HTTPRequestWriter::kMaxRequestLength;
 }
 
 std::optional<KeyEffect> KXCDevice::keyEffect(const std::string& address) const

@@ -25,9 +25,10 @@ class KxcNotifier;
 // model is accepted; from then on every changed record is reported, and
 // gets are answered at once from the held records. A key of a zone or a
 // source the features leave out (KxcUnitParts) has no value on this unit:
-// on connecting the device reports each such key unavailable, a get of
-// one asks nothing and answers that again, and a set of one is followed by
-// no status request.
+// on connecting the device reports each such key unavailable, and a request
+// of one (a get, a set, any operation) sends nothing and answers that
+// again. Nothing the device asks of its own accord (the opening's
+// questions, the status cycles) goes to such a part either.
 //
 // Threads and locks: replies are handled on the transport's send thread,
 // requests arrive on any thread. The communication lock guards the held
@@ -84,8 +85,9 @@ public:
     // Creates the transport and opens its connection; false when a
     // transport exists already or the receiver does not accept.
     bool initialize() override;
-    // Queues the opening requests: device information, features, names and
-    // the four sound-program lists.
+    // Queues the opening requests: device information, features and names.
+    // The features' answer queues the sound-program lists and the status of
+    // each zone they list.
     void startHandshake() override;
     // Queues one status cycle: the zones the features list, the players'
     // information, the network list and the favourites.
@@ -95,6 +97,9 @@ public:
     void sendRequest(int requestType, std::string address, std::string value) override;
     // What the key's request does, as the table says (KXCTable).
     std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The longest request the receiver takes (HTTPRequestWriter): a longer
+    // address or value could not go out in one.
+    std::optional<std::size_t> longestRequestText() const override;
     // One reply of the transport: header and body, with the address key of
     // its request. The album art is taken with its full length.
     void dataReceived(const char* data, std::size_t length, const std::string& key) override;
@@ -139,7 +144,9 @@ private:
     std::unique_ptr<ReceiveData> unavailable(const std::string& key) const;
     void connectedReported() override;
 
-    void requestZoneStatuses();
+    // The zone request of the family ("Status", "SoundProgramList") for
+    // each zone the features list.
+    void requestOfEachZone(const std::string& family);
     void requestPlayInfos();
     void requestNetusbListInfo();
     void requestFavorites();

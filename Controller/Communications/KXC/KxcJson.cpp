@@ -50,8 +50,9 @@ class KxcJson::TypedReader : public json_detail::standard_callbacks<BaseJSON::Tr
 
 public:
     // `undecodable`: the places among the body's strings (member names
-    // counted) of those that do not decode, in ascending order; each of
-    // them is typed Undecodable.
+    // counted) of those that stand for a string that does not decode or a
+    // bare value JSON does not allow, in ascending order; each of them is
+    // typed Undecodable.
     explicit TypedReader(const std::vector<std::size_t>& undecodable)
         : undecodable_(undecodable)
     {
@@ -111,7 +112,7 @@ private:
 bool KxcJson::parse(const std::string& received, BaseJSON::Tree& tree)
 {
     std::vector<std::size_t> undecodable;
-    const std::string body = withDecodableStrings(received, undecodable);
+    const std::string body = withReadableValues(received, undecodable);
     if (nestingDepth(body) > kMaxDepth)
         return false;
     try {
@@ -211,40 +212,115 @@ bool decodes(std::string_view text)
     return true;
 }
 
+// JSON's white space.
+constexpr std::string_view kWhiteSpace = " \t\n\r";
+
+// A character of a value written without quotes: a number or a word, as
+// JSON writes them or in forms it does not allow.
+bool isBareCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-'
+           || c == '.';
+}
+
+// true, false, null, or a number as JSON writes it: an optional minus, 0 or
+// digits that do not begin with 0, an optional fraction of at least one
+// digit, an optional exponent of at least one digit.
+bool isJsonWordOrNumber(std::string_view bare)
+{
+    if (bare == "true" || bare == "false" || bare == "null")
+        return true;
+    std::size_t at = 0;
+    const auto is = [&](char c) { return at < bare.size() && bare[at] == c; };
+    const auto digits = [&] {
+        const std::size_t first = at;
+        while (at < bare.size() && bare[at] >= '0' && bare[at] <= '9')
+            ++at;
+        return at > first;
+    };
+    if (is('-'))
+        ++at;
+    if (is('0'))
+        ++at;
+    else if (!digits())
+        return false;
+    if (is('.')) {
+        ++at;
+        if (!digits())
+            return false;
+    }
+    if (is('e') || is('E')) {
+        ++at;
+        if (is('+') || is('-'))
+            ++at;
+        if (!digits())
+            return false;
+    }
+    return at == bare.size();
+}
+
 } // namespace
 
 // Boost's reader refuses a whole body for one string it cannot decode, and
 // passes some bytes that are no UTF-8 (overlong forms, encoded surrogates,
 // code points beyond U+10FFFF); each string is therefore checked here
-// first, and one that does not decode goes to the reader as "". Outside
-// strings the body is copied as it stands; a string without its end is left
-// for the reader to refuse.
-std::string KxcJson::withDecodableStrings(const std::string& body, std::vector<std::size_t>& undecodable)
+// first, and one that does not decode goes to the reader as "". So does a
+// bare value JSON does not allow (007, -00, +1, .5, 1., 0x10, NaN,
+// Infinity...), which the reader would also refuse the whole body for, where
+// it stands as a value: after a member's colon, an opening bracket or a comma
+// that no colon follows. Anywhere else (a member's name, the whole body) it
+// is left for the reader to refuse, and so is a string without its end.
+// Everything else is copied as it stands.
+std::string KxcJson::withReadableValues(const std::string& body, std::vector<std::size_t>& undecodable)
 {
     std::string text;
     text.reserve(body.size());
     std::size_t strings = 0;
+    char before = '\0'; // the last character outside strings and white space
     std::size_t at = 0;
     while (at < body.size()) {
-        const std::size_t open = body.find('"', at);
-        if (open == std::string::npos)
-            break;
-        std::size_t close = open + 1;
-        while (close < body.size() && body[close] != '"')
-            close += body[close] == '\\' ? 2 : 1;
-        if (close >= body.size())
-            break;
-        text.append(body, at, open + 1 - at);
-        const std::string_view characters(body.data() + open + 1, close - open - 1);
-        if (decodes(characters))
-            text.append(characters);
-        else
-            undecodable.push_back(strings);
-        ++strings;
-        text += '"';
-        at = close + 1;
+        const char c = body[at];
+        if (c == '"') {
+            std::size_t close = at + 1;
+            while (close < body.size() && body[close] != '"')
+                close += body[close] == '\\' ? 2 : 1;
+            if (close >= body.size()) {
+                text.append(body, at, std::string::npos);
+                break;
+            }
+            const std::string_view characters(body.data() + at + 1, close - at - 1);
+            text += '"';
+            if (decodes(characters))
+                text.append(characters);
+            else
+                undecodable.push_back(strings);
+            text += '"';
+            ++strings;
+            before = '"';
+            at = close + 1;
+        } else if (isBareCharacter(c)) {
+            std::size_t end = at;
+            while (end < body.size() && isBareCharacter(body[end]))
+                ++end;
+            const std::string_view bare(body.data() + at, end - at);
+            const std::size_t next = body.find_first_not_of(kWhiteSpace, end);
+            const bool value = (before == ':' || before == '[' || before == ',')
+                               && (next == std::string::npos || body[next] != ':');
+            if (value && !isJsonWordOrNumber(bare)) {
+                text += "\"\"";
+                undecodable.push_back(strings++);
+            } else {
+                text.append(bare);
+            }
+            before = body[end - 1];
+            at = end;
+        } else {
+            text += c;
+            if (kWhiteSpace.find(c) == std::string_view::npos)
+                before = c;
+            ++at;
+        }
     }
-    text.append(body, at, std::string::npos);
     return text;
 }
 

@@ -44,7 +44,9 @@ public:
     static constexpr std::uint16_t kPort = 1100;
     static constexpr std::int32_t kSendPeriodMs = 10;
     static constexpr std::int32_t kReceivePeriodMs = 1000;
-    // The longest reply line accepted, line end included.
+    // The longest line either way, line end included: a reply line that
+    // grows longer ends the connection, and the switcher repeats a request
+    // in its reply, so that a request line longer is never sent.
     static constexpr std::size_t kMaxLineLength = 4096;
 
     using Timing = VOVTiming;

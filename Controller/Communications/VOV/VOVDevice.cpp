@@ -131,6 +131,11 @@ void VOVDevice::sendRequest(int requestType, std::string address, std::string va
     queueRequest(requestType, address, value);
 }
 
+std::optional<std::size_t> VOVDevice::longestRequestText() const
+{
+    return VOVClientCommunication::kMaxLineLength;
+}
+
 std::optional<KeyEffect> VOVDevice::keyEffect(const std::string& address) const
 {
     const std::optional<VOVAddress> parsed = VOVAddress::parse(address);
@@ -145,6 +150,10 @@ void VOVDevice::queueRequest(int requestType, const std::string& address, const 
     const std::optional<KeyEffect> effect = request ? keyEffect(request->key) : std::nullopt;
     if (!effect)
         return;
+    if (request->line.size() > VOVClientCommunication::kMaxLineLength) {
+        reportRefusedRequest(request->line.size(), VOVClientCommunication::kMaxLineLength);
+        return;
+    }
     std::lock_guard<std::recursive_mutex> lock(commLock);
     if (VOVClientCommunication* client = transport())
         client->sendMessage(request->key, request->line, queueRole(*effect));

@@ -25,8 +25,9 @@ class VOVCommandParser;
 // Lines are built from the fields of the parsed address, never by cutting
 // the address at fixed positions, and no text from the project or the
 // switcher is used as a format. A request whose address or value cannot
-// stand in a line sends nothing; a reply lacking a value it needs makes no
-// record for it.
+// stand in a line, or whose line would be longer than the link takes
+// (VOVClientCommunication::kMaxLineLength), sends nothing; a reply lacking a
+// value it needs makes no record for it.
 //
 // Threads and locks: requests are queued under the communication lock from
 // any thread; replies, the connection completion and the polls run on the
@@ -64,6 +65,8 @@ public:
     // What the address's command does, as the table says
     // (VOVCommandTable); none for an address that is no command.
     std::optional<KeyEffect> keyEffect(const std::string& address) const override;
+    // The longest line (VOVClientCommunication::kMaxLineLength).
+    std::optional<std::size_t> longestRequestText() const override;
     // One reply line with the key of the request it answers.
     void analyseMessage(const char* line, const std::string& key) override;
     using Device::analyseMessage;
@@ -107,7 +110,8 @@ protected:
     // command gives it (queueRole): a newer value of the key replaces a
     // waiting one, every action waits, a question waiting already is not
     // asked twice (the device's own requests, the identity and the polls,
-    // are questions).
+    // are questions). A line longer than the link takes is refused and
+    // reported (reportRefusedRequest); nothing of it is queued.
     void queueRequest(int requestType, const std::string& address, const std::string& value = std::string());
 
 private:

@@ -18,8 +18,9 @@ namespace TRLN_Communications {
 // only shows things, so there a member whose value does not convert reads
 // as if it were absent (the read... functions leave the field as it was)
 // and the rest of the answer stands: a value of another type, a string that
-// does not decode, a number below 0 where the receiver writes none, a list
-// that is no array, a row or a sub-record that is no object.
+// does not decode, a number in a form JSON does not allow (007, +1, NaN...),
+// a number below 0 where the receiver writes none, a list that is no array,
+// a row or a sub-record that is no object.
 class KxcValue
 {
 public:
