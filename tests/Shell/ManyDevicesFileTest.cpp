@@ -41,11 +41,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int mixers = 300;
-// What the child may take beyond what it holds once its page is painted:
-// room for a malloc arena of the threads (64 MiB), communication's first
-// threads and some of the mixers', far from all of them (two threads a
-// mixer, and the reserve the thread launcher leaves).
-constexpr rlim_t roomForThreads = rlim_t(160) << 20;
+// What the child may take beyond what it holds once its page is painted and
+// its second malloc arena is made: communication's first threads and some
+// of the mixers', far from all of them (two threads of 256 KiB a mixer,
+// beside the 32 MiB the thread launcher leaves free).
+constexpr rlim_t roomForThreads = rlim_t(96) << 20;
 const char* const folderVariable = "KIOSK_MANY_DEVICES_FOLDER";
 
 // The address space this process holds now (VmSize), in bytes.
@@ -82,6 +82,11 @@ rlim_t addressSpaceNow()
     QCoreApplication::processEvents();
     if (!heldStart)
         ::_exit(4);
+    // The second arena is made now, by a thread's first allocation, and not
+    // by the communication worker's once the limit holds: made then, it
+    // maps 128 MiB for a moment (to align its 64 MiB), and discovery,
+    // starting its threads at that moment, would find no room left.
+    std::thread([] { std::free(std::malloc(64)); }).join();
     const rlim_t limit = addressSpaceNow() + roomForThreads;
     const rlimit bounds{limit, limit};
     if (::setrlimit(RLIMIT_AS, &bounds) != 0)
