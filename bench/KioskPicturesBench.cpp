@@ -43,6 +43,12 @@
 //   KIOSK_BENCH_PROGRAM=P    another build of the kiosk to measure (an older
 //                            one for a before-and-after figure; it needs the
 //                            device specification folder beside it)
+// - helper_MiB, helper_cpu_ms: the largest peak resident memory of the
+//   kiosk's picture helpers (its child processes) and the processor time
+//   they took in all, read at the end of the round before SIGTERM (every
+//   helper still runs then: one ends only when it fails). The kiosk's own
+//   figures above leave them out; return_helper_cpu_ms: the helpers'
+//   processor time over the return to the page (leave and return).
 //   --benchmark_filter=R     the cases to run (e.g. cascade)
 
 #include "tests/Support/PictureButtonsFile.h"
@@ -338,7 +344,11 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                     leave = moveTo(jump) && watch.untilQuiet()
                                 ? watch.measure([] { return button("click"); }, rest, nullptr)
                                 : std::nullopt;
+                    const double helpersBefore = KioskBenchProcess::childrenOf(kiosk.processId()).cpuMs;
                     back = leave ? watch.measure([] { return button("click"); }, rest, &screen) : std::nullopt;
+                    if (back)
+                        figures.add("return_helper_cpu_ms",
+                                    KioskBenchProcess::childrenOf(kiosk.processId()).cpuMs - helpersBefore);
                     if (down && up) {
                         figures.add("press_cpu_ms", down->cpu + up->cpu);
                         figures.add("press_gui_ms", down->gui + up->gui);
@@ -359,6 +369,11 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                     // pressed: a quit while the page's pictures come.
                     if (back && button("click") && watch.untilQuiet() && button("click")) {
                         peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
+                        const KioskBenchProcess::Children helpers = KioskBenchProcess::childrenOf(kiosk.processId());
+                        if (helpers.count > 0) {
+                            figures.add("helper_MiB", helpers.peakMiB);
+                            figures.add("helper_cpu_ms", helpers.cpuMs);
+                        }
                         quit = kiosk.terminate(kQuitDeadline);
                         if (quit)
                             figures.add("sigterm_s", *quit);

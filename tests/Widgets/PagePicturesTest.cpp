@@ -20,8 +20,10 @@
 #include "View/Widgets/StaticLayerCache.h"
 #include "tests/Support/PaintCount.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Support/HostilePictures.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/PicturesLanded.h"
+#include "tests/Support/ScreenGif.h"
 #include "tests/Support/ThreadStartFailures.h"
 #include "tests/Widgets/BudgetOf.h"
 #include "tests/Widgets/OwnBudget.h"
@@ -726,4 +728,72 @@ TEST(PagePictures, TheBudgetsBooksEqualWhatItsPoolsHold)
     layers.clear();
     cache.clear();
     EXPECT_EQ(own.budget.keptBytes(), 0u) << "nothing held, nothing on the books";
+}
+
+namespace {
+
+struct HostileRow
+{
+    const char* label;
+    QByteArray bytes;
+};
+
+} // namespace
+
+// Every hostile picture a controller file may carry, each on a page beside
+// ordinary pictures, through the real decoding road (the decoder's lanes
+// and the picture helper): the ordinary pictures show, the hostile one
+// shows the widget's plain face (as a picture the file lacks), the helper
+// that read it stays within the bound, and the process lives on.
+TEST(PagePictures, AHostilePictureShowsMissingBesideOrdinaryOnes)
+{
+    using namespace HostilePictures;
+    const QByteArray bigPng = craftedPng(8192, 8192, false, Qt::red, false);
+    const QByteArray svg = svgSquare("#3366cc");
+    const HostileRow rows[] = {
+        {"an SVG", svg},
+        {"an SVGZ", QByteArray("\x1F\x8B\x08\x00", 4) + qCompress(svg)},
+        {"an SVG naming /dev/ptmx", svgNaming("/dev/ptmx")},
+        {"an SVG naming a picture on the disk", svgNaming("/usr/share/pixmaps/debian-logo.png")},
+        {"an ICO holding a PNG of 8192 x 8192", iconHolding(bigPng)},
+        {"a CUR holding a PNG of 8192 x 8192", iconHolding(bigPng, true)},
+        {"a GIF", screenGif(1, 1)},
+        {"a JPEG of 1000 scans", manyScansJpeg(1000)},
+        {"a PNG declaring 30000 x 30000", craftedPng(30000, 30000, false, Qt::red, false)},
+        {"a JPEG declaring 16000 x 16000", declaredJpeg(16000, 16000)},
+        {"a BMP declaring 8192 x 8192", declaredBmp(8192, 8192)},
+        {"a PNG cut in the middle", cut(pngBytes(200, 100, Qt::red), 0.5)},
+        {"a JPEG cut in its header", cut(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "JPEG"), 0.1)},
+        {"a BMP damaged in its header", damaged(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "BMP"), 0.0, 40)},
+    };
+    const QSize side(200, 150);
+    for (const HostileRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_FALSE(row.bytes.isEmpty());
+        PictureLink link;
+        for (int id = 0; id < 3; ++id)
+            link.pictures[id] = pictureBytes(id, side * 2);
+        link.pictures[3] = row.bytes;
+        PicturesInstalled installed(link);
+        QGraphicsScene scene(0, 0, side.width() * 5, side.height());
+        std::vector<std::unique_ptr<IWidget>> widgets;
+        // The ordinary pictures, the hostile one, and one the file lacks.
+        for (const int id : {0, 3, 1, 2, 99}) {
+            widgets.push_back(pictureWidget(imageWidget, id, QPoint(side.width() * int(widgets.size()), 0), side, fitted));
+            ASSERT_TRUE(widgets.back());
+            scene.addItem(widgets.back()->graphicsItem());
+        }
+        QImage shown;
+        ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] { shown = painted(scene, 1.0); }));
+        shown = painted(scene, 1.0);
+        const auto middleOf = [&](int place) { return shown.pixelColor(side.width() * place + side.width() / 2, side.height() / 2); };
+        EXPECT_TRUE(near(middleOf(0), colourOf(0), 6)) << qPrintable(middleOf(0).name());
+        EXPECT_TRUE(near(middleOf(2), colourOf(1), 6)) << qPrintable(middleOf(2).name());
+        EXPECT_TRUE(near(middleOf(3), colourOf(2), 6)) << qPrintable(middleOf(3).name());
+        EXPECT_EQ(shown.copy(QRect(QPoint(side.width(), 0), side)), shown.copy(QRect(QPoint(side.width() * 4, 0), side)))
+            << "the hostile picture shows as a missing one";
+        EXPECT_LT(QZCFileImagesCacheWithScale::instance().decoder().helpersPeakBytes(), 512LL << 20);
+        for (auto& widget : widgets)
+            scene.removeItem(widget->graphicsItem());
+    }
 }

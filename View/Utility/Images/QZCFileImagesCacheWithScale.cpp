@@ -4,6 +4,7 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Link/ImageLink.h"
+#include "View/Utility/System/ApplicationSettings.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -20,8 +21,16 @@ const char* const settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
 // The key mode of the entry that waits for a picture's declared size.
 constexpr int declaredSizeMode = -1;
 
-// How long a caller that needs an answer at once waits for the decoder.
-constexpr std::chrono::seconds answerWait(30);
+// What a caller that needs an answer at once waits for beyond the
+// decoder's deadline: the time its helper takes to start.
+constexpr std::chrono::seconds answerMargin(5);
+
+// The deadline of one picture: the setting, in seconds.
+std::chrono::milliseconds decodeDeadline()
+{
+    const int seconds = Common::settingsValue(QStringLiteral("PictureDecodeSeconds"), 10).toInt();
+    return std::chrono::seconds(std::clamp(seconds, 1, 600));
+}
 
 std::size_t bytesOf(const QPixmap& pixmap)
 {
@@ -70,9 +79,12 @@ QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 
 PictureDecoder& QZCFileImagesCacheWithScale::decoder()
 {
-    if (!m_decoder)
+    if (!m_decoder) {
+        PictureDecoder::Options options;
+        options.deadline = decodeDeadline();
         m_decoder = std::make_unique<PictureDecoder>(
-            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); });
+            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); }, options);
+    }
     return *m_decoder;
 }
 
@@ -321,7 +333,7 @@ PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Re
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(answerWait);
+    limit.start(decoder().deadline() + answerMargin);
     if (!answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!answered) {
@@ -350,7 +362,7 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
         // What the picture declares is known from any answer that read its
         // header; a picture whose bytes cannot be read is missing.
         if (result.declared.isValid() || result.check == Common::PictureCheck::Unreadable
-            || key.aspectRatioMode == declaredSizeMode)
+            || (key.aspectRatioMode == declaredSizeMode && result.check != Common::PictureCheck::Unavailable))
             files.noteDeclaredSize(key.imageId, result.declared);
         const auto found = m_state->entries.find(key);
         if (found == m_state->entries.end() || found->second.job != result.id)
@@ -390,6 +402,10 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
             break;
         case Common::PictureCheck::Unreadable:
             m_unreadable.insert(key.imageId);
+            append(waiters, entry.lease->land(QPixmap()));
+            break;
+        case Common::PictureCheck::Unavailable:
+            // Nothing could decode it now: missing until it is shown anew.
             append(waiters, entry.lease->land(QPixmap()));
             break;
         case Common::PictureCheck::NoMemory:
