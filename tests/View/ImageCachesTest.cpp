@@ -33,8 +33,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -233,6 +236,45 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+struct MachineCase
+{
+    const char* label;
+    std::uint64_t physical;
+    std::uint64_t addressSpace;
+    std::size_t share;
+};
+
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
+
+const MachineCase machineCases[] = {
+    {"a sixteenth of a panel's memory", 2 * GiB, 0, std::size_t(128 * MiB)},
+    {"at most a gibibyte however large the memory", 64 * GiB, 0, std::size_t(GiB)},
+    {"a thirty-second of a limit of the address space", 24 * GiB, 2560 * MiB, std::size_t(80 * MiB)},
+    {"the memory's share when the limit leaves more", 1 * GiB, 64 * GiB, std::size_t(64 * MiB)},
+    {"nothing when no memory is known", 0, 0, 0},
+};
+
+} // namespace
+
+// The budget the program installs is sized from the machine: a share of its
+// memory, capped, and of the address space under a limit; never below the
+// screens' budget (64 MiB at least), which a test's own budget keeps.
+TEST(PixmapBudgetSizing, TheMachinesShareWithinItsBoundsAndNeverBelowTheScreens)
+{
+    for (const MachineCase& c : machineCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(PixmapBudget::machineShare(c.physical, c.addressSpace), c.share);
+    }
+    const PixmapBudget screens;
+    const PixmapBudget machine(PixmapBudget::Sizing::Machine);
+    EXPECT_GE(screens.budget(), std::size_t(64 * MiB));
+    EXPECT_EQ(machine.budget(), std::max(screens.budget(), PixmapBudget::machineShare()));
+    EXPECT_GT(PixmapBudget::machineShare(), 0u) << "this machine's memory is known";
+}
 
 TEST(ResourceImagesCache, LoadsEachPathOnceAndKnowsNothingOfMissingPaths)
 {
