@@ -9,6 +9,7 @@
 #include "View/Widgets/IPainterBackgroundDelegate.h"
 
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -184,6 +185,17 @@ void PainterBackground::buildOverlayBrush()
     }
 }
 
+QPainterPath PainterBackground::opaqueArea() const
+{
+    if (m_baseColor.alpha() != 255 || m_clipPath.isEmpty())
+        return QPainterPath();
+    if (m_rect.contains(m_clipPath.boundingRect()))
+        return m_clipPath;
+    QPainterPath rect;
+    rect.addRect(m_rect);
+    return m_clipPath.intersected(rect);
+}
+
 bool PainterBackground::hasPicture() const
 {
     const ImageTypeIDPair none;
@@ -246,8 +258,18 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // A picture drawn straight on the page that the budget let go of to let
     // a frame fit is made at half the resolution from then on (drawn into
     // a layer, the layer holds it and the frame never pins it).
-    if (m_scaledImage.wasLowered())
+    if (m_scaledImage.wasLowered()) {
         m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    } else if (m_resolution < 1.0) {
+        // Made full again where it fits: the picture at full resolution, in
+        // place of the one held, within the budget's room.
+        const QSizeF full = pictureScale(painter, 1.0);
+        const double fullBytes = itemSize.width() * full.width() * itemSize.height() * full.height() * 4;
+        const QPixmap* held = m_scaledImage && !m_scaledImage.isPending() ? &m_scaledImage->pixmap() : nullptr;
+        const double heldBytes = held ? double(held->width()) * double(held->height()) * 4 : 0;
+        if (double(budget.keptBytes()) - heldBytes + fullBytes <= double(budget.budget()))
+            m_resolution = 1.0;
+    }
     const double resolution = budget.isBaking() ? 1.0 : m_resolution;
     QSizeF scale = pictureScale(painter, resolution);
     QSize shown;
@@ -265,7 +287,12 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         const QSizeF size(made.width() / scale.width(), made.height() / scale.height());
         const QPointF corner(static_cast<int>((m_rect.width() - size.width()) / 2.0),
                              static_cast<int>((m_rect.height() - size.height()) / 2.0));
-        const QRectF visible = (m_rect & QRectF(corner, size)).translated(-corner);
+        QRectF visible = m_rect & QRectF(corner, size);
+        // Only what the device holds of it: a layer drawn for the part of
+        // its widget that shows, a widget partly off the screen.
+        if (const QPaintDevice* device = painter.device(); device && painter.worldTransform().isInvertible())
+            visible &= painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+        visible.translate(-corner);
         part = QRectF(visible.x() * scale.width(), visible.y() * scale.height(), visible.width() * scale.width(),
                       visible.height() * scale.height())
                    .toAlignedRect() &
@@ -288,6 +315,7 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
     if (m_scaledImage.isPending()) {
         // Drawn without it until it lands.
+        m_pendingTarget = target;
         m_scaledImage.whenLanded(m_waiter);
         return nullptr;
     }

@@ -36,6 +36,13 @@ public:
 
     void update();
     void paint(QPainter* painter);
+    // Where the picture drawn without, while it is decoded, is drawn once it
+    // lands (item coordinates).
+    const QRectF& pendingTarget() const { return m_pendingTarget; }
+    // The part the body fills with fully opaque pixels: its shape, when its
+    // base colour is opaque (a sheen, the pressed shade and the picture are
+    // drawn over it); else nothing.
+    QPainterPath opaqueArea() const;
 
 private:
     void buildGradientBrushes();
@@ -62,7 +69,9 @@ private:
     ScaledPixmapRef m_scaledImage;
     // Told when the picture drawn without lands: the delegate repaints.
     PictureWaiter m_waiter;
+    QRectF m_pendingTarget;
     // The share of the device's resolution a picture drawn straight on the
-    // page is made at: lower only after a frame did not fit the budget.
+    // page is made at: lower only after a frame did not fit the budget, full
+    // again at a paint that finds room for it at full resolution.
     double m_resolution = 1.0;
 };
