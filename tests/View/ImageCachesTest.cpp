@@ -492,6 +492,32 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsLetGo)
     EXPECT_EQ(told, 1) << "a picture let go does not land for it later";
 }
 
+// A picture still being decoded that is removed with its image, or with the
+// whole project, tells its waiters at once, as at a landing: the widget
+// draws again and finds it missing, instead of waiting for a landing that
+// never comes.
+TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
+{
+    const std::pair<const char*, std::function<void()>> removals[] = {
+        {"removed with its image", [this] { scaled.removeImages({1}); }},
+        {"removed with its project", [this] { files.reload(); }},
+    };
+    for (const auto& [label, remove] : removals) {
+        SCOPED_TRACE(label);
+        link.images[1] = pngBytes(300, 300, Qt::green);
+        int told = 0;
+        const PictureWaiter waiter([&told] { ++told; });
+        ScaledPixmapRef asked = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 200, 200);
+        ASSERT_TRUE(asked.isPending());
+        asked.whenLanded(waiter);
+        remove();
+        EXPECT_TRUE(asked.isNull());
+        EXPECT_EQ(told, 1) << "its waiter is told when it is removed";
+        ASSERT_TRUE(PicturesLanded::wait());
+        EXPECT_EQ(told, 1) << "a picture removed does not land for it later";
+    }
+}
+
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
 {
     for (const ScaledPixmapRef& ref : {scaled.scaledPixmap(presetType, 7, Qt::KeepAspectRatio, 100, 100),
