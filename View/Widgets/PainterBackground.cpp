@@ -7,6 +7,7 @@
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/ShownPart.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -211,6 +212,16 @@ QSizeF PainterBackground::pictureScale(const QPainter& painter, double resolutio
     return scale.isEmpty() ? QSizeF(1, 1) : scale * resolution;
 }
 
+std::int64_t PainterBackground::shownPixels(const QPainter& painter, const QRectF& target)
+{
+    QRectF onDevice = painter.worldTransform().mapRect(target);
+    if (const QPaintDevice* device = painter.device())
+        onDevice &= QRectF(0, 0, device->width(), device->height());
+    if (const QRect* drawn = ShownPart::drawnOf(painter))
+        onDevice &= QRectF(*drawn);
+    return std::int64_t(onDevice.width()) * std::int64_t(onDevice.height());
+}
+
 const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& target)
 {
     QSizeF itemSize = m_rect.size();
@@ -222,6 +233,8 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         QZCFileImagesCacheWithScale::Declared known = QZCFileImagesCacheWithScale::instance().declaredSize(m_image.id);
         if (!known.pending.isNull()) {
             m_scaledImage = std::move(known.pending);
+            // Where it goes is known once its size is: all of the face.
+            m_pendingTarget = m_rect;
             m_scaledImage.whenLanded(m_waiter);
             return nullptr;
         }
@@ -312,7 +325,7 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // Asked for at every paint: the painter's scale may have changed, and the
     // ask tells the budget the picture is in use.
     m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
+        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution, shownPixels(painter, target));
     if (m_scaledImage.isPending()) {
         // Drawn without it until it lands.
         m_pendingTarget = target;

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <string>
 
 class IPainterBackgroundDelegate;
@@ -53,6 +54,10 @@ private:
     // a picture larger than it is decoded).
     const QPixmap* picture(const QPainter& painter, QRectF& target);
     static QSizeF pictureScale(const QPainter& painter, double resolution);
+    // The device pixels of `target` (item coordinates) that show: the
+    // painter's device (a layer drawn for what shows of its widget, the
+    // screen) and, in a page view's paint, what shows of the item.
+    static std::int64_t shownPixels(const QPainter& painter, const QRectF& target);
 
     IPainterBackgroundDelegate* const m_delegate;
     QPainterPath m_clipPath;

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -516,6 +517,31 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
         ASSERT_TRUE(PicturesLanded::wait());
         EXPECT_EQ(told, 1) << "a picture removed does not land for it later";
     }
+}
+
+// The pictures waiting for the decoder are decoded by how much of them
+// shows (the priority a paint asks each with), the most first, whatever the
+// order they were asked in; a large picture asked first, most of all,
+// holds the worker meanwhile.
+TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
+{
+    link.images[1] = pngBytes(2000, 2000, Qt::gray);
+    for (int id = 2; id <= 4; ++id)
+        link.images[id] = pngBytes(60, 60, Qt::green);
+    std::vector<int> landed;
+    std::vector<std::unique_ptr<PictureWaiter>> waiters;
+    std::vector<ScaledPixmapRef> asked;
+    const auto ask = [&](int id, int side, std::int64_t shown) {
+        asked.push_back(scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, side, side, QRect(), 1.0, shown));
+        waiters.push_back(std::make_unique<PictureWaiter>([&landed, id] { landed.push_back(id); }));
+        asked.back().whenLanded(*waiters.back());
+    };
+    ask(1, 2000, 4'000'000);
+    ask(2, 60, 100);
+    ask(3, 60, 3'600);
+    ask(4, 60, 900);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(landed, (std::vector<int> {1, 3, 4, 2}));
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)

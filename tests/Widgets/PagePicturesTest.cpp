@@ -543,6 +543,9 @@ TEST(PagePictures, ALandingRepaintsOnceOnlyWhatShowsOfItsPicture)
     view.show();
     QCoreApplication::processEvents();
     view.viewport()->grab();
+    // Its declared size first; once known, the picture itself is asked for.
+    ASSERT_TRUE(PicturesLanded::next());
+    view.viewport()->grab();
     ASSERT_FALSE(QZCFileImagesCacheWithScale::instance().isSettled()) << "the picture is being decoded";
     PaintRegions painted;
     view.viewport()->installEventFilter(&painted);
