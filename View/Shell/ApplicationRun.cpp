@@ -217,8 +217,9 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FacadeControllerLink::install(&link);
     installShellHooks();
     // The pixmaps a page keeps for its speed (layers and decoded pictures),
-    // within one budget tied to the screen, for as long as the windows run.
-    PixmapBudget pixmaps;
+    // within one budget tied to the screen and the machine's memory, for as
+    // long as the windows run.
+    PixmapBudget pixmaps(PixmapBudget::Sizing::Machine);
     PixmapBudget::install(&pixmaps);
     // An opened project's devices are connected once its page is on the
     // screen (or a second later when it does not show).

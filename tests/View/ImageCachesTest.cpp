@@ -34,9 +34,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <functional>
 #include <vector>
 
 using namespace HostilePictures;
@@ -102,6 +106,45 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+struct MachineCase
+{
+    const char* label;
+    std::uint64_t physical;
+    std::uint64_t addressSpace;
+    std::size_t share;
+};
+
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
+
+const MachineCase machineCases[] = {
+    {"a sixteenth of a panel's memory", 2 * GiB, 0, std::size_t(128 * MiB)},
+    {"at most a gibibyte however large the memory", 64 * GiB, 0, std::size_t(GiB)},
+    {"a thirty-second of a limit of the address space", 24 * GiB, 2560 * MiB, std::size_t(80 * MiB)},
+    {"the memory's share when the limit leaves more", 1 * GiB, 64 * GiB, std::size_t(64 * MiB)},
+    {"nothing when no memory is known", 0, 0, 0},
+};
+
+} // namespace
+
+// The budget the program installs is sized from the machine: a share of its
+// memory, capped, and of the address space under a limit; never below the
+// screens' budget (64 MiB at least), which a test's own budget keeps.
+TEST(PixmapBudgetSizing, TheMachinesShareWithinItsBoundsAndNeverBelowTheScreens)
+{
+    for (const MachineCase& c : machineCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(PixmapBudget::machineShare(c.physical, c.addressSpace), c.share);
+    }
+    const PixmapBudget screens;
+    const PixmapBudget machine(PixmapBudget::Sizing::Machine);
+    EXPECT_GE(screens.budget(), std::size_t(64 * MiB));
+    EXPECT_EQ(machine.budget(), std::max(screens.budget(), PixmapBudget::machineShare()));
+    EXPECT_GT(PixmapBudget::machineShare(), 0u) << "this machine's memory is known";
+}
 
 TEST(ResourceImagesCache, LoadsEachPathOnceAndKnowsNothingOfMissingPaths)
 {
@@ -317,6 +360,57 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsLetGo)
     ASSERT_TRUE(PicturesLanded::wait());
     EXPECT_EQ(top->pixmap().size(), QSize(400, 400));
     EXPECT_EQ(told, 1) << "a picture let go does not land for it later";
+}
+
+// A picture still being decoded that is removed with its image, or with the
+// whole project, tells its waiters at once, as at a landing: the widget
+// draws again and finds it missing, instead of waiting for a landing that
+// never comes.
+TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
+{
+    const std::pair<const char*, std::function<void()>> removals[] = {
+        {"removed with its image", [this] { scaled.removeImages({1}); }},
+        {"removed with its project", [this] { files.reload(); }},
+    };
+    for (const auto& [label, remove] : removals) {
+        SCOPED_TRACE(label);
+        link.images[1] = pngBytes(300, 300, Qt::green);
+        int told = 0;
+        const PictureWaiter waiter([&told] { ++told; });
+        ScaledPixmapRef asked = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 200, 200);
+        ASSERT_TRUE(asked.isPending());
+        asked.whenLanded(waiter);
+        remove();
+        EXPECT_TRUE(asked.isNull());
+        EXPECT_EQ(told, 1) << "its waiter is told when it is removed";
+        ASSERT_TRUE(PicturesLanded::wait());
+        EXPECT_EQ(told, 1) << "a picture removed does not land for it later";
+    }
+}
+
+// The pictures waiting for the decoder are decoded by how much of them
+// shows (the priority a paint asks each with), the most first, whatever the
+// order they were asked in; a large picture asked first, most of all,
+// holds the worker meanwhile.
+TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
+{
+    link.images[1] = pngBytes(2000, 2000, Qt::gray);
+    for (int id = 2; id <= 4; ++id)
+        link.images[id] = pngBytes(60, 60, Qt::green);
+    std::vector<int> landed;
+    std::vector<std::unique_ptr<PictureWaiter>> waiters;
+    std::vector<ScaledPixmapRef> asked;
+    const auto ask = [&](int id, int side, std::int64_t shown) {
+        asked.push_back(scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, side, side, QRect(), 1.0, shown));
+        waiters.push_back(std::make_unique<PictureWaiter>([&landed, id] { landed.push_back(id); }));
+        asked.back().whenLanded(*waiters.back());
+    };
+    ask(1, 2000, 4'000'000);
+    ask(2, 60, 100);
+    ask(3, 60, 3'600);
+    ask(4, 60, 900);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(landed, (std::vector<int> {1, 3, 4, 2}));
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)

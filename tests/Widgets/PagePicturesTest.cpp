@@ -19,6 +19,7 @@
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "tests/Support/PaintCount.h"
+#include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/HostilePictures.h"
 #include "tests/Support/PictureButtonsFile.h"
@@ -30,16 +31,22 @@
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QRegion>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -95,7 +102,8 @@ public:
 };
 
 // A display-only widget of `type` at `at`, showing project picture
-// `imageId` with the expansion mode on both faces, without a caption.
+// `imageId` with the expansion mode on both faces, without a caption or a
+// status icon (the kiosk's page draws those above every widget).
 std::unique_ptr<IWidget> pictureWidget(const char* type, int imageId, const QPoint& at, const QSize& size,
                                        const char* expansion)
 {
@@ -115,7 +123,10 @@ std::unique_ptr<IWidget> pictureWidget(const char* type, int imageId, const QPoi
         p.set(mode, 0, std::string(expansion));
     }
     p.set(WIDGET_LABEL_VISIBLE, 0, false);
-    return createWidget(p, false);
+    std::unique_ptr<IWidget> made = createWidget(p, false);
+    if (auto* widget = dynamic_cast<WidgetBase*>(made.get()))
+        widget->setStatusIndicatorHidden(true);
+    return made;
 }
 
 // The bytes the process has allocated on its heap, mapped blocks included.
@@ -262,12 +273,13 @@ public:
     static inline const QSize side {200, 150};
     static inline const QPoint step {24, 14};
 
-    explicit CascadedButtons(std::size_t budget, const char* expansion = fitted)
+    explicit CascadedButtons(std::size_t budget, const char* expansion = fitted, const char* type = onOffButton)
         : own(budget)
         , installed(link())
         , scene(0, 0, side.width() + step.x() * count, side.height() + step.y() * count)
         , view(&scene)
         , m_expansion(expansion)
+        , m_type(type)
     {
         build();
         view.setFrameShape(QFrame::NoFrame);
@@ -286,7 +298,7 @@ public:
     {
         leave();
         for (int id = 0; id < count; ++id) {
-            buttons.push_back(pictureWidget(onOffButton, id, step * id, side, m_expansion));
+            buttons.push_back(pictureWidget(m_type, id, step * id, side, m_expansion));
             scene.addItem(buttons.back()->graphicsItem());
         }
     }
@@ -376,6 +388,7 @@ public:
 
 private:
     const char* m_expansion;
+    const char* m_type;
 };
 
 struct BudgetCase
@@ -481,6 +494,78 @@ TEST(PagePictures, APageShownAgainShowsEachPictureOnceAsBeforeItWasLeft)
     }
 }
 
+// A page whose frame did not fit lowered what it drew first; once there is
+// room (the budget grew), its next frames make every layer and picture
+// drawn straight full again: it shows what the same page shows within a
+// budget it fits from the start, pixel for pixel.
+TEST(PagePictures, ALoweredDrawingIsMadeFullAgainWhereItFits)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"layers of buttons", onOffButton},
+        {"pictures drawn straight", imageWidget},
+    };
+    for (const auto& [label, type] : kinds) {
+        SCOPED_TRACE(label);
+        const std::size_t room = budgetOf(fits);
+        QImage whole;
+        {
+            CascadedButtons page(room, fitted, type);
+            ASSERT_TRUE(page.settle());
+            whole = page.frame();
+        }
+        CascadedButtons page(budgetOf(overLayers), fitted, type);
+        ASSERT_TRUE(page.settle());
+        ASSERT_NE(page.frame(), whole) << "lowered to fit";
+        page.own.budget.setBudget(room);
+        ASSERT_TRUE(page.settle());
+        EXPECT_EQ(differingPixels(page.frame(), whole), 0);
+    }
+}
+
+// A picture that lands repaints, once, only what shows of the button
+// waiting for it: not the part an opaque button above covers.
+TEST(PagePictures, ALandingRepaintsOnceOnlyWhatShowsOfItsPicture)
+{
+    PictureLink link;
+    link.pictures[1] = pictureBytes(1, QSize(400, 300));
+    PicturesInstalled installed(link);
+    OwnBudget own(std::size_t(64) << 20);
+    QGraphicsScene scene(0, 0, 400, 200);
+    PageView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(400, 200);
+    // The one below shows its left 60 pixels; the one above has no picture
+    // to wait for.
+    const auto beneath = pictureWidget(onOffButton, 1, QPoint(20, 20), QSize(200, 150), fitted);
+    const auto above = pictureWidget(onOffButton, 99, QPoint(80, 20), QSize(200, 150), fitted);
+    scene.addItem(beneath->graphicsItem());
+    scene.addItem(above->graphicsItem());
+    view.show();
+    QCoreApplication::processEvents();
+    view.viewport()->grab();
+    // Its declared size first; once known, the picture itself is asked for.
+    ASSERT_TRUE(PicturesLanded::next());
+    view.viewport()->grab();
+    ASSERT_FALSE(QZCFileImagesCacheWithScale::instance().isSettled()) << "the picture is being decoded";
+    PaintRegions painted;
+    view.viewport()->installEventFilter(&painted);
+    ASSERT_TRUE(PicturesLanded::wait());
+    view.viewport()->removeEventFilter(&painted);
+    ASSERT_EQ(painted.regions.size(), 1u);
+    // Its part in sight, with the frame around it, the edge of the one above
+    // and the margin the view widens a repaint by: not the 140 pixels the
+    // one above covers.
+    const QRect inSight(20 - 3 - 3, 20 - 3 - 3, 60 + 3 + 3 + 10, 150 + 6 + 6);
+    EXPECT_TRUE(inSight.contains(painted.regions.front().boundingRect()))
+        << "repainted " << painted.regions.front().boundingRect().x() << ", " << painted.regions.front().boundingRect().y()
+        << " " << painted.regions.front().boundingRect().width() << " x "
+        << painted.regions.front().boundingRect().height();
+    scene.removeItem(beneath->graphicsItem());
+    scene.removeItem(above->graphicsItem());
+}
+
 // A page with no worker thread to decode its pictures (the system gives
 // none): they show as missing, the buttons' plain faces, and repaints do
 // not ask again; shown anew (with a thread to be had), the page shows them.
@@ -532,26 +617,146 @@ TEST(PagePictures, PicturesDrawnIntoLayersAreTheFirstToGo)
     EXPECT_EQ(page.decodes() - decodes, 0u);
 }
 
-// A settled page, whatever its budget, paints nothing more by itself: the
-// event loop runs on and no frame is painted, no picture decoded, no layer
-// drawn.
+namespace {
+
+// What a page does by itself: its view's repaints, the pictures it hands
+// to the decoder and the pixmaps its budget's pools take in.
+struct Activity
+{
+    std::int64_t paints = 0;
+    std::size_t decodes = 0;
+    std::size_t pictures = 0;
+    std::size_t layers = 0;
+
+    bool operator==(const Activity& other) const
+    {
+        return paints == other.paints && decodes == other.decodes && pictures == other.pictures
+            && layers == other.layers;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Activity& a)
+{
+    return out << a.paints << " paints, " << a.decodes << " decodes, " << a.pictures << " pictures and "
+               << a.layers << " layers taken in";
+}
+
+// The event loop run for `span` of wall time (a stretch of quiet the page
+// is watched over, however many passes the loop makes meanwhile).
+void runFor(std::chrono::milliseconds span)
+{
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A page that repaints itself by a timer, as a page that never rests does.
+class Restless
+{
+public:
+    explicit Restless(QWidget* viewport)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, viewport, [viewport] { viewport->update(); });
+        m_timer.start(40);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+namespace {
+
+// What the page of the current budget has done so far, its view's paints
+// counted by `count`.
+Activity activityOf(const PaintCount& count)
+{
+    return Activity {count.paints, QZCFileImagesCacheWithScale::instance().decodes(),
+                     QZCFileImagesCacheWithScale::instance().admitted(), SharedLayerPixmaps::current().admitted()};
+}
+
+// Whether the page of `view` does nothing by itself over a stretch of
+// quiet; what it did otherwise.
+::testing::AssertionResult restsOver(QGraphicsView& view, std::chrono::milliseconds span)
+{
+    PaintCount count;
+    view.viewport()->installEventFilter(&count);
+    const Activity before = activityOf(count);
+    runFor(span);
+    const Activity after = activityOf(count);
+    view.viewport()->removeEventFilter(&count);
+    if (after == before)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "from " << before << " to " << after;
+}
+
+} // namespace
+
+// A settled page, whatever its budget, does nothing more by itself: over a
+// stretch of quiet no frame is painted, no picture handed to the decoder
+// and no pixmap taken into the budget. A page that repaints itself every
+// 40 ms is caught.
 TEST(PagePictures, APageAtRestPaintsNothing)
 {
     for (const BudgetCase& c : {fits, overWithPictures, overLayers, overEvenLowered}) {
-        SCOPED_TRACE(c.label);
-        CascadedButtons page(budgetOf(c));
-        ASSERT_TRUE(page.settle());
+        for (const bool restless : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (restless ? ", repainted by a timer" : ""));
+            CascadedButtons page(budgetOf(c));
+            ASSERT_TRUE(page.settleByItself());
+            std::optional<Restless> timer;
+            if (restless)
+                timer.emplace(page.view.viewport());
+            const ::testing::AssertionResult rests = restsOver(page.view, std::chrono::milliseconds(400));
+            if (restless)
+                EXPECT_FALSE(rests) << "a page repainted by a timer passes for one at rest";
+            else
+                EXPECT_TRUE(rests);
+        }
+    }
+}
+
+// A page of 100 buttons in 10 rows, each covering part of its neighbours
+// and every one partly in sight, each with a picture of its own: whatever
+// its budget, even one that does not hold what it shows of them, it comes
+// to rest once its pictures have landed (lowered, or plain where nothing
+// fits), and asks nothing more.
+TEST(PagePictures, APageOfPicturesPartlyInSightComesToRestWhateverItsBudget)
+{
+    constexpr int columns = 10;
+    constexpr int count = 100;
+    const QSize side(120, 90);
+    const QPoint step(40, 30);
+    PictureLink link;
+    for (int id = 0; id < count; ++id)
+        link.pictures[id] = pictureBytes(id, side * 2);
+    // What shows of them: a step's part of each, all of the last row's and
+    // column's.
+    const std::size_t inSight = std::size_t(count) * std::size_t(step.x() * step.y()) * 4;
+    for (const std::size_t budget : {inSight * 8, inSight / 4, inSight / 64}) {
+        SCOPED_TRACE(std::to_string(budget) + " bytes");
+        PicturesInstalled installed(link);
+        OwnBudget own(budget);
+        QGraphicsScene scene(0, 0, step.x() * (columns - 1) + side.width(), step.y() * (columns - 1) + side.height());
+        PageView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFixedSize(scene.sceneRect().size().toSize());
+        std::vector<std::unique_ptr<IWidget>> buttons;
+        for (int id = 0; id < count; ++id) {
+            const QPoint at(step.x() * (id % columns), step.y() * (id / columns));
+            buttons.push_back(pictureWidget(onOffButton, id, at, side, fitted));
+            scene.addItem(buttons.back()->graphicsItem());
+        }
+        view.show();
         QCoreApplication::processEvents();
-        PaintCount count;
-        page.view.viewport()->installEventFilter(&count);
-        const std::size_t decodes = page.decodes();
-        const std::size_t made = page.layersMade();
-        for (int pass = 0; pass < 50; ++pass)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        page.view.viewport()->removeEventFilter(&count);
-        EXPECT_EQ(count.paints, 0);
-        EXPECT_EQ(page.decodes() - decodes, 0u);
-        EXPECT_EQ(page.layersMade() - made, 0u);
+        ASSERT_TRUE(PicturesLanded::wait());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(restsOver(view, std::chrono::milliseconds(400)));
+        EXPECT_TRUE(QZCFileImagesCacheWithScale::instance().isSettled());
+        for (auto& button : buttons)
+            scene.removeItem(button->graphicsItem());
     }
 }
 

@@ -196,6 +196,7 @@ bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
     request.shownSize = QSize(key.width, key.height);
     request.mode = static_cast<Qt::AspectRatioMode>(key.aspectRatioMode);
     request.part = QRect(key.partX, key.partY, key.partWidth, key.partHeight);
+    request.priority = entry.priority;
     if (!decoder().request(job, std::move(request)))
         return false;
     entry.job = job;
@@ -206,7 +207,8 @@ bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
 
 ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& imageType, int imageId,
                                                           int aspectRatioMode, int width, int height,
-                                                          const QRect& part, double resolution)
+                                                          const QRect& part, double resolution,
+                                                          std::int64_t priority)
 {
     Entries& entries = m_state->entries;
     const int mode = std::clamp(aspectRatioMode, 0, 2);
@@ -223,6 +225,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     Entry& entry = entries[key];
     entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
     entry.resolution = resolution;
+    entry.priority = priority;
     ScaledPixmapRef asked(entry.lease);
     if (imageType == settingsType) {
         // Decoded off this thread; remembered failures are not asked again.
