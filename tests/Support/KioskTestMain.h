@@ -6,7 +6,7 @@
 // temporary folder so that no test touches the user's files. Include it
 // from the program's main source only.
 #include "View/QZCApplication.h"
-#include "View/Utility/Images/PictureDecoder.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 
@@ -59,7 +59,7 @@ inline int runTestsInKioskApplication(int& argc, char** argv, const std::functio
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef KIOSK_PICTURE_HELPER
     // The helper of this build, where the tests' programs do not lie.
-    PictureDecoder::setHelperProgram(KIOSK_PICTURE_HELPER);
+    Pictures::PictureHelperProcess::setProgram(KIOSK_PICTURE_HELPER);
 #endif
     QTemporaryDir home;
     if (!home.isValid())

@@ -6,6 +6,7 @@
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "Controller/ControllerFacade.h"
 #include "Pictures/Decoding/UntrustedPicture.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
@@ -571,7 +572,7 @@ TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
             for (auto& result : results)
                 landed.push_back(std::move(result));
         },
-        PictureDecoder::Options {2, PictureDecoder::kDefaultDeadline, {}});
+        PictureDecoder::Options {2, {}, {}});
     ThreadStackRecording recording;
     EXPECT_TRUE(recording.waitFor(1, std::chrono::milliseconds(0)).empty()) << "a thread before any request";
     PictureDecoder::Request request;
@@ -629,7 +630,7 @@ public:
                                     results.push_back(std::move(result));
                                 }
                             },
-                            PictureDecoder::Options {1, PictureDecoder::kDefaultDeadline, {}}};
+                            PictureDecoder::Options {1, {}, {}}};
 };
 
 } // namespace
@@ -719,7 +720,7 @@ namespace {
 // missing, 5 when it did not wait.
 [[noreturn]] void aMemoryFailureIsTriedAgain(FakeControllerLink& link, const std::string& marker)
 {
-    PictureDecoder::setHelperProgram(KIOSK_MISBEHAVING_HELPER);
+    Pictures::PictureHelperProcess::setProgram(KIOSK_MISBEHAVING_HELPER);
     PixmapBudget own;
     PixmapBudget::install(&own);
     QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();

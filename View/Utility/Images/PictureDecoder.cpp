@@ -1,18 +1,13 @@
 #include "View/Utility/Images/PictureDecoder.h"
 
-#include "Platform/ChildProcess.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Platform/ThreadLauncher.h"
-#include "Pictures/PictureWire.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <new>
@@ -20,67 +15,6 @@
 #include <utility>
 
 namespace {
-
-std::mutex helperMutex;
-std::string helperOverride;
-
-using Clock = std::chrono::steady_clock;
-
-// Waits until `fd` is ready for `events` or the deadline; false at the
-// deadline or when the other end is gone without anything to read.
-bool ready(int fd, short events, Clock::time_point deadline)
-{
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd watched {fd, events, 0};
-        const int polled = ::poll(&watched, 1, int(std::min<long long>(left, std::numeric_limits<int>::max())));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
-            return false;
-        if (watched.revents & events)
-            return true;
-        return false;
-    }
-}
-
-bool writeAll(int fd, const char* from, std::size_t size, Clock::time_point deadline)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t wrote = ::write(fd, from + written, size - written);
-        if (wrote > 0) {
-            written += std::size_t(wrote);
-            continue;
-        }
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0 && errno == EAGAIN && ready(fd, POLLOUT, deadline))
-            continue;
-        return false;
-    }
-    return true;
-}
-
-bool readAll(int fd, char* into, std::size_t size, Clock::time_point deadline)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t read = ::read(fd, into + got, size - got);
-        if (read > 0) {
-            got += std::size_t(read);
-            continue;
-        }
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0 && errno == EAGAIN && ready(fd, POLLIN, deadline))
-            continue;
-        return false;
-    }
-    return true;
-}
 
 // The peak of resident memory of a running process, in bytes (VmHWM).
 long long peakOf(pid_t pid)
@@ -107,9 +41,9 @@ PictureDecoder::PictureDecoder(Landing landing, Options options)
         if (options.lanes <= 0)
             options.lanes = std::clamp(QThread::idealThreadCount(), 2, 4);
         if (options.deadline <= std::chrono::milliseconds(0))
-            options.deadline = kDefaultDeadline;
+            options.deadline = Pictures::PictureHelperProcess::deadline();
         if (options.helper.empty())
-            options.helper = helperProgram();
+            options.helper = Pictures::PictureHelperProcess::program();
         return options;
     }())
 {
@@ -136,22 +70,6 @@ PictureDecoder::~PictureDecoder()
         if (lane->thread.joinable())
             lane->thread.join();
     }
-}
-
-void PictureDecoder::setHelperProgram(const std::string& path)
-{
-    const std::lock_guard<std::mutex> lock(helperMutex);
-    helperOverride = path;
-}
-
-std::string PictureDecoder::helperProgram()
-{
-    {
-        const std::lock_guard<std::mutex> lock(helperMutex);
-        if (!helperOverride.empty())
-            return helperOverride;
-    }
-    return QCoreApplication::applicationDirPath().toStdString() + "/dodazevuvPictureHelper";
 }
 
 bool PictureDecoder::enqueue(Job job)
@@ -282,68 +200,9 @@ void PictureDecoder::notePeak(long long bytes)
     m_peakBytes = std::max(m_peakBytes, bytes);
 }
 
-bool PictureDecoder::exchange(int input, int output, const Job& job, Result& result) const
-{
-    using Pictures::PictureWire;
-    const Clock::time_point deadline = Clock::now() + m_options.deadline;
-    const Request& asked = job.request;
-    PictureWire::Request wire;
-    wire.id = job.id;
-    wire.kind = job.declaredOnly ? PictureWire::Kind::DeclaredSize : PictureWire::Kind::Decode;
-    wire.shownSize = asked.shownSize;
-    wire.mode = asked.mode;
-    wire.part = asked.part.isEmpty() ? QRect() : asked.part;
-    wire.byteCount = std::uint32_t(asked.bytes.size());
-    const QByteArray header = PictureWire::requestHeader(wire);
-    if (!writeAll(input, header.constData(), std::size_t(header.size()), deadline)
-        || !writeAll(input, asked.bytes.constData(), std::size_t(asked.bytes.size()), deadline))
-        return false;
-    char answerHeader[PictureWire::kAnswerHeaderBytes];
-    if (!readAll(output, answerHeader, sizeof answerHeader, deadline))
-        return false;
-    PictureWire::Answer answer;
-    if (!PictureWire::readAnswerHeader(answerHeader, answer) || answer.id != job.id)
-        return false;
-    // Pixels only for a decode that succeeded, and exactly of the size its
-    // request comes out at for the size the picture declares.
-    const bool pixels = answer.check == Common::PictureCheck::Ok && !job.declaredOnly;
-    if (pixels != (answer.pixelBytes > 0))
-        return false;
-    if (pixels
-        && (answer.size.isEmpty()
-            || answer.size != PictureWire::madeSize(answer.declared, asked.shownSize, asked.mode, wire.part)))
-        return false;
-    result.check = answer.check;
-    if (answer.declared.width() > 0 && answer.declared.height() > 0)
-        result.declared = answer.declared;
-    if (!pixels)
-        return true;
-    QImage image;
-    try {
-        image = QImage(answer.size, answer.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    } catch (const std::bad_alloc&) {
-        image = QImage();
-    }
-    if (image.isNull() || image.sizeInBytes() != qsizetype(answer.pixelBytes)) {
-        // Nowhere to put its pixels: the helper is replaced, the picture
-        // waits for memory.
-        result.check = Common::PictureCheck::NoMemory;
-        return false;
-    }
-    if (!readAll(output, reinterpret_cast<char*>(image.bits()), answer.pixelBytes, deadline))
-        return false;
-    result.image = std::move(image);
-    return true;
-}
-
 void PictureDecoder::run(Lane& lane)
 {
-    // A write to a helper that ended fails with EPIPE instead of a signal.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    Platform::ChildProcess helper;
+    Pictures::PictureHelperProcess helper;
     for (;;) {
         Job job;
         {
@@ -369,30 +228,32 @@ void PictureDecoder::run(Lane& lane)
         Result result;
         result.id = job.id;
         if (!helper.running()) {
-            helper = Platform::ChildProcess::start(m_options.helper);
+            const bool started = helper.start(m_options.helper);
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (helper.running())
+            if (started)
                 ++m_started;
-            lane.helper = helper.running() ? helper.pid() : 0;
+            lane.helper = started ? helper.pid() : 0;
             // Cancelled or stopped meanwhile: its helper was not known yet.
-            if ((lane.cancelled || m_stop) && helper.running())
+            if ((lane.cancelled || m_stop) && started)
                 ::kill(helper.pid(), SIGKILL);
         }
         bool failed = false;
         if (!helper.running()) {
             result.check = Common::PictureCheck::Unavailable;
         } else {
-            try {
-                failed = !exchange(helper.input(), helper.output(), job, result);
-            } catch (const std::bad_alloc&) {
-                failed = true;
-                result.check = Common::PictureCheck::NoMemory;
-            }
-            if (failed && result.check != Common::PictureCheck::NoMemory)
-                result.check = Common::PictureCheck::Unreadable;
+            using Pictures::PictureWire;
+            PictureWire::Request wire;
+            wire.id = job.id;
+            wire.kind = job.declaredOnly ? PictureWire::Kind::DeclaredSize : PictureWire::Kind::Decode;
+            wire.shownSize = job.request.shownSize;
+            wire.mode = job.request.mode;
+            wire.part = job.request.part.isEmpty() ? QRect() : job.request.part;
+            Pictures::PictureHelperProcess::Answer answer;
+            failed = !helper.exchange(wire, job.request.bytes, m_options.deadline, answer);
+            result.check = answer.check;
+            result.image = std::move(answer.image);
+            result.declared = answer.declared;
         }
-        if (failed || result.check != Common::PictureCheck::Ok)
-            result.image = QImage();
         job = Job();
         bool post = false;
         try {
@@ -411,14 +272,9 @@ void PictureDecoder::run(Lane& lane)
             // No room to keep the result: the request stays unanswered, as
             // one that waits for memory.
         }
-        if (failed) {
-            // Its number is no one's to kill any more: reaped now.
+        // Its number is no one's to kill any more: reaped now.
+        if (failed)
             notePeak(helper.kill().peakBytes);
-            // A write that met the end left its signal pending: taken.
-            const timespec none {0, 0};
-            while (::sigtimedwait(&pipeSignal, nullptr, &none) > 0) {
-            }
-        }
         if (post)
             Q_EMIT finished(QPrivateSignal());
     }

@@ -24,9 +24,9 @@
 
 // Decodes pictures apart from the kiosk: a small pool of lanes, each a
 // thread (started through Platform::ThreadLauncher with the first
-// requests) that owns one picture helper process (dodazevuvPictureHelper,
-// Platform::ChildProcess). A lane takes the best request waiting, hands
-// the bytes to its helper and reads back the pixels, at the size the
+// requests) that owns one picture helper process
+// (Pictures::PictureHelperProcess). A lane takes the best request waiting,
+// hands the bytes to its helper and reads back the pixels, at the size the
 // picture is shown and only the part kept, in the format a pixmap takes
 // as it is; the result lands on the thread that made the decoder, from its
 // event loop, in batches. A request may ask only for the size the picture
@@ -76,16 +76,17 @@ public:
     using Landing = std::function<void(std::vector<Result>)>;
 
     static constexpr std::size_t kMaximumWaitingBytes = std::size_t(16) << 20;
-    static constexpr std::chrono::milliseconds kDefaultDeadline {10000};
 
     struct Options
     {
         // The lanes (each a helper); 0: the processors', between 2 and 4.
         int lanes = 0;
         // How long one picture may take, from its request written to its
-        // answer read; past it the helper is killed.
-        std::chrono::milliseconds deadline = kDefaultDeadline;
-        // The helper program; empty: helperProgram().
+        // answer read; past it the helper is killed. 0: the process's
+        // (Pictures::PictureHelperProcess::deadline()).
+        std::chrono::milliseconds deadline {0};
+        // The helper program; empty: the process's
+        // (Pictures::PictureHelperProcess::program()).
         std::string helper;
     };
 
@@ -95,12 +96,6 @@ public:
     ~PictureDecoder() override;
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
-
-    // The helper program of every decoder that names none: the one set
-    // here (the tests' build), else dodazevuvPictureHelper beside this
-    // program.
-    static void setHelperProgram(const std::string& path);
-    static std::string helperProgram();
 
     // Queues the request under `id`. False when no lane runs or could be
     // started: nothing is queued then.
@@ -162,9 +157,6 @@ private:
     // helper) or finished, of the id; under the lock.
     void dropJob(std::uint64_t id);
     void run(Lane& lane);
-    // Hands the job to the helper and reads its answer into `result`;
-    // false when the helper failed (deadline, end, malformed answer).
-    bool exchange(int input, int output, const Job& job, Result& result) const;
     void notePeak(long long bytes);
     // Hands the finished pictures to the landing, on this object's thread.
     void land();

@@ -4,7 +4,6 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Link/ImageLink.h"
-#include "View/Utility/System/ApplicationSettings.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -24,13 +23,6 @@ constexpr int declaredSizeMode = -1;
 // What a caller that needs an answer at once waits for beyond the
 // decoder's deadline: the time its helper takes to start.
 constexpr std::chrono::seconds answerMargin(5);
-
-// The deadline of one picture: the setting, in seconds.
-std::chrono::milliseconds decodeDeadline()
-{
-    const int seconds = Common::settingsValue(QStringLiteral("PictureDecodeSeconds"), 10).toInt();
-    return std::chrono::seconds(std::clamp(seconds, 1, 600));
-}
 
 std::size_t bytesOf(const QPixmap& pixmap)
 {
@@ -80,10 +72,8 @@ QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 PictureDecoder& QZCFileImagesCacheWithScale::decoder()
 {
     if (!m_decoder) {
-        PictureDecoder::Options options;
-        options.deadline = decodeDeadline();
         m_decoder = std::make_unique<PictureDecoder>(
-            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); }, options);
+            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); });
     }
     return *m_decoder;
 }
