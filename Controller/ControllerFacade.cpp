@@ -11,7 +11,9 @@
 #include "Model/PropertyKeys.h"
 
 // Qt headers last: Qt's "slots" keyword would break the model's headers.
+#include "Pictures/Exchange/PictureHelperProcess.h"
 
+#include <QPixmap>
 
 #include <mutex>
 
@@ -997,6 +999,18 @@ QByteArray ControllerFacade::getImageData(int imageId) const
     std::size_t length = 0;
     m_controller->getImageData(imageId, data, length);
     return data ? QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(length)) : QByteArray();
+}
+
+void ControllerFacade::loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const
+{
+    const QByteArray bytes = getImageData(imageId);
+    if (length)
+        *length = bytes.size();
+    if (bytes.isEmpty())
+        return;
+    const Pictures::PictureHelperProcess::Answer answer = Pictures::PictureHelperProcess::decodeOnce(bytes);
+    if (answer.check == Common::PictureCheck::Ok && !answer.image.isNull())
+        pixmap.convertFromImage(answer.image);
 }
 
 std::optional<std::vector<std::unique_ptr<ImageInfo>>> ControllerFacade::copyImages(

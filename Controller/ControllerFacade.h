@@ -287,6 +287,16 @@ public:
     // The same as removeImage.
     void setImageData(int imageId);
     bool isImageInUse(int imageId) const;
+    // Decodes the image's stored bytes into `pixmap`, at the picture's own
+    // size, and writes their count to `length` when given (0 for an unknown
+    // id or an image without bytes). The bytes are decoded by a picture
+    // helper started for this call, within the process's picture deadline
+    // (Pictures::PictureHelperProcess), which is killed before this
+    // returns; no byte of them is parsed in this process. The pixmap stays
+    // untouched when there are no bytes, and when the helper refused them,
+    // failed or passed its deadline (the length is still their count).
+    // Blocks its caller until the helper answers or its deadline passes.
+    void loadImagePixmap(int imageId, QPixmap& pixmap, int* length) const;
     // A copy of the image's stored bytes; empty for an unknown id.
     QByteArray getImageData(int imageId) const;
     // Copies of the open project's images whose id `wanted` accepts, in

@@ -9,9 +9,9 @@
 #include "Model/Container/ProjectUsage.h"
 #include "Model/ProjectRoot.h"
 
-#include <QBuffer>
+#include "Pictures/PictureFormat.h"
+
 #include <QByteArray>
-#include <QImageReader>
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,19 +29,15 @@ bool isRegisteredByDesignManager(std::uint32_t deviceId)
     return deviceId >= kFirstManualIpId && deviceId <= kLastRegisteredManualIpId;
 }
 
-// True when the bytes are a picture in a format this program reads: the
-// header names a known format and a size. Nothing is decoded: the view
-// decodes a picture, within its size limits, before it stores one, and a
-// second, unbounded decode here would let a small file cost a huge picture.
+// True when the bytes carry the signature of a format the pictures are
+// decoded in. Nothing is parsed: the view has the picture helper decode a
+// picture, within its limits, before it stores one.
 bool decodesAsImage(const unsigned char* data, std::size_t length)
 {
     if (!data || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(length));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(length));
+    return Pictures::formatOf(bytes) != Pictures::PictureFormat::None;
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "tests/Support/KioskEnvironment.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -106,6 +110,41 @@ double KioskBenchProcess::peakResidentMiB(qint64 pid)
         }
     }
     return 0;
+}
+
+KioskBenchProcess::Children KioskBenchProcess::childrenOf(qint64 pid)
+{
+    Children figures;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream children(tasks.filePath(task + QStringLiteral("/children")).toStdString());
+        for (qint64 child = 0; children >> child;) {
+            ++figures.count;
+            figures.peakMiB = std::max(figures.peakMiB, peakResidentMiB(child));
+            // utime and stime, the 14th and 15th fields, after the name in
+            // parentheses.
+            std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const std::size_t name = line.rfind(')');
+            if (name == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(name + 2));
+            std::string field;
+            double user = 0;
+            double system = 0;
+            for (int at = 3; at <= 15 && fields >> field; ++at) {
+                if (at == 14)
+                    user = std::stod(field);
+                else if (at == 15)
+                    system = std::stod(field);
+            }
+            if (ticks > 0)
+                figures.cpuMs += (user + system) * 1000.0 / double(ticks);
+        }
+    }
+    return figures;
 }
 
 std::string KioskBenchProcess::loadAverage()

@@ -46,6 +46,16 @@ public:
     static long long monotonicNanoseconds();
     // The process's peak resident memory in MiB (VmHWM).
     static double peakResidentMiB(qint64 pid);
+    // The process's running child processes (the kiosk's picture helpers):
+    // the largest peak resident memory among them in MiB, and the processor
+    // time they took in all, in ms.
+    struct Children
+    {
+        double peakMiB = 0;
+        double cpuMs = 0;
+        int count = 0;
+    };
+    static Children childrenOf(qint64 pid);
     static std::string loadAverage();
     // For a kiosk started otherwise: waits (at most 60 s) for the code
     // question of `file` to show, then types `code` into it and confirms with

@@ -11,10 +11,17 @@
 //   page, each partly in sight (the pictures drawn at 700 x 600);
 // - stacked100, stacked1000: 100 or 1,000 buttons of 1000 x 1000 stacked
 //   in one place;
+// - tiled30, tiled60, tiled100: 30, 60 or 100 buttons side by side in rows
+//   over the page, none covering another;
+// - partly1000: 1,000 buttons of 60 x 50 in 25 rows of 40, each covering
+//   part of its neighbours, every one partly in sight;
 // - gif10, gif100: 10 buttons cascaded as above, or 100 stacked, each with
 //   its own copy of a GIF of a few dozen bytes whose logical screen is
 //   8,192 x 8,192 (one 1 x 1 picture in it); no baseline of their own.
 // Each page has a page-jump button to a second page, which has one back.
+// Each page's press has a baseline of its own: the same top button alone on
+// its page (*_alone, nothing beneath it); press_*_alone_ratio is the press's
+// median over that one's.
 //
 // A round starts the kiosk on the case's file, types the code and measures:
 // - page_s: the code's confirming key to the page's first frame on screen;
@@ -43,6 +50,12 @@
 //   KIOSK_BENCH_PROGRAM=P    another build of the kiosk to measure (an older
 //                            one for a before-and-after figure; it needs the
 //                            device specification folder beside it)
+// - helper_MiB, helper_cpu_ms: the largest peak resident memory of the
+//   kiosk's picture helpers (its child processes) and the processor time
+//   they took in all, read at the end of the round before SIGTERM (every
+//   helper still runs then: one ends only when it fails). The kiosk's own
+//   figures above leave them out; return_helper_cpu_ms: the helpers'
+//   processor time over the return to the page (leave and return).
 //   --benchmark_filter=R     the cases to run (e.g. cascade)
 
 #include "tests/Support/PictureButtonsFile.h"
@@ -70,6 +83,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,34 +110,64 @@ constexpr int kPageHeight = 768;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 
+enum class Arrangement { Cascaded, Stacked, Tiled, PartlyInSight };
+
 struct Case
 {
     const char* name;
     int count;
     QSize button;
-    bool cascaded;
+    Arrangement arrangement;
     // Each button shows its own copy of the small GIF of a huge logical
     // screen instead of a picture (no baseline).
     bool gif = false;
+    // Rows of this many (tiled, partly in sight).
+    int columns = 0;
 };
 
 const Case kCases[] = {
-    {"cascade30", 30, {700, 600}, true},
-    {"cascade60", 60, {700, 600}, true},
-    {"stacked100", 100, {1000, 1000}, false},
-    {"gif10", 10, {700, 600}, true, true},
-    {"gif100", 100, {1000, 1000}, false, true},
-    {"stacked1000", 1000, {1000, 1000}, false},
+    {"cascade30", 30, {700, 600}, Arrangement::Cascaded},
+    {"cascade60", 60, {700, 600}, Arrangement::Cascaded},
+    {"stacked100", 100, {1000, 1000}, Arrangement::Stacked},
+    {"tiled30", 30, {160, 126}, Arrangement::Tiled, false, 6},
+    {"tiled60", 60, {96, 105}, Arrangement::Tiled, false, 10},
+    {"tiled100", 100, {96, 63}, Arrangement::Tiled, false, 10},
+    {"gif10", 10, {700, 600}, Arrangement::Cascaded, true},
+    {"gif100", 100, {1000, 1000}, Arrangement::Stacked, true},
+    {"stacked1000", 1000, {1000, 1000}, Arrangement::Stacked},
+    {"partly1000", 1000, {60, 50}, Arrangement::PartlyInSight, false, 40},
 };
 
-// Each button a little further right and down, the last still on the page
-// clear of its page-jump button's row.
+// Cascaded: each button a little further right and down, the last still on
+// the page clear of its page-jump button's row. Tiled: side by side with a
+// gap of 4. Partly in sight: each a part of its size on from the one before.
 QPoint stepOf(const Case& c)
 {
-    if (!c.cascaded)
-        return QPoint();
-    return QPoint(std::max(1, (kPageWidth - 24 - c.button.width()) / c.count),
-                  std::max(1, (kPageHeight - 100 - c.button.height()) / c.count));
+    switch (c.arrangement) {
+    case Arrangement::Cascaded:
+        return QPoint(std::max(1, (kPageWidth - 24 - c.button.width()) / c.count),
+                      std::max(1, (kPageHeight - 100 - c.button.height()) / c.count));
+    case Arrangement::Tiled:
+        return QPoint(c.button.width() + 4, c.button.height() + 4);
+    case Arrangement::PartlyInSight:
+        return QPoint(c.button.width() * 2 / 5, c.button.height() / 2);
+    case Arrangement::Stacked:
+        break;
+    }
+    return QPoint();
+}
+
+PictureButtonsFile::Layout layoutOf(const Case& c)
+{
+    PictureButtonsFile::Layout layout {c.button, stepOf(c), true, true};
+    layout.columns = c.columns;
+    return layout;
+}
+
+// Where the top button stands on the page.
+QPoint topPlace(const Case& c)
+{
+    return PictureButtonsFile::placeOf(layoutOf(c), c.count - 1);
 }
 
 // Where the full-screen kiosk shows a point of the page: the page scaled to
@@ -262,10 +306,13 @@ private:
 
 std::map<std::string, RoundFigures> g_figures;
 
-std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
+// The case's page; `alone`: its top button alone, where it stands.
+std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own, bool alone)
 {
-    auto config = PictureButtonsFile::build(c.count, kPictureSide, own,
-                                            PictureButtonsFile::Layout {c.button, stepOf(c), true, true});
+    PictureButtonsFile::Layout layout = layoutOf(c);
+    if (alone)
+        layout.first = topPlace(c);
+    auto config = PictureButtonsFile::build(alone ? 1 : c.count, kPictureSide, own, layout);
     if (c.gif) {
         const QByteArray gif = screenGif(8192, 8192);
         for (auto& image : config->Images->images)
@@ -276,12 +323,12 @@ std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own)
     return config;
 }
 
-void runCase(benchmark::State& state, const Case& c, bool own)
+void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
 {
-    const std::string name = std::string(c.name) + (own ? "_own" : "_shared");
+    const std::string name = std::string(c.name) + (alone ? "_alone" : own ? "_own" : "_shared");
     QTemporaryDir home;
     const QString file = home.filePath(QStringLiteral("Pictures.kqzc"));
-    if (!PictureButtonsFile::write(file.toStdString(), *projectOf(c, own))) {
+    if (!PictureButtonsFile::write(file.toStdString(), *projectOf(c, own, alone))) {
         state.SkipWithError("the controller file was not written");
         return;
     }
@@ -290,9 +337,8 @@ void runCase(benchmark::State& state, const Case& c, bool own)
         qEnvironmentVariableIsSet("PICTURES_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("PICTURES_ROUNDS")) : 3;
     // The top button's middle where it shows (cascaded: its own part), and
     // the page-jump buttons'.
-    const QPoint top = onScreen(QPointF(12, 12) + QPointF(stepOf(c) * (c.count - 1)) +
-                                QPointF(std::min(c.button.width(), kPageWidth - 24) / 2.0,
-                                        std::min(c.button.height(), kPageHeight - 100) / 2.0));
+    const QPoint top = onScreen(QPointF(topPlace(c)) + QPointF(std::min(c.button.width(), kPageWidth - 24) / 2.0,
+                                                               std::min(c.button.height(), kPageHeight - 100) / 2.0));
     const QPoint jump = onScreen(QRectF(PictureButtonsFile::jumpPlace()).center());
     ScreenWatch screen(qgetenv("DISPLAY").toStdString());
     devsim::SimulatorOptions options;
@@ -338,7 +384,11 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                     leave = moveTo(jump) && watch.untilQuiet()
                                 ? watch.measure([] { return button("click"); }, rest, nullptr)
                                 : std::nullopt;
+                    const double helpersBefore = KioskBenchProcess::childrenOf(kiosk.processId()).cpuMs;
                     back = leave ? watch.measure([] { return button("click"); }, rest, &screen) : std::nullopt;
+                    if (back)
+                        figures.add("return_helper_cpu_ms",
+                                    KioskBenchProcess::childrenOf(kiosk.processId()).cpuMs - helpersBefore);
                     if (down && up) {
                         figures.add("press_cpu_ms", down->cpu + up->cpu);
                         figures.add("press_gui_ms", down->gui + up->gui);
@@ -359,6 +409,11 @@ void runCase(benchmark::State& state, const Case& c, bool own)
                     // pressed: a quit while the page's pictures come.
                     if (back && button("click") && watch.untilQuiet() && button("click")) {
                         peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
+                        const KioskBenchProcess::Children helpers = KioskBenchProcess::childrenOf(kiosk.processId());
+                        if (helpers.count > 0) {
+                            figures.add("helper_MiB", helpers.peakMiB);
+                            figures.add("helper_cpu_ms", helpers.cpuMs);
+                        }
                         quit = kiosk.terminate(kQuitDeadline);
                         if (quit)
                             figures.add("sigterm_s", *quit);
@@ -387,10 +442,18 @@ void runCase(benchmark::State& state, const Case& c, bool own)
         }
     }
     figures.report(state);
-    if (own)
+    if (own && !alone)
         figures.reportRatios(state, g_figures[std::string(c.name) + "_shared"],
                              {"page_s", "first_MiB", "press_s", "press_cpu_ms", "return_s", "return_cpu_ms",
                               "rss_MiB", "press_gui_ms", "return_gui_ms", "last_change_s"});
+    // The press against the same press with nothing beneath.
+    if (!alone) {
+        const RoundFigures& lone = g_figures[std::string(c.name) + "_alone"];
+        for (const char* press : {"press_s", "press_cpu_ms", "press_gui_ms"}) {
+            if (lone.median(press) > 0)
+                state.counters[std::string(press) + "_alone_ratio"] = figures.median(press) / lone.median(press);
+        }
+    }
     state.SetLabel("load average " + KioskBenchProcess::loadAverage());
 }
 
@@ -407,13 +470,17 @@ int main(int argc, char** argv)
         qunsetenv("QT_QPA_PLATFORM");
     else
         qputenv("QT_QPA_PLATFORM", platform);
-    // The baseline of each page first, then its own pictures.
+    // The baselines of each page first (its top button alone, all its
+    // buttons showing one picture), then its own pictures.
     for (const Case& c : kCases) {
-        for (const bool own : {false, true}) {
+        for (const auto& [own, alone] : {std::pair(false, true), std::pair(false, false), std::pair(true, false)}) {
             if (c.gif && !own)
                 continue;
-            benchmark::RegisterBenchmark((std::string("BM_KioskPictures/") + c.name + (own ? "_own" : "_shared")).c_str(),
-                                         [&c, own](benchmark::State& state) { runCase(state, c, own); })
+            const char* suffix = alone ? "_alone" : own ? "_own" : "_shared";
+            benchmark::RegisterBenchmark((std::string("BM_KioskPictures/") + c.name + suffix).c_str(),
+                                         [&c, own = own, alone = alone](benchmark::State& state) {
+                                             runCase(state, c, own, alone);
+                                         })
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond)
                 ->UseRealTime();

@@ -12,7 +12,7 @@
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/PictureLimits.h"
 
 #include <QDialogButtonBox>
 #include <QBuffer>
@@ -221,6 +221,7 @@ void DialogSelectImage::clickedSelectImage()
         return;
     case Common::PictureCheck::Unreadable:
     case Common::PictureCheck::NoMemory:
+    case Common::PictureCheck::Unavailable:
         clearSelection(QStringLiteral("ID_RESSTR_DIALOGSELECTIMAGE_MESSAGEFAILEDTOLOADIMAGE"));
         return;
     case Common::PictureCheck::Ok:

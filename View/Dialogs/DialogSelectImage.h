@@ -2,7 +2,7 @@
 
 #include "View/Dialogs/CustomDialog.h"
 #include "View/Utility/Images/ImageReference.h"
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/PictureLimits.h"
 
 #include <QPixmap>
 #include <QString>

@@ -6,6 +6,7 @@
 
 #include <QGraphicsView>
 #include <QRectF>
+#include <QRegion>
 
 #include <vector>
 
@@ -30,12 +31,23 @@
 //   changed rectangle needs of it is a pixel copy.
 // - The viewport is opaque: the page covers it, so Qt does not clear it
 //   before each repaint.
+// - Only what shows is painted: top down through the items a repaint
+//   exposes (one of few rectangles: a page's change, a press, a landing), each item's part that no opaque item above it covers (its
+//   widget's opaque area, WidgetBase::opaqueRegion) is worked out, as
+//   rectangles, until the exposed region is wholly covered. An item none of
+//   whose own drawing shows is not painted at all; one that shows is
+//   painted with that part marked (ShownPart), and its cached layers copy
+//   and draw only there. A press on a widget stacked over others then costs
+//   what it costs with nothing beneath.
 // GUI thread.
 class PageView : public QGraphicsView, public IDisplayFrameListener, public IFrameRepaint
 {
 public:
     // The side of the coarse grid's cells, in viewport pixels.
     static constexpr int repaintCell = 64;
+    // The most rectangles a repainted region has for what shows of each
+    // item to be worked out.
+    static constexpr int kShownRegionRects = 64;
 
     explicit PageView(QGraphicsScene* scene, QWidget* parent = nullptr);
     ~PageView() override;
@@ -51,11 +63,18 @@ protected:
     // that did not fit is painted again at once, with what it lowered made
     // smaller, before it shows.
     void paintEvent(QPaintEvent* event) override;
+    // Paints, bottom up, the items of which something shows, each with what
+    // shows of it marked (the viewport only; any other device paints every
+    // item as the scene does).
+    void drawItems(QPainter* painter, int numItems, QGraphicsItem* items[],
+                   const QStyleOptionGraphicsItem options[]) override;
 
 private:
     // Hands the viewport the grid cells of the stretches gathered so far.
     void repaintGathered();
 
+    // The region the paint being made exposes.
+    QRegion m_exposed;
     std::vector<QRectF> m_gathered;
     RepaintGrid m_grid {repaintCell};
     // Set while a repaint of what was gathered outside a hand-over waits

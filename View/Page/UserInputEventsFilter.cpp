@@ -33,6 +33,9 @@ UserInputEventsFilter::UserInputEventsFilter(IWidget* widget) : m_widget(widget)
         m_animation->setKeyValueAt(0.85, 1.0);
         m_animation->setKeyValueAt(1.0, 1.0);
     }
+    // Without its selection border it draws nothing: the page view then
+    // counts only its widget's drawing.
+    setFlag(ItemHasNoContents, !m_animation);
 }
 
 UserInputEventsFilter::~UserInputEventsFilter() = default;

@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "DeviceSpec/CSpecManager.h"
 #include "Export/Conversion/PanelExport.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Platform/QuitDeadline.h"
 #include "Platform/TerminationSignals.h"
 #include "View/Dialogs/CSetup.h"
@@ -25,6 +26,7 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/System/ApplicationSettings.h"
 #include "View/Utility/System/ShellHooks.h"
 #include "View/Utility/Text/StringConversions.h"
 
@@ -33,6 +35,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -52,6 +55,14 @@ std::shared_ptr<const Device::CExtract> loadDeviceSpecification()
     if (!manager->loadAll())
         return nullptr;
     return std::shared_ptr<const Device::CExtract>(manager, manager->getExtract());
+}
+
+// The deadline of each picture a helper decodes, for the whole run: the
+// setting PictureDecodeSeconds (1 to 600).
+void setPictureDeadline()
+{
+    const int seconds = Common::settingsValue(QStringLiteral("PictureDecodeSeconds"), 10).toInt();
+    Pictures::PictureHelperProcess::setDeadline(std::chrono::seconds(std::clamp(seconds, 1, 600)));
 }
 
 std::unique_ptr<QSplashScreen> showSplash(const QString& splashPath)
@@ -200,6 +211,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     QCoreApplication::setOrganizationName(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_ORGANIZATION")));
     QCoreApplication::setApplicationVersion(Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_VERSION")));
     Common::installCrashHandler();
+    setPictureDeadline();
 
     std::unique_ptr<QSplashScreen> splash = showSplash(splashPath);
     std::shared_ptr<const Device::CExtract> specification = loadDeviceSpecification();
@@ -217,8 +229,9 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FacadeControllerLink::install(&link);
     installShellHooks();
     // The pixmaps a page keeps for its speed (layers and decoded pictures),
-    // within one budget tied to the screen, for as long as the windows run.
-    PixmapBudget pixmaps;
+    // within one budget tied to the screen and the machine's memory, for as
+    // long as the windows run.
+    PixmapBudget pixmaps(PixmapBudget::Sizing::Machine);
     PixmapBudget::install(&pixmaps);
     // An opened project's devices are connected once its page is on the
     // screen (or a second later when it does not show).

@@ -107,6 +107,8 @@ void Button::propertyChanged(Key key, int index, const boost::any& value)
             return;
         m_touchState = state;
         m_look = nullptr;
+        if (m_initialised)
+            updateOpaqueArea();
         // Both looks are laid out already: only the drawing changes.
         if (m_initialised)
             update(boundingRect());
@@ -138,6 +140,7 @@ void Button::updatePainters()
     updateStatusIndicatorPosition();
     setShadowMarginSteps(WidgetSurfaceDelegate::effectiveBorderWidth(*this));
     updatePaintedRect();
+    updateOpaqueArea();
     update(boundingRect());
 }
 
@@ -149,6 +152,31 @@ void Button::updatePaintedRect()
     setPaintedRect(painted, {&m_label->label()});
     const int frame = WidgetSurfaceDelegate::effectiveBorderWidth(*this) + 1;
     m_lookRect = boundingRect() & buttonRect().adjusted(-frame, -frame, frame, frame);
+}
+
+void Button::updateOpaqueArea()
+{
+    const bool off = m_touchState == ButtonTouchState::OffReleased || m_touchState == ButtonTouchState::OffPressed;
+    QPainterPath area = (off ? m_offBackground : m_onBackground)->opaqueArea();
+    if (!area.isEmpty() && !m_border->opaqueArea().isEmpty())
+        area = m_border->opaqueArea();
+    setOpaqueArea(area);
+}
+
+std::vector<QRectF> Button::drawnBesideOpaqueArea() const
+{
+    std::vector<QRectF> beside;
+    if (m_label->label().isVisible())
+        beside.push_back(m_label->label().rect());
+    if (const QRectF icon = shownStatusIcon(); !icon.isEmpty())
+        beside.push_back(icon);
+    return beside;
+}
+
+void Button::repaintLanded(const QRectF& target)
+{
+    const QRectF shown = m_look ? m_look->shownRect() : QRectF();
+    update(shown.isNull() ? target : target & shown);
 }
 
 void Button::geometryChanged(bool sizeChanged)

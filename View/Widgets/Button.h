@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PainterBackground;
 class PainterBorder;
@@ -58,6 +59,10 @@ public:
     // The look of the touch state shown last (for tests of its size).
     const QPixmap& lookPixmap() const;
     QPainterPath shape() const override { return shapePath(false); }
+    // Beside its opaque look: its caption and its status icon, where shown.
+    std::vector<QRectF> drawnBesideOpaqueArea() const override;
+    // Only the part of the picture's place its look showed.
+    void repaintLanded(const QRectF& target) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IStatusIndicatorDelegate: the icon sits above the top-right corner,
@@ -91,6 +96,9 @@ private:
     // nothing before construction has finished.
     void updatePainters();
     void updatePaintedRect();
+    // The opaque area of the look of the touch state shown: its face, with
+    // its border's opaque part when the border is opaque.
+    void updateOpaqueArea();
     QRectF buttonRect() const { return widgetRect(); }
     void paintIndeterminate(QPainter* painter) const;
 

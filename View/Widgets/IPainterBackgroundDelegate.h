@@ -29,6 +29,7 @@ public:
     // Draw the darkening overlay of a pressed item.
     virtual bool isPressed(PainterBackground* painter) = 0;
     // The picture the painter drew without (it was being decoded) has
-    // landed: the item repaints.
+    // landed: the item repaints where it shows it (the painter's
+    // pendingTarget()).
     virtual void pictureLanded(PainterBackground* painter) = 0;
 };

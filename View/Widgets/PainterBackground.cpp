@@ -7,8 +7,10 @@
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/IPainterBackgroundDelegate.h"
+#include "View/Widgets/ShownPart.h"
 
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -184,6 +186,17 @@ void PainterBackground::buildOverlayBrush()
     }
 }
 
+QPainterPath PainterBackground::opaqueArea() const
+{
+    if (m_baseColor.alpha() != 255 || m_clipPath.isEmpty())
+        return QPainterPath();
+    if (m_rect.contains(m_clipPath.boundingRect()))
+        return m_clipPath;
+    QPainterPath rect;
+    rect.addRect(m_rect);
+    return m_clipPath.intersected(rect);
+}
+
 bool PainterBackground::hasPicture() const
 {
     const ImageTypeIDPair none;
@@ -199,6 +212,16 @@ QSizeF PainterBackground::pictureScale(const QPainter& painter, double resolutio
     return scale.isEmpty() ? QSizeF(1, 1) : scale * resolution;
 }
 
+std::int64_t PainterBackground::shownPixels(const QPainter& painter, const QRectF& target)
+{
+    QRectF onDevice = painter.worldTransform().mapRect(target);
+    if (const QPaintDevice* device = painter.device())
+        onDevice &= QRectF(0, 0, device->width(), device->height());
+    if (const QRect* drawn = ShownPart::drawnOf(painter))
+        onDevice &= QRectF(*drawn);
+    return std::int64_t(onDevice.width()) * std::int64_t(onDevice.height());
+}
+
 const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& target)
 {
     QSizeF itemSize = m_rect.size();
@@ -210,6 +233,8 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         QZCFileImagesCacheWithScale::Declared known = QZCFileImagesCacheWithScale::instance().declaredSize(m_image.id);
         if (!known.pending.isNull()) {
             m_scaledImage = std::move(known.pending);
+            // Where it goes is known once its size is: all of the face.
+            m_pendingTarget = m_rect;
             m_scaledImage.whenLanded(m_waiter);
             return nullptr;
         }
@@ -246,8 +271,18 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // A picture drawn straight on the page that the budget let go of to let
     // a frame fit is made at half the resolution from then on (drawn into
     // a layer, the layer holds it and the frame never pins it).
-    if (m_scaledImage.wasLowered())
+    if (m_scaledImage.wasLowered()) {
         m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    } else if (m_resolution < 1.0) {
+        // Made full again where it fits: the picture at full resolution, in
+        // place of the one held, within the budget's room.
+        const QSizeF full = pictureScale(painter, 1.0);
+        const double fullBytes = itemSize.width() * full.width() * itemSize.height() * full.height() * 4;
+        const QPixmap* held = m_scaledImage && !m_scaledImage.isPending() ? &m_scaledImage->pixmap() : nullptr;
+        const double heldBytes = held ? double(held->width()) * double(held->height()) * 4 : 0;
+        if (double(budget.keptBytes()) - heldBytes + fullBytes <= double(budget.budget()))
+            m_resolution = 1.0;
+    }
     const double resolution = budget.isBaking() ? 1.0 : m_resolution;
     QSizeF scale = pictureScale(painter, resolution);
     QSize shown;
@@ -265,7 +300,12 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         const QSizeF size(made.width() / scale.width(), made.height() / scale.height());
         const QPointF corner(static_cast<int>((m_rect.width() - size.width()) / 2.0),
                              static_cast<int>((m_rect.height() - size.height()) / 2.0));
-        const QRectF visible = (m_rect & QRectF(corner, size)).translated(-corner);
+        QRectF visible = m_rect & QRectF(corner, size);
+        // Only what the device holds of it: a layer drawn for the part of
+        // its widget that shows, a widget partly off the screen.
+        if (const QPaintDevice* device = painter.device(); device && painter.worldTransform().isInvertible())
+            visible &= painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+        visible.translate(-corner);
         part = QRectF(visible.x() * scale.width(), visible.y() * scale.height(), visible.width() * scale.width(),
                       visible.height() * scale.height())
                    .toAlignedRect() &
@@ -285,9 +325,10 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
     // Asked for at every paint: the painter's scale may have changed, and the
     // ask tells the budget the picture is in use.
     m_scaledImage = QZCFileImagesCacheWithScale::instance().scaledPixmap(
-        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution);
+        m_image.type, m_image.id, mode, shown.width(), shown.height(), part, resolution, shownPixels(painter, target));
     if (m_scaledImage.isPending()) {
         // Drawn without it until it lands.
+        m_pendingTarget = target;
         m_scaledImage.whenLanded(m_waiter);
         return nullptr;
     }

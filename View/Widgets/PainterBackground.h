@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <string>
 
 class IPainterBackgroundDelegate;
@@ -36,6 +37,13 @@ public:
 
     void update();
     void paint(QPainter* painter);
+    // Where the picture drawn without, while it is decoded, is drawn once it
+    // lands (item coordinates).
+    const QRectF& pendingTarget() const { return m_pendingTarget; }
+    // The part the body fills with fully opaque pixels: its shape, when its
+    // base colour is opaque (a sheen, the pressed shade and the picture are
+    // drawn over it); else nothing.
+    QPainterPath opaqueArea() const;
 
 private:
     void buildGradientBrushes();
@@ -46,6 +54,10 @@ private:
     // a picture larger than it is decoded).
     const QPixmap* picture(const QPainter& painter, QRectF& target);
     static QSizeF pictureScale(const QPainter& painter, double resolution);
+    // The device pixels of `target` (item coordinates) that show: the
+    // painter's device (a layer drawn for what shows of its widget, the
+    // screen) and, in a page view's paint, what shows of the item.
+    static std::int64_t shownPixels(const QPainter& painter, const QRectF& target);
 
     IPainterBackgroundDelegate* const m_delegate;
     QPainterPath m_clipPath;
@@ -62,7 +74,9 @@ private:
     ScaledPixmapRef m_scaledImage;
     // Told when the picture drawn without lands: the delegate repaints.
     PictureWaiter m_waiter;
+    QRectF m_pendingTarget;
     // The share of the device's resolution a picture drawn straight on the
-    // page is made at: lower only after a frame did not fit the budget.
+    // page is made at: lower only after a frame did not fit the budget, full
+    // again at a paint that finds room for it at full resolution.
     double m_resolution = 1.0;
 };

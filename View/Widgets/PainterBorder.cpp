@@ -39,6 +39,7 @@ PainterBorder::~PainterBorder() = default;
 void PainterBorder::update()
 {
     m_style = m_delegate->borderStyle(this);
+    m_opaqueArea = QPainterPath();
     if (m_style == styleNone)
         return;
     m_innerPath = m_delegate->borderPath(this, true);
@@ -53,6 +54,10 @@ void PainterBorder::update()
         m_secondColor = withLevel(m_color, 255);
     else if (m_style == styleThinOnBlack)
         m_secondColor = withLevel(m_color, 0);
+    const bool drawn = m_style == styleThick || m_style == styleSolid || m_style == styleThinOnWhite
+                       || m_style == styleThinOnBlack;
+    if (drawn && m_color.alpha() == 255 && 3 * step > 1)
+        m_opaqueArea = Common::strokedPath(base, 3 * step - 1);
 }
 
 void PainterBorder::paint(QPainter* painter)

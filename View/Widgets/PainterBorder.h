@@ -22,6 +22,11 @@ public:
     // For style NONE only the style is read; the rest keeps what it held.
     void update();
     void paint(QPainter* painter);
+    // The shape with the part of the border drawn in fully opaque pixels
+    // (all but its antialiased outer edge), when the border is drawn in an
+    // opaque colour and is wider than that edge; else nothing. It holds
+    // what lies inside the shape: opaque only over an opaque body.
+    const QPainterPath& opaqueArea() const { return m_opaqueArea; }
 
 private:
     void paintThinBorderBands(QPainter* painter) const;
@@ -34,4 +39,5 @@ private:
     QPainterPath m_outerPath;
     QPainterPath m_middlePath;
     QPainterPath m_innerBandPath;
+    QPainterPath m_opaqueArea;
 };

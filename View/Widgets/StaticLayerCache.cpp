@@ -3,6 +3,7 @@
 #include "Platform/TerminationSignals.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
+#include "View/Widgets/ShownPart.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -38,6 +39,14 @@ const QPixmap& StaticLayerCache::pixmap() const
 }
 
 namespace {
+
+std::uint64_t copiedPixels = 0;
+
+std::uint64_t areaOf(const QRectF& rect)
+{
+    return std::uint64_t(std::max(0.0, std::round(rect.width())))
+           * std::uint64_t(std::max(0.0, std::round(rect.height())));
+}
 
 // Whether the painter only scales and moves (no rotation, no mirroring):
 // then the layer is copied pixel for pixel.
@@ -82,19 +91,22 @@ QRect drawnBounds(const QImage& image)
 // Visits the parts of `rect` (device pixels) that the paint in progress can
 // change, one rectangle of the paint engine's system clip at a time: the
 // clip is the region the window system repaints (a page view's changed
-// rectangles). The whole rectangle when the engine has no system clip (an
-// image, an effect's offscreen drawing). The clip's rectangles are sorted in
-// bands from top to bottom, each band's from left to right: only the bands
-// crossing `rect` are visited, and in each only the rectangles from the
-// first reaching `rect`'s left edge (a page of many changed widgets has many
-// in every band).
+// rectangles); in a page view's paint, what shows of the item painted
+// (ShownPart), inside that clip. The whole rectangle when the engine has no
+// system clip (an image, an effect's offscreen drawing). The clip's
+// rectangles are sorted in bands from top to bottom, each band's from left
+// to right: only the bands crossing `rect` are visited, and in each only the
+// rectangles from the first reaching `rect`'s left edge (a page of many
+// changed widgets has many in every band).
 template <class Visit>
 void forEachExposedPart(const QPainter& painter, const QRect& rect, Visit visit)
 {
+    const QRegion* shows = ShownPart::of(painter);
     const QPaintEngine* engine = painter.paintEngine();
-    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    const QRegion clip = shows ? *shows : engine ? engine->systemClip() : QRegion();
     if (clip.isEmpty()) {
-        visit(rect);
+        if (!shows)
+            visit(rect);
         return;
     }
     const QRect* const end = clip.end();
@@ -121,7 +133,9 @@ QRect exposedPart(const QPainter& painter, const QRect& rect)
 
 // The pixels of a layer of `size` (the whole rectangle at the layer's scale,
 // its corner at `phase` inside its first pixel) that the painter's device
-// can show: the device's rectangle taken back into the layer's pixels.
+// can show: the device's rectangle taken back into the layer's pixels; in a
+// page view's paint, only the bounds of what shows of the item's drawing
+// (ShownPart).
 QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform& scale, const QPointF& phase,
                   const QSize& size)
 {
@@ -132,7 +146,11 @@ QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform&
         return whole;
     // The device's rectangle in item coordinates (its bounds, when the view
     // is rotated), then in the layer's pixels.
-    const QRectF deviceRect(0, 0, device->width(), device->height());
+    QRectF deviceRect(0, 0, device->width(), device->height());
+    if (const QRect* drawn = ShownPart::drawnOf(painter))
+        deviceRect &= QRectF(*drawn);
+    if (deviceRect.isEmpty())
+        return QRect();
     const QRectF item = world.inverted().mapRect(deviceRect);
     const QRectF pixels = scale.mapRect(item.translated(-rect.topLeft())).translated(phase);
     // Far outside int: nothing or everything of the layer shows.
@@ -143,9 +161,37 @@ QRect shownPixels(const QPainter& painter, const QRectF& rect, const QTransform&
 
 } // namespace
 
+std::uint64_t StaticLayerCache::pixelsCopied()
+{
+    return copiedPixels;
+}
+
 bool StaticLayerCache::Layer::outdated() const
 {
     return std::any_of(waits.begin(), waits.end(), [](const ScaledPixmapRef& wait) { return !wait.isPending(); });
+}
+
+QRectF StaticLayerCache::shownRect() const
+{
+    if (m_layers.empty() || !m_scale.isInvertible())
+        return QRectF();
+    const Layer& last = m_layers[m_last];
+    return m_scale.inverted().mapRect(QRectF(last.shown).translated(-last.phase)).translated(m_rect.topLeft());
+}
+
+bool StaticLayerCache::fitsAtFullResolution() const
+{
+    if (m_resolution >= 1.0 || m_layers.empty())
+        return false;
+    // The drawing painted last at full resolution, in place of what it
+    // holds now, within the budget's room.
+    const Layer& last = m_layers[m_last];
+    const QPixmap& held = last.pixmap.pixmap();
+    const double heldBytes = double(held.width()) * double(held.height()) * 4;
+    const double fullBytes =
+        double(last.shown.width()) * double(last.shown.height()) * 4 / (m_resolution * m_resolution);
+    const PixmapBudget& budget = PixmapBudget::current();
+    return double(budget.keptBytes()) - heldBytes + fullBytes <= double(budget.budget());
 }
 
 bool StaticLayerCache::isLastPaint(const QPainter& painter, const QRectF& rect) const
@@ -166,9 +212,15 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
         return nullptr;
     // The usual paint: the same view and the item in place, as last time.
     // Scale, offset and shown part are those of the drawing found then.
-    if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept() && !m_layers[m_last].outdated()) {
-        m_layers[m_last].pixmap.use();
-        return &m_layers[m_last];
+    if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept() && !m_layers[m_last].outdated()
+        && !fitsAtFullResolution()) {
+        Layer& last = m_layers[m_last];
+        // In a page view's paint, only while it holds what shows now.
+        if (!ShownPart::of(*painter)
+            || last.shown.contains(shownPixels(*painter, rect, m_scale, last.phase, m_wholeSize))) {
+            last.pixmap.use();
+            return &last;
+        }
     }
     m_lastValid = false;
     const Layer* layer = find(painter, rect, draw);
@@ -200,6 +252,9 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
         // layer is drawn at half the resolution (and drawn back at the
         // item's size), so that the page's frames fit.
         m_resolution = std::max(m_resolution / 2, PixmapBudget::lowestResolution);
+    } else if (fitsAtFullResolution()) {
+        // Room came back: the layer is made full again.
+        m_resolution = 1.0;
     }
     m_fullScale = fullScale;
     // Times the layer's resolution.
@@ -221,18 +276,24 @@ const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const Q
     constexpr qreal largest = 1 << 30;
     const QSize size(std::max(1, int(std::ceil(std::min(pixels.width() + phase.x(), largest)))),
                      std::max(1, int(std::ceil(std::min(pixels.height() + phase.y(), largest)))));
-    const QRect shown = shownPixels(*painter, rect, scale, phase, size);
+    QRect shown = shownPixels(*painter, rect, scale, phase, size);
     if (shown.isEmpty())
         return nullptr;
-    const auto kept = std::find_if(m_layers.begin(), m_layers.end(), [phase, shown](const Layer& layer) {
-        return layer.phase == phase && layer.shown == shown;
-    });
+    // The drawing at this offset holds the part shown, or is drawn anew
+    // holding it too: the part a layer holds only grows while it is drawn at
+    // the same size and scale, so that a repaint of a part of what shows
+    // (beside a widget above that changed) draws no smaller part, and asks
+    // for no other part of its pictures, than the frames of all of it.
+    const auto kept = std::find_if(m_layers.begin(), m_layers.end(),
+                                   [phase](const Layer& layer) { return layer.phase == phase; });
+    if (kept != m_layers.end())
+        shown |= kept->shown;
     m_rect = rect;
     m_scale = scale;
     m_wholeSize = size;
     if (kept != m_layers.end()) {
         m_last = std::size_t(kept - m_layers.begin());
-        if (kept->pixmap.isKept() && !kept->outdated()) {
+        if (kept->pixmap.isKept() && !kept->outdated() && kept->shown == shown) {
             kept->pixmap.use();
         } else {
             // The drawing it replaces goes first: its room is the new one's.
@@ -311,6 +372,7 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth || m_resolution != 1.0);
         painter->drawPixmap(target, layer->pixmap.pixmap(), QRectF(layer->pixmap.pixmap().rect()));
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        copiedPixels += areaOf(painter->deviceTransform().mapRect(target));
         return;
     }
     // Copied at whole device pixels, the corner's offset inside its pixel
@@ -333,6 +395,7 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
         forEachExposedPart(*painter, layer->drawn.translated(at + deviceShift), [&](const QRect& piece) {
             const QRect part = piece.translated(-deviceShift);
             painter->drawPixmap(part.topLeft() - worldShift, layer->pixmap.pixmap(), part.translated(-at));
+            copiedPixels += areaOf(part);
         });
         return;
     }
@@ -340,6 +403,7 @@ void StaticLayerCache::paint(QPainter* painter, const QRectF& rect, const std::f
     painter->resetTransform();
     painter->drawPixmap(QPointF(at) / ratio, layer->pixmap.pixmap());
     painter->restore();
+    copiedPixels += areaOf(QRectF(layer->pixmap.pixmap().rect()));
 }
 
 void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QRectF& part,
@@ -371,4 +435,5 @@ void StaticLayerCache::paintPart(QPainter* painter, const QRectF& rect, const QR
                         m_scale.mapRect(shown.translated(-rect.topLeft()))
                             .translated(layer->phase - QPointF(layer->shown.topLeft())));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    copiedPixels += areaOf(painter->deviceTransform().mapRect(shown));
 }

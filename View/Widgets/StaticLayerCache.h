@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -34,6 +35,10 @@ class QPainter;
 // the budget let go of because a frame of its page did not fit is drawn at
 // half the resolution from then on (until it is drawn at another scale or
 // size), and smoothed up to its size.
+//
+// A lowered layer is made full again when it fits: at a paint that finds
+// room in the budget for it at full resolution (in place of its lowered
+// drawing), it is drawn anew at full resolution.
 //
 // A picture the drawing asks for that is still being decoded is drawn as
 // nothing (the face without its picture); the layer keeps that picture
@@ -99,8 +104,14 @@ public:
     // The pixmap last painted (null when nothing is cached, or the budget
     // took it back).
     const QPixmap& pixmap() const;
+    // The part of the layer's rectangle its drawing painted last holds (item
+    // coordinates): all of what showed of it; null when nothing is drawn.
+    QRectF shownRect() const;
     // How often the layer was drawn (for tests of the caching).
     int draws() const { return m_draws; }
+    // The device pixels every layer has copied to paints so far (for tests
+    // and diagnostics of what a repaint composites).
+    static std::uint64_t pixelsCopied();
 
 private:
     // One drawing of the layer, with its corner's offset inside a pixel and
@@ -143,6 +154,9 @@ private:
         QTransform world;
     };
     bool isLastPaint(const QPainter& painter, const QRectF& rect) const;
+    // Whether the layer, drawn lower than full resolution, fits the budget
+    // at full resolution now (in place of its drawing).
+    bool fitsAtFullResolution() const;
 
     const std::size_t m_capacity;
     std::vector<Layer> m_layers;

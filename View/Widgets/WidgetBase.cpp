@@ -290,3 +290,37 @@ QPainterPath WidgetBase::widgetRectPath() const
     path.addRect(widgetRect());
     return path;
 }
+
+void WidgetBase::setOpaqueArea(const QPainterPath& area)
+{
+    if (area == m_opaqueArea)
+        return;
+    m_opaqueArea = area;
+    m_opaqueRegionKnown = false;
+}
+
+const QRegion& WidgetBase::opaqueRegion(const QTransform& toDevice) const
+{
+    if (m_opaqueRegionKnown && toDevice == m_opaqueRegionTransform)
+        return m_opaqueRegion;
+    m_opaqueRegionKnown = true;
+    m_opaqueRegionTransform = toDevice;
+    m_opaqueRegion = QRegion();
+    if (m_opaqueArea.isEmpty())
+        return m_opaqueRegion;
+    // The pixels whose middles the area covers, less those at its edge: a
+    // pixel counts only with its four neighbours, so that none the area
+    // covers only in part (an antialiased edge) hides what lies beneath.
+    const QRegion filled(m_opaqueArea.toFillPolygon(toDevice).toPolygon(), Qt::WindingFill);
+    m_opaqueRegion = filled & filled.translated(1, 0) & filled.translated(-1, 0) & filled.translated(0, 1)
+                     & filled.translated(0, -1);
+    return m_opaqueRegion;
+}
+
+QRectF WidgetBase::shownStatusIcon() const
+{
+    if (!m_statusIndicator || m_statusIndicatorDrawnAbove || m_statusIndicator->isHidden()
+        || m_statusIndicator->deviceStatus() == StatusIndicator::Normal)
+        return QRectF();
+    return QRectF(m_statusIndicator->position(), QSizeF(StatusIndicator::iconSide, StatusIndicator::iconSide));
+}

@@ -8,12 +8,15 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRectF>
+#include <QRegion>
+#include <QTransform>
 #include <QSize>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IStatusIndicatorDelegate;
 class QColor;
@@ -108,6 +111,21 @@ public:
 
     // What setPaintedRect last gave.
     QRectF boundingRect() const override { return m_paintedRect; }
+    // The part the widget fills with fully opaque pixels (setOpaqueArea):
+    // what it hides of the items beneath it. None by default.
+    QPainterPath opaqueArea() const override { return m_opaqueArea; }
+    // The device pixels wholly inside the opaque area on a device the item
+    // is mapped to by `toDevice` (one that only scales and moves), as
+    // rectangles; kept until the area or the transform changes.
+    const QRegion& opaqueRegion(const QTransform& toDevice) const;
+    // What the widget draws beside its opaque area, item coordinates (a
+    // caption, a status icon that shows): where, with its opaque area
+    // covered, it still shows. All of its bounding rectangle by default.
+    virtual std::vector<QRectF> drawnBesideOpaqueArea() const { return {boundingRect()}; }
+    // A picture the widget drew without while it was decoded has landed, to
+    // be drawn over `target` (item coordinates): repaints the part of it the
+    // widget showed. All of `target` by default.
+    virtual void repaintLanded(const QRectF& target) { update(target); }
 
     StatusIndicator* statusIndicator() const { return m_statusIndicator.get(); }
     int setStatusIndicatorHidden(bool hidden);
@@ -179,6 +197,11 @@ protected:
     // The widget's rectangle as a path: the hit area of a kind whose hits go
     // to its own rectangle, not to its captions or status icon.
     QPainterPath widgetRectPath() const;
+    // Sets the opaque area (opaqueArea()).
+    void setOpaqueArea(const QPainterPath& area);
+    // Where the status icon shows, or nothing (no icon, hidden, drawn above
+    // the page's widgets or with nothing to tell).
+    QRectF shownStatusIcon() const;
 
     // The rectangle whose scene position and size the properties keep.
     virtual QRectF geometryRect() const { return widgetRect(); }
@@ -203,4 +226,9 @@ private:
     QSize m_size;
     QRectF m_paintedRect;
     bool m_statusIndicatorDrawnAbove = false;
+    QPainterPath m_opaqueArea;
+    // opaqueRegion() for the transform it was last asked for.
+    mutable QRegion m_opaqueRegion;
+    mutable QTransform m_opaqueRegionTransform;
+    mutable bool m_opaqueRegionKnown = false;
 };

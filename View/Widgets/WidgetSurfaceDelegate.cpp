@@ -1,6 +1,7 @@
 #include "View/Widgets/WidgetSurfaceDelegate.h"
 
 #include "Model/PropertyKeys.h"
+#include "View/Widgets/PainterBackground.h"
 #include "View/Widgets/WidgetBase.h"
 
 WidgetSurfaceDelegate::WidgetSurfaceDelegate(WidgetBase& widget, Outline outline, Rect rect)
@@ -16,9 +17,9 @@ WidgetSurfaceDelegate::WidgetSurfaceDelegate(WidgetBase& widget, WidgetLookReade
 {
 }
 
-void WidgetSurfaceDelegate::pictureLanded(PainterBackground*)
+void WidgetSurfaceDelegate::pictureLanded(PainterBackground* painter)
 {
-    m_widget.update();
+    m_widget.repaintLanded(painter->pendingTarget());
 }
 
 int WidgetSurfaceDelegate::effectiveBorderWidth(const WidgetBase& widget)

@@ -36,6 +36,7 @@ constexpr const char* kBenchmarkUse = "benchmark_filter";
 
 const Program kPrograms[] = {
     {"dodazevuvKiosk", PROGRAM_DODAZEVUVKIOSK, "FILE.kqzc | MAPPING BYTES", true, 2},
+    {"dodazevuvPictureHelper", PROGRAM_DODAZEVUVPICTUREHELPER, "Usage: dodazevuvPictureHelper", true, 2},
     {"demofile", PROGRAM_DEMOFILE, "usage: demofile", true, 1},
     {"devsim", PROGRAM_DEVSIM, "usage: devsim", true, 2},
     {"svgrender", PROGRAM_SVGRENDER, "input.svg", true, 2},

@@ -2,7 +2,8 @@
 // 1000 x 1000 picture of its own (about 4 GB decoded at full size), opens in
 // the kiosk window and paints its page inside an address space of 2.5 GB:
 // the pictures are decoded off the GUI thread as they are drawn, at the size
-// drawn, and kept within the budget of the screen; once every picture has
+// drawn, and kept within the budget the program sizes from the machine
+// (under the limit, a share of the address space); once every picture has
 // landed, the front button shows its own. The open and paint run in a child
 // process (a death test), which sets the limit on itself first.
 
@@ -12,6 +13,7 @@
 #include "View/Shell/CentralWidget.h"
 #include "View/Shell/ControlArea.h"
 #include "View/Shell/MainWindow.h"
+#include "View/Utility/Images/PixmapBudget.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/UnderSanitizer.h"
 #include "tests/Support/PicturesLanded.h"
@@ -47,6 +49,9 @@ constexpr int side = 1000;
     if (::setrlimit(RLIMIT_AS, &limit) != 0)
         ::_exit(4);
     ShellRig rig;
+    // The budget the program installs, sized under the limit.
+    PixmapBudget budget(PixmapBudget::Sizing::Machine);
+    PixmapBudget::install(&budget);
     const QString path = rig.folder.path() + QStringLiteral("/Pictures.kqzc");
     if (!PictureButtonsFile::write(path.toStdString(), buttons, side, true))
         ::_exit(5);

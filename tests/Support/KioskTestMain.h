@@ -6,6 +6,7 @@
 // temporary folder so that no test touches the user's files. Include it
 // from the program's main source only.
 #include "View/QZCApplication.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "View/Utility/Images/PixmapBudget.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 
@@ -56,6 +57,10 @@ private:
 inline int runTestsInKioskApplication(int& argc, char** argv, const std::function<void()>& beforeApplication = {})
 {
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef KIOSK_PICTURE_HELPER
+    // The helper of this build, where the tests' programs do not lie.
+    Pictures::PictureHelperProcess::setProgram(KIOSK_PICTURE_HELPER);
+#endif
     QTemporaryDir home;
     if (!home.isValid())
         return 2;

@@ -52,19 +52,32 @@ inline QByteArray pictureBytes(int index, const QSize& size)
     return bytes;
 }
 
-// Where the buttons stand: each `button` large, the first at (12, 12) and
+// Where the buttons stand: each `button` large, the first at `first` and
 // each next one `step` further (cascaded, each partly in sight; no step:
-// stacked in one place). With `pageJump`, a second page ("Other") and a
-// button on top of each page, at jumpPlace(), that goes to the other one.
-// With `topSwitches`, the top picture button switches the demo mixer's
-// channel 1 on and off.
+// stacked in one place); with `columns`, in rows of that many, each row
+// `step.y()` below the one before and each button in it `step.x()` right of
+// the one before (tiled, or each partly in sight when larger than the step).
+// With `pageJump`, a second page ("Other") and a button on top of each page,
+// at jumpPlace(), that goes to the other one. With `topSwitches`, the top
+// picture button switches the demo mixer's channel 1 on and off.
 struct Layout
 {
     QSize button;
     QPoint step;
     bool pageJump = false;
     bool topSwitches = false;
+    int columns = 0;
+    QPoint first {12, 12};
 };
+
+// Where button `index` stands.
+inline QPoint placeOf(const Layout& layout, int index)
+{
+    if (layout.columns > 0)
+        return layout.first
+            + QPoint(layout.step.x() * (index % layout.columns), layout.step.y() * (index / layout.columns));
+    return layout.first + layout.step * index;
+}
 
 // Where the page-jump buttons stand on both pages, in page units.
 inline QRect jumpPlace()
@@ -86,7 +99,7 @@ inline std::unique_ptr<ProjectConfig> build(int count, int side, bool ownPicture
         config->Images->append(std::move(image));
     }
     for (int index = 0; index < count; ++index) {
-        const QPoint at = QPoint(12, 12) + layout.step * index;
+        const QPoint at = placeOf(layout, index);
         const DemoWidgets::Placement place {at.x(), at.y(), layout.button.width(), layout.button.height()};
         auto button = DemoWidgets::make(WIDGETTYPE_ONOFFBUTTON, "Picture " + std::to_string(index + 1), place, index);
         auto* design = button->design<OnOffButtonWidgetInfo>();

@@ -38,8 +38,12 @@ inline bool wait(std::chrono::milliseconds deadline = std::chrono::seconds(60))
             // missed: the first check runs from the loop itself.
             QTimer::singleShot(0, &loop, check);
             loop.exec();
-            if (!cache.isSettled())
-                return false;
+            // Quit at the deadline, or by a check that found nothing left to
+            // land: a repaint run in the same pass may ask for one more (a
+            // face whose picture's declared size landed asks for the picture
+            // itself), which the next turn waits for.
+            if (!limit.isActive())
+                return cache.isSettled();
         }
         // The repaints the landings asked for, and those they post in turn
         // (one pass of the posted events leaves what was posted during

@@ -5,13 +5,15 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "Controller/ControllerFacade.h"
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/Decoding/UntrustedPicture.h"
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/PicturesLanded.h"
 #include "tests/Support/UnderSanitizer.h"
 #include "tests/Widgets/OwnBudget.h"
+#include "tests/Support/HostilePictures.h"
 #include "tests/Support/ScreenGif.h"
 #include "tests/Support/ThreadStackRecording.h"
 #include "Platform/ThreadLauncher.h"
@@ -33,146 +35,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <functional>
 #include <vector>
 
+using namespace HostilePictures;
+
 namespace {
-
-// `image` in one colour, written in `format` (progressive where the format
-// has scans); empty when it could not be written.
-QByteArray encoded(QImage image, const QColor& colour, const char* format, bool progressive = false)
-{
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setProgressiveScanWrite(progressive);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-// The JPEG with the frame at `marker` (SOF0, SOF2...) declaring width x
-// height; empty when it has no such frame.
-QByteArray withJpegFrameSize(QByteArray bytes, const char* marker, int width, int height)
-{
-    const int frame = bytes.indexOf(QByteArray(marker, 2));
-    if (frame < 0)
-        return QByteArray();
-    bytes[frame + 5] = static_cast<char>(height >> 8);
-    bytes[frame + 6] = static_cast<char>(height & 0xFF);
-    bytes[frame + 7] = static_cast<char>(width >> 8);
-    bytes[frame + 8] = static_cast<char>(width & 0xFF);
-    return bytes;
-}
-
-QByteArray pngBytes(int width, int height, QColor colour)
-{
-    return encoded(QImage(width, height, QImage::Format_ARGB32), colour, "PNG");
-}
-
-// A JPEG of a few hundred bytes whose header declares width x height: the
-// shape of a decompression bomb.
-QByteArray declaredJpeg(int width, int height)
-{
-    return withJpegFrameSize(encoded(QImage(16, 16, QImage::Format_RGB32), Qt::red, "JPEG"), "\xFF\xC0", width, height);
-}
-
-// The same with the progressive frame (SOF2) a JPEG of several scans
-// carries: its decoder keeps every coefficient of the declared size.
-QByteArray declaredProgressiveJpeg(int width, int height)
-{
-    return withJpegFrameSize(encoded(QImage(64, 64, QImage::Format_RGB32), QColor(200, 60, 40), "jpeg", true),
-                             "\xFF\xC2", width, height);
-}
-
-// The CRC-32 of PNG chunks.
-quint32 pngCrc(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void appendBig32(QByteArray& bytes, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(char((value >> shift) & 0xFF));
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data)
-{
-    QByteArray chunk;
-    appendBig32(chunk, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    chunk.append(typed);
-    appendBig32(chunk, pngCrc(typed));
-    return chunk;
-}
-
-// An RGB PNG of width x height in one colour, written row by row or in the
-// seven passes of an interlaced one; without `pixels` only its header says
-// anything true (its data is a few bytes).
-QByteArray craftedPng(int width, int height, bool interlaced, const QColor& colour, bool pixels = true)
-{
-    QByteArray header;
-    appendBig32(header, quint32(width));
-    appendBig32(header, quint32(height));
-    header.append(QByteArray("\x08\x02\x00\x00", 4));
-    header.append(char(interlaced ? 1 : 0));
-    QByteArray raw;
-    if (pixels) {
-        const auto rows = [&](int across, int down) {
-            if (across <= 0 || down <= 0)
-                return;
-            QByteArray row(1 + 3 * across, 0);
-            for (int x = 0; x < across; ++x) {
-                row[1 + 3 * x] = char(colour.red());
-                row[2 + 3 * x] = char(colour.green());
-                row[3 + 3 * x] = char(colour.blue());
-            }
-            for (int y = 0; y < down; ++y)
-                raw.append(row);
-        };
-        if (interlaced) {
-            const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-            for (const auto& pass : passes)
-                rows((width - pass[0] + pass[2] - 1) / pass[2], (height - pass[1] + pass[3] - 1) / pass[3]);
-        } else {
-            rows(width, height);
-        }
-    } else {
-        raw = QByteArray(16, 0);
-    }
-    // qCompress puts the length before the zlib stream.
-    const QByteArray data = qCompress(raw, 6).mid(4);
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data)
-        + pngChunk("IEND", QByteArray());
-}
-
-// A BMP whose header declares width x height, over the pixels of a small
-// one.
-QByteArray declaredBmp(int width, int height)
-{
-    QByteArray bytes = encoded(QImage(32, 32, QImage::Format_RGB32), QColor(90, 20, 160), "BMP");
-    for (int at = 0; at < 4; ++at) {
-        bytes[18 + at] = char((width >> (8 * at)) & 0xFF);
-        bytes[22 + at] = char((height >> (8 * at)) & 0xFF);
-    }
-    return bytes;
-}
-
-QByteArray svgSquare(const char* colour)
-{
-    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
-                      "<rect width=\"100\" height=\"100\" fill=\"")
-        + colour + "\"/></svg>";
-}
 
 // The address space the process holds now, in bytes.
 rlim_t addressSpaceTaken()
@@ -233,6 +107,45 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+struct MachineCase
+{
+    const char* label;
+    std::uint64_t physical;
+    std::uint64_t addressSpace;
+    std::size_t share;
+};
+
+constexpr std::uint64_t MiB = std::uint64_t(1) << 20;
+constexpr std::uint64_t GiB = std::uint64_t(1) << 30;
+
+const MachineCase machineCases[] = {
+    {"a sixteenth of a panel's memory", 2 * GiB, 0, std::size_t(128 * MiB)},
+    {"at most a gibibyte however large the memory", 64 * GiB, 0, std::size_t(GiB)},
+    {"a thirty-second of a limit of the address space", 24 * GiB, 2560 * MiB, std::size_t(80 * MiB)},
+    {"the memory's share when the limit leaves more", 1 * GiB, 64 * GiB, std::size_t(64 * MiB)},
+    {"nothing when no memory is known", 0, 0, 0},
+};
+
+} // namespace
+
+// The budget the program installs is sized from the machine: a share of its
+// memory, capped, and of the address space under a limit; never below the
+// screens' budget (64 MiB at least), which a test's own budget keeps.
+TEST(PixmapBudgetSizing, TheMachinesShareWithinItsBoundsAndNeverBelowTheScreens)
+{
+    for (const MachineCase& c : machineCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(PixmapBudget::machineShare(c.physical, c.addressSpace), c.share);
+    }
+    const PixmapBudget screens;
+    const PixmapBudget machine(PixmapBudget::Sizing::Machine);
+    EXPECT_GE(screens.budget(), std::size_t(64 * MiB));
+    EXPECT_EQ(machine.budget(), std::max(screens.budget(), PixmapBudget::machineShare()));
+    EXPECT_GT(PixmapBudget::machineShare(), 0u) << "this machine's memory is known";
+}
 
 TEST(ResourceImagesCache, LoadsEachPathOnceAndKnowsNothingOfMissingPaths)
 {
@@ -450,6 +363,57 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsLetGo)
     EXPECT_EQ(told, 1) << "a picture let go does not land for it later";
 }
 
+// A picture still being decoded that is removed with its image, or with the
+// whole project, tells its waiters at once, as at a landing: the widget
+// draws again and finds it missing, instead of waiting for a landing that
+// never comes.
+TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
+{
+    const std::pair<const char*, std::function<void()>> removals[] = {
+        {"removed with its image", [this] { scaled.removeImages({1}); }},
+        {"removed with its project", [this] { files.reload(); }},
+    };
+    for (const auto& [label, remove] : removals) {
+        SCOPED_TRACE(label);
+        link.images[1] = pngBytes(300, 300, Qt::green);
+        int told = 0;
+        const PictureWaiter waiter([&told] { ++told; });
+        ScaledPixmapRef asked = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 200, 200);
+        ASSERT_TRUE(asked.isPending());
+        asked.whenLanded(waiter);
+        remove();
+        EXPECT_TRUE(asked.isNull());
+        EXPECT_EQ(told, 1) << "its waiter is told when it is removed";
+        ASSERT_TRUE(PicturesLanded::wait());
+        EXPECT_EQ(told, 1) << "a picture removed does not land for it later";
+    }
+}
+
+// The pictures waiting for the decoder are decoded by how much of them
+// shows (the priority a paint asks each with), the most first, whatever the
+// order they were asked in; a large picture asked first, most of all,
+// holds the worker meanwhile.
+TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
+{
+    link.images[1] = pngBytes(2000, 2000, Qt::gray);
+    for (int id = 2; id <= 4; ++id)
+        link.images[id] = pngBytes(60, 60, Qt::green);
+    std::vector<int> landed;
+    std::vector<std::unique_ptr<PictureWaiter>> waiters;
+    std::vector<ScaledPixmapRef> asked;
+    const auto ask = [&](int id, int side, std::int64_t shown) {
+        asked.push_back(scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, side, side, QRect(), 1.0, shown));
+        waiters.push_back(std::make_unique<PictureWaiter>([&landed, id] { landed.push_back(id); }));
+        asked.back().whenLanded(*waiters.back());
+    };
+    ask(1, 2000, 4'000'000);
+    ask(2, 60, 100);
+    ask(3, 60, 3'600);
+    ask(4, 60, 900);
+    ASSERT_TRUE(PicturesLanded::wait());
+    EXPECT_EQ(landed, (std::vector<int> {1, 3, 4, 2}));
+}
+
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
 {
     for (const ScaledPixmapRef& ref : {scaled.scaledPixmap(presetType, 7, Qt::KeepAspectRatio, 100, 100),
@@ -512,8 +476,8 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
     using Common::PictureCheck;
     const QColor green(30, 140, 60);
     const BoundCase cases[] = {
-        {"a GIF of a few bytes declaring a logical screen of 8192 x 8192, drawn at 700 x 600", screenGif(8192, 8192),
-         {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
+        {"a GIF of a few bytes declaring a logical screen of 8192 x 8192, drawn at 700 x 600 (no allowed format)",
+         screenGif(8192, 8192), {700, 600}, {}, PictureCheck::Unreadable, {}, {}},
         {"an interlaced PNG declaring 6000 x 6000, drawn at 700 x 600", craftedPng(6000, 6000, true, green, false),
          {700, 600}, {}, PictureCheck::TooLarge, {}, {}},
         {"a progressive JPEG declaring 8192 x 8192, drawn at 700 x 600", declaredProgressiveJpeg(8192, 8192),
@@ -536,10 +500,10 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
          PictureCheck::Ok, {64, 64}, green},
         {"a progressive JPEG of 64 x 64 drawn at 128 x 128", declaredProgressiveJpeg(64, 64), {128, 128}, {},
          PictureCheck::Ok, {128, 128}, {}},
-        {"a GIF of 1 x 1 drawn at 500 x 500", screenGif(1, 1), {500, 500}, {}, PictureCheck::Ok, {500, 500},
-         QColor(0x30, 0x90, 0x60)},
-        {"an SVG of 100 x 100 drawn at 2000 x 2000", svgSquare("#3366cc"), {2000, 2000}, {}, PictureCheck::Ok,
-         {2000, 2000}, QColor(0x33, 0x66, 0xcc)},
+        {"a GIF of 1 x 1 drawn at 500 x 500 (no allowed format)", screenGif(1, 1), {500, 500}, {},
+         PictureCheck::Unreadable, {}, {}},
+        {"an SVG of 100 x 100 drawn at 2000 x 2000 (no allowed format)", svgSquare("#3366cc"), {2000, 2000}, {},
+         PictureCheck::Unreadable, {}, {}},
         {"a BMP of 32 x 32 drawn at 64 x 64", declaredBmp(32, 32), {64, 64}, {}, PictureCheck::Ok, {64, 64},
          QColor(90, 20, 160)},
     };
@@ -598,23 +562,25 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
 // shown, are decoded once: asked again (held, or let go and asked anew) they
 // answer missing at once. The unreadable one is missing at any size; the
 // refused one only at the size it was refused at.
-// The decoder's worker is a thread of ours like any other: started through
+// The decoder's lanes are threads of ours like any other: started through
 // the launcher, on its stack, and only once a picture is asked for.
 TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
 {
     std::vector<PictureDecoder::Result> landed;
-    PictureDecoder decoder([&landed](std::vector<PictureDecoder::Result> results) {
-        for (auto& result : results)
-            landed.push_back(std::move(result));
-    });
+    PictureDecoder decoder(
+        [&landed](std::vector<PictureDecoder::Result> results) {
+            for (auto& result : results)
+                landed.push_back(std::move(result));
+        },
+        PictureDecoder::Options {2, {}, {}});
     ThreadStackRecording recording;
     EXPECT_TRUE(recording.waitFor(1, std::chrono::milliseconds(0)).empty()) << "a thread before any request";
     PictureDecoder::Request request;
     request.bytes = pngBytes(40, 30, Qt::blue);
     request.shownSize = QSize(40, 30);
     ASSERT_TRUE(decoder.request(1, std::move(request)));
-    EXPECT_EQ(recording.waitFor(1, std::chrono::seconds(10)),
-              std::vector<std::size_t> {ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes)});
+    const std::size_t granted = ThreadStackRecording::grantedFor(Platform::ThreadLauncher::kStackBytes);
+    EXPECT_EQ(recording.waitFor(2, std::chrono::seconds(10)), (std::vector<std::size_t> {granted, granted}));
 }
 
 namespace {
@@ -657,12 +623,14 @@ public:
 
     std::vector<std::uint64_t> landed;
     std::vector<PictureDecoder::Result> results;
+    // One lane: the order it takes the requests in is the order they land.
     PictureDecoder decoder {[this](std::vector<PictureDecoder::Result> batch) {
-        for (PictureDecoder::Result& result : batch) {
-            landed.push_back(result.id);
-            results.push_back(std::move(result));
-        }
-    }};
+                                for (PictureDecoder::Result& result : batch) {
+                                    landed.push_back(result.id);
+                                    results.push_back(std::move(result));
+                                }
+                            },
+                            PictureDecoder::Options {1, {}, {}}};
 };
 
 } // namespace
@@ -708,7 +676,7 @@ TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
     QByteArray broken = craftedPng(64, 64, false, Qt::red);
     broken.replace(broken.indexOf("IDAT") + 4, 40, QByteArray(40, '\x5A'));
     link.images[1] = broken;
-    link.images[2] = screenGif(8192, 8192);
+    link.images[2] = declaredBmp(8192, 8192);
     for (const int id : {1, 2})
         ASSERT_TRUE(declaredOf(id).isValid()) << id;
     ScaledPixmapRef unreadable = scaled.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 400, 300);
@@ -744,46 +712,20 @@ TEST_F(ImageCaches, AFailedOrRefusedDecodeIsNotTriedAgain)
 
 namespace {
 
-// In the child: a picture decoded while the memory is short waits, still
-// pending; once memory is freed and the budget has let go of something, it
-// is decoded again and lands. Ends with 0 when it landed, 3 when it shows
-// as missing, 5 when it did not wait.
-[[noreturn]] void aMemoryFailureIsTriedAgain(FakeControllerLink& link)
+// In the child: a picture whose decode found no memory waits, still
+// pending; once the budget has let go of something (memory was freed), it
+// is decoded again and lands. The helper of the test answers NoMemory the
+// first time it is given the picture (a marker file says it was), and the
+// picture the next time. Ends with 0 when it landed, 3 when it shows as
+// missing, 5 when it did not wait.
+[[noreturn]] void aMemoryFailureIsTriedAgain(FakeControllerLink& link, const std::string& marker)
 {
-    // Two malloc arenas, as in the kiosk: each further thread that
-    // allocates would reserve an arena's 64 MiB of the address space.
-    ::mallopt(M_ARENA_MAX, 2);
+    Pictures::PictureHelperProcess::setProgram(KIOSK_MISBEHAVING_HELPER);
     PixmapBudget own;
     PixmapBudget::install(&own);
     QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
-    link.images[1] = pngBytes(40, 40, Qt::blue);
-    link.images[2] = pngBytes(2000, 2000, Qt::green);
-    {
-        // The decoder's thread starts, and its memory arena is made, first.
-        const ScaledPixmapRef small = cache.scaledPixmap(settingsType, 1, Qt::KeepAspectRatio, 40, 40);
-        if (!PicturesLanded::wait() || small->pixmap().isNull())
-            ::_exit(6);
-    }
-    const rlim_t allowed = addressSpaceTaken() + (rlim_t(256) << 20);
-    const rlimit limit {allowed, allowed};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0)
-        ::_exit(4);
-    // All the address space left is taken, a mebibyte at a time.
-    std::vector<void*> ballast;
-    const std::size_t chunk = std::size_t(1) << 20;
-    for (;;) {
-        void* const taken = ::mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (taken == MAP_FAILED)
-            break;
-        ballast.push_back(taken);
-    }
-    // A few mebibytes back for the event loop's own small needs; far from
-    // the 20 MB the large picture's decode takes.
-    for (int spare = 0; spare < 4 && !ballast.empty(); ++spare) {
-        ::munmap(ballast.back(), chunk);
-        ballast.pop_back();
-    }
-    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 1000, 1000);
+    link.images[2] = QByteArray("nomemory-once:") + QByteArray::fromStdString(marker);
+    const ScaledPixmapRef large = cache.scaledPixmap(settingsType, 2, Qt::KeepAspectRatio, 100, 100);
     {
         QEventLoop loop;
         QTimer limitTimer;
@@ -794,9 +736,6 @@ namespace {
         loop.exec();
     }
     const bool waited = large.isPending() && !cache.isSettled();
-    for (void* taken : ballast)
-        ::munmap(taken, chunk);
-    ballast.clear();
     if (!waited)
         ::_exit(large->pixmap().isNull() ? 5 : 7);
     {
@@ -817,8 +756,10 @@ namespace {
 
 TEST_F(ImageCaches, AMemoryFailureIsTriedAgainOnceMemoryIsFreed)
 {
-    if (underSanitizer())
-        GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(aMemoryFailureIsTriedAgain(link), ::testing::ExitedWithCode(0), "landed 1");
+    const std::string marker =
+        (std::filesystem::temp_directory_path() / ("nomemory-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove(marker);
+    EXPECT_EXIT(aMemoryFailureIsTriedAgain(link, marker), ::testing::ExitedWithCode(0), "landed 1");
+    std::filesystem::remove(marker);
 }

@@ -19,25 +19,34 @@
 #include "View/Widgets/SharedLayerPixmaps.h"
 #include "View/Widgets/StaticLayerCache.h"
 #include "tests/Support/PaintCount.h"
+#include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
+#include "tests/Support/HostilePictures.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/PicturesLanded.h"
+#include "tests/Support/ScreenGif.h"
 #include "tests/Support/ThreadStartFailures.h"
 #include "tests/Widgets/BudgetOf.h"
 #include "tests/Widgets/OwnBudget.h"
 #include "tests/Widgets/WidgetTestSupport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QRegion>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -93,7 +102,8 @@ public:
 };
 
 // A display-only widget of `type` at `at`, showing project picture
-// `imageId` with the expansion mode on both faces, without a caption.
+// `imageId` with the expansion mode on both faces, without a caption or a
+// status icon (the kiosk's page draws those above every widget).
 std::unique_ptr<IWidget> pictureWidget(const char* type, int imageId, const QPoint& at, const QSize& size,
                                        const char* expansion)
 {
@@ -113,7 +123,10 @@ std::unique_ptr<IWidget> pictureWidget(const char* type, int imageId, const QPoi
         p.set(mode, 0, std::string(expansion));
     }
     p.set(WIDGET_LABEL_VISIBLE, 0, false);
-    return createWidget(p, false);
+    std::unique_ptr<IWidget> made = createWidget(p, false);
+    if (auto* widget = dynamic_cast<WidgetBase*>(made.get()))
+        widget->setStatusIndicatorHidden(true);
+    return made;
 }
 
 // The bytes the process has allocated on its heap, mapped blocks included.
@@ -260,12 +273,13 @@ public:
     static inline const QSize side {200, 150};
     static inline const QPoint step {24, 14};
 
-    explicit CascadedButtons(std::size_t budget, const char* expansion = fitted)
+    explicit CascadedButtons(std::size_t budget, const char* expansion = fitted, const char* type = onOffButton)
         : own(budget)
         , installed(link())
         , scene(0, 0, side.width() + step.x() * count, side.height() + step.y() * count)
         , view(&scene)
         , m_expansion(expansion)
+        , m_type(type)
     {
         build();
         view.setFrameShape(QFrame::NoFrame);
@@ -284,7 +298,7 @@ public:
     {
         leave();
         for (int id = 0; id < count; ++id) {
-            buttons.push_back(pictureWidget(onOffButton, id, step * id, side, m_expansion));
+            buttons.push_back(pictureWidget(m_type, id, step * id, side, m_expansion));
             scene.addItem(buttons.back()->graphicsItem());
         }
     }
@@ -374,6 +388,7 @@ public:
 
 private:
     const char* m_expansion;
+    const char* m_type;
 };
 
 struct BudgetCase
@@ -479,6 +494,78 @@ TEST(PagePictures, APageShownAgainShowsEachPictureOnceAsBeforeItWasLeft)
     }
 }
 
+// A page whose frame did not fit lowered what it drew first; once there is
+// room (the budget grew), its next frames make every layer and picture
+// drawn straight full again: it shows what the same page shows within a
+// budget it fits from the start, pixel for pixel.
+TEST(PagePictures, ALoweredDrawingIsMadeFullAgainWhereItFits)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"layers of buttons", onOffButton},
+        {"pictures drawn straight", imageWidget},
+    };
+    for (const auto& [label, type] : kinds) {
+        SCOPED_TRACE(label);
+        const std::size_t room = budgetOf(fits);
+        QImage whole;
+        {
+            CascadedButtons page(room, fitted, type);
+            ASSERT_TRUE(page.settle());
+            whole = page.frame();
+        }
+        CascadedButtons page(budgetOf(overLayers), fitted, type);
+        ASSERT_TRUE(page.settle());
+        ASSERT_NE(page.frame(), whole) << "lowered to fit";
+        page.own.budget.setBudget(room);
+        ASSERT_TRUE(page.settle());
+        EXPECT_EQ(differingPixels(page.frame(), whole), 0);
+    }
+}
+
+// A picture that lands repaints, once, only what shows of the button
+// waiting for it: not the part an opaque button above covers.
+TEST(PagePictures, ALandingRepaintsOnceOnlyWhatShowsOfItsPicture)
+{
+    PictureLink link;
+    link.pictures[1] = pictureBytes(1, QSize(400, 300));
+    PicturesInstalled installed(link);
+    OwnBudget own(std::size_t(64) << 20);
+    QGraphicsScene scene(0, 0, 400, 200);
+    PageView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(400, 200);
+    // The one below shows its left 60 pixels; the one above has no picture
+    // to wait for.
+    const auto beneath = pictureWidget(onOffButton, 1, QPoint(20, 20), QSize(200, 150), fitted);
+    const auto above = pictureWidget(onOffButton, 99, QPoint(80, 20), QSize(200, 150), fitted);
+    scene.addItem(beneath->graphicsItem());
+    scene.addItem(above->graphicsItem());
+    view.show();
+    QCoreApplication::processEvents();
+    view.viewport()->grab();
+    // Its declared size first; once known, the picture itself is asked for.
+    ASSERT_TRUE(PicturesLanded::next());
+    view.viewport()->grab();
+    ASSERT_FALSE(QZCFileImagesCacheWithScale::instance().isSettled()) << "the picture is being decoded";
+    PaintRegions painted;
+    view.viewport()->installEventFilter(&painted);
+    ASSERT_TRUE(PicturesLanded::wait());
+    view.viewport()->removeEventFilter(&painted);
+    ASSERT_EQ(painted.regions.size(), 1u);
+    // Its part in sight, with the frame around it, the edge of the one above
+    // and the margin the view widens a repaint by: not the 140 pixels the
+    // one above covers.
+    const QRect inSight(20 - 3 - 3, 20 - 3 - 3, 60 + 3 + 3 + 10, 150 + 6 + 6);
+    EXPECT_TRUE(inSight.contains(painted.regions.front().boundingRect()))
+        << "repainted " << painted.regions.front().boundingRect().x() << ", " << painted.regions.front().boundingRect().y()
+        << " " << painted.regions.front().boundingRect().width() << " x "
+        << painted.regions.front().boundingRect().height();
+    scene.removeItem(beneath->graphicsItem());
+    scene.removeItem(above->graphicsItem());
+}
+
 // A page with no worker thread to decode its pictures (the system gives
 // none): they show as missing, the buttons' plain faces, and repaints do
 // not ask again; shown anew (with a thread to be had), the page shows them.
@@ -530,26 +617,146 @@ TEST(PagePictures, PicturesDrawnIntoLayersAreTheFirstToGo)
     EXPECT_EQ(page.decodes() - decodes, 0u);
 }
 
-// A settled page, whatever its budget, paints nothing more by itself: the
-// event loop runs on and no frame is painted, no picture decoded, no layer
-// drawn.
+namespace {
+
+// What a page does by itself: its view's repaints, the pictures it hands
+// to the decoder and the pixmaps its budget's pools take in.
+struct Activity
+{
+    std::int64_t paints = 0;
+    std::size_t decodes = 0;
+    std::size_t pictures = 0;
+    std::size_t layers = 0;
+
+    bool operator==(const Activity& other) const
+    {
+        return paints == other.paints && decodes == other.decodes && pictures == other.pictures
+            && layers == other.layers;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Activity& a)
+{
+    return out << a.paints << " paints, " << a.decodes << " decodes, " << a.pictures << " pictures and "
+               << a.layers << " layers taken in";
+}
+
+// The event loop run for `span` of wall time (a stretch of quiet the page
+// is watched over, however many passes the loop makes meanwhile).
+void runFor(std::chrono::milliseconds span)
+{
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A page that repaints itself by a timer, as a page that never rests does.
+class Restless
+{
+public:
+    explicit Restless(QWidget* viewport)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, viewport, [viewport] { viewport->update(); });
+        m_timer.start(40);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+namespace {
+
+// What the page of the current budget has done so far, its view's paints
+// counted by `count`.
+Activity activityOf(const PaintCount& count)
+{
+    return Activity {count.paints, QZCFileImagesCacheWithScale::instance().decodes(),
+                     QZCFileImagesCacheWithScale::instance().admitted(), SharedLayerPixmaps::current().admitted()};
+}
+
+// Whether the page of `view` does nothing by itself over a stretch of
+// quiet; what it did otherwise.
+::testing::AssertionResult restsOver(QGraphicsView& view, std::chrono::milliseconds span)
+{
+    PaintCount count;
+    view.viewport()->installEventFilter(&count);
+    const Activity before = activityOf(count);
+    runFor(span);
+    const Activity after = activityOf(count);
+    view.viewport()->removeEventFilter(&count);
+    if (after == before)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "from " << before << " to " << after;
+}
+
+} // namespace
+
+// A settled page, whatever its budget, does nothing more by itself: over a
+// stretch of quiet no frame is painted, no picture handed to the decoder
+// and no pixmap taken into the budget. A page that repaints itself every
+// 40 ms is caught.
 TEST(PagePictures, APageAtRestPaintsNothing)
 {
     for (const BudgetCase& c : {fits, overWithPictures, overLayers, overEvenLowered}) {
-        SCOPED_TRACE(c.label);
-        CascadedButtons page(budgetOf(c));
-        ASSERT_TRUE(page.settle());
+        for (const bool restless : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (restless ? ", repainted by a timer" : ""));
+            CascadedButtons page(budgetOf(c));
+            ASSERT_TRUE(page.settleByItself());
+            std::optional<Restless> timer;
+            if (restless)
+                timer.emplace(page.view.viewport());
+            const ::testing::AssertionResult rests = restsOver(page.view, std::chrono::milliseconds(400));
+            if (restless)
+                EXPECT_FALSE(rests) << "a page repainted by a timer passes for one at rest";
+            else
+                EXPECT_TRUE(rests);
+        }
+    }
+}
+
+// A page of 100 buttons in 10 rows, each covering part of its neighbours
+// and every one partly in sight, each with a picture of its own: whatever
+// its budget, even one that does not hold what it shows of them, it comes
+// to rest once its pictures have landed (lowered, or plain where nothing
+// fits), and asks nothing more.
+TEST(PagePictures, APageOfPicturesPartlyInSightComesToRestWhateverItsBudget)
+{
+    constexpr int columns = 10;
+    constexpr int count = 100;
+    const QSize side(120, 90);
+    const QPoint step(40, 30);
+    PictureLink link;
+    for (int id = 0; id < count; ++id)
+        link.pictures[id] = pictureBytes(id, side * 2);
+    // What shows of them: a step's part of each, all of the last row's and
+    // column's.
+    const std::size_t inSight = std::size_t(count) * std::size_t(step.x() * step.y()) * 4;
+    for (const std::size_t budget : {inSight * 8, inSight / 4, inSight / 64}) {
+        SCOPED_TRACE(std::to_string(budget) + " bytes");
+        PicturesInstalled installed(link);
+        OwnBudget own(budget);
+        QGraphicsScene scene(0, 0, step.x() * (columns - 1) + side.width(), step.y() * (columns - 1) + side.height());
+        PageView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFixedSize(scene.sceneRect().size().toSize());
+        std::vector<std::unique_ptr<IWidget>> buttons;
+        for (int id = 0; id < count; ++id) {
+            const QPoint at(step.x() * (id % columns), step.y() * (id / columns));
+            buttons.push_back(pictureWidget(onOffButton, id, at, side, fitted));
+            scene.addItem(buttons.back()->graphicsItem());
+        }
+        view.show();
         QCoreApplication::processEvents();
-        PaintCount count;
-        page.view.viewport()->installEventFilter(&count);
-        const std::size_t decodes = page.decodes();
-        const std::size_t made = page.layersMade();
-        for (int pass = 0; pass < 50; ++pass)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        page.view.viewport()->removeEventFilter(&count);
-        EXPECT_EQ(count.paints, 0);
-        EXPECT_EQ(page.decodes() - decodes, 0u);
-        EXPECT_EQ(page.layersMade() - made, 0u);
+        ASSERT_TRUE(PicturesLanded::wait());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(restsOver(view, std::chrono::milliseconds(400)));
+        EXPECT_TRUE(QZCFileImagesCacheWithScale::instance().isSettled());
+        for (auto& button : buttons)
+            scene.removeItem(button->graphicsItem());
     }
 }
 
@@ -726,4 +933,72 @@ TEST(PagePictures, TheBudgetsBooksEqualWhatItsPoolsHold)
     layers.clear();
     cache.clear();
     EXPECT_EQ(own.budget.keptBytes(), 0u) << "nothing held, nothing on the books";
+}
+
+namespace {
+
+struct HostileRow
+{
+    const char* label;
+    QByteArray bytes;
+};
+
+} // namespace
+
+// Every hostile picture a controller file may carry, each on a page beside
+// ordinary pictures, through the real decoding road (the decoder's lanes
+// and the picture helper): the ordinary pictures show, the hostile one
+// shows the widget's plain face (as a picture the file lacks), the helper
+// that read it stays within the bound, and the process lives on.
+TEST(PagePictures, AHostilePictureShowsMissingBesideOrdinaryOnes)
+{
+    using namespace HostilePictures;
+    const QByteArray bigPng = craftedPng(8192, 8192, false, Qt::red, false);
+    const QByteArray svg = svgSquare("#3366cc");
+    const HostileRow rows[] = {
+        {"an SVG", svg},
+        {"an SVGZ", QByteArray("\x1F\x8B\x08\x00", 4) + qCompress(svg)},
+        {"an SVG naming /dev/ptmx", svgNaming("/dev/ptmx")},
+        {"an SVG naming a picture on the disk", svgNaming("/usr/share/pixmaps/debian-logo.png")},
+        {"an ICO holding a PNG of 8192 x 8192", iconHolding(bigPng)},
+        {"a CUR holding a PNG of 8192 x 8192", iconHolding(bigPng, true)},
+        {"a GIF", screenGif(1, 1)},
+        {"a JPEG of 1000 scans", manyScansJpeg(1000)},
+        {"a PNG declaring 30000 x 30000", craftedPng(30000, 30000, false, Qt::red, false)},
+        {"a JPEG declaring 16000 x 16000", declaredJpeg(16000, 16000)},
+        {"a BMP declaring 8192 x 8192", declaredBmp(8192, 8192)},
+        {"a PNG cut in the middle", cut(pngBytes(200, 100, Qt::red), 0.5)},
+        {"a JPEG cut in its header", cut(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "JPEG"), 0.1)},
+        {"a BMP damaged in its header", damaged(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "BMP"), 0.0, 40)},
+    };
+    const QSize side(200, 150);
+    for (const HostileRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_FALSE(row.bytes.isEmpty());
+        PictureLink link;
+        for (int id = 0; id < 3; ++id)
+            link.pictures[id] = pictureBytes(id, side * 2);
+        link.pictures[3] = row.bytes;
+        PicturesInstalled installed(link);
+        QGraphicsScene scene(0, 0, side.width() * 5, side.height());
+        std::vector<std::unique_ptr<IWidget>> widgets;
+        // The ordinary pictures, the hostile one, and one the file lacks.
+        for (const int id : {0, 3, 1, 2, 99}) {
+            widgets.push_back(pictureWidget(imageWidget, id, QPoint(side.width() * int(widgets.size()), 0), side, fitted));
+            ASSERT_TRUE(widgets.back());
+            scene.addItem(widgets.back()->graphicsItem());
+        }
+        QImage shown;
+        ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] { shown = painted(scene, 1.0); }));
+        shown = painted(scene, 1.0);
+        const auto middleOf = [&](int place) { return shown.pixelColor(side.width() * place + side.width() / 2, side.height() / 2); };
+        EXPECT_TRUE(near(middleOf(0), colourOf(0), 6)) << qPrintable(middleOf(0).name());
+        EXPECT_TRUE(near(middleOf(2), colourOf(1), 6)) << qPrintable(middleOf(2).name());
+        EXPECT_TRUE(near(middleOf(3), colourOf(2), 6)) << qPrintable(middleOf(3).name());
+        EXPECT_EQ(shown.copy(QRect(QPoint(side.width(), 0), side)), shown.copy(QRect(QPoint(side.width() * 4, 0), side)))
+            << "the hostile picture shows as a missing one";
+        EXPECT_LT(QZCFileImagesCacheWithScale::instance().decoder().helpersPeakBytes(), 512LL << 20);
+        for (auto& widget : widgets)
+            scene.removeItem(widget->graphicsItem());
+    }
 }

@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -39,6 +38,10 @@ using namespace XServerTest;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Every wait in this file ends as soon as its condition holds; the
+// deadlines are generous because the kiosk may run many times slower under
+// ThreadSanitizer on a loaded machine, and a passing run never waits one out.
 
 // The demo's page and its on/off button, in page units.
 constexpr int kPageWidth = 1024;
@@ -104,34 +107,6 @@ bool areaShows(Display* display, const QRect& area, const ColorInfo& colour, std
             return false;
         std::this_thread::sleep_for(50ms); // reads the screen again; nothing is sent
     }
-}
-
-// Every wait in this file ends as soon as its condition holds; the
-// deadlines are generous because the kiosk may run many times slower under
-// ThreadSanitizer on a loaded machine, and a passing run never waits one out.
-
-// The id of a visible top-level window whose name starts with `start` (a
-// regular expression), once one shows; empty when none did in time.
-std::string windowNamed(const std::string& start, std::chrono::seconds deadline = 120s)
-{
-    const std::string command =
-        "DISPLAY=" + server()->display() + " xdotool search --onlyvisible --name '^" + start + "' 2>/dev/null";
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string found;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char line[64] = {};
-            if (std::fgets(line, sizeof line, pipe))
-                found = line;
-            ::pclose(pipe);
-        }
-        while (!found.empty() && (found.back() == '\n' || found.back() == '\r'))
-            found.pop_back();
-        if (!found.empty())
-            return found;
-        std::this_thread::sleep_for(100ms); // polls for the window; nothing is sent
-    }
-    return {};
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Xlib's macros that clash with the names of the test code.
@@ -66,6 +68,33 @@ inline int xdotool(const std::string& arguments)
 {
     const std::string command = "DISPLAY=" + server()->display() + " xdotool " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
+}
+
+// The id of a visible top-level window whose name starts with `start` (a
+// regular expression), once one shows; empty when none did in time. The
+// deadline is generous: the kiosk may run many times slower under
+// ThreadSanitizer on a loaded machine, and a passing run never waits it out.
+inline std::string windowNamed(const std::string& start,
+                               std::chrono::seconds deadline = std::chrono::seconds(120))
+{
+    const std::string command =
+        "DISPLAY=" + server()->display() + " xdotool search --onlyvisible --name '^" + start + "' 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string found;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe))
+                found = line;
+            ::pclose(pipe);
+        }
+        while (!found.empty() && (found.back() == '\n' || found.back() == '\r'))
+            found.pop_back();
+        if (!found.empty())
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // polls for the window; nothing is sent
+    }
+    return {};
 }
 
 // A second X client: another program on the same screen, or the window

@@ -1,16 +1,54 @@
 #include "View/Utility/Images/PictureDecoder.h"
 
+#include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Platform/ThreadLauncher.h"
 
+#include <QThread>
+
+#include <signal.h>
+
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <new>
+#include <string>
 #include <utility>
 
-PictureDecoder::PictureDecoder(Landing landing) : m_landing(std::move(landing))
+namespace {
+
+// The peak of resident memory of a running process, in bytes (VmHWM).
+long long peakOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmHWM:") {
+            long long kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+PictureDecoder::PictureDecoder(Landing landing) : PictureDecoder(std::move(landing), Options()) {}
+
+PictureDecoder::PictureDecoder(Landing landing, Options options)
+    : m_landing(std::move(landing))
+    , m_options([&options] {
+        if (options.lanes <= 0)
+            options.lanes = std::clamp(QThread::idealThreadCount(), 2, 4);
+        if (options.deadline <= std::chrono::milliseconds(0))
+            options.deadline = Pictures::PictureHelperProcess::deadline();
+        if (options.helper.empty())
+            options.helper = Pictures::PictureHelperProcess::program();
+        return options;
+    }())
 {
     // A signal of this object connected to its own member: a call the
-    // compiler checks, which holds no slot object the worker could let go.
+    // compiler checks, which holds no slot object a lane could let go.
     connect(this, &PictureDecoder::finished, this, &PictureDecoder::land, Qt::QueuedConnection);
 }
 
@@ -20,21 +58,39 @@ PictureDecoder::~PictureDecoder()
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
         m_queue.clear();
+        // No lane waits for its helper: each is killed now, and its lane
+        // sees the end at once.
+        for (const auto& lane : m_lanes) {
+            if (lane->helper > 0)
+                ::kill(lane->helper, SIGKILL);
+        }
     }
     m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    for (const auto& lane : m_lanes) {
+        if (lane->thread.joinable())
+            lane->thread.join();
+    }
 }
 
 bool PictureDecoder::enqueue(Job job)
 {
-    // The worker is started (and m_worker touched) on this thread only.
-    if (!m_worker.joinable()) {
-        boost::thread started = Platform::ThreadLauncher::start([this] { run(); });
-        if (!started.joinable())
-            return false;
-        m_worker = std::move(started);
+    // The lanes are started (and m_lanes grown) on this thread only.
+    while (m_lanes.size() < std::size_t(m_options.lanes)) {
+        auto lane = std::make_unique<Lane>();
+        Lane& started = *lane;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_lanes.push_back(std::move(lane));
+        }
+        started.thread = Platform::ThreadLauncher::start([this, &started] { run(started); });
+        if (!started.thread.joinable()) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_lanes.pop_back();
+            break;
+        }
     }
+    if (m_lanes.empty())
+        return false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         job.order = ++m_order;
@@ -70,8 +126,15 @@ void PictureDecoder::dropJob(std::uint64_t id)
 {
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [id](const Job& job) { return job.id == id; }),
                   m_queue.end());
-    if (m_current == id)
-        m_currentCancelled = true;
+    for (const auto& lane : m_lanes) {
+        if (lane->current != id)
+            continue;
+        lane->cancelled = true;
+        // Its helper is not reaped while `helper` names it: the number is
+        // still its own.
+        if (lane->helper > 0)
+            ::kill(lane->helper, SIGKILL);
+    }
     for (auto done = m_done.begin(); done != m_done.end();) {
         if (done->id != id) {
             ++done;
@@ -90,7 +153,7 @@ void PictureDecoder::setHeldBack(std::size_t bytes)
             return;
         m_heldBack = bytes;
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
 }
 
 std::size_t PictureDecoder::finishedBytes() const
@@ -99,34 +162,47 @@ std::size_t PictureDecoder::finishedBytes() const
     return m_doneBytes;
 }
 
+std::size_t PictureDecoder::decoding() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return std::size_t(std::count_if(m_lanes.begin(), m_lanes.end(),
+                                     [](const std::unique_ptr<Lane>& lane) { return lane->current != 0; }));
+}
+
 bool PictureDecoder::isIdle() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.empty() && m_current == 0 && m_done.empty() && !m_landingPosted;
+    const bool busy =
+        std::any_of(m_lanes.begin(), m_lanes.end(), [](const std::unique_ptr<Lane>& lane) { return lane->current != 0; });
+    return m_queue.empty() && !busy && m_done.empty() && !m_landingPosted;
 }
 
-namespace {
-
-// The picture in the format a pixmap keeps it in, so that the GUI thread
-// only wraps it.
-Common::PictureCheck forPixmap(QImage& image)
+long long PictureDecoder::helpersPeakBytes() const
 {
-    const QImage::Format format =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() == format)
-        return Common::PictureCheck::Ok;
-    QImage converted = image.convertToFormat(format);
-    image = QImage();
-    if (converted.isNull())
-        return Common::PictureCheck::NoMemory;
-    image = std::move(converted);
-    return Common::PictureCheck::Ok;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    long long peak = m_peakBytes;
+    for (const auto& lane : m_lanes) {
+        if (lane->helper > 0)
+            peak = std::max(peak, peakOf(lane->helper));
+    }
+    return peak;
 }
 
-} // namespace
-
-void PictureDecoder::run()
+std::size_t PictureDecoder::helpersStarted() const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started;
+}
+
+void PictureDecoder::notePeak(long long bytes)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_peakBytes = std::max(m_peakBytes, bytes);
+}
+
+void PictureDecoder::run(Lane& lane)
+{
+    Pictures::PictureHelperProcess helper;
     for (;;) {
         Job job;
         {
@@ -139,46 +215,54 @@ void PictureDecoder::run()
                     || (!m_queue.empty() && (m_doneBytes == 0 || m_doneBytes + m_heldBack <= kMaximumWaitingBytes));
             });
             if (m_stop)
-                return;
+                break;
             // The highest priority, the newest among equals.
             const auto best = std::max_element(m_queue.begin(), m_queue.end(), [](const Job& a, const Job& b) {
                 return std::make_pair(a.request.priority, a.order) < std::make_pair(b.request.priority, b.order);
             });
             job = std::move(*best);
             m_queue.erase(best);
-            m_current = job.id;
-            m_currentCancelled = false;
+            lane.current = job.id;
+            lane.cancelled = false;
         }
         Result result;
         result.id = job.id;
-        try {
-            const Request& asked = job.request;
-            QSize declared;
-            const Common::PictureCheck sized = Common::readPictureSize(asked.bytes, declared);
-            if (sized == Common::PictureCheck::Ok || sized == Common::PictureCheck::TooLarge)
-                result.declared = declared;
-            if (job.declaredOnly) {
-                result.check = sized;
-            } else {
-                result.check =
-                    Common::readPictureBytes(asked.bytes, result.image, asked.shownSize, asked.mode, asked.part);
-            }
-            job = Job();
-            if (result.check == Common::PictureCheck::Ok && !result.image.isNull())
-                result.check = forPixmap(result.image);
-        } catch (const std::bad_alloc&) {
-            result.check = Common::PictureCheck::NoMemory;
+        if (!helper.running()) {
+            const bool started = helper.start(m_options.helper);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (started)
+                ++m_started;
+            lane.helper = started ? helper.pid() : 0;
+            // Cancelled or stopped meanwhile: its helper was not known yet.
+            if ((lane.cancelled || m_stop) && started)
+                ::kill(helper.pid(), SIGKILL);
         }
-        if (result.check != Common::PictureCheck::Ok)
-            result.image = QImage();
+        bool failed = false;
+        if (!helper.running()) {
+            result.check = Common::PictureCheck::Unavailable;
+        } else {
+            using Pictures::PictureWire;
+            PictureWire::Request wire;
+            wire.id = job.id;
+            wire.kind = job.declaredOnly ? PictureWire::Kind::DeclaredSize : PictureWire::Kind::Decode;
+            wire.shownSize = job.request.shownSize;
+            wire.mode = job.request.mode;
+            wire.part = job.request.part.isEmpty() ? QRect() : job.request.part;
+            Pictures::PictureHelperProcess::Answer answer;
+            failed = !helper.exchange(wire, job.request.bytes, m_options.deadline, answer);
+            result.check = answer.check;
+            result.image = std::move(answer.image);
+            result.declared = answer.declared;
+        }
+        job = Job();
         bool post = false;
         try {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            const bool cancelled = m_currentCancelled;
-            m_current = 0;
-            if (m_stop)
-                return;
-            if (!cancelled) {
+            const bool cancelled = lane.cancelled;
+            lane.current = 0;
+            if (failed)
+                lane.helper = 0;
+            if (!cancelled && !m_stop) {
                 m_doneBytes += std::size_t(std::max<qsizetype>(0, result.image.sizeInBytes()));
                 m_done.push_back(std::move(result));
                 post = !m_landingPosted;
@@ -188,9 +272,17 @@ void PictureDecoder::run()
             // No room to keep the result: the request stays unanswered, as
             // one that waits for memory.
         }
+        // Its number is no one's to kill any more: reaped now.
+        if (failed)
+            notePeak(helper.kill().peakBytes);
         if (post)
             Q_EMIT finished(QPrivateSignal());
     }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        lane.helper = 0;
+    }
+    notePeak(helper.kill().peakBytes);
 }
 
 void PictureDecoder::land()
@@ -202,7 +294,7 @@ void PictureDecoder::land()
         m_doneBytes = 0;
         m_landingPosted = false;
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
     if (!results.empty())
         m_landing(std::move(results));
     Q_EMIT landed();

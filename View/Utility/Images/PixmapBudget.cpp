@@ -6,13 +6,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
 
 constexpr std::size_t budgetFloor = std::size_t(64) << 20;
 constexpr std::size_t screensKept = 4;
+constexpr std::uint64_t physicalShare = 16;
+constexpr std::uint64_t machineCap = std::uint64_t(1) << 30;
+constexpr std::uint64_t addressSpaceShare = 32;
 
 std::size_t screensBudget()
 {
@@ -35,6 +42,27 @@ PixmapBudget*& installed()
 } // namespace
 
 PixmapBudget::PixmapBudget(std::size_t bytes) : m_budget(bytes) {}
+
+PixmapBudget::PixmapBudget(Sizing sizing) : m_machineShare(sizing == Sizing::Machine ? machineShare() : 0) {}
+
+std::size_t PixmapBudget::machineShare(std::uint64_t physicalBytes, std::uint64_t addressSpaceLimit)
+{
+    std::uint64_t share = std::min(physicalBytes / physicalShare, machineCap);
+    if (addressSpaceLimit != 0)
+        share = std::min(share, addressSpaceLimit / addressSpaceShare);
+    return std::size_t(std::min<std::uint64_t>(share, std::numeric_limits<std::size_t>::max()));
+}
+
+std::size_t PixmapBudget::machineShare()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::uint64_t physical = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+    rlimit limit {};
+    const std::uint64_t addressSpace =
+        ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? std::uint64_t(limit.rlim_cur) : 0;
+    return machineShare(physical, addressSpace);
+}
 
 PixmapBudget::~PixmapBudget()
 {
@@ -61,7 +89,7 @@ void PixmapBudget::install(PixmapBudget* budget)
 
 std::size_t PixmapBudget::budget() const
 {
-    return m_budget ? m_budget : screensBudget();
+    return m_budget ? m_budget : std::max(screensBudget(), m_machineShare);
 }
 
 void PixmapBudget::makeRoom(std::size_t bytes)

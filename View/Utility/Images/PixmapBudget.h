@@ -44,8 +44,14 @@ class PixmapPool;
 class PixmapBudget
 {
 public:
+    // What a budget of no bytes set is sized from: the screens alone, or the
+    // screens and the machine's memory (the program's).
+    enum class Sizing { Screens, Machine };
+
     // 0: the screens' budget (budget()).
     explicit PixmapBudget(std::size_t bytes = 0);
+    // No bytes set: sized as `sizing` says.
+    explicit PixmapBudget(Sizing sizing);
     ~PixmapBudget();
     PixmapBudget(const PixmapBudget&) = delete;
     PixmapBudget& operator=(const PixmapBudget&) = delete;
@@ -72,10 +78,20 @@ public:
     std::size_t keptBytes() const { return m_kept; }
     // What they may keep: four times the pixels of the largest screen at its
     // pixel ratio, in 32 bits each, and at least 64 MiB, so that a small
-    // screen still keeps a normal page's layers and pictures; or the bytes
-    // set. Asked anew for each new pixmap, so that it follows a screen
-    // plugged in or changed.
+    // screen still keeps a normal page's layers and pictures; sized from the
+    // machine, that or the machine's share (machineShare()), whichever is
+    // larger; or the bytes set. Asked anew for each new pixmap, so that it
+    // follows a screen plugged in or changed.
     std::size_t budget() const;
+    // The share of the machine's memory a budget sized from the machine
+    // keeps at most: a sixteenth of the physical memory, at most 1 GiB;
+    // under a limit of the address space (RLIMIT_AS), a thirty-second of
+    // the limit when that is less, so that the pixmaps leave the rest of the
+    // address space to what everything else allocates. 0 for no memory
+    // known.
+    static std::size_t machineShare(std::uint64_t physicalBytes, std::uint64_t addressSpaceLimit);
+    // The same for this machine and process.
+    static std::size_t machineShare();
     // Sets the budget in bytes (0: the screens').
     void setBudget(std::size_t bytes) { m_budget = bytes; }
 
@@ -175,6 +191,8 @@ private:
     std::map<std::type_index, std::unique_ptr<PixmapPool>> m_owned;
     std::size_t m_kept = 0;
     std::size_t m_budget = 0;
+    // The machine's share, for a budget sized from the machine (0: none).
+    std::size_t m_machineShare = 0;
     std::uint64_t m_clock = 0;
     std::uint64_t m_frame = 0;
     // The first frame whose pixmaps still show (0: none is known to).

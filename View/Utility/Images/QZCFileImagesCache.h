@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/PictureLimits.h"
 #include "View/Utility/Images/ScaledPixmapRef.h"
 
 #include <QByteArray>

@@ -20,8 +20,9 @@ const char* const settingsType = "ID_RESSTR_LISTS_IMAGETYPE_SETTINGS";
 // The key mode of the entry that waits for a picture's declared size.
 constexpr int declaredSizeMode = -1;
 
-// How long a caller that needs an answer at once waits for the decoder.
-constexpr std::chrono::seconds answerWait(30);
+// What a caller that needs an answer at once waits for beyond the
+// decoder's deadline: the time its helper takes to start.
+constexpr std::chrono::seconds answerMargin(5);
 
 std::size_t bytesOf(const QPixmap& pixmap)
 {
@@ -70,9 +71,10 @@ QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 
 PictureDecoder& QZCFileImagesCacheWithScale::decoder()
 {
-    if (!m_decoder)
+    if (!m_decoder) {
         m_decoder = std::make_unique<PictureDecoder>(
             [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); });
+    }
     return *m_decoder;
 }
 
@@ -184,6 +186,7 @@ bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
     request.shownSize = QSize(key.width, key.height);
     request.mode = static_cast<Qt::AspectRatioMode>(key.aspectRatioMode);
     request.part = QRect(key.partX, key.partY, key.partWidth, key.partHeight);
+    request.priority = entry.priority;
     if (!decoder().request(job, std::move(request)))
         return false;
     entry.job = job;
@@ -194,7 +197,8 @@ bool QZCFileImagesCacheWithScale::askDecode(const Key& key, Entry& entry)
 
 ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& imageType, int imageId,
                                                           int aspectRatioMode, int width, int height,
-                                                          const QRect& part, double resolution)
+                                                          const QRect& part, double resolution,
+                                                          std::int64_t priority)
 {
     Entries& entries = m_state->entries;
     const int mode = std::clamp(aspectRatioMode, 0, 2);
@@ -211,6 +215,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     Entry& entry = entries[key];
     entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
     entry.resolution = resolution;
+    entry.priority = priority;
     ScaledPixmapRef asked(entry.lease);
     if (imageType == settingsType) {
         // Decoded off this thread; remembered failures are not asked again.
@@ -321,7 +326,7 @@ PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Re
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(answerWait);
+    limit.start(decoder().deadline() + answerMargin);
     if (!answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!answered) {
@@ -350,7 +355,7 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
         // What the picture declares is known from any answer that read its
         // header; a picture whose bytes cannot be read is missing.
         if (result.declared.isValid() || result.check == Common::PictureCheck::Unreadable
-            || key.aspectRatioMode == declaredSizeMode)
+            || (key.aspectRatioMode == declaredSizeMode && result.check != Common::PictureCheck::Unavailable))
             files.noteDeclaredSize(key.imageId, result.declared);
         const auto found = m_state->entries.find(key);
         if (found == m_state->entries.end() || found->second.job != result.id)
@@ -390,6 +395,10 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
             break;
         case Common::PictureCheck::Unreadable:
             m_unreadable.insert(key.imageId);
+            append(waiters, entry.lease->land(QPixmap()));
+            break;
+        case Common::PictureCheck::Unavailable:
+            // Nothing could decode it now: missing until it is shown anew.
             append(waiters, entry.lease->land(QPixmap()));
             break;
         case Common::PictureCheck::NoMemory:

@@ -76,10 +76,12 @@ public:
     // picture scaled to width x height), only that part is decoded and
     // kept: a picture drawn at its own size and cut to its widget.
     // `resolution` is the budget's share of full resolution it is made at.
-    // Asked while a layer is drawn, a pending picture is one the layer
-    // waits for.
+    // `priority`, the device pixels of it that show, orders its decode among
+    // those waiting: the picture most in sight is decoded first (the newest
+    // among equals). Asked while a layer is drawn, a pending picture is one
+    // the layer waits for.
     ScaledPixmapRef scaledPixmap(const std::string& imageType, int imageId, int aspectRatioMode, int width, int height,
-                                 const QRect& part = QRect(), double resolution = 1.0);
+                                 const QRect& part = QRect(), double resolution = 1.0, std::int64_t priority = 0);
 
     // The size a project picture declares. Known: a valid size. Not known
     // yet: asked of the decoder at once, the size not valid and `pending`
@@ -140,6 +142,8 @@ private:
         // frame to draw straight, while it is decoded: the room it takes).
         std::optional<Slot> slot;
         double resolution = 1.0;
+        // Its decode's order among those waiting (PictureDecoder::Request).
+        std::int64_t priority = 0;
         // The decode asked for it, while one is asked.
         std::uint64_t job = 0;
         // The room a frame took for it while it is decoded.

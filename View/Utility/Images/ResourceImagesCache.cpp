@@ -1,9 +1,9 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 
-#include "Controller/UntrustedPicture.h"
 #include "View/Utility/Text/ResourceCatalogue.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <initializer_list>
 #include <set>
@@ -108,17 +108,21 @@ const QPixmap* ResourceImagesCache::pixmap(const QString& path)
         return &found->second;
     if (m_missing.count(path) != 0)
         return nullptr;
-    // Through the bounded reader, at its own size, as every picture file.
-    QByteArray bytes;
+    // Only the pictures embedded in the program are read here, in this
+    // process: they are ours. Every other picture goes to the picture
+    // helper (PictureDecoder).
+    if (!path.startsWith(QLatin1String(":/"))) {
+        m_missing.insert(path);
+        return nullptr;
+    }
+    QImageReader reader(path);
     QImage image;
-    Common::PictureCheck check = Common::readPictureFileBytes(path, bytes);
-    if (check == Common::PictureCheck::Ok)
-        check = Common::readPictureBytes(bytes, image);
-    QPixmap loaded = check == Common::PictureCheck::Ok ? QPixmap::fromImage(std::move(image)) : QPixmap();
+    const bool read = reader.read(&image);
+    QPixmap loaded = read ? QPixmap::fromImage(std::move(image)) : QPixmap();
     if (loaded.isNull()) {
         // A path without a picture is not read again at the next ask; one
         // the memory could not hold is.
-        if (check != Common::PictureCheck::NoMemory && check != Common::PictureCheck::Ok)
+        if (!read)
             m_missing.insert(path);
         return nullptr;
     }
@@ -130,8 +134,9 @@ const QIcon* ResourceImagesCache::icon(const QString& path)
     const auto found = m_icons.find(path);
     if (found != m_icons.end())
         return &found->second;
-    // A path without a file would still give a non-null icon that draws nothing.
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    // A path without a file would still give a non-null icon that draws
+    // nothing; only the program's own pictures are read here.
+    if (!path.startsWith(QLatin1String(":/")) || !QFileInfo::exists(path))
         return nullptr;
     QIcon loaded(path);
     if (loaded.isNull())

@@ -12,7 +12,7 @@
 #include "Model/XmlText.h"
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Text/StringConversions.h"
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/PictureLimits.h"
 
 #include <QByteArray>
 #include <QImage>

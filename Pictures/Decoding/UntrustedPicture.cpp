@@ -1,7 +1,9 @@
-#include "Controller/UntrustedPicture.h"
+#include "Pictures/Decoding/UntrustedPicture.h"
+
+#include "Pictures/Decoding/JpegScans.h"
+#include "Pictures/Decoding/PngCriticalChunks.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 #include <sys/mman.h>
@@ -35,9 +37,17 @@ QBuffer* openBytes(QBuffer& buffer, const QByteArray& bytes)
     return &buffer;
 }
 
+// A reader of the bytes in the format named, and in no other: never one a
+// plugin chooses from the content.
+void useOnly(QImageReader& reader, Pictures::PictureFormat format)
+{
+    reader.setFormat(Pictures::formatName(format));
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+}
+
 PictureCheck checkSize(QImageReader& reader, QSize& size)
 {
-    reader.setDecideFormatFromContent(true);
     size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return PictureCheck::Unreadable;
@@ -129,16 +139,6 @@ std::optional<JpegLayout> jpegLayout(const QByteArray& bytes)
     return layout;
 }
 
-// The logical screen a GIF's header declares (its reader decodes every
-// frame into a picture of that size); empty for bytes that are no GIF.
-QSize gifScreen(const QByteArray& bytes)
-{
-    if (bytes.size() < 10 || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
-        return QSize();
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    return QSize(data[6] | (data[7] << 8), data[8] | (data[9] << 8));
-}
-
 // Whether the address space and memory for `pixels` pixels can be had now:
 // a mapping of their bytes is made and let go at once, never touched.
 bool memoryFor(qint64 pixels)
@@ -206,15 +206,14 @@ std::optional<Plan> planOf(const QSize& declared, const QSize& shownSize, Qt::As
 // The pixels (of 32 bits) the decode of the plan allocates at most, by
 // what the format's reader does: a JPEG is decoded by its library straight
 // at a smaller scale (by eighths) or only within its clip, plus its
-// coefficients when buffered; an SVG is drawn at the target size; every
-// other reader decodes the whole declared picture (a GIF its whole logical
-// screen) before it is cut and scaled.
-qint64 decodeCost(const QByteArray& format, const QByteArray& bytes, const Plan& plan)
+// coefficients when buffered; a PNG or a BMP is decoded whole before it is
+// cut and scaled.
+qint64 decodeCost(Pictures::PictureFormat format, const QByteArray& bytes, const Plan& plan)
 {
     const bool clipped = plan.source.size() != plan.declared;
     const qint64 scaledResult = plan.target == plan.source.size() ? 0 : areaOf(plan.target);
     const qint64 keptCopy = plan.kept.isEmpty() ? 0 : plan.keptPixels;
-    if (format == "jpeg" || format == "jpg") {
+    if (format == Pictures::PictureFormat::Jpeg) {
         const std::optional<JpegLayout> layout = jpegLayout(bytes);
         qint64 decoded = areaOf(plan.source.size());
         if (!clipped && !plan.target.isEmpty()) {
@@ -227,19 +226,16 @@ qint64 decodeCost(const QByteArray& format, const QByteArray& bytes, const Plan&
             layout && layout->buffered ? ceilDivided(layout->coefficientBytes, bytesPerPixel) : 0;
         return decoded + coefficients + scaledResult + keptCopy;
     }
-    if (format == "svg" || format == "svgz")
-        return areaOf(plan.target) + keptCopy;
-    const qint64 whole = std::max(areaOf(plan.declared), format == "gif" ? areaOf(gifScreen(bytes)) : 0);
-    return whole + (clipped ? areaOf(plan.source.size()) : 0) + scaledResult + keptCopy;
+    return areaOf(plan.declared) + (clipped ? areaOf(plan.source.size()) : 0) + scaledResult + keptCopy;
 }
 
 enum class Decode { Done, Failed, OutOfMemory };
 
-Decode decodeOnce(const QByteArray& bytes, const Plan& plan, QImage& image)
+Decode decodeOnce(const QByteArray& bytes, Pictures::PictureFormat format, const Plan& plan, QImage& image)
 {
     QBuffer buffer;
     QImageReader reader(openBytes(buffer, bytes));
-    reader.setDecideFormatFromContent(true);
+    useOnly(reader, format);
     if (plan.source.size() != plan.declared)
         reader.setClipRect(plan.source);
     if (plan.target != plan.source.size())
@@ -260,15 +256,42 @@ Decode decodeOnce(const QByteArray& bytes, const Plan& plan, QImage& image)
     }
 }
 
-PictureCheck decode(const QByteArray& bytes, QImage& image, const QSize& shownSize, Qt::AspectRatioMode mode,
-                    const QRect& part)
+// The bytes a reader is given: those of an allowed format only, a PNG cut
+// to its critical chunks, a JPEG of a sane number of scans. Unreadable
+// (with the format None) for anything else.
+PictureCheck prepared(const QByteArray& bytes, QByteArray& kept, Pictures::PictureFormat& format)
+{
+    format = Pictures::formatOf(bytes);
+    switch (format) {
+    case Pictures::PictureFormat::Png:
+        kept = Pictures::criticalChunksOf(bytes);
+        return kept.isEmpty() ? PictureCheck::Unreadable : PictureCheck::Ok;
+    case Pictures::PictureFormat::Jpeg:
+        kept = bytes;
+        return Pictures::jpegScanCount(bytes) > Pictures::maximumJpegScans ? PictureCheck::Unreadable
+                                                                           : PictureCheck::Ok;
+    case Pictures::PictureFormat::Bmp:
+        kept = bytes;
+        return PictureCheck::Ok;
+    case Pictures::PictureFormat::None:
+        break;
+    }
+    return PictureCheck::Unreadable;
+}
+
+PictureCheck sizeOf(const QByteArray& bytes, Pictures::PictureFormat format, QSize& size)
 {
     QBuffer buffer;
-    QImageReader header(openBytes(buffer, bytes));
-    QSize declared;
-    if (const PictureCheck check = checkSize(header, declared); check != PictureCheck::Ok)
+    QImageReader reader(openBytes(buffer, bytes));
+    useOnly(reader, format);
+    return checkSize(reader, size);
+}
+
+PictureCheck decode(const QByteArray& bytes, Pictures::PictureFormat format, QImage& image, const QSize& shownSize,
+                    Qt::AspectRatioMode mode, const QRect& part, QSize& declared)
+{
+    if (const PictureCheck check = sizeOf(bytes, format, declared); check != PictureCheck::Ok)
         return check;
-    const QByteArray format = header.format().toLower();
     const std::optional<Plan> plan = planOf(declared, shownSize, mode, part);
     if (!plan)
         return PictureCheck::Unreadable;
@@ -282,7 +305,7 @@ PictureCheck decode(const QByteArray& bytes, QImage& image, const QSize& shownSi
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!memoryFor(cost))
             return PictureCheck::NoMemory;
-        switch (decodeOnce(bytes, *plan, image)) {
+        switch (decodeOnce(bytes, format, *plan, image)) {
         case Decode::Done:
             return PictureCheck::Ok;
         case Decode::OutOfMemory:
@@ -296,36 +319,32 @@ PictureCheck decode(const QByteArray& bytes, QImage& image, const QSize& shownSi
 
 } // namespace
 
-PictureCheck readPictureFileBytes(const QString& path, QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PictureCheck::Unreadable;
-    if (file.size() >= maximumPictureBytes)
-        return PictureCheck::TooLarge;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        return PictureCheck::NoMemory;
-    }
-    return bytes.isEmpty() ? PictureCheck::Unreadable : PictureCheck::Ok;
-}
-
 PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSize& shownSize,
-                              Qt::AspectRatioMode mode, const QRect& part)
+                              Qt::AspectRatioMode mode, const QRect& part, QSize* declared)
 {
-    if (bytes.size() >= maximumPictureBytes)
-        return PictureCheck::TooLarge;
-    return decode(bytes, image, shownSize, mode, part);
+    QSize size;
+    PictureCheck check = PictureCheck::TooLarge;
+    if (bytes.size() < maximumPictureBytes) {
+        QByteArray kept;
+        Pictures::PictureFormat format = Pictures::PictureFormat::None;
+        check = prepared(bytes, kept, format);
+        if (check == PictureCheck::Ok)
+            check = decode(kept, format, image, shownSize, mode, part, size);
+    }
+    if (declared)
+        *declared = size;
+    return check;
 }
 
 PictureCheck readPictureSize(const QByteArray& bytes, QSize& size)
 {
     if (bytes.size() >= maximumPictureBytes)
         return PictureCheck::TooLarge;
-    QBuffer buffer;
-    QImageReader reader(openBytes(buffer, bytes));
-    return checkSize(reader, size);
+    QByteArray kept;
+    Pictures::PictureFormat format = Pictures::PictureFormat::None;
+    if (const PictureCheck check = prepared(bytes, kept, format); check != PictureCheck::Ok)
+        return check;
+    return sizeOf(kept, format, size);
 }
 
 } // namespace Common

@@ -1,0 +1,358 @@
+// The picture helper through the real binary and the decoder's real road
+// (a lane, its helper process, the protocol): what it decodes, what it
+// refuses, its confinement, and a decoder that survives every way a
+// helper can fail.
+
+#include "View/Utility/Images/PictureDecoder.h"
+#include "Platform/ChildProcess.h"
+#include "tests/Support/HostilePictures.h"
+#include "tests/Support/ScreenGif.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace HostilePictures;
+using Common::PictureCheck;
+
+namespace {
+
+// A decoder of its own, and what landed.
+class DecoderRig
+{
+public:
+    explicit DecoderRig(const std::string& helper = KIOSK_PICTURE_HELPER,
+                        std::chrono::milliseconds deadline = std::chrono::seconds(60), int lanes = 1)
+        : decoder([this](std::vector<PictureDecoder::Result> batch) {
+            for (PictureDecoder::Result& result : batch)
+                results.push_back(std::move(result));
+        },
+                  PictureDecoder::Options {lanes, deadline, helper})
+    {
+    }
+
+    std::uint64_t ask(const QByteArray& bytes, QSize shown = QSize(), QRect part = QRect(),
+                      Qt::AspectRatioMode mode = Qt::KeepAspectRatio)
+    {
+        PictureDecoder::Request request;
+        request.bytes = bytes;
+        request.shownSize = shown;
+        request.mode = mode;
+        request.part = part;
+        EXPECT_TRUE(decoder.request(++last, std::move(request)));
+        return last;
+    }
+
+    // Runs the event loop until the result of `id` landed; null at the
+    // deadline.
+    const PictureDecoder::Result* waitFor(std::uint64_t id,
+                                          std::chrono::milliseconds deadline = std::chrono::seconds(120))
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            for (const PictureDecoder::Result& result : results) {
+                if (result.id == id)
+                    return &result;
+            }
+            if (clock.elapsed() > deadline.count())
+                return nullptr;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+
+    // Waits until a lane decodes something.
+    bool waitForWork()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (decoder.decoding() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return decoder.decoding() > 0;
+    }
+
+    std::vector<PictureDecoder::Result> results;
+    std::uint64_t last = 0;
+    PictureDecoder decoder;
+};
+
+// How far the colour is from `expected`, over the three channels.
+int distance(const QColor& colour, const QColor& expected)
+{
+    return std::abs(colour.red() - expected.red()) + std::abs(colour.green() - expected.green())
+        + std::abs(colour.blue() - expected.blue());
+}
+
+// The resident memory of this process, in bytes.
+long long residentNow()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    long long resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+struct AllowedCase
+{
+    const char* label;
+    QByteArray bytes;
+    QSize shown;
+    QRect part;
+    QSize declared;
+    QSize size;
+    QColor colour;
+};
+
+} // namespace
+
+// Each allowed format decodes at the size asked, only the part asked, in
+// its colour, and tells its declared size.
+TEST(PictureHelper, DecodesEachAllowedFormatAtTheSizeAndPartAsked)
+{
+    const QColor green(30, 140, 60);
+    const AllowedCase cases[] = {
+        {"a PNG of 400 x 200 drawn at 100 x 100", pngBytes(400, 200, green), {100, 100}, {}, {400, 200}, {100, 50},
+         green},
+        {"an interlaced PNG of 64 x 64 drawn at 32 x 32, its right half", craftedPng(64, 64, true, green),
+         {32, 32}, {16, 0, 16, 32}, {64, 64}, {16, 32}, green},
+        {"a JPEG of 640 x 480 drawn at 320 x 240", encoded(QImage(640, 480, QImage::Format_RGB32), green, "JPEG"),
+         {320, 240}, {}, {640, 480}, {320, 240}, green},
+        {"a progressive JPEG of 64 x 64 drawn at 128 x 128", encoded(QImage(64, 64, QImage::Format_RGB32), green, "JPEG", true),
+         {128, 128}, {}, {64, 64}, {128, 128}, green},
+        {"a BMP of 300 x 100 at its own size, a part of 50 x 50",
+         encoded(QImage(300, 100, QImage::Format_RGB32), green, "BMP"), {}, {100, 25, 50, 50}, {300, 100}, {50, 50},
+         green},
+        {"a PNG holding 40 compressed texts of 1 MB each (never read)", textBombPng(40, 1 << 20, green), {32, 32}, {},
+         {32, 32}, {32, 32}, green},
+    };
+    DecoderRig rig;
+    for (const AllowedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const PictureDecoder::Result* result = rig.waitFor(rig.ask(c.bytes, c.shown, c.part));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(int(result->check), int(PictureCheck::Ok));
+        EXPECT_EQ(result->declared, c.declared);
+        EXPECT_EQ(result->image.size(), c.size);
+        if (!result->image.isNull()) {
+            EXPECT_LE(distance(result->image.pixelColor(result->image.width() / 2, result->image.height() / 2),
+                               c.colour),
+                      12);
+        }
+    }
+    EXPECT_EQ(rig.decoder.helpersStarted(), 1u) << "one helper answered them all";
+}
+
+namespace {
+
+struct RefusedCase
+{
+    const char* label;
+    QByteArray bytes;
+    QSize shown;
+    PictureCheck expected;
+};
+
+} // namespace
+
+// Every hostile picture that reaches the helper comes back refused: formats
+// outside the allow-list by their signature (whatever plugin the machine
+// has), bombs by their declared size, JPEGs of endless scans by their
+// count, cut and damaged bodies as unreadable. No helper is lost to any of
+// them, and none grows past a few hundred megabytes.
+TEST(PictureHelper, RefusesEveryHostilePicture)
+{
+    const QByteArray svg = svgSquare("#3366cc");
+    const QByteArray png = pngBytes(200, 100, Qt::red);
+    const QByteArray jpeg = encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "JPEG");
+    const QByteArray bmp = encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "BMP");
+    const QByteArray bigPng = craftedPng(8192, 8192, false, Qt::red, false);
+    const RefusedCase cases[] = {
+        {"an SVG", svg, {100, 100}, PictureCheck::Unreadable},
+        {"an SVGZ", QByteArray("\x1F\x8B\x08\x00", 4) + qCompress(svg), {100, 100}, PictureCheck::Unreadable},
+        {"an SVG naming /dev/ptmx", svgNaming("/dev/ptmx"), {100, 100}, PictureCheck::Unreadable},
+        {"an SVG naming a picture on the disk", svgNaming("/usr/share/pixmaps/debian-logo.png"), {100, 100},
+         PictureCheck::Unreadable},
+        {"an ICO whose 16 x 16 entry holds a PNG of 8192 x 8192", iconHolding(bigPng), {16, 16},
+         PictureCheck::Unreadable},
+        {"a CUR of the same", iconHolding(bigPng, true), {16, 16}, PictureCheck::Unreadable},
+        {"a GIF", screenGif(1, 1), {16, 16}, PictureCheck::Unreadable},
+        {"a JPEG of 1000 scans", manyScansJpeg(1000), {64, 64}, PictureCheck::Unreadable},
+        {"a PNG declaring 30000 x 30000", craftedPng(30000, 30000, false, Qt::red, false), {100, 100},
+         PictureCheck::TooLarge},
+        {"a PNG of 36 Mpx drawn at 1000 x 1000", craftedPng(6000, 6000, false, Qt::red, false), {1000, 1000},
+         PictureCheck::TooLarge},
+        {"a JPEG declaring 16000 x 16000", declaredJpeg(16000, 16000), {100, 100}, PictureCheck::TooLarge},
+        {"a progressive JPEG declaring 8192 x 8192", declaredProgressiveJpeg(8192, 8192), {700, 600},
+         PictureCheck::TooLarge},
+        {"a BMP declaring 8192 x 8192", declaredBmp(8192, 8192), {700, 600}, PictureCheck::TooLarge},
+        {"a PNG cut in the middle", cut(png, 0.5), {100, 50}, PictureCheck::Unreadable},
+        {"a PNG damaged in its data", damaged(png, 0.6), {100, 50}, PictureCheck::Unreadable},
+        {"a JPEG cut in its header", cut(jpeg, 0.1), {100, 50}, PictureCheck::Unreadable},
+        {"a JPEG damaged in its header", damaged(jpeg, 0.02, 200), {100, 50}, PictureCheck::Unreadable},
+        {"a BMP cut in its header", cut(bmp, 0.0005), {100, 50}, PictureCheck::Unreadable},
+        {"a BMP damaged in its header", damaged(bmp, 0.0, 40), {100, 50}, PictureCheck::Unreadable},
+    };
+    DecoderRig rig;
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const PictureDecoder::Result* result = rig.waitFor(rig.ask(c.bytes, c.shown));
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(int(result->check), int(c.expected));
+        EXPECT_TRUE(result->image.isNull());
+    }
+    EXPECT_EQ(rig.decoder.helpersStarted(), 1u) << "no helper was lost to a picture";
+    EXPECT_LT(rig.decoder.helpersPeakBytes(), 256LL << 20);
+}
+
+namespace {
+
+// All the helper writes on its standard output until it closes it.
+std::string outputOf(const Platform::ChildProcess& helper)
+{
+    std::string said;
+    char buffer[256];
+    for (;;) {
+        pollfd watched {helper.output(), POLLIN, 0};
+        if (::poll(&watched, 1, 60000) <= 0)
+            return said;
+        const ssize_t got = ::read(helper.output(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return said;
+        said.append(buffer, std::size_t(got));
+    }
+}
+
+} // namespace
+
+// Confined, the helper can open no file, make no socket and no descriptor:
+// the filter refuses the calls (EPERM, where the descriptor limit alone
+// would say EMFILE), and the limit refuses a copy of a descriptor it has.
+TEST(PictureHelper, ConfinedItOpensNoFileSocketOrDescriptor)
+{
+    Platform::ChildProcess helper =
+        Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, {"--probe-confinement", "/etc/passwd"});
+    ASSERT_TRUE(helper.running());
+    const std::string said = outputOf(helper);
+    const Platform::ChildProcess::End end = helper.finish();
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
+    EXPECT_EQ(said, "open EPERM\nsocket EPERM\ndup EMFILE\n");
+}
+
+TEST(PictureHelper, AnswersHelpAndRefusesAnUnknownOption)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {{{"--help"}, 0}, {{"-h"}, 0}, {{"--frobnicate"}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments);
+        ASSERT_TRUE(helper.running());
+        const std::string said = outputOf(helper);
+        const Platform::ChildProcess::End end = helper.finish();
+        ASSERT_TRUE(WIFEXITED(end.status));
+        EXPECT_EQ(WEXITSTATUS(end.status), c.status);
+        EXPECT_EQ(said.rfind("Usage: dodazevuvPictureHelper", 0) == 0, c.status == 0) << said;
+    }
+}
+
+// Every way a helper can fail ends only that helper: the picture it was
+// given comes back Unreadable (missing), the pictures after it land from
+// a new helper, and what the failing helper held never reaches this
+// process.
+TEST(PictureHelperFailures, EachFailureShowsMissingAndTheNextPictureLands)
+{
+    const char* const failures[] = {"abort", "crash", "hang", "grow", "malformed", "oversized", "wrongid", "short"};
+    DecoderRig rig(KIOSK_MISBEHAVING_HELPER, std::chrono::seconds(3));
+    const long long before = residentNow();
+    for (const char* failure : failures) {
+        SCOPED_TRACE(failure);
+        const PictureDecoder::Result* failed = rig.waitFor(rig.ask(QByteArray(failure), QSize(32, 32)));
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(int(failed->check), int(PictureCheck::Unreadable));
+        EXPECT_TRUE(failed->image.isNull());
+        const std::size_t started = rig.decoder.helpersStarted();
+        const PictureDecoder::Result* landed = rig.waitFor(rig.ask(QByteArray("picture"), QSize(32, 32)));
+        ASSERT_NE(landed, nullptr);
+        EXPECT_EQ(int(landed->check), int(PictureCheck::Ok));
+        EXPECT_EQ(landed->image.size(), QSize(32, 32));
+        EXPECT_GE(rig.decoder.helpersStarted(), started + 1) << "a new helper for the next picture";
+    }
+    EXPECT_LT(residentNow() - before, 64LL << 20) << "the helpers' memory is not ours";
+}
+
+// A helper that cannot be started answers Unavailable (missing for now),
+// and never ends anything but that picture.
+TEST(PictureHelperFailures, AHelperThatCannotStartAnswersUnavailable)
+{
+    DecoderRig rig("/nonexistent/dodazevuvPictureHelper");
+    const PictureDecoder::Result* result = rig.waitFor(rig.ask(pngBytes(8, 8, Qt::red), QSize(8, 8)));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(int(result->check), int(PictureCheck::Unavailable));
+}
+
+// A decode in progress that is cancelled is ended: its helper is killed and
+// replaced, and the next picture lands long before the deadline that
+// helper would have waited out.
+TEST(PictureHelperFailures, CancelEndsADecodeInProgress)
+{
+    DecoderRig rig(KIOSK_MISBEHAVING_HELPER, std::chrono::minutes(10));
+    const std::uint64_t hanging = rig.ask(QByteArray("hang"), QSize(32, 32));
+    ASSERT_TRUE(rig.waitForWork());
+    rig.decoder.cancel(hanging);
+    const PictureDecoder::Result* landed = rig.waitFor(rig.ask(QByteArray("picture"), QSize(32, 32)),
+                                                       std::chrono::minutes(5));
+    ASSERT_NE(landed, nullptr) << "the lane still waits for the cancelled decode";
+    EXPECT_EQ(int(landed->check), int(PictureCheck::Ok));
+    EXPECT_EQ(rig.decoder.helpersStarted(), 2u);
+    for (const PictureDecoder::Result& result : rig.results)
+        EXPECT_NE(result.id, hanging) << "a cancelled decode never lands";
+}
+
+// One picture that never ends holds only its own lane: the others land
+// from the other lane while it hangs.
+TEST(PictureHelperFailures, OneSlowPictureHoldsOnlyItsLane)
+{
+    DecoderRig rig(KIOSK_MISBEHAVING_HELPER, std::chrono::minutes(10), 2);
+    const std::uint64_t hanging = rig.ask(QByteArray("hang"), QSize(32, 32));
+    ASSERT_TRUE(rig.waitForWork());
+    for (int picture = 0; picture < 5; ++picture) {
+        const PictureDecoder::Result* landed =
+            rig.waitFor(rig.ask(QByteArray("picture"), QSize(16, 16)), std::chrono::minutes(5));
+        ASSERT_NE(landed, nullptr);
+        EXPECT_EQ(int(landed->check), int(PictureCheck::Ok));
+    }
+    for (const PictureDecoder::Result& result : rig.results)
+        EXPECT_NE(result.id, hanging);
+}
+
+// Destroying the decoder (a quit) kills every helper and never waits for
+// a decode: it ends long before the deadline of the one that hangs.
+TEST(PictureHelperFailures, DestroyingTheDecoderNeverWaitsForADecode)
+{
+    QElapsedTimer clock;
+    {
+        DecoderRig rig(KIOSK_MISBEHAVING_HELPER, std::chrono::minutes(10), 2);
+        rig.ask(QByteArray("hang"), QSize(32, 32));
+        rig.ask(QByteArray("hang"), QSize(32, 32));
+        ASSERT_TRUE(rig.waitForWork());
+        clock.start();
+    }
+    EXPECT_LT(clock.elapsed(), 60000) << "the decoder waited for its helpers' deadline";
+}
