@@ -571,7 +571,7 @@ TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
             for (auto& result : results)
                 landed.push_back(std::move(result));
         },
-        PictureDecoder::Options {2, PictureDecoder::kDefaultDeadline, {}});
+        PictureDecoder::Options {2, PictureDecoder::kDefaultDeadline, {}, {}});
     ThreadStackRecording recording;
     EXPECT_TRUE(recording.waitFor(1, std::chrono::milliseconds(0)).empty()) << "a thread before any request";
     PictureDecoder::Request request;
@@ -629,7 +629,7 @@ public:
                                     results.push_back(std::move(result));
                                 }
                             },
-                            PictureDecoder::Options {1, PictureDecoder::kDefaultDeadline, {}}};
+                            PictureDecoder::Options {1, PictureDecoder::kDefaultDeadline, {}, {}}};
 };
 
 } // namespace
