@@ -127,6 +127,8 @@ public:
     // paint.
     void setHeldBack(std::size_t bytes);
     std::chrono::milliseconds deadline() const { return m_options.deadline; }
+    // How many lanes it runs at most.
+    int lanes() const { return m_options.lanes; }
 
     // The largest peak of resident memory of this decoder's helpers, those
     // that ended and those running, in bytes (for the tests and the bench).
