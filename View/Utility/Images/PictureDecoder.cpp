@@ -253,14 +253,22 @@ void PictureDecoder::run(Lane& lane)
             result.check = answer.check;
             result.image = std::move(answer.image);
             result.declared = answer.declared;
+            if (m_options.answered)
+                m_options.answered(result.id);
         }
         job = Job();
         bool post = false;
+        // Its helper is replaced when it failed, and when the request was
+        // cancelled while it was decoded: the cancel killed the helper, which
+        // may have answered already, and a killed helper handed the next
+        // picture would fail it, blamed as unreadable.
+        bool replace = failed;
         try {
             const std::lock_guard<std::mutex> lock(m_mutex);
             const bool cancelled = lane.cancelled;
+            replace = failed || cancelled;
             lane.current = 0;
-            if (failed)
+            if (replace)
                 lane.helper = 0;
             if (!cancelled && !m_stop) {
                 m_doneBytes += std::size_t(std::max<qsizetype>(0, result.image.sizeInBytes()));
@@ -273,7 +281,7 @@ void PictureDecoder::run(Lane& lane)
             // one that waits for memory.
         }
         // Its number is no one's to kill any more: reaped now.
-        if (failed)
+        if (replace)
             notePeak(helper.kill().peakBytes);
         if (post)
             Q_EMIT finished(QPrivateSignal());
