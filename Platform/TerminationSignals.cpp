@@ -34,6 +34,18 @@ void onDropped(int)
 {
 }
 
+// Puts the signal's earlier handling back, unless some other part of the
+// process has set its own in place of this object's handler since (the
+// toolkit ignores SIGPIPE once it writes to a socket): that one stays.
+void giveBack(int signal, const struct sigaction& earlier)
+{
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0
+        || (current.sa_handler != onTermination && current.sa_handler != onDropped))
+        return;
+    ::sigaction(signal, &earlier, nullptr);
+}
+
 std::pair<int, int> makePipe()
 {
     int ends[2] = {-1, -1};
@@ -104,7 +116,7 @@ TerminationSignals::~TerminationSignals()
         return;
     }
     for (const auto& [signal, earlier] : m_taken)
-        ::sigaction(signal, &earlier, nullptr);
+        giveBack(signal, earlier);
     if (isActive()) {
         signalPipe.store(-1);
         signalled.store(false);
@@ -117,7 +129,7 @@ void TerminationSignals::releaseQuitting()
     std::vector<std::pair<int, struct sigaction>> kept;
     for (const auto& [signal, earlier] : m_taken) {
         if (std::find(quits.begin(), quits.end(), signal) != quits.end())
-            ::sigaction(signal, &earlier, nullptr);
+            giveBack(signal, earlier);
         else
             kept.emplace_back(signal, earlier);
     }

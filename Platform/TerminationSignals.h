@@ -23,7 +23,9 @@ namespace Platform {
 // disposition, so that a program this one starts begins with the default
 // dispositions. No other signal is touched (SIGCHLD among them).
 // One object at a time; the earlier handling comes back when it goes,
-// unless it was told to hold the signals until the process ends.
+// unless it was told to hold the signals until the process ends, and but
+// for a signal some other part of the process has given a handling of its
+// own meanwhile (the toolkit ignores SIGPIPE once it writes to a socket).
 class TerminationSignals
 {
 public:

@@ -163,11 +163,13 @@ TEST(TerminationSignals, EverySignalThatWouldEndTheProcessQuitsOrIsDropped)
 // The object takes no signal that ends no process (SIGCHLD, SIGWINCH, the
 // stops), and none whose disposition is not the default: one the process
 // was started ignoring (nohup's SIGHUP) or one something else handles.
-// Once it goes, every disposition is what it was before.
+// Once it goes, every disposition is what it was before, but one that
+// something else set meanwhile (the toolkit ignoring SIGPIPE), which stays.
 TEST(TerminationSignals, LeavesOtherSignalsAndOtherHandlingAsTheyWere)
 {
     const struct sigaction hangUpBefore = dispositionOf(SIGHUP);
     const struct sigaction userBefore = dispositionOf(SIGUSR1);
+    const struct sigaction pipeBefore = dispositionOf(SIGPIPE);
     std::signal(SIGHUP, SIG_IGN);
     std::signal(SIGUSR1, countCustom);
     const std::vector<int> signalsAll = handleableSignals();
@@ -188,11 +190,17 @@ TEST(TerminationSignals, LeavesOtherSignalsAndOtherHandlingAsTheyWere)
         ASSERT_EQ(::raise(SIGUSR1), 0);
         EXPECT_EQ(signals.take(), 0);
         EXPECT_EQ(customHandled, 1);
+        std::signal(SIGPIPE, SIG_IGN);
     }
-    for (std::size_t i = 0; i < signalsAll.size(); ++i)
-        EXPECT_TRUE(sameDisposition(dispositionOf(signalsAll[i]), before[i])) << nameOf(signalsAll[i]);
+    EXPECT_EQ(dispositionOf(SIGPIPE).sa_handler, SIG_IGN) << "set while the object lived";
+    for (std::size_t i = 0; i < signalsAll.size(); ++i) {
+        if (signalsAll[i] != SIGPIPE) {
+            EXPECT_TRUE(sameDisposition(dispositionOf(signalsAll[i]), before[i])) << nameOf(signalsAll[i]);
+        }
+    }
     ::sigaction(SIGHUP, &hangUpBefore, nullptr);
     ::sigaction(SIGUSR1, &userBefore, nullptr);
+    ::sigaction(SIGPIPE, &pipeBefore, nullptr);
 }
 
 // Once a quit has begun the signals are held: none ends the process, while
