@@ -23,7 +23,6 @@ namespace Platform {
 
 namespace {
 
-constexpr int handledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr std::size_t maximumFolders = 64;
 constexpr std::size_t messageCapacity = 512;
 
@@ -368,9 +367,9 @@ bool CrashHandler::install(const Settings& settings)
     action.sa_sigaction = onSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (const int signal : handledSignals)
+    for (const int signal : CrashHandler::kSignals)
         sigaddset(&action.sa_mask, signal);
-    for (const int signal : handledSignals)
+    for (const int signal : CrashHandler::kSignals)
         ::sigaction(signal, &action, nullptr);
     std::set_terminate(onTerminate);
     return true;

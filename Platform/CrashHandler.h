@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // when it does not fit `capacity`.
     static bool reportFileName(const char* reportName, long long secondsSince1970, long long processId,
                                char* buffer, std::size_t capacity);
+
+    // The signals the handler takes: those a fault of the process raises.
+    static constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 };
 
 } // namespace Platform

@@ -5,16 +5,19 @@
 #
 #   cmake -DINPUTS=<file> -DSTAMP=<file> -P cmake/CheckBenchIncludes.cmake
 #
-# INPUTS sets SOURCE_ROOT, CHECKED (the files whose include lines are read)
-# and MEMBERS (test_support's sources and headers), all absolute paths. An
-# include is followed where the compiler finds it among the project's files:
-# a quoted one beside the including file first, then from the source root.
+# INPUTS sets SOURCE_ROOT, BENCHES (the files of bench/) and MEMBERS
+# (test_support's sources and headers), all absolute paths; the include lines
+# of both are read, the members' too, since a bench that includes a member
+# includes what the member includes. An include is followed where the
+# compiler finds it among the project's files: a quoted one beside the
+# including file first, then from the source root. tests/BuildRules runs the
+# check on a small tree of its own.
 
 cmake_minimum_required(VERSION 3.25)
 include("${INPUTS}")
 
 set(problems "")
-foreach(file IN LISTS CHECKED)
+foreach(file IN LISTS BENCHES MEMBERS)
   file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   get_filename_component(folder "${file}" DIRECTORY)
   foreach(line IN LISTS includes)

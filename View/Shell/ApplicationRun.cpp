@@ -4,7 +4,6 @@
 #include "DeviceSpec/CSpecManager.h"
 #include "Export/Conversion/PanelExport.h"
 #include "Pictures/Exchange/PictureHelperProcess.h"
-#include "Platform/QuitDeadline.h"
 #include "Platform/TerminationSignals.h"
 #include "View/Dialogs/CSetup.h"
 #include "View/Dialogs/CustomMessageBox.h"
@@ -17,6 +16,7 @@
 #include "View/Shell/FrameMarks.h"
 #include "View/Shell/KioskCommandLine.h"
 #include "View/Shell/MainWindow.h"
+#include "View/Shell/RunQuit.h"
 #include "View/Utility/System/CrashReport.h"
 #include "View/Utility/Link/FacadeControllerLink.h"
 #include "View/Utility/Styles/FontFunctions.h"
@@ -31,7 +31,6 @@
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QDesktopWidget>
-#include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QTimer>
 
@@ -79,52 +78,24 @@ std::unique_ptr<QSplashScreen> showSplash(const QString& splashPath)
     return splash;
 }
 
-// How long the rest of a run may take once its quit has begun. Stopping the
-// devices takes up to about two seconds on the demo; a teardown that hangs
-// still ends the process, which further signals no longer do.
-constexpr std::chrono::seconds kQuitLimit{20};
-
-// From the moment a quit begins, further SIGTERM and SIGINT do not cut its
-// teardown short, and the teardown is bounded instead. When the bound
-// cannot be had (no thread for it), a further signal still ends the process.
-void beginQuit(Platform::TerminationSignals& termination)
-{
-    if (Platform::QuitDeadline::arm(kQuitLimit, 1))
-        termination.holdUntilExit();
-}
-
 // Makes the main window and runs it until the run's quit has begun, as it
 // has on every return.
-int runMainWindow(std::unique_ptr<QSplashScreen>& splash, const QStringList& arguments,
-                  Platform::TerminationSignals& termination)
+int runMainWindow(std::unique_ptr<QSplashScreen>& splash, const QStringList& arguments, RunQuit& quit)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // SIGTERM and SIGINT end the run like a normal quit that offers
-    // nothing; a signal that comes while the window is still being made
-    // (its file prompt runs a loop of its own) ends the run right after.
-    QSocketNotifier signalled(termination.readHandle(), QSocketNotifier::Read);
-    signalled.setEnabled(termination.isActive());
-    MainWindow* built = nullptr;
-    bool terminated = false;
-    QObject::connect(&signalled, &QSocketNotifier::activated, [&] {
-        // Once the quit has begun, further signals are only taken.
-        if (termination.take() == 0 || terminated)
-            return;
-        terminated = true;
-        beginQuit(termination);
-        if (built)
-            built->prepareQuitWithoutOffer();
-        // Every loop ends, the main one and any dialog's.
-        QCoreApplication::exit(0);
-    });
+    // A signal that came before the window: nothing more is made.
+    if (quit.signalled())
+        return 0;
+    // A signal that comes while the window is still being made (its file
+    // prompt runs a loop of its own) ends the run right after.
     MainWindow window(arguments);
-    built = &window;
+    quit.setWindow(&window);
     if (window.quitAtOnce()) {
-        beginQuit(termination);
+        quit.begin();
         QApplication::closeAllWindows();
         return 1;
     }
-    if (terminated) {
+    if (quit.signalled()) {
         window.prepareQuitWithoutOffer();
         return 0;
     }
@@ -134,13 +105,13 @@ int runMainWindow(std::unique_ptr<QSplashScreen>& splash, const QStringList& arg
     // events outside any loop: a signal taken there asked no loop to end,
     // and exec() below would start one that never ends.
     splash->finish(&window);
-    if (terminated)
+    if (quit.signalled())
         return 0;
     QTimer::singleShot(0, Qt::PreciseTimer, &window, &MainWindowBase::firstTimeEvent);
     const int result = QApplication::exec();
     // The window has closed (or a signal ended the loop): the window and its
     // page go next, then the devices.
-    beginQuit(termination);
+    quit.begin();
     return result;
 }
 
@@ -189,6 +160,11 @@ void installFileHandlers(ControllerFacade& facade)
 
 int runApplication(int& argc, char** argv, const QString& applicationId, const QString& splashPath)
 {
+    // From here on no signal ends the process on the spot: those that ask
+    // the program to end quit the run, the others are dropped. Made first,
+    // it goes last, when it does not stay until the process ends (once the
+    // quit has begun).
+    Platform::TerminationSignals termination;
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling, true);
     QZCApplication application(argc, argv);
     // The command line is read before anything shows: its use, or why it is
@@ -199,6 +175,9 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
         std::fputs(commandLine.text().toLocal8Bit().constData(), refused ? stderr : stdout);
         return refused ? KioskCommandLine::kRefusedExitCode : 0;
     }
+    // A signal that asks the program to end ends the run like a normal quit
+    // that offers nothing, from the splash screen on.
+    RunQuit quit(termination);
     application.installEventFilter(&application);
     FrameMarks::installIfAsked(&application);
     std::unique_ptr<QTranslator> translator = ResourceCatalogue::loadTranslator();
@@ -238,8 +217,7 @@ int runApplication(int& argc, char** argv, const QString& applicationId, const Q
     FirstFrameGate firstFrame(std::chrono::seconds(1));
     facade.setCommunicationStartGate([&firstFrame](std::function<void()> start) { firstFrame.hold(std::move(start)); });
 
-    Platform::TerminationSignals termination;
-    const int result = runMainWindow(splash, commandLine.windowArguments(), termination);
+    const int result = runMainWindow(splash, commandLine.windowArguments(), quit);
 
     // Communication stops and the controller lets go of the specification
     // before anything the run owns is destroyed.

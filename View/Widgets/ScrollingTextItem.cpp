@@ -103,7 +103,7 @@ void ScrollingTextItem::startNextPhase()
     m_animation->start();
 }
 
-void ScrollingTextItem::shape()
+void ScrollingTextItem::cutIntoPieces()
 {
     m_pieces.clear();
     m_widestPiece = 0;
@@ -156,7 +156,7 @@ void ScrollingTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 {
     m_glyphsLastPainted = 0;
     if (!m_shaped)
-        shape();
+        cutIntoPieces();
     // The part that can show: what the paint exposes, inside the clip (the
     // line's box when the item is inside its clipping box).
     QRectF visible = boundingRect();

@@ -61,7 +61,7 @@ private:
     };
 
     // Cuts the document's shaped text into pieces, sorted by their left edge.
-    void shape();
+    void cutIntoPieces();
     // Starts the phase `m_phase` names when the animation has stopped, then
     // names the one after it.
     void startNextPhase();
@@ -71,7 +71,8 @@ private:
     QRectF m_box;
     double m_textWidth = 0;
     std::unique_ptr<QPropertyAnimation> m_animation;
-    // The shaped text; shape() makes it again after the document changed.
+    // The shaped text; cutIntoPieces() makes it again after the document
+    // changed.
     std::vector<Piece> m_pieces;
     qreal m_widestPiece = 0;
     bool m_shaped = false;

@@ -1,17 +1,23 @@
 // Every program the project builds, run as a process in an empty folder of
-// its own: --help (and -h where that is the program's usual) prints its use
-// and ends with 0, an option it does not know is refused with a message
-// naming it and a status that is not 0, and a path that starts with '-'
-// is taken as a path after "--" where the program takes paths. No run
-// writes a file it was not asked to, least of all one named after an
-// option.
+// its own: --help and -h print its use and end with 0, an option it does
+// not know is refused with a message naming it and exit code 2, and a path
+// that starts with '-' is taken as a path after "--" where the program
+// takes paths. The benches take Google Benchmark's command line instead:
+// --help, no -h, and 1 for a flag it does not know. No run writes a file it
+// was not asked to, least of all one named after an option. The programs
+// come from the build (CommandLinePrograms.h), so that a program added
+// later is held to the same answers.
+#include "CommandLinePrograms.h"
 #include "tests/Support/TemporaryFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -20,51 +26,45 @@
 
 namespace {
 
-struct Program
+// The status of a refused command line: the project's programs, and
+// Google Benchmark's.
+constexpr int kRefusedExitCode = 2;
+constexpr int kBenchmarkRefusedExitCode = 1;
+
+// A text the use of a program holds, where the test knows one; the use of
+// any other program is only required to be there.
+struct Use
 {
-    const char* name;
-    const char* path;
-    // A text the program's use holds.
-    const char* use;
-    bool shortHelp;  // whether -h asks for the use too
-    int refusedCode; // the status of a refused command line
+    const char* program;
+    const char* text;
 };
 
-// Google Benchmark's own command line: --help, no -h, and a flag it does
-// not know ends the program with 1.
+const Use kUses[] = {
+    {"dodazevuvKiosk", "FILE.kqzc | MAPPING BYTES"},
+    {"dodazevuvPictureHelper", "Usage: dodazevuvPictureHelper"},
+    {"demofile", "usage: demofile"},
+    {"devsim", "usage: devsim"},
+    {"svgrender", "input.svg"},
+    {"fuzz_replay", "usage: fuzz_replay"},
+    {"image_open_probe", "picture file"},
+    {"page_open_probe", "N widgets"},
+    {"hostile_file_probe", "play-info-height"},
+    {"plain_dialog_start", "ITEMS"},
+    {"receiver_loss_probe", "usage: receiver_loss_probe"},
+};
+
+// Google Benchmark's use.
 constexpr const char* kBenchmarkUse = "benchmark_filter";
 
-const Program kPrograms[] = {
-    {"dodazevuvKiosk", PROGRAM_DODAZEVUVKIOSK, "FILE.kqzc | MAPPING BYTES", true, 2},
-    {"dodazevuvPictureHelper", PROGRAM_DODAZEVUVPICTUREHELPER, "Usage: dodazevuvPictureHelper", true, 2},
-    {"demofile", PROGRAM_DEMOFILE, "usage: demofile", true, 1},
-    {"devsim", PROGRAM_DEVSIM, "usage: devsim", true, 2},
-    {"svgrender", PROGRAM_SVGRENDER, "input.svg", true, 2},
-#ifdef KIOSK_BENCH_PROGRAMS
-    {"image_open_probe", PROGRAM_IMAGE_OPEN_PROBE, "picture file", true, 2},
-    {"page_open_probe", PROGRAM_PAGE_OPEN_PROBE, "N widgets", true, 2},
-    {"hostile_file_probe", PROGRAM_HOSTILE_FILE_PROBE, "play-info-height", true, 2},
-    {"plain_dialog_start", PROGRAM_PLAIN_DIALOG_START, "ITEMS", true, 2},
-    {"receiver_loss_probe", PROGRAM_RECEIVER_LOSS_PROBE, "usage: receiver_loss_probe", true, 2},
-    {"model_bench", PROGRAM_MODEL_BENCH, kBenchmarkUse, false, 1},
-    {"communications_bench", PROGRAM_COMMUNICATIONS_BENCH, kBenchmarkUse, false, 1},
-    {"peer_storm_bench", PROGRAM_PEER_STORM_BENCH, kBenchmarkUse, false, 1},
-    {"reconnect_memory_bench", PROGRAM_RECONNECT_MEMORY_BENCH, kBenchmarkUse, false, 1},
-    {"controller_bench", PROGRAM_CONTROLLER_BENCH, kBenchmarkUse, false, 1},
-    {"facade_open_bench", PROGRAM_FACADE_OPEN_BENCH, kBenchmarkUse, false, 1},
-    {"widget_bench", PROGRAM_WIDGET_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_start_bench", PROGRAM_KIOSK_START_BENCH, kBenchmarkUse, false, 1},
-    {"button_slider_bench", PROGRAM_BUTTON_SLIDER_BENCH, kBenchmarkUse, false, 1},
-    {"meter_page_bench", PROGRAM_METER_PAGE_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_cpu_bench", PROGRAM_KIOSK_CPU_BENCH, kBenchmarkUse, false, 1},
-    {"idle_devices_bench", PROGRAM_IDLE_DEVICES_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_caption_bench", PROGRAM_KIOSK_CAPTION_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_meter_bank_bench", PROGRAM_KIOSK_METER_BANK_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_pictures_bench", PROGRAM_KIOSK_PICTURES_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_threads_bench", PROGRAM_KIOSK_THREADS_BENCH, kBenchmarkUse, false, 1},
-    {"kiosk_quit_bench", PROGRAM_KIOSK_QUIT_BENCH, kBenchmarkUse, false, 1},
-#endif
-};
+std::string useOf(const BuiltProgram& p)
+{
+    if (p.benchmark)
+        return kBenchmarkUse;
+    for (const Use& use : kUses)
+        if (std::strcmp(use.program, p.name) == 0)
+            return use.text;
+    return "";
+}
 
 struct Case
 {
@@ -78,6 +78,9 @@ struct Case
     std::string text;
     // The files the folder holds afterwards, beside the given ones.
     std::set<std::string> written;
+    // Whether something shows where `text` does, when the test knows no
+    // text the program says (the use of a program it has no row for).
+    bool saysSomething = false;
 };
 
 // A case shows as its name in the test's name and in its failures.
@@ -86,27 +89,30 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-const Program& program(const char* name)
+const BuiltProgram* program(const char* name)
 {
-    for (const Program& p : kPrograms)
-        if (std::string(p.name) == name)
-            return p;
-    throw std::logic_error(std::string("no program ") + name);
+    for (const BuiltProgram& p : kBuiltPrograms)
+        if (std::strcmp(p.name, name) == 0)
+            return &p;
+    return nullptr;
 }
 
 // A picture in a format Qt reads from text: 2 x 2 pixels.
 const char* const kPicture = "P1\n2 2\n0 1\n1 0\n";
+const char* const kDazLine = "GET 0x1234\n";
 const char* const kSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='3'>"
                          "<rect width='4' height='3' fill='red'/></svg>";
 
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    for (const Program& p : kPrograms) {
-        all.push_back({std::string(p.name) + "_help", p.name, {"--help"}, {}, 0, true, p.use, {}});
-        if (p.shortHelp)
-            all.push_back({std::string(p.name) + "_h", p.name, {"-h"}, {}, 0, true, p.use, {}});
-        all.push_back({std::string(p.name) + "_unknown", p.name, {"--bogus"}, {}, p.refusedCode, false, "bogus", {}});
+    for (const BuiltProgram& p : kBuiltPrograms) {
+        const std::string use = useOf(p);
+        all.push_back({std::string(p.name) + "_help", p.name, {"--help"}, {}, 0, true, use, {}, true});
+        if (!p.benchmark)
+            all.push_back({std::string(p.name) + "_h", p.name, {"-h"}, {}, 0, true, use, {}, true});
+        all.push_back({std::string(p.name) + "_unknown", p.name, {"--bogus"}, {},
+                       p.benchmark ? kBenchmarkRefusedExitCode : kRefusedExitCode, false, "bogus", {}});
     }
     // Paths that start with '-', after "--".
     all.push_back({"demofile_dashed_path", "demofile", {"--", "-demo.kqzc"}, {}, 0, true, "", {"-demo.kqzc"}});
@@ -119,10 +125,19 @@ std::vector<Case> cases()
                    "",
                    {"-picture.png"}});
     // An option where a path belongs is refused, never written to.
-    all.push_back({"demofile_help_after_a_path", "demofile", {"demo.kqzc", "--help"}, {}, 1, false, "usage", {}});
+    all.push_back({"demofile_help_after_a_path", "demofile", {"demo.kqzc", "--help"}, {}, kRefusedExitCode, false,
+                   "usage", {}});
     all.push_back({"svgrender_help_as_output", "svgrender", {"picture.svg", "--help"}, {{"picture.svg", kSvg}}, 0,
                    true, "input.svg", {}});
-#ifdef KIOSK_BENCH_PROGRAMS
+    // The replay of single files: a file that starts with '-' after "--",
+    // such a file before it refused unread, and a file that cannot be read
+    // a failure, never an empty input.
+    all.push_back({"fuzz_replay_dashed_file", "fuzz_replay", {"daz_parser", "--", "-line.txt"},
+                   {{"-line.txt", kDazLine}}, 0, true, "replaying -line.txt", {}});
+    all.push_back({"fuzz_replay_dashed_file_without_the_separator", "fuzz_replay", {"daz_parser", "-line.txt"},
+                   {{"-line.txt", kDazLine}}, kRefusedExitCode, false, "-line.txt", {}});
+    all.push_back({"fuzz_replay_missing_file", "fuzz_replay", {"daz_parser", "missing.txt"}, {}, 1, false,
+                   "cannot read missing.txt", {}});
     all.push_back({"image_open_probe_dashed_path",
                    "image_open_probe",
                    {"--", "-picture.pbm"},
@@ -135,11 +150,13 @@ std::vector<Case> cases()
                    "kiosk_threads_bench",
                    {"--write", "1", "--help"},
                    {},
-                   2,
+                   kRefusedExitCode,
                    false,
                    "usage",
                    {}});
-#endif
+    // The cases of a program this build leaves out (the benches', the fuzz
+    // replay's) are left out with it.
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Case& c) { return !program(c.program); }), all.end());
     return all;
 }
 
@@ -168,7 +185,7 @@ class ProgramCommandLine : public ::testing::TestWithParam<Case>
 TEST_P(ProgramCommandLine, AnswersItsUseRefusesUnknownOptionsAndTakesNoOptionForAPath)
 {
     const Case& c = GetParam();
-    const Program& p = program(c.program);
+    const BuiltProgram& p = *program(c.program);
     TemporaryFolder folder("command_line");
     TemporaryFolder output("command_line_output");
     std::set<std::string> expected = c.written;
@@ -186,7 +203,11 @@ TEST_P(ProgramCommandLine, AnswersItsUseRefusesUnknownOptionsAndTakesNoOptionFor
     const std::string out = TemporaryFolder::readFile(output.path() / "out");
     const std::string err = TemporaryFolder::readFile(output.path() / "err");
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << "out:\n" << out << "\nerr:\n" << err;
-    EXPECT_NE((c.toStandardOutput ? out : err).find(c.text), std::string::npos) << "out:\n" << out << "\nerr:\n" << err;
+    const std::string& said = c.toStandardOutput ? out : err;
+    EXPECT_THAT(said, ::testing::HasSubstr(c.text)) << "out:\n" << out << "\nerr:\n" << err;
+    if (c.saysSomething) {
+        EXPECT_FALSE(said.empty()) << "nothing on standard " << (c.toStandardOutput ? "output" : "error");
+    }
     EXPECT_EQ(filesIn(folder.path()), expected);
 }
 

@@ -51,7 +51,8 @@ TEST(ConferenceAndSwitcherFactory, EachFamilyCodeMakesItsClass)
     for (const Case& test : cases) {
         const auto device = DeviceFactory::createDevice(test.family, parametersFor(nullptr, "127.0.0.2", "M"));
         ASSERT_NE(device, nullptr) << test.family;
-        EXPECT_EQ(typeid(*device), test.type) << test.family;
+        const auto& made = *device;
+        EXPECT_EQ(typeid(made), test.type) << test.family;
     }
 }
 

@@ -52,9 +52,11 @@ Bytes header()
 // insert below grows it, reads past their end (-Warray-bounds,
 // -Wstringop-overread): a known false positive of its libstdc++ inlining;
 // the insert is a plain append.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 // A short item header; `more` sets bit 7.
 Bytes item(std::uint8_t type, std::uint32_t id, std::uint16_t count, bool more, Bytes payload = {})
 {
@@ -69,7 +71,9 @@ Bytes item(std::uint8_t type, std::uint32_t id, std::uint16_t count, bool more, 
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // An extended item header with a block of length `block` (which counts its
 // own two length bytes), then the payload.

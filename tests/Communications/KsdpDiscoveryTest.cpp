@@ -134,9 +134,11 @@ Packet dazAnswer(std::uint32_t address, const std::string& model, const std::str
 // insert below grows it, reads past their end (-Warray-bounds,
 // -Wstringop-overread): a known false positive of its libstdc++ inlining;
 // the insert is a plain append.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 // One file-send item: length, tag, value XOR key.
 Bytes item(const std::string& tag, const std::string& value, std::uint8_t key = 0)
 {
@@ -146,7 +148,9 @@ Bytes item(const std::string& tag, const std::string& value, std::uint8_t key = 
         bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ key));
     return bytes;
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 Bytes concat(const std::vector<Bytes>& parts)
 {

@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <fstream>
@@ -38,16 +37,12 @@
 #include <vector>
 
 using namespace TRLN_Communications;
-using namespace std::chrono_literals;
 using Platform::IPv4Address;
 using Platform::SocketAddress;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Only a safety net against hanging; nothing asserts how long anything took.
-constexpr std::chrono::milliseconds kPatience = 10s;
 
 std::uint32_t randomLoopbackAddress()
 {

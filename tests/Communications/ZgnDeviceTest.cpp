@@ -620,9 +620,10 @@ TEST(ZgnFactory, CardPlayersAreBuiltAtTheirFamilyCodesAndNameTheirInput)
     const auto qjw = CardPlayerHarness::make(DeviceFactory::QJW, nullptr, 0x7F000002u);
     const auto zgn = CardPlayerHarness::make(DeviceFactory::ZGN, nullptr, 0x7F000002u);
     ASSERT_TRUE(qrv && qjw && zgn);
-    EXPECT_EQ(typeid(*qrv), typeid(QRVDevice));
-    EXPECT_EQ(typeid(*qjw), typeid(QJWDevice));
-    EXPECT_EQ(typeid(*zgn), typeid(ZGNDevice));
+    const auto &qrvMade = *qrv, &qjwMade = *qjw, &zgnMade = *zgn;
+    EXPECT_EQ(typeid(qrvMade), typeid(QRVDevice));
+    EXPECT_EQ(typeid(qjwMade), typeid(QJWDevice));
+    EXPECT_EQ(typeid(zgnMade), typeid(ZGNDevice));
 
     constexpr int sdp = 0;
     constexpr int ksdp = 1;

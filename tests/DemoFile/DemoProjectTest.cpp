@@ -448,8 +448,10 @@ TEST(DemoFileTool, FailsWithAMessage)
     const ToolRun unwritable = runTool("'" + (folder.path() / "missing" / "demo.kqzc").string() + "'");
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.output, "");
+    // A command line without a path is refused, as the project's programs
+    // refuse theirs.
     const ToolRun noPath = runTool("");
-    EXPECT_EQ(noPath.exitCode, 1);
+    EXPECT_EQ(noPath.exitCode, 2);
     EXPECT_NE(noPath.output.find("usage"), std::string::npos);
 }
 

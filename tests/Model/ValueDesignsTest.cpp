@@ -495,10 +495,12 @@ TEST(ValueDesigns, SystemMonitorAndTileShareTheirXml)
     std::string widget = widgetText(WidgetInfo(WIDGETTYPE_VELLMAR));
     const WidgetInfo read = readRecord<WidgetInfo>(widget);
     ASSERT_NE(read.design(), nullptr);
-    EXPECT_EQ(typeid(*read.design()), typeid(VellmarWidgetInfo));
+    const WidgetDesign& readDesign = *read.design();
+    EXPECT_EQ(typeid(readDesign), typeid(VellmarWidgetInfo));
 
     const auto copy = tile.cloneDesign();
-    EXPECT_EQ(typeid(*copy), typeid(VellmarWidgetInfo));
+    const WidgetDesign& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(VellmarWidgetInfo));
     EXPECT_EQ(copy->widgetType(), WIDGETTYPE_VELLMAR);
     EXPECT_EQ(static_cast<VellmarWidgetInfo&>(*copy).FontDescription, "Sans");
 }

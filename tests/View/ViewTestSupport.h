@@ -27,7 +27,7 @@ public:
     void addScreenLockListener(IScreenLockListener* listener) override { lockListeners.insert(listener); }
     void removeScreenLockListener(IScreenLockListener* listener) override { lockListeners.erase(listener); }
     // Locks the screen as the controller does: every listener hears it.
-    void lockScreen()
+    void lockScreen() override
     {
         const std::set<IScreenLockListener*> copy = lockListeners;
         for (IScreenLockListener* listener : copy)

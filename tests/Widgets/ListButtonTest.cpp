@@ -950,7 +950,9 @@ TEST(ListRows, EveryListPaintsATouchedOrHoveredRowLightCyan)
     const QRect rowRect(0, 0, 426, 60);
     for (const auto& [kind, delegate] : delegates) {
         for (const auto& row : cases) {
-            const QImage image = render(rowRect.size(), [&](QPainter& painter) {
+            // A lambda of C++17 cannot capture a structured binding: the
+            // pointer is copied into it.
+            const QImage image = render(rowRect.size(), [&, delegate = delegate](QPainter& painter) {
                 QStyleOptionViewItem option;
                 option.initFrom(&view);
                 option.rect = rowRect;

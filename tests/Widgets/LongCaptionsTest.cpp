@@ -514,7 +514,7 @@ TEST(LongCaptions, AnInnerTextShowsWhatTheWholeTextShows)
                     p.setPen(Qt::darkBlue);
                     p.setFont(font);
                     p.setClipPath(inputs.textPath(nullptr));
-                    QTextOption option(Common::alignmentFromIds(horizontal, vertical));
+                    QTextOption option(Common::alignmentFromIds(inputs.horizontal, inputs.vertical));
                     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
                     QRectF rect = placement.rect;
                     if (placement.direction != "ID_RESSTR_LISTS_DIRECTION_ZERODEGREES") {

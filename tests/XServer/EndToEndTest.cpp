@@ -4,12 +4,14 @@
 // typed into its dialog, and a real click on the channel's on/off button
 // reaches the device and the button shows on. SIGTERM then ends the
 // run like a normal quit: exit code 0, the recent file in the settings, no
-// working folder left, the device connection closed; and so it does when
-// further signals keep coming during the quit.
+// working folder left, the device connection closed; so does SIGHUP after
+// the signals that mean nothing to the kiosk left it working, and so it
+// does when further signals keep coming during the quit.
 #include "Model/ColorInfo.h"
 #include "Model/Container/ProjectFileWriter.h"
 #include "Model/Designs/OnOffButtonWidgetInfo.h"
 #include "Model/ProjectConfig.h"
+#include "Platform/TerminationSignals.h"
 #include "tests/Support/KioskEnvironment.h"
 #include "tests/Support/RandomLoopback.h"
 #include "tests/Support/TemporaryFolder.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace XServerTest;
 using namespace std::chrono_literals;
@@ -218,17 +221,45 @@ TEST_F(KioskEndToEnd, TheCodeThenARealClickWorkTheDeviceAndSigtermEndsTheRunClea
     expectQuitLeftNothingBehind();
 }
 
-// SIGTERM, then SIGTERM and SIGINT in turn every millisecond until the
-// kiosk has ended (a supervisor that insists, Ctrl+C pressed again and
-// again): once the quit has begun no signal cuts it short, wherever in its
-// teardown it comes, and the quit ends as the first signal alone ends it.
+// Every signal that means nothing to the kiosk (a stray SIGUSR1, a
+// real-time signal) leaves it running and working: a click still reaches
+// the device. A hang-up (the terminal closed, the session ended) then ends
+// the run as SIGTERM does.
+TEST_F(KioskEndToEnd, SignalsThatMeanNothingLeaveItWorkingAndAHangUpEndsTheRunCleanly)
+{
+    const pid_t pid = static_cast<pid_t>(kiosk.processId());
+    for (const int signal : Platform::TerminationSignals::dropped())
+        ASSERT_EQ(::kill(pid, signal), 0) << signal;
+
+    const QRect button = onScreen(kOnOffButton);
+    const QPoint middle = button.center();
+    ASSERT_EQ(xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) + " click 1"), 0);
+    const std::string setOn = std::string("set ") + DemoProject::ChannelOnAddress + " 1";
+    EXPECT_TRUE(simulator->waitForExactLine(setOn, 60s)) << "the click reached the device";
+
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(kiosk.waitForFinished(60000)) << "the kiosk ended";
+    EXPECT_EQ(kiosk.exitStatus(), QProcess::NormalExit) << "a signal ended it";
+    EXPECT_EQ(kiosk.exitCode(), 0);
+    expectQuitLeftNothingBehind();
+}
+
+// SIGTERM, then every signal that quits or means nothing in turn every
+// millisecond until the kiosk has ended (a supervisor that insists, Ctrl+C
+// pressed again and again, a terminal closing meanwhile): once the quit has
+// begun no signal cuts it short, wherever in its teardown it comes, and the
+// quit ends as the first signal alone ends it.
 TEST_F(KioskEndToEnd, SignalsDuringTheQuitDoNotCutItShort)
 {
+    std::vector<int> further = Platform::TerminationSignals::quitting();
+    const std::vector<int> dropped = Platform::TerminationSignals::dropped();
+    further.insert(further.end(), dropped.begin(), dropped.end());
     const pid_t pid = static_cast<pid_t>(kiosk.processId());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     const auto end = std::chrono::steady_clock::now() + 60s;
-    for (int sent = 1; kiosk.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < end; ++sent) {
-        ::kill(pid, sent % 2 == 0 ? SIGTERM : SIGINT);
+    for (std::size_t sent = 0; kiosk.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < end;
+         ++sent) {
+        ::kill(pid, further[sent % further.size()]);
         kiosk.waitForFinished(1);
     }
     ASSERT_EQ(kiosk.state(), QProcess::NotRunning) << "the kiosk ended";

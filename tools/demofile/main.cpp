@@ -1,9 +1,12 @@
 // demofile [--] <output path>: writes the demo controller file. Silent on
-// success; exit code 1 with a message on standard error otherwise.
+// success; exit code 1 with a message on standard error when the file
+// cannot be written.
 // demofile --devices: prints, one line per device of the demo, the device
 // simulator's arguments that play it (no argument holds a space).
-// demofile --help (-h): prints this use. An option it does not know is
-// refused; a path that starts with '-' follows "--".
+// demofile --help (-h): prints this use. An option it does not know, or a
+// command line of another shape, is refused with its use on standard error
+// and exit code 2, as the project's other programs refuse theirs; a path
+// that starts with '-' follows "--".
 
 #include "tools/demofile/DemoDevices.h"
 #include "tools/demofile/DemoProject.h"
@@ -16,6 +19,8 @@
 #include <getopt.h>
 
 namespace {
+
+constexpr int kRefusedExitCode = 2;
 
 const char* const kUsage = "usage: demofile [--] <output path> | demofile --devices | demofile --help\n";
 
@@ -75,7 +80,7 @@ int main(int argc, char** argv)
         default:
             // getopt_long has said which option it does not know.
             std::cerr << kUsage;
-            return 1;
+            return kRefusedExitCode;
         }
     }
     const int paths = argc - optind;
@@ -85,7 +90,7 @@ int main(int argc, char** argv)
     }
     if (devices || paths != 1) {
         std::cerr << kUsage;
-        return 1;
+        return kRefusedExitCode;
     }
     return writeFile(argv[optind]);
 }

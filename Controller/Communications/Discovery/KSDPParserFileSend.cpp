@@ -2,10 +2,14 @@
 
 // GCC 12 reports false "may be used uninitialized" warnings inside the
 // library's regular-expression code at higher optimisation levels.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace TRLN_Communications {
 

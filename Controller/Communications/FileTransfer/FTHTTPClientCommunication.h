@@ -31,7 +31,7 @@ public:
 
     // The peer: address in host byte order and port; creates the thread
     // manager (send period 10000 ms, receive period 10 ms).
-    void initialize(std::uint32_t address, std::uint16_t port);
+    void initialize(std::uint32_t address, std::uint16_t port) override;
 
     bool sendThread() override;
     bool receiveThread() override;

@@ -11,7 +11,6 @@ namespace {
 
 const char* const typeAddress = "PROC:Setup/0/SDPlay/Type";
 const char* const pathAddress = "PROC:Setup/0/SDPlay/Path";
-const char* const directNotifyEvent = "PROC:DirectNotify";
 const char* const getStatusEvent = "PROC:AudioPlayerGetStatus";
 const char* const getCurrentSongEvent = "PROC:AudioPlayerGetCurrentSong";
 const char* const setCurrentSongEvent = "PROC:AudioPlayerSetCurrentSong index=%x";
