@@ -34,12 +34,12 @@ class DecoderRig
 public:
     explicit DecoderRig(const std::string& helper = KIOSK_PICTURE_HELPER,
                         std::chrono::milliseconds deadline = std::chrono::seconds(60), int lanes = 1)
-        : decoder([this](std::vector<PictureDecoder::Result> batch) {
-            for (PictureDecoder::Result& result : batch)
-                results.push_back(std::move(result));
-        },
-                  PictureDecoder::Options {lanes, deadline, helper})
+        : decoder(PictureDecoder::Options {lanes, deadline, helper})
     {
+        QObject::connect(&decoder, &PictureDecoder::picturesLanded,
+                         [this](const std::vector<PictureDecoder::Result>& batch) {
+                             results.insert(results.end(), batch.begin(), batch.end());
+                         });
     }
 
     std::uint64_t ask(const QByteArray& bytes, QSize shown = QSize(), QRect part = QRect(),

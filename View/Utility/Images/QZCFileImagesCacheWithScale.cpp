@@ -82,8 +82,10 @@ PictureDecoder& QZCFileImagesCacheWithScale::decoder()
     if (!m_decoder) {
         PictureDecoder::Options options;
         options.deadline = decodeDeadline();
-        m_decoder = std::make_unique<PictureDecoder>(
-            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); }, options);
+        m_decoder = std::make_unique<PictureDecoder>(options);
+        // Direct: the decoder emits from this thread's event loop.
+        QObject::connect(m_decoder.get(), &PictureDecoder::picturesLanded, m_decoder.get(),
+                         [this](const std::vector<PictureDecoder::Result>& results) { land(results); });
     }
     return *m_decoder;
 }
@@ -346,17 +348,20 @@ PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Re
     return answer;
 }
 
-void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> results)
+void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>& results)
 {
     Waiters waiters;
     QZCFileImagesCache& files = QZCFileImagesCache::instance();
-    for (PictureDecoder::Result& result : results) {
-        if (const auto once = m_onceJobs.find(result.id); once != m_onceJobs.end()) {
+    for (const PictureDecoder::Result& landed : results) {
+        if (const auto once = m_onceJobs.find(landed.id); once != m_onceJobs.end()) {
             const std::function<void(PictureDecoder::Result)> answer = std::move(once->second);
             m_onceJobs.erase(once);
-            answer(std::move(result));
+            answer(landed);
             continue;
         }
+        // A copy of the result shares its pixels (QImage is implicitly
+        // shared).
+        PictureDecoder::Result result = landed;
         const auto job = m_jobs.find(result.id);
         if (job == m_jobs.end())
             continue;

@@ -172,7 +172,7 @@ private:
     // Takes what the decoder finished: each picture into the budget (kept
     // for its waiters until they draw it), each failure remembered; then
     // tells the waiters.
-    void land(std::vector<PictureDecoder::Result> results);
+    void land(const std::vector<PictureDecoder::Result>& results);
     // Asks again the decodes that found no memory, if memory was freed
     // since.
     void retryStarved();
