@@ -59,20 +59,41 @@ void append(Waiters& waiters, Waiters more)
 
 } // namespace
 
+class QZCFileImagesCacheWithScale::Holding : public ScaledPixmapRef::Holding
+{
+public:
+    Holding(QZCFileImagesCacheWithScale& cache, Key key, std::shared_ptr<ScaledPicture> picture)
+        : ScaledPixmapRef::Holding(std::move(picture)), m_cache(&cache), m_key(std::move(key))
+    {
+    }
+    ~Holding() override
+    {
+        if (m_cache)
+            m_cache->entryUnheld(m_key);
+    }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+    // The cache forgot the entry: the last reference's going tells nobody.
+    void forsake() { m_cache = nullptr; }
+
+private:
+    QZCFileImagesCacheWithScale* m_cache;
+    const Key m_key;
+};
+
 QZCFileImagesCacheWithScale& QZCFileImagesCacheWithScale::instance()
 {
     return PixmapBudget::current().pool<QZCFileImagesCacheWithScale>();
 }
 
-QZCFileImagesCacheWithScale::QZCFileImagesCacheWithScale(PixmapBudget& budget) : PixmapPool(budget)
-{
-    m_state->cache = this;
-}
+QZCFileImagesCacheWithScale::QZCFileImagesCacheWithScale(PixmapBudget& budget) : PixmapPool(budget) {}
 
 QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 {
+    // Every entry is forgotten: references that outlive the cache tell
+    // nobody.
     clear();
-    m_state->cache = nullptr;
     // The worker is joined before the books go.
     m_decoder.reset();
 }
@@ -111,47 +132,51 @@ void QZCFileImagesCacheWithScale::forget(Entries::iterator entry)
         --m_starved;
     if (forgotten.slot)
         giveBack(*forgotten.slot);
-    m_state->entries.erase(entry);
+    if (const std::shared_ptr<Holding> holding = forgotten.holding.lock())
+        holding->forsake();
+    m_entries.erase(entry);
 }
 
 void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
 {
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
+    const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
     forget(entry);
-    for (const auto& waiter : lease->drop())
+    for (const auto& waiter : picture->drop())
         (*waiter)();
 }
 
 void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
 {
-    const auto entry = m_state->entries.find(key);
-    if (entry == m_state->entries.end())
+    const auto entry = m_entries.find(key);
+    if (entry == m_entries.end())
         return;
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
+    const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
     // The budget gave its bytes back already.
     entry->second.slot.reset();
     forget(entry);
-    for (const auto& waiter : lease->drop(lowered))
+    for (const auto& waiter : picture->drop(lowered))
         (*waiter)();
 }
 
-std::function<void(ScaledPixmapRef::Lease&)> QZCFileImagesCacheWithScale::unheld(const Key& key) const
+ScaledPixmapRef QZCFileImagesCacheWithScale::referTo(const Key& key, Entry& entry)
 {
-    std::weak_ptr<State> state = m_state;
-    return [state, key](ScaledPixmapRef::Lease& lease) {
-        const std::shared_ptr<State> held = state.lock();
-        if (held && held->cache)
-            held->cache->entryUnheld(key, lease);
-    };
+    std::shared_ptr<Holding> holding = entry.holding.lock();
+    if (!holding) {
+        holding = std::make_shared<Holding>(*this, key, entry.picture);
+        entry.holding = holding;
+    }
+    return ScaledPixmapRef(std::move(holding));
 }
 
-void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease)
+void QZCFileImagesCacheWithScale::entryUnheld(const Key& key)
 {
-    const auto found = m_state->entries.find(key);
-    if (found == m_state->entries.end() || found->second.lease.get() != &lease)
+    // An entry forgotten forsakes its holding: the one of the key is the
+    // entry of the holding that ended.
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
         return;
     Entry& entry = found->second;
-    if (entry.slot && !lease.isPending()) {
+    if (entry.slot && !entry.picture->isPending()) {
         // A picture: kept for whoever asks for it next, while there is room.
         endAwaiting(*entry.slot);
         return;
@@ -161,7 +186,7 @@ void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmap
 
 std::size_t QZCFileImagesCacheWithScale::size() const
 {
-    return std::size_t(std::count_if(m_state->entries.begin(), m_state->entries.end(), [](const auto& entry) {
+    return std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) {
         return entry.first.aspectRatioMode != declaredSizeMode;
     }));
 }
@@ -169,14 +194,14 @@ std::size_t QZCFileImagesCacheWithScale::size() const
 std::size_t QZCFileImagesCacheWithScale::keptBytes() const
 {
     std::size_t bytes = 0;
-    for (const auto& [key, entry] : m_state->entries) {
-        if (!entry.slot || !entry.lease->object())
+    for (const auto& [key, entry] : m_entries) {
+        if (!entry.slot || !entry.picture->object())
             continue;
-        if (entry.lease->isPending()) {
+        if (entry.picture->isPending()) {
             // The room a frame took for a picture still being decoded.
             bytes += entry.pendingBytes;
         } else {
-            bytes += bytesOf(entry.lease->object()->pixmap());
+            bytes += bytesOf(entry.picture->object()->pixmap());
         }
     }
     return bytes;
@@ -212,7 +237,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
                                                           const QRect& part, double resolution,
                                                           std::int64_t priority)
 {
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     const int mode = std::clamp(aspectRatioMode, 0, 2);
     const QRect kept = part.isEmpty() ? QRect() : part;
     const Key key {imageType, imageId, mode, width, height, kept.x(), kept.y(), kept.width(), kept.height()};
@@ -220,15 +245,15 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     if (const auto found = entries.find(key); found != entries.end()) {
         if (found->second.slot)
             touch(*found->second.slot);
-        ScaledPixmapRef known(found->second.lease);
+        ScaledPixmapRef known = referTo(key, found->second);
         books.noteWait(known);
         return known;
     }
     Entry& entry = entries[key];
-    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.picture = std::make_shared<ScaledPicture>();
     entry.resolution = resolution;
     entry.priority = priority;
-    ScaledPixmapRef asked(entry.lease);
+    ScaledPixmapRef asked = referTo(key, entry);
     if (imageType == settingsType) {
         // Decoded off this thread; remembered failures are not asked again.
         // The declared size, where it is known already, sets the room the
@@ -238,7 +263,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
         const bool missing = !info || (info->sizeKnown && !info->size.isValid());
         if (missing || m_unreadable.count(imageId) != 0 || m_refused.count(key) != 0 || width <= 0 || height <= 0
             || !askDecode(key, entry)) {
-            entry.lease->land(QPixmap());
+            entry.picture->land(QPixmap());
         } else if (books.isInFrame() && !books.isBaking()) {
             // Drawn straight by the frame: its room is taken now, so that
             // the frame settles its resolution with everything else it
@@ -262,7 +287,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
         }
         if (!scaled.isNull())
             entry.slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
-        entry.lease->land(scaled);
+        entry.picture->land(scaled);
     }
     books.noteWait(asked);
     return asked;
@@ -280,9 +305,9 @@ QZCFileImagesCacheWithScale::Declared QZCFileImagesCacheWithScale::declaredSize(
         return answer;
     }
     const Key key {settingsType, imageId, declaredSizeMode, 0, 0, 0, 0, 0, 0};
-    Entries& entries = m_state->entries;
-    if (const auto found = entries.find(key); found != entries.end() && found->second.lease->isPending()) {
-        answer.pending = ScaledPixmapRef(found->second.lease);
+    Entries& entries = m_entries;
+    if (const auto found = entries.find(key); found != entries.end() && found->second.picture->isPending()) {
+        answer.pending = referTo(key, found->second);
         budget().noteWait(answer.pending);
         return answer;
     } else if (found != entries.end()) {
@@ -295,10 +320,10 @@ QZCFileImagesCacheWithScale::Declared QZCFileImagesCacheWithScale::declaredSize(
         return answer;
     }
     Entry& entry = entries[key];
-    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.picture = std::make_shared<ScaledPicture>();
     entry.job = job;
     m_jobs.emplace(job, key);
-    answer.pending = ScaledPixmapRef(entry.lease);
+    answer.pending = referTo(key, entry);
     budget().noteWait(answer.pending);
     return answer;
 }
@@ -372,14 +397,14 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
         if (result.declared.isValid() || result.check == Common::PictureCheck::Unreadable
             || (key.aspectRatioMode == declaredSizeMode && result.check != Common::PictureCheck::Unavailable))
             files.noteDeclaredSize(key.imageId, result.declared);
-        const auto found = m_state->entries.find(key);
-        if (found == m_state->entries.end() || found->second.job != result.id)
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->second.job != result.id)
             continue;
         Entry& entry = found->second;
         entry.job = 0;
         if (key.aspectRatioMode == declaredSizeMode) {
             // Its waiters lay out again, with the size now known.
-            append(waiters, entry.lease->land(QPixmap()));
+            append(waiters, entry.picture->land(QPixmap()));
             continue;
         }
         QPixmap pixmap;
@@ -402,19 +427,19 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
             // Kept for its waiters until they draw it.
             entry.slot = admit(bytesOf(pixmap), entry.resolution,
                                [this, key](bool lowered) { lostToBudget(key, lowered); }, true);
-            append(waiters, entry.lease->land(pixmap));
+            append(waiters, entry.picture->land(pixmap));
             break;
         case Common::PictureCheck::TooLarge:
             m_refused.insert(key);
-            append(waiters, entry.lease->land(QPixmap()));
+            append(waiters, entry.picture->land(QPixmap()));
             break;
         case Common::PictureCheck::Unreadable:
             m_unreadable.insert(key.imageId);
-            append(waiters, entry.lease->land(QPixmap()));
+            append(waiters, entry.picture->land(QPixmap()));
             break;
         case Common::PictureCheck::Unavailable:
             // Nothing could decode it now: missing until it is shown anew.
-            append(waiters, entry.lease->land(QPixmap()));
+            append(waiters, entry.picture->land(QPixmap()));
             break;
         case Common::PictureCheck::NoMemory:
             // Still pending: asked again once memory was freed.
@@ -451,13 +476,13 @@ void QZCFileImagesCacheWithScale::retryStarved()
     m_retryPosted = false;
     const std::uint64_t letGo = budget().letGoCount();
     Waiters waiters;
-    for (auto& [key, entry] : m_state->entries) {
+    for (auto& [key, entry] : m_entries) {
         if (!entry.starved || entry.starvedAt >= letGo)
             continue;
         entry.starved = false;
         --m_starved;
         if (!askDecode(key, entry))
-            append(waiters, entry.lease->land(QPixmap()));
+            append(waiters, entry.picture->land(QPixmap()));
     }
     for (const auto& waiter : waiters)
         (*waiter)();
@@ -466,7 +491,7 @@ void QZCFileImagesCacheWithScale::retryStarved()
 void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
 {
     QZCFileImagesCache::instance().removeImages(imageIds);
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     for (const int id : imageIds) {
         m_unreadable.erase(id);
         for (auto it = m_refused.begin(); it != m_refused.end();)
@@ -482,7 +507,7 @@ void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
 
 void QZCFileImagesCacheWithScale::clear()
 {
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     while (!entries.empty())
         drop(entries.begin());
     m_unreadable.clear();

@@ -135,9 +135,15 @@ protected:
     void awaitedDrawn() override;
 
 private:
+    // What the references to an entry share; its end, the last reference
+    // gone, tells the cache (entryUnheld()) unless the cache forgot the
+    // entry before.
+    class Holding;
     struct Entry
     {
-        std::shared_ptr<ScaledPixmapRef::Lease> lease;
+        std::shared_ptr<ScaledPicture> picture;
+        // The references' holding, while any reference holds the entry.
+        std::weak_ptr<Holding> holding;
         // Its books in the pool, once it holds a picture (or, asked by a
         // frame to draw straight, while it is decoded: the room it takes).
         std::optional<Slot> slot;
@@ -154,18 +160,14 @@ private:
         std::uint64_t starvedAt = 0;
     };
     using Entries = std::map<Key, Entry>;
-    struct State
-    {
-        Entries entries;
-        // Null once the cache is gone.
-        QZCFileImagesCacheWithScale* cache = nullptr;
-    };
     static QPixmap sourcePicture(const std::string& imageType, int imageId);
-    std::function<void(ScaledPixmapRef::Lease&)> unheld(const Key& key) const;
+    // A reference to the entry: it shares the entry's holding, made anew
+    // when nobody holds the entry.
+    ScaledPixmapRef referTo(const Key& key, Entry& entry);
     // The last reference to the entry went: a picture is kept for a later
     // request; anything else is forgotten (a decode still asked for is
     // cancelled).
-    void entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease);
+    void entryUnheld(const Key& key);
     // Hands the entry's picture to the decoder; false when no worker could
     // take it.
     bool askDecode(const Key& key, Entry& entry);
@@ -177,7 +179,7 @@ private:
     // since.
     void retryStarved();
     // Forgets the entry, and gives its bytes back; its picture is let go
-    // with its lease.
+    // with the last of the entry and its references' holding.
     void forget(Entries::iterator entry);
     // Lets go of the entry's picture now (the references to it turn null)
     // and forgets it.
@@ -186,9 +188,7 @@ private:
     // picture goes.
     void lostToBudget(const Key& key, bool lowered);
 
-    // Shared with the leases, so that a lease outliving the cache finds no
-    // cache rather than a destroyed one.
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    Entries m_entries;
     std::size_t m_decodes = 0;
     std::uint64_t m_lastJob = 0;
     std::map<std::uint64_t, Key> m_jobs;
