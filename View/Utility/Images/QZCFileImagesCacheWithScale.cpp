@@ -50,13 +50,6 @@ std::size_t bytesMadeFor(const QSize& declared, const QZCFileImagesCacheWithScal
     return std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
 }
 
-using Waiters = std::vector<std::shared_ptr<const std::function<void()>>>;
-
-void append(Waiters& waiters, Waiters more)
-{
-    waiters.insert(waiters.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 } // namespace
 
 class QZCFileImagesCacheWithScale::Holding : public ScaledPixmapRef::Holding
@@ -141,8 +134,8 @@ void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
 {
     const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
     forget(entry);
-    for (const auto& waiter : picture->drop())
-        (*waiter)();
+    picture->drop();
+    picture->tellWaiters();
 }
 
 void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
@@ -154,8 +147,8 @@ void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
     // The budget gave its bytes back already.
     entry->second.slot.reset();
     forget(entry);
-    for (const auto& waiter : picture->drop(lowered))
-        (*waiter)();
+    picture->drop(lowered);
+    picture->tellWaiters();
 }
 
 ScaledPixmapRef QZCFileImagesCacheWithScale::referTo(const Key& key, Entry& entry)
@@ -375,7 +368,8 @@ PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Re
 
 void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>& results)
 {
-    Waiters waiters;
+    // The pictures landed, whose waiters are told once all are taken.
+    std::vector<std::shared_ptr<ScaledPicture>> told;
     QZCFileImagesCache& files = QZCFileImagesCache::instance();
     for (const PictureDecoder::Result& landed : results) {
         if (const auto once = m_onceJobs.find(landed.id); once != m_onceJobs.end()) {
@@ -404,7 +398,8 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
         entry.job = 0;
         if (key.aspectRatioMode == declaredSizeMode) {
             // Its waiters lay out again, with the size now known.
-            append(waiters, entry.picture->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             continue;
         }
         QPixmap pixmap;
@@ -427,19 +422,23 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
             // Kept for its waiters until they draw it.
             entry.slot = admit(bytesOf(pixmap), entry.resolution,
                                [this, key](bool lowered) { lostToBudget(key, lowered); }, true);
-            append(waiters, entry.picture->land(pixmap));
+            entry.picture->land(pixmap);
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::TooLarge:
             m_refused.insert(key);
-            append(waiters, entry.picture->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::Unreadable:
             m_unreadable.insert(key.imageId);
-            append(waiters, entry.picture->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::Unavailable:
             // Nothing could decode it now: missing until it is shown anew.
-            append(waiters, entry.picture->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::NoMemory:
             // Still pending: asked again once memory was freed.
@@ -451,8 +450,8 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
     }
     if (m_decoder)
         m_decoder->setHeldBack(awaitedBytes());
-    for (const auto& waiter : waiters)
-        (*waiter)();
+    for (const auto& picture : told)
+        picture->tellWaiters();
     if (m_starved != 0)
         roomFreed();
 }
@@ -475,17 +474,19 @@ void QZCFileImagesCacheWithScale::retryStarved()
 {
     m_retryPosted = false;
     const std::uint64_t letGo = budget().letGoCount();
-    Waiters waiters;
+    std::vector<std::shared_ptr<ScaledPicture>> missing;
     for (auto& [key, entry] : m_entries) {
         if (!entry.starved || entry.starvedAt >= letGo)
             continue;
         entry.starved = false;
         --m_starved;
-        if (!askDecode(key, entry))
-            append(waiters, entry.picture->land(QPixmap()));
+        if (!askDecode(key, entry)) {
+            entry.picture->land(QPixmap());
+            missing.push_back(entry.picture);
+        }
     }
-    for (const auto& waiter : waiters)
-        (*waiter)();
+    for (const auto& picture : missing)
+        picture->tellWaiters();
 }
 
 void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)

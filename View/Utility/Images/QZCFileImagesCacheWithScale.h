@@ -23,9 +23,11 @@
 //
 // A project picture is decoded off the GUI thread (PictureDecoder), at the
 // size drawn and only the part kept, within the bound of the picture
-// reader: the answer to a miss is pending, and the picture lands later; who
-// waits for it (ScaledPixmapRef::whenLanded, and the layer being drawn,
-// PixmapBudget::Baking) is told then. A picture that cannot be read, or is
+// reader: the answer to a miss is pending, and the picture lands later (the
+// decoder's signal picturesLanded()): who waits for it
+// (ScaledPixmapRef::whenLanded) is told then, by the picture's signal
+// ScaledPicture::landed, and a layer drawn without it (PixmapBudget::Baking)
+// finds it no longer pending at its next paint. A picture that cannot be read, or is
 // refused at the size asked, is remembered as missing (a null pixmap) and
 // never decoded again until the project changes; one the memory could not
 // hold is tried again once the budget has let go of something, or when it

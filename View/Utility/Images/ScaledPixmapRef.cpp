@@ -2,6 +2,6 @@
 
 void ScaledPixmapRef::whenLanded(const PictureWaiter& waiter) const
 {
-    if (isPending())
-        m_holding->picture().addWaiter(waiter.m_landed);
+    if (m_holding)
+        m_holding->picture().addWaiter(waiter);
 }

@@ -1,29 +1,10 @@
 #pragma once
 
+#include "View/Utility/Images/PictureWaiter.h"
 #include "View/Utility/Images/QPixmapObject.h"
 #include "View/Utility/Images/ScaledPicture.h"
 
-#include <functional>
 #include <memory>
-
-// What shows pictures and waits for one being decoded: told when a picture
-// it asked for has landed (or turned out missing), so that it repaints. It
-// owns the call; a picture landing after it is gone tells nobody. GUI
-// thread.
-class PictureWaiter
-{
-public:
-    explicit PictureWaiter(std::function<void()> landed)
-        : m_landed(std::make_shared<const std::function<void()>>(std::move(landed)))
-    {
-    }
-    PictureWaiter(const PictureWaiter&) = delete;
-    PictureWaiter& operator=(const PictureWaiter&) = delete;
-
-private:
-    friend class ScaledPixmapRef;
-    std::shared_ptr<const std::function<void()>> m_landed;
-};
 
 // A holder's reference to a picture of the scaled-image cache. While any
 // reference to an entry exists the cache keeps the picture and hands the
