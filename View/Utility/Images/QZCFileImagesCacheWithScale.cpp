@@ -138,9 +138,11 @@ void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
     picture->tellWaiters();
 }
 
-void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
+void QZCFileImagesCacheWithScale::letGo(const Charge& charge, bool lowered)
 {
-    const auto entry = m_entries.find(key);
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&charge](const auto& kept) {
+        return kept.second.slot && &**kept.second.slot == &charge;
+    });
     if (entry == m_entries.end())
         return;
     const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
@@ -262,8 +264,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
             // the frame settles its resolution with everything else it
             // draws.
             entry.pendingBytes = bytesMadeFor(files.imageSize(imageId), key);
-            entry.slot = admit(entry.pendingBytes, resolution,
-                               [this, key](bool lowered) { lostToBudget(key, lowered); });
+            entry.slot = admit(entry.pendingBytes, resolution);
         }
     } else {
         ++m_decodes;
@@ -279,7 +280,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
             scaled = QPixmap();
         }
         if (!scaled.isNull())
-            entry.slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
+            entry.slot = admit(bytesOf(scaled), resolution);
         entry.picture->land(scaled);
     }
     books.noteWait(asked);
@@ -420,8 +421,7 @@ void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>
         switch (result.check) {
         case Common::PictureCheck::Ok:
             // Kept for its waiters until they draw it.
-            entry.slot = admit(bytesOf(pixmap), entry.resolution,
-                               [this, key](bool lowered) { lostToBudget(key, lowered); }, true);
+            entry.slot = admit(bytesOf(pixmap), entry.resolution, true);
             entry.picture->land(pixmap);
             told.push_back(entry.picture);
             break;

@@ -186,9 +186,9 @@ private:
     // Lets go of the entry's picture now (the references to it turn null)
     // and forgets it.
     void drop(Entries::iterator entry);
-    // The budget let go of the entry (`lowered`: to let a frame fit): its
-    // picture goes.
-    void lostToBudget(const Key& key, bool lowered);
+    // The budget let go of the entry whose slot held `charge` (`lowered`:
+    // to let a frame fit): its picture goes.
+    void letGo(const Charge& charge, bool lowered) override;
 
     Entries m_entries;
     std::size_t m_decodes = 0;
