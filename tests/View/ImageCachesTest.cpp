@@ -21,10 +21,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPointer>
+#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -388,29 +390,73 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
     }
 }
 
+namespace {
+
+// The decoders made meanwhile use the misbehaving helper of the tests
+// (whose bytes tell it what to do; "hang" never answers).
+class MisbehavingHelper
+{
+public:
+    MisbehavingHelper() { PictureDecoder::setHelperProgram(KIOSK_MISBEHAVING_HELPER); }
+    ~MisbehavingHelper() { PictureDecoder::setHelperProgram(KIOSK_PICTURE_HELPER); }
+    MisbehavingHelper(const MisbehavingHelper&) = delete;
+    MisbehavingHelper& operator=(const MisbehavingHelper&) = delete;
+};
+
+} // namespace
+
 // The pictures waiting for the decoder are decoded by how much of them
 // shows (the priority a paint asks each with), the most first, whatever the
-// order they were asked in; a large picture asked first, most of all,
-// holds the worker meanwhile.
+// order they were asked in. Every lane is held by a picture that never
+// ends while they are asked; one of those is then let go (its lane's helper
+// replaced), and that lane alone decodes the waiting ones, one after the
+// other, in the order they are taken.
 TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
 {
-    link.images[1] = pngBytes(2000, 2000, Qt::gray);
+    const MisbehavingHelper helper;
+    OwnBudget own;
+    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
+    const int lanes = cache.decoder().lanes();
+    std::vector<ScaledPixmapRef> holding;
+    for (int lane = 0; lane < lanes; ++lane) {
+        link.images[100 + lane] = QByteArray("hang");
+        holding.push_back(cache.scaledPixmap(settingsType, 100 + lane, Qt::KeepAspectRatio, 60, 60));
+        ASSERT_TRUE(holding.back().isPending());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (cache.decoder().decoding() < std::size_t(lanes) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(cache.decoder().decoding(), std::size_t(lanes)) << "every lane holds a picture that never ends";
     for (int id = 2; id <= 4; ++id)
-        link.images[id] = pngBytes(60, 60, Qt::green);
+        link.images[id] = QByteArray("picture");
     std::vector<int> landed;
     std::vector<std::unique_ptr<PictureWaiter>> waiters;
     std::vector<ScaledPixmapRef> asked;
-    const auto ask = [&](int id, int side, std::int64_t shown) {
-        asked.push_back(scaled.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, side, side, QRect(), 1.0, shown));
+    const auto ask = [&](int id, std::int64_t shown) {
+        asked.push_back(cache.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 60, 60, QRect(), 1.0, shown));
+        ASSERT_TRUE(asked.back().isPending());
         waiters.push_back(std::make_unique<PictureWaiter>([&landed, id] { landed.push_back(id); }));
         asked.back().whenLanded(*waiters.back());
     };
-    ask(1, 2000, 4'000'000);
-    ask(2, 60, 100);
-    ask(3, 60, 3'600);
-    ask(4, 60, 900);
-    ASSERT_TRUE(PicturesLanded::wait());
-    EXPECT_EQ(landed, (std::vector<int> {1, 3, 4, 2}));
+    ask(2, 100);
+    ask(3, 3'600);
+    ask(4, 900);
+    // Let go of: its decode is cancelled, and its lane takes the others.
+    holding.pop_back();
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, [&] {
+        if (landed.size() == asked.size())
+            loop.quit();
+    });
+    limit.start(std::chrono::seconds(60));
+    if (landed.size() < asked.size())
+        loop.exec();
+    EXPECT_EQ(landed, (std::vector<int> {3, 4, 2}));
+    for (const ScaledPixmapRef& picture : asked)
+        EXPECT_EQ(picture->pixmap().size(), QSize(60, 60));
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)
@@ -566,7 +612,7 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
 TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
 {
     std::vector<PictureDecoder::Result> landed;
-    PictureDecoder decoder(PictureDecoder::Options {2, PictureDecoder::kDefaultDeadline, {}});
+    PictureDecoder decoder(PictureDecoder::Options {2, PictureDecoder::kDefaultDeadline, {}, {}});
     QObject::connect(&decoder, &PictureDecoder::picturesLanded,
                      [&landed](const std::vector<PictureDecoder::Result>& results) {
                          landed.insert(landed.end(), results.begin(), results.end());
@@ -629,7 +675,7 @@ public:
     std::vector<std::uint64_t> landed;
     std::vector<PictureDecoder::Result> results;
     // One lane: the order it takes the requests in is the order they land.
-    PictureDecoder decoder {PictureDecoder::Options {1, PictureDecoder::kDefaultDeadline, {}}};
+    PictureDecoder decoder {PictureDecoder::Options {1, PictureDecoder::kDefaultDeadline, {}, {}}};
 };
 
 } // namespace

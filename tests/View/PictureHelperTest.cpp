@@ -17,8 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +36,10 @@ class DecoderRig
 public:
     explicit DecoderRig(const std::string& helper = KIOSK_PICTURE_HELPER,
                         std::chrono::milliseconds deadline = std::chrono::seconds(60), int lanes = 1)
-        : decoder(PictureDecoder::Options {lanes, deadline, helper})
+        : DecoderRig(PictureDecoder::Options {lanes, deadline, helper, {}})
+    {
+    }
+    explicit DecoderRig(PictureDecoder::Options options) : decoder(std::move(options))
     {
         QObject::connect(&decoder, &PictureDecoder::picturesLanded,
                          [this](const std::vector<PictureDecoder::Result>& batch) {
@@ -323,6 +328,37 @@ TEST(PictureHelperFailures, CancelEndsADecodeInProgress)
     EXPECT_EQ(rig.decoder.helpersStarted(), 2u);
     for (const PictureDecoder::Result& result : rig.results)
         EXPECT_NE(result.id, hanging) << "a cancelled decode never lands";
+}
+
+// A decode cancelled after its helper answered (the answer read, not yet
+// handed over) still had its helper killed: the lane replaces it, so the
+// next picture lands from a new helper instead of failing on the killed
+// one and showing missing for good.
+TEST(PictureHelperFailures, ACancelAfterTheAnswerStillReplacesTheHelper)
+{
+    std::promise<void> answered;
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelDone = cancelled.get_future().share();
+    std::atomic<bool> first {true};
+    PictureDecoder::Options options {1, std::chrono::seconds(60), KIOSK_PICTURE_HELPER, {}};
+    // The lane holds the first answer until the cancel has been made.
+    options.answered = [&](std::uint64_t) {
+        if (!first.exchange(false))
+            return;
+        answered.set_value();
+        cancelDone.wait_for(std::chrono::seconds(60));
+    };
+    DecoderRig rig(std::move(options));
+    const std::uint64_t early = rig.ask(pngBytes(8, 8, Qt::red), QSize(8, 8));
+    ASSERT_EQ(answered.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    rig.decoder.cancel(early);
+    cancelled.set_value();
+    const PictureDecoder::Result* landed = rig.waitFor(rig.ask(pngBytes(8, 8, Qt::blue), QSize(8, 8)));
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ(int(landed->check), int(PictureCheck::Ok)) << "the next picture was handed to the killed helper";
+    EXPECT_EQ(rig.decoder.helpersStarted(), 2u);
+    for (const PictureDecoder::Result& result : rig.results)
+        EXPECT_NE(result.id, early) << "a cancelled decode never lands";
 }
 
 // One picture that never ends holds only its own lane: the others land

@@ -389,16 +389,24 @@ void PictureDecoder::run(Lane& lane)
             }
             if (failed && result.check != Common::PictureCheck::NoMemory)
                 result.check = Common::PictureCheck::Unreadable;
+            if (m_options.answered)
+                m_options.answered(result.id);
         }
         if (failed || result.check != Common::PictureCheck::Ok)
             result.image = QImage();
         job = Job();
         bool post = false;
+        // Its helper is replaced when it failed, and when the request was
+        // cancelled while it was decoded: the cancel killed the helper, which
+        // may have answered already, and a killed helper handed the next
+        // picture would fail it, blamed as unreadable.
+        bool replace = failed;
         try {
             const std::lock_guard<std::mutex> lock(m_mutex);
             const bool cancelled = lane.cancelled;
+            replace = failed || cancelled;
             lane.current = 0;
-            if (failed)
+            if (replace)
                 lane.helper = 0;
             if (!cancelled && !m_stop) {
                 m_doneBytes += std::size_t(std::max<qsizetype>(0, result.image.sizeInBytes()));
@@ -410,7 +418,7 @@ void PictureDecoder::run(Lane& lane)
             // No room to keep the result: the request stays unanswered, as
             // one that waits for memory.
         }
-        if (failed) {
+        if (replace) {
             // Its number is no one's to kill any more: reaped now.
             notePeak(helper.kill().peakBytes);
             // A write that met the end left its signal pending: taken.

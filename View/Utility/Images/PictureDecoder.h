@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,13 +43,13 @@
 // The request of the highest priority is decoded first, the newest among
 // equals (what a page paints last lies on top); a request cancelled before
 // its turn is never decoded, and one cancelled while it is decoded is
-// ended (its helper killed and replaced) and never lands. Finished
-// pictures not yet drawn (waiting for the GUI thread, or handed over and
-// waiting for their first paint, setHeldBack()) are held to
-// kMaximumWaitingBytes: past that the lanes hand over one picture at a
-// time, each after the one before was taken. Destroying the decoder kills
-// every helper and joins the lanes at once: it never waits for a decode.
-// Lives on the GUI thread.
+// ended (its helper killed and replaced, even when it had answered
+// already) and never lands. Finished pictures not yet drawn (waiting for
+// the GUI thread, or handed over and waiting for their first paint,
+// setHeldBack()) are held to kMaximumWaitingBytes: past that the lanes
+// hand over one picture at a time, each after the one before was taken.
+// Destroying the decoder kills every helper and joins the lanes at once:
+// it never waits for a decode. Lives on the GUI thread.
 class PictureDecoder : public QObject
 {
     Q_OBJECT
@@ -84,6 +85,11 @@ public:
         std::chrono::milliseconds deadline = kDefaultDeadline;
         // The helper program; empty: helperProgram().
         std::string helper;
+        // Runs on a lane each time its helper's exchange of request `id`
+        // has ended (its answer read, or its failure met), before the lane
+        // hands the result over (tests: a cancel that comes after the
+        // answer).
+        std::function<void(std::uint64_t id)> answered;
     };
 
     PictureDecoder();
@@ -118,6 +124,8 @@ public:
     // paint.
     void setHeldBack(std::size_t bytes);
     std::chrono::milliseconds deadline() const { return m_options.deadline; }
+    // How many lanes it runs at most.
+    int lanes() const { return m_options.lanes; }
 
     // The largest peak of resident memory of this decoder's helpers, those
     // that ended and those running, in bytes (for the tests and the bench).
