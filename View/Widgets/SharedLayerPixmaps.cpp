@@ -64,6 +64,17 @@ void SharedLayerPixmaps::drop(Entry& entry, bool giveBackSlot)
     entry.pool = nullptr;
 }
 
+void SharedLayerPixmaps::letGo(const Charge& charge, bool lowered)
+{
+    const auto kept = std::find_if(m_byHash.begin(), m_byHash.end(),
+                                   [&charge](const auto& item) { return &*item.second->slot == &charge; });
+    if (kept == m_byHash.end())
+        return;
+    Entry& entry = *kept->second;
+    entry.lowered = lowered;
+    drop(entry, false);
+}
+
 SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resolution, std::vector<const void*> waits)
 {
     Hold hold;
@@ -90,10 +101,7 @@ SharedLayerPixmaps::Hold SharedLayerPixmaps::pixmapOf(QImage image, double resol
     entry->pool = this;
     entry->hash = hash;
     entry->waits = std::move(waits);
-    entry->slot = admit(std::size_t(image.sizeInBytes()), resolution, [this, made](bool lowered) {
-        made->lowered = lowered;
-        drop(*made, false);
-    });
+    entry->slot = admit(std::size_t(image.sizeInBytes()), resolution);
     entry->pixmap = QPixmap::fromImage(std::move(image), Qt::NoOpaqueDetection);
     m_byHash.emplace(hash, made);
     hold.m_entry = std::move(entry);

@@ -90,6 +90,7 @@ private:
     // Lets go of the entry's pixmap and forgets it; its bytes go back to the
     // budget unless the budget let go of it itself.
     void drop(Entry& entry, bool giveBackSlot);
+    void letGo(const Charge& charge, bool lowered) override;
 
     std::unordered_multimap<std::size_t, Entry*> m_byHash;
 };

@@ -613,12 +613,11 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
 TEST(PictureDecoderThread, StartsWithTheFirstRequestOnTheLaunchersStack)
 {
     std::vector<PictureDecoder::Result> landed;
-    PictureDecoder decoder(
-        [&landed](std::vector<PictureDecoder::Result> results) {
-            for (auto& result : results)
-                landed.push_back(std::move(result));
-        },
-        PictureDecoder::Options {2, {}, {}, {}});
+    PictureDecoder decoder(PictureDecoder::Options {2, {}, {}, {}});
+    QObject::connect(&decoder, &PictureDecoder::picturesLanded,
+                     [&landed](const std::vector<PictureDecoder::Result>& results) {
+                         landed.insert(landed.end(), results.begin(), results.end());
+                     });
     ThreadStackRecording recording;
     EXPECT_TRUE(recording.waitFor(1, std::chrono::milliseconds(0)).empty()) << "a thread before any request";
     PictureDecoder::Request request;
@@ -641,6 +640,13 @@ class HeldDecoder
 public:
     HeldDecoder()
     {
+        QObject::connect(&decoder, &PictureDecoder::picturesLanded,
+                         [this](const std::vector<PictureDecoder::Result>& batch) {
+                             for (const PictureDecoder::Result& result : batch) {
+                                 landed.push_back(result.id);
+                                 results.push_back(result);
+                             }
+                         });
         decoder.setHeldBack(PictureDecoder::kMaximumWaitingBytes);
         EXPECT_TRUE(request(1, 0));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -670,13 +676,7 @@ public:
     std::vector<std::uint64_t> landed;
     std::vector<PictureDecoder::Result> results;
     // One lane: the order it takes the requests in is the order they land.
-    PictureDecoder decoder {[this](std::vector<PictureDecoder::Result> batch) {
-                                for (PictureDecoder::Result& result : batch) {
-                                    landed.push_back(result.id);
-                                    results.push_back(std::move(result));
-                                }
-                            },
-                            PictureDecoder::Options {1, {}, {}, {}}};
+    PictureDecoder decoder {PictureDecoder::Options {1, {}, {}, {}}};
 };
 
 } // namespace

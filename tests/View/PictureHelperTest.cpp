@@ -39,13 +39,12 @@ public:
         : DecoderRig(PictureDecoder::Options {lanes, deadline, helper, {}})
     {
     }
-    explicit DecoderRig(PictureDecoder::Options options)
-        : decoder([this](std::vector<PictureDecoder::Result> batch) {
-            for (PictureDecoder::Result& result : batch)
-                results.push_back(std::move(result));
-        },
-                  std::move(options))
+    explicit DecoderRig(PictureDecoder::Options options) : decoder(std::move(options))
     {
+        QObject::connect(&decoder, &PictureDecoder::picturesLanded,
+                         [this](const std::vector<PictureDecoder::Result>& batch) {
+                             results.insert(results.end(), batch.begin(), batch.end());
+                         });
     }
 
     std::uint64_t ask(const QByteArray& bytes, QSize shown = QSize(), QRect part = QRect(),

@@ -33,11 +33,10 @@ long long peakOf(pid_t pid)
 
 } // namespace
 
-PictureDecoder::PictureDecoder(Landing landing) : PictureDecoder(std::move(landing), Options()) {}
+PictureDecoder::PictureDecoder() : PictureDecoder(Options()) {}
 
-PictureDecoder::PictureDecoder(Landing landing, Options options)
-    : m_landing(std::move(landing))
-    , m_options([&options] {
+PictureDecoder::PictureDecoder(Options options)
+    : m_options([&options] {
         if (options.lanes <= 0)
             options.lanes = std::clamp(QThread::idealThreadCount(), 2, 4);
         if (options.deadline <= std::chrono::milliseconds(0))
@@ -304,6 +303,6 @@ void PictureDecoder::land()
     }
     m_wake.notify_all();
     if (!results.empty())
-        m_landing(std::move(results));
+        Q_EMIT picturesLanded(results);
     Q_EMIT landed();
 }

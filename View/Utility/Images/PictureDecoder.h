@@ -28,8 +28,8 @@
 // (Pictures::PictureHelperProcess). A lane takes the best request waiting,
 // hands the bytes to its helper and reads back the pixels, at the size the
 // picture is shown and only the part kept, in the format a pixmap takes
-// as it is; the result lands on the thread that made the decoder, from its
-// event loop, in batches. A request may ask only for the size the picture
+// as it is; the results land on the thread that made the decoder, from its
+// event loop, in batches (picturesLanded()). A request may ask only for the size the picture
 // declares. No picture byte is parsed in this process: the helper reads
 // the header, and the answer is checked against the request (its id, its
 // size, its pixel count) before a pixel of it is kept.
@@ -73,8 +73,6 @@ public:
         // for a picture refused for its size).
         QSize declared;
     };
-    using Landing = std::function<void(std::vector<Result>)>;
-
     static constexpr std::size_t kMaximumWaitingBytes = std::size_t(16) << 20;
 
     struct Options
@@ -95,9 +93,8 @@ public:
         std::function<void(std::uint64_t id)> answered;
     };
 
-    // `landing` runs on this thread with each batch of finished pictures.
-    explicit PictureDecoder(Landing landing);
-    PictureDecoder(Landing landing, Options options);
+    PictureDecoder();
+    explicit PictureDecoder(Options options);
     ~PictureDecoder() override;
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
@@ -132,8 +129,11 @@ public:
     std::size_t helpersStarted() const;
 
 Q_SIGNALS:
-    // A batch of finished pictures has been handed over (for whoever waits
-    // for pictures: the tests).
+    // A batch of finished pictures, on this object's thread: whoever asked
+    // for them takes them (the picture cache).
+    void picturesLanded(const std::vector<PictureDecoder::Result>& results);
+    // A batch of finished pictures has been handed over, after
+    // picturesLanded() (for whoever waits for pictures: the tests).
     void landed();
     // A lane finished something while no landing was on its way; the
     // decoder's own (queued to land()).
@@ -165,10 +165,10 @@ private:
     void dropJob(std::uint64_t id);
     void run(Lane& lane);
     void notePeak(long long bytes);
-    // Hands the finished pictures to the landing, on this object's thread.
+    // Hands the finished pictures over (picturesLanded()), on this object's
+    // thread.
     void land();
 
-    Landing m_landing;
     const Options m_options;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -18,12 +18,11 @@ PixmapPool::~PixmapPool()
     m_budget.leave(*this);
 }
 
-PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo,
-                                   bool awaited)
+PixmapPool::Slot PixmapPool::admit(std::size_t bytes, double resolution, bool awaited)
 {
     m_budget.makeRoom(bytes);
-    m_charges.push_front(Charge {bytes, m_budget.stamp(), m_budget.pinningFrame(), m_budget.currentFrame(), resolution,
-                                 awaited, std::move(letGo)});
+    m_charges.push_front(
+        Charge {bytes, m_budget.stamp(), m_budget.pinningFrame(), m_budget.currentFrame(), resolution, awaited});
     m_charged += bytes;
     ++m_admitted;
     if (awaited)
@@ -53,16 +52,15 @@ void PixmapPool::touch(Slot slot)
 
 void PixmapPool::giveBack(Slot slot)
 {
-    forgetCharge(slot, true);
+    unbook(slot, true);
+    m_charges.erase(slot);
 }
 
-void PixmapPool::forgetCharge(Slot slot, bool byOwner)
+void PixmapPool::unbook(Slot slot, bool byOwner)
 {
     endAwaiting(slot);
-    const std::size_t bytes = slot->bytes;
-    m_charged -= bytes;
-    m_charges.erase(slot);
-    m_budget.release(bytes, byOwner);
+    m_charged -= slot->bytes;
+    m_budget.release(slot->bytes, byOwner);
 }
 
 std::optional<PixmapPool::Slot> PixmapPool::findOldest(bool pinned) const
@@ -100,11 +98,11 @@ std::size_t PixmapPool::letGoOldest(bool pinned)
     const std::optional<Slot> slot = findOldest(pinned);
     if (!slot)
         return 0;
-    // The owner drops its pixmap; the books follow.
-    const std::size_t bytes = (*slot)->bytes;
-    const std::function<void(bool)> letGo = std::move((*slot)->letGo);
-    forgetCharge(*slot, false);
-    if (letGo)
-        letGo(pinned);
-    return bytes;
+    // The books first; the charge itself is moved apart (its slot stays
+    // valid) while the pool finds its pixmap from it and drops it.
+    Charges gone;
+    gone.splice(gone.begin(), m_charges, *slot);
+    unbook(*slot, false);
+    letGo(gone.front(), pinned);
+    return gone.front().bytes;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <optional>
 
@@ -14,7 +13,9 @@ class PixmapBudget;
 // room for it in the budget and charges its bytes; giving it back (the pool
 // forgets it) or the budget letting go of it releases them, so that the
 // budget's books always equal what its pools hold. A pool enrols in its
-// budget for its lifetime. GUI thread.
+// budget for its lifetime. When the budget lets go of a pixmap, the pool
+// is told (letGo()) with the charge, from which it finds its own pixmap and
+// drops it. GUI thread.
 class PixmapPool
 {
 public:
@@ -46,10 +47,6 @@ protected:
         // A picture that landed for someone waiting for it: pinned until it
         // is first used (or a frame of the whole view did not use it).
         bool awaited = false;
-        // Tells the pool's owner of the pixmap that the budget let go of it;
-        // true: to let the frame fit, so that it is made at half its
-        // resolution next time.
-        std::function<void(bool lowered)> letGo;
     };
     // Most recently used first.
     using Charges = std::list<Charge>;
@@ -57,15 +54,20 @@ protected:
 
     // Makes room in the budget for `bytes` and charges them for a pixmap
     // made at `resolution` of its full one; the pixmap counts as used now.
-    // `letGo` runs when the budget lets go of it (its slot given back).
     // An `awaited` pixmap stays until it is first used.
-    Slot admit(std::size_t bytes, double resolution, std::function<void(bool lowered)> letGo, bool awaited = false);
+    Slot admit(std::size_t bytes, double resolution, bool awaited = false);
     // The pixmap was used now (and, inside a frame, pinned).
     void touch(Slot slot);
     // Nobody waits for the pixmap any more.
     void endAwaiting(Slot slot);
     // The pool forgets the pixmap: its bytes go back to the budget.
     void giveBack(Slot slot);
+    // The budget let go of the pixmap charged as `charge` (its bytes are
+    // back in the budget already; the charge goes after the call): the pool
+    // finds its pixmap (the one whose slot holds `charge`) and drops it.
+    // `lowered`: to let the frame fit, so that it is made at half its
+    // resolution next time.
+    virtual void letGo(const Charge& charge, bool lowered) = 0;
     // The budget let go of a pixmap (memory was freed); nothing by default.
     virtual void roomFreed() {}
     // Fewer bytes are awaited (awaitedBytes()); nothing by default.
@@ -80,8 +82,9 @@ private:
     std::optional<std::uint64_t> oldest(bool pinned) const;
     // Lets go of that pixmap (`pinned`: to make it smaller); its bytes.
     std::size_t letGoOldest(bool pinned);
-    // Forgets the charge; `byOwner`: the pool's owner let go of it.
-    void forgetCharge(Slot slot, bool byOwner);
+    // Takes the charge out of the books (it stays in its list); `byOwner`:
+    // the pool's owner let go of it.
+    void unbook(Slot slot, bool byOwner);
     std::optional<Slot> findOldest(bool pinned) const;
     // A frame of the whole view has been painted: nothing waits any more.
     void endAwaiting();

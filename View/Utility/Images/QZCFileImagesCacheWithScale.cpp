@@ -42,29 +42,43 @@ std::size_t bytesMadeFor(const QSize& declared, const QZCFileImagesCacheWithScal
     return std::size_t(std::max(0, made.width())) * std::size_t(std::max(0, made.height())) * 4;
 }
 
-using Waiters = std::vector<std::shared_ptr<const std::function<void()>>>;
-
-void append(Waiters& waiters, Waiters more)
-{
-    waiters.insert(waiters.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-}
-
 } // namespace
+
+class QZCFileImagesCacheWithScale::Holding : public ScaledPixmapRef::Holding
+{
+public:
+    Holding(QZCFileImagesCacheWithScale& cache, Key key, std::shared_ptr<ScaledPicture> picture)
+        : ScaledPixmapRef::Holding(std::move(picture)), m_cache(&cache), m_key(std::move(key))
+    {
+    }
+    ~Holding() override
+    {
+        if (m_cache)
+            m_cache->entryUnheld(m_key);
+    }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+
+    // The cache forgot the entry: the last reference's going tells nobody.
+    void forsake() { m_cache = nullptr; }
+
+private:
+    QZCFileImagesCacheWithScale* m_cache;
+    const Key m_key;
+};
 
 QZCFileImagesCacheWithScale& QZCFileImagesCacheWithScale::instance()
 {
     return PixmapBudget::current().pool<QZCFileImagesCacheWithScale>();
 }
 
-QZCFileImagesCacheWithScale::QZCFileImagesCacheWithScale(PixmapBudget& budget) : PixmapPool(budget)
-{
-    m_state->cache = this;
-}
+QZCFileImagesCacheWithScale::QZCFileImagesCacheWithScale(PixmapBudget& budget) : PixmapPool(budget) {}
 
 QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 {
+    // Every entry is forgotten: references that outlive the cache tell
+    // nobody.
     clear();
-    m_state->cache = nullptr;
     // The worker is joined before the books go.
     m_decoder.reset();
 }
@@ -72,8 +86,10 @@ QZCFileImagesCacheWithScale::~QZCFileImagesCacheWithScale()
 PictureDecoder& QZCFileImagesCacheWithScale::decoder()
 {
     if (!m_decoder) {
-        m_decoder = std::make_unique<PictureDecoder>(
-            [this](std::vector<PictureDecoder::Result> results) { land(std::move(results)); });
+        m_decoder = std::make_unique<PictureDecoder>();
+        // Direct: the decoder emits from this thread's event loop.
+        QObject::connect(m_decoder.get(), &PictureDecoder::picturesLanded, m_decoder.get(),
+                         [this](const std::vector<PictureDecoder::Result>& results) { land(results); });
     }
     return *m_decoder;
 }
@@ -99,47 +115,53 @@ void QZCFileImagesCacheWithScale::forget(Entries::iterator entry)
         --m_starved;
     if (forgotten.slot)
         giveBack(*forgotten.slot);
-    m_state->entries.erase(entry);
+    if (const std::shared_ptr<Holding> holding = forgotten.holding.lock())
+        holding->forsake();
+    m_entries.erase(entry);
 }
 
 void QZCFileImagesCacheWithScale::drop(Entries::iterator entry)
 {
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
+    const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
     forget(entry);
-    for (const auto& waiter : lease->drop())
-        (*waiter)();
+    picture->drop();
+    picture->tellWaiters();
 }
 
-void QZCFileImagesCacheWithScale::lostToBudget(const Key& key, bool lowered)
+void QZCFileImagesCacheWithScale::letGo(const Charge& charge, bool lowered)
 {
-    const auto entry = m_state->entries.find(key);
-    if (entry == m_state->entries.end())
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&charge](const auto& kept) {
+        return kept.second.slot && &**kept.second.slot == &charge;
+    });
+    if (entry == m_entries.end())
         return;
-    const std::shared_ptr<ScaledPixmapRef::Lease> lease = entry->second.lease;
+    const std::shared_ptr<ScaledPicture> picture = entry->second.picture;
     // The budget gave its bytes back already.
     entry->second.slot.reset();
     forget(entry);
-    for (const auto& waiter : lease->drop(lowered))
-        (*waiter)();
+    picture->drop(lowered);
+    picture->tellWaiters();
 }
 
-std::function<void(ScaledPixmapRef::Lease&)> QZCFileImagesCacheWithScale::unheld(const Key& key) const
+ScaledPixmapRef QZCFileImagesCacheWithScale::referTo(const Key& key, Entry& entry)
 {
-    std::weak_ptr<State> state = m_state;
-    return [state, key](ScaledPixmapRef::Lease& lease) {
-        const std::shared_ptr<State> held = state.lock();
-        if (held && held->cache)
-            held->cache->entryUnheld(key, lease);
-    };
+    std::shared_ptr<Holding> holding = entry.holding.lock();
+    if (!holding) {
+        holding = std::make_shared<Holding>(*this, key, entry.picture);
+        entry.holding = holding;
+    }
+    return ScaledPixmapRef(std::move(holding));
 }
 
-void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease)
+void QZCFileImagesCacheWithScale::entryUnheld(const Key& key)
 {
-    const auto found = m_state->entries.find(key);
-    if (found == m_state->entries.end() || found->second.lease.get() != &lease)
+    // An entry forgotten forsakes its holding: the one of the key is the
+    // entry of the holding that ended.
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
         return;
     Entry& entry = found->second;
-    if (entry.slot && !lease.isPending()) {
+    if (entry.slot && !entry.picture->isPending()) {
         // A picture: kept for whoever asks for it next, while there is room.
         endAwaiting(*entry.slot);
         return;
@@ -149,7 +171,7 @@ void QZCFileImagesCacheWithScale::entryUnheld(const Key& key, const ScaledPixmap
 
 std::size_t QZCFileImagesCacheWithScale::size() const
 {
-    return std::size_t(std::count_if(m_state->entries.begin(), m_state->entries.end(), [](const auto& entry) {
+    return std::size_t(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) {
         return entry.first.aspectRatioMode != declaredSizeMode;
     }));
 }
@@ -157,14 +179,14 @@ std::size_t QZCFileImagesCacheWithScale::size() const
 std::size_t QZCFileImagesCacheWithScale::keptBytes() const
 {
     std::size_t bytes = 0;
-    for (const auto& [key, entry] : m_state->entries) {
-        if (!entry.slot || !entry.lease->object())
+    for (const auto& [key, entry] : m_entries) {
+        if (!entry.slot || !entry.picture->object())
             continue;
-        if (entry.lease->isPending()) {
+        if (entry.picture->isPending()) {
             // The room a frame took for a picture still being decoded.
             bytes += entry.pendingBytes;
         } else {
-            bytes += bytesOf(entry.lease->object()->pixmap());
+            bytes += bytesOf(entry.picture->object()->pixmap());
         }
     }
     return bytes;
@@ -200,7 +222,7 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
                                                           const QRect& part, double resolution,
                                                           std::int64_t priority)
 {
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     const int mode = std::clamp(aspectRatioMode, 0, 2);
     const QRect kept = part.isEmpty() ? QRect() : part;
     const Key key {imageType, imageId, mode, width, height, kept.x(), kept.y(), kept.width(), kept.height()};
@@ -208,15 +230,15 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
     if (const auto found = entries.find(key); found != entries.end()) {
         if (found->second.slot)
             touch(*found->second.slot);
-        ScaledPixmapRef known(found->second.lease);
+        ScaledPixmapRef known = referTo(key, found->second);
         books.noteWait(known);
         return known;
     }
     Entry& entry = entries[key];
-    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.picture = std::make_shared<ScaledPicture>();
     entry.resolution = resolution;
     entry.priority = priority;
-    ScaledPixmapRef asked(entry.lease);
+    ScaledPixmapRef asked = referTo(key, entry);
     if (imageType == settingsType) {
         // Decoded off this thread; remembered failures are not asked again.
         // The declared size, where it is known already, sets the room the
@@ -226,14 +248,13 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
         const bool missing = !info || (info->sizeKnown && !info->size.isValid());
         if (missing || m_unreadable.count(imageId) != 0 || m_refused.count(key) != 0 || width <= 0 || height <= 0
             || !askDecode(key, entry)) {
-            entry.lease->land(QPixmap());
+            entry.picture->land(QPixmap());
         } else if (books.isInFrame() && !books.isBaking()) {
             // Drawn straight by the frame: its room is taken now, so that
             // the frame settles its resolution with everything else it
             // draws.
             entry.pendingBytes = bytesMadeFor(files.imageSize(imageId), key);
-            entry.slot = admit(entry.pendingBytes, resolution,
-                               [this, key](bool lowered) { lostToBudget(key, lowered); });
+            entry.slot = admit(entry.pendingBytes, resolution);
         }
     } else {
         ++m_decodes;
@@ -249,8 +270,8 @@ ScaledPixmapRef QZCFileImagesCacheWithScale::scaledPixmap(const std::string& ima
             scaled = QPixmap();
         }
         if (!scaled.isNull())
-            entry.slot = admit(bytesOf(scaled), resolution, [this, key](bool lowered) { lostToBudget(key, lowered); });
-        entry.lease->land(scaled);
+            entry.slot = admit(bytesOf(scaled), resolution);
+        entry.picture->land(scaled);
     }
     books.noteWait(asked);
     return asked;
@@ -268,9 +289,9 @@ QZCFileImagesCacheWithScale::Declared QZCFileImagesCacheWithScale::declaredSize(
         return answer;
     }
     const Key key {settingsType, imageId, declaredSizeMode, 0, 0, 0, 0, 0, 0};
-    Entries& entries = m_state->entries;
-    if (const auto found = entries.find(key); found != entries.end() && found->second.lease->isPending()) {
-        answer.pending = ScaledPixmapRef(found->second.lease);
+    Entries& entries = m_entries;
+    if (const auto found = entries.find(key); found != entries.end() && found->second.picture->isPending()) {
+        answer.pending = referTo(key, found->second);
         budget().noteWait(answer.pending);
         return answer;
     } else if (found != entries.end()) {
@@ -283,10 +304,10 @@ QZCFileImagesCacheWithScale::Declared QZCFileImagesCacheWithScale::declaredSize(
         return answer;
     }
     Entry& entry = entries[key];
-    entry.lease = std::make_shared<ScaledPixmapRef::Lease>(unheld(key));
+    entry.picture = std::make_shared<ScaledPicture>();
     entry.job = job;
     m_jobs.emplace(job, key);
-    answer.pending = ScaledPixmapRef(entry.lease);
+    answer.pending = referTo(key, entry);
     budget().noteWait(answer.pending);
     return answer;
 }
@@ -336,17 +357,21 @@ PictureDecoder::Result QZCFileImagesCacheWithScale::answerNow(PictureDecoder::Re
     return answer;
 }
 
-void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> results)
+void QZCFileImagesCacheWithScale::land(const std::vector<PictureDecoder::Result>& results)
 {
-    Waiters waiters;
+    // The pictures landed, whose waiters are told once all are taken.
+    std::vector<std::shared_ptr<ScaledPicture>> told;
     QZCFileImagesCache& files = QZCFileImagesCache::instance();
-    for (PictureDecoder::Result& result : results) {
-        if (const auto once = m_onceJobs.find(result.id); once != m_onceJobs.end()) {
+    for (const PictureDecoder::Result& landed : results) {
+        if (const auto once = m_onceJobs.find(landed.id); once != m_onceJobs.end()) {
             const std::function<void(PictureDecoder::Result)> answer = std::move(once->second);
             m_onceJobs.erase(once);
-            answer(std::move(result));
+            answer(landed);
             continue;
         }
+        // A copy of the result shares its pixels (QImage is implicitly
+        // shared).
+        PictureDecoder::Result result = landed;
         const auto job = m_jobs.find(result.id);
         if (job == m_jobs.end())
             continue;
@@ -357,14 +382,15 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
         if (result.declared.isValid() || result.check == Common::PictureCheck::Unreadable
             || (key.aspectRatioMode == declaredSizeMode && result.check != Common::PictureCheck::Unavailable))
             files.noteDeclaredSize(key.imageId, result.declared);
-        const auto found = m_state->entries.find(key);
-        if (found == m_state->entries.end() || found->second.job != result.id)
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end() || found->second.job != result.id)
             continue;
         Entry& entry = found->second;
         entry.job = 0;
         if (key.aspectRatioMode == declaredSizeMode) {
             // Its waiters lay out again, with the size now known.
-            append(waiters, entry.lease->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             continue;
         }
         QPixmap pixmap;
@@ -385,21 +411,24 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
         switch (result.check) {
         case Common::PictureCheck::Ok:
             // Kept for its waiters until they draw it.
-            entry.slot = admit(bytesOf(pixmap), entry.resolution,
-                               [this, key](bool lowered) { lostToBudget(key, lowered); }, true);
-            append(waiters, entry.lease->land(pixmap));
+            entry.slot = admit(bytesOf(pixmap), entry.resolution, true);
+            entry.picture->land(pixmap);
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::TooLarge:
             m_refused.insert(key);
-            append(waiters, entry.lease->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::Unreadable:
             m_unreadable.insert(key.imageId);
-            append(waiters, entry.lease->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::Unavailable:
             // Nothing could decode it now: missing until it is shown anew.
-            append(waiters, entry.lease->land(QPixmap()));
+            entry.picture->land(QPixmap());
+            told.push_back(entry.picture);
             break;
         case Common::PictureCheck::NoMemory:
             // Still pending: asked again once memory was freed.
@@ -411,8 +440,8 @@ void QZCFileImagesCacheWithScale::land(std::vector<PictureDecoder::Result> resul
     }
     if (m_decoder)
         m_decoder->setHeldBack(awaitedBytes());
-    for (const auto& waiter : waiters)
-        (*waiter)();
+    for (const auto& picture : told)
+        picture->tellWaiters();
     if (m_starved != 0)
         roomFreed();
 }
@@ -435,23 +464,25 @@ void QZCFileImagesCacheWithScale::retryStarved()
 {
     m_retryPosted = false;
     const std::uint64_t letGo = budget().letGoCount();
-    Waiters waiters;
-    for (auto& [key, entry] : m_state->entries) {
+    std::vector<std::shared_ptr<ScaledPicture>> missing;
+    for (auto& [key, entry] : m_entries) {
         if (!entry.starved || entry.starvedAt >= letGo)
             continue;
         entry.starved = false;
         --m_starved;
-        if (!askDecode(key, entry))
-            append(waiters, entry.lease->land(QPixmap()));
+        if (!askDecode(key, entry)) {
+            entry.picture->land(QPixmap());
+            missing.push_back(entry.picture);
+        }
     }
-    for (const auto& waiter : waiters)
-        (*waiter)();
+    for (const auto& picture : missing)
+        picture->tellWaiters();
 }
 
 void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
 {
     QZCFileImagesCache::instance().removeImages(imageIds);
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     for (const int id : imageIds) {
         m_unreadable.erase(id);
         for (auto it = m_refused.begin(); it != m_refused.end();)
@@ -467,7 +498,7 @@ void QZCFileImagesCacheWithScale::removeImages(const std::vector<int>& imageIds)
 
 void QZCFileImagesCacheWithScale::clear()
 {
-    Entries& entries = m_state->entries;
+    Entries& entries = m_entries;
     while (!entries.empty())
         drop(entries.begin());
     m_unreadable.clear();

@@ -23,9 +23,11 @@
 //
 // A project picture is decoded off the GUI thread (PictureDecoder), at the
 // size drawn and only the part kept, within the bound of the picture
-// reader: the answer to a miss is pending, and the picture lands later; who
-// waits for it (ScaledPixmapRef::whenLanded, and the layer being drawn,
-// PixmapBudget::Baking) is told then. A picture that cannot be read, or is
+// reader: the answer to a miss is pending, and the picture lands later (the
+// decoder's signal picturesLanded()): who waits for it
+// (ScaledPixmapRef::whenLanded) is told then, by the picture's signal
+// ScaledPicture::landed, and a layer drawn without it (PixmapBudget::Baking)
+// finds it no longer pending at its next paint. A picture that cannot be read, or is
 // refused at the size asked, is remembered as missing (a null pixmap) and
 // never decoded again until the project changes; one the memory could not
 // hold is tried again once the budget has let go of something, or when it
@@ -135,9 +137,15 @@ protected:
     void awaitedDrawn() override;
 
 private:
+    // What the references to an entry share; its end, the last reference
+    // gone, tells the cache (entryUnheld()) unless the cache forgot the
+    // entry before.
+    class Holding;
     struct Entry
     {
-        std::shared_ptr<ScaledPixmapRef::Lease> lease;
+        std::shared_ptr<ScaledPicture> picture;
+        // The references' holding, while any reference holds the entry.
+        std::weak_ptr<Holding> holding;
         // Its books in the pool, once it holds a picture (or, asked by a
         // frame to draw straight, while it is decoded: the room it takes).
         std::optional<Slot> slot;
@@ -154,41 +162,35 @@ private:
         std::uint64_t starvedAt = 0;
     };
     using Entries = std::map<Key, Entry>;
-    struct State
-    {
-        Entries entries;
-        // Null once the cache is gone.
-        QZCFileImagesCacheWithScale* cache = nullptr;
-    };
     static QPixmap sourcePicture(const std::string& imageType, int imageId);
-    std::function<void(ScaledPixmapRef::Lease&)> unheld(const Key& key) const;
+    // A reference to the entry: it shares the entry's holding, made anew
+    // when nobody holds the entry.
+    ScaledPixmapRef referTo(const Key& key, Entry& entry);
     // The last reference to the entry went: a picture is kept for a later
     // request; anything else is forgotten (a decode still asked for is
     // cancelled).
-    void entryUnheld(const Key& key, const ScaledPixmapRef::Lease& lease);
+    void entryUnheld(const Key& key);
     // Hands the entry's picture to the decoder; false when no worker could
     // take it.
     bool askDecode(const Key& key, Entry& entry);
     // Takes what the decoder finished: each picture into the budget (kept
     // for its waiters until they draw it), each failure remembered; then
     // tells the waiters.
-    void land(std::vector<PictureDecoder::Result> results);
+    void land(const std::vector<PictureDecoder::Result>& results);
     // Asks again the decodes that found no memory, if memory was freed
     // since.
     void retryStarved();
     // Forgets the entry, and gives its bytes back; its picture is let go
-    // with its lease.
+    // with the last of the entry and its references' holding.
     void forget(Entries::iterator entry);
     // Lets go of the entry's picture now (the references to it turn null)
     // and forgets it.
     void drop(Entries::iterator entry);
-    // The budget let go of the entry (`lowered`: to let a frame fit): its
-    // picture goes.
-    void lostToBudget(const Key& key, bool lowered);
+    // The budget let go of the entry whose slot held `charge` (`lowered`:
+    // to let a frame fit): its picture goes.
+    void letGo(const Charge& charge, bool lowered) override;
 
-    // Shared with the leases, so that a lease outliving the cache finds no
-    // cache rather than a destroyed one.
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    Entries m_entries;
     std::size_t m_decodes = 0;
     std::uint64_t m_lastJob = 0;
     std::map<std::uint64_t, Key> m_jobs;

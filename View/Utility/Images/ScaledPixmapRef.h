@@ -1,29 +1,10 @@
 #pragma once
 
+#include "View/Utility/Images/PictureWaiter.h"
 #include "View/Utility/Images/QPixmapObject.h"
+#include "View/Utility/Images/ScaledPicture.h"
 
-#include <functional>
 #include <memory>
-#include <vector>
-
-// What shows pictures and waits for one being decoded: told when a picture
-// it asked for has landed (or turned out missing), so that it repaints. It
-// owns the call; a picture landing after it is gone tells nobody. GUI
-// thread.
-class PictureWaiter
-{
-public:
-    explicit PictureWaiter(std::function<void()> landed)
-        : m_landed(std::make_shared<const std::function<void()>>(std::move(landed)))
-    {
-    }
-    PictureWaiter(const PictureWaiter&) = delete;
-    PictureWaiter& operator=(const PictureWaiter&) = delete;
-
-private:
-    friend class ScaledPixmapRef;
-    std::shared_ptr<const std::function<void()>> m_landed;
-};
 
 // A holder's reference to a picture of the scaled-image cache. While any
 // reference to an entry exists the cache keeps the picture and hands the
@@ -33,75 +14,53 @@ private:
 // pixmap is null until it lands. When the cache drops an entry for another
 // reason (its image was removed, the project changed, the budget needed
 // its room) every reference to it turns null, so holders ask again.
+//
+// The references to an entry share one Holding (a std::shared_ptr): the
+// cache makes it when nobody holds the entry and keeps only a weak_ptr to
+// it, so that its end, when the last reference goes, is what tells the
+// cache. A reference is copied and moved as that shared_ptr is: the
+// standard library counts the holders.
 class ScaledPixmapRef
 {
 public:
-    // The cache's side of one entry: owns the picture, counts the
-    // references held and tells the cache when the last one goes.
-    class Lease
+    // What the references to one entry share: the entry's picture. The
+    // cache derives its own, whose destructor (the last reference gone)
+    // tells it.
+    class Holding
     {
     public:
-        explicit Lease(std::function<void(Lease&)> onUnheld);
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        ~Lease();
+        explicit Holding(std::shared_ptr<ScaledPicture> picture) : m_picture(std::move(picture)) {}
+        virtual ~Holding() = default;
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
 
-        QPixmapObject* object() const { return m_object.get(); }
-        // Still being decoded: the pixmap is null until it lands.
-        bool isPending() const { return m_object && m_pending; }
-        // The picture came: its pixmap (null for a missing one); the
-        // waiters to tell are handed back.
-        std::vector<std::shared_ptr<const std::function<void()>>> land(const QPixmap& pixmap);
-        // Deletes the picture now; the references that remain turn null.
-        // `lowered`: to let a frame fit the pixmap budget (the holder asks
-        // for it at half the resolution next time). The waiters of a
-        // picture that will not land now are handed back, to be told as at
-        // a landing: they draw again and ask anew.
-        std::vector<std::shared_ptr<const std::function<void()>>> drop(bool lowered = false);
-        bool wasLowered() const { return m_lowered; }
-        // How many references hold it.
-        int holders() const { return m_holders; }
+        ScaledPicture& picture() const { return *m_picture; }
 
     private:
-        friend class ScaledPixmapRef;
-        void hold() { ++m_holders; }
-        void release();
-        void addWaiter(const std::shared_ptr<const std::function<void()>>& waiter);
-        // The waiters still alive; none are kept.
-        std::vector<std::shared_ptr<const std::function<void()>>> takeWaiters();
-
-        std::unique_ptr<QPixmapObject> m_object;
-        bool m_pending = true;
-        bool m_lowered = false;
-        int m_holders = 0;
-        std::function<void(Lease&)> m_onUnheld;
-        std::vector<std::weak_ptr<const std::function<void()>>> m_waiters;
+        // Shared with the cache's entry, so that the picture outlives the
+        // holding's end while the cache keeps it.
+        const std::shared_ptr<ScaledPicture> m_picture;
     };
 
     ScaledPixmapRef() = default;
-    explicit ScaledPixmapRef(std::shared_ptr<Lease> lease);
-    ScaledPixmapRef(const ScaledPixmapRef& other);
-    ScaledPixmapRef(ScaledPixmapRef&& other) noexcept : m_lease(std::move(other.m_lease)) {}
-    ScaledPixmapRef& operator=(const ScaledPixmapRef& other);
-    ScaledPixmapRef& operator=(ScaledPixmapRef&& other) noexcept;
-    ~ScaledPixmapRef();
+    explicit ScaledPixmapRef(std::shared_ptr<const Holding> holding) : m_holding(std::move(holding)) {}
 
-    QPixmapObject* data() const { return m_lease ? m_lease->object() : nullptr; }
+    QPixmapObject* data() const { return m_holding ? m_holding->picture().object() : nullptr; }
     QPixmapObject* operator->() const { return data(); }
     bool isNull() const { return data() == nullptr; }
     // Being decoded: nothing to draw yet.
-    bool isPending() const { return m_lease && m_lease->isPending(); }
+    bool isPending() const { return m_holding && m_holding->picture().isPending(); }
     // The cache let go of the picture to let a frame fit.
-    bool wasLowered() const { return m_lease && m_lease->wasLowered(); }
+    bool wasLowered() const { return m_holding && m_holding->picture().wasLowered(); }
     explicit operator bool() const { return !isNull(); }
     // Whether both refer to the same entry.
-    bool sameAs(const ScaledPixmapRef& other) const { return m_lease == other.m_lease; }
+    bool sameAs(const ScaledPixmapRef& other) const { return picture() == other.picture(); }
     // Tells `waiter` when the pending picture lands (nothing when it is not
     // pending).
     void whenLanded(const PictureWaiter& waiter) const;
 
 private:
-    void release();
+    const ScaledPicture* picture() const { return m_holding ? &m_holding->picture() : nullptr; }
 
-    std::shared_ptr<Lease> m_lease;
+    std::shared_ptr<const Holding> m_holding;
 };
