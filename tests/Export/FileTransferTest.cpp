@@ -244,17 +244,24 @@ TEST(FileTransfer, AnAbortEndsTheUploadWithoutAnOutcome)
 {
     devsim::SimulatorOptions options = tabletOptions();
     options.fault = devsim::FaultMode::Slow;
-    options.slowDelay = 2000ms;
+    // The tablet holds its "100 Continue" far longer than any run takes, so
+    // an abort that waited for the peer would show at once.
+    options.slowDelay = 120s;
     Transfer transfer(options);
     ASSERT_TRUE(transfer.findTablet());
     ASSERT_TRUE(transfer.send(fileOf(1000)));
-    std::this_thread::sleep_for(100ms);
+    // The upload is under way: the tablet has the request's head.
+    ASSERT_TRUE(transfer.tablet.waitForRequestHeads(1, 10s));
     const auto started = std::chrono::steady_clock::now();
     transfer.controller.abort();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, options.slowDelay / 2);
     EXPECT_TRUE(transfer.log.outcomes(300ms).empty());
-    ASSERT_TRUE(transfer.tablet.waitForUploads(1, 5s));
+    // Stopping the tablet breaks off its wait; the upload it records then
+    // never got its body.
+    transfer.tablet.stop();
+    ASSERT_TRUE(transfer.tablet.waitForUploads(1, 10s));
     EXPECT_FALSE(transfer.tablet.uploads().front().complete);
+    EXPECT_TRUE(transfer.tablet.uploads().front().body.empty());
 }
 
 TEST(FileTransfer, OnlyAListedPeerReceivesAnUpload)

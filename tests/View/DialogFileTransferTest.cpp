@@ -247,16 +247,19 @@ TEST(DialogFileTransfer, AbortEndsTheUploadAndShowsNothing)
 {
     devsim::SimulatorOptions options = TransferRig::options();
     options.fault = devsim::FaultMode::Slow;
-    options.slowDelay = 1000ms;
+    options.slowDelay = 120s;
     TransferRig rig(options);
     ASSERT_TRUE(rig.findTabletAndChooseFile());
     MessageCatcher catcher;
     QTest::mouseClick(rig.dialog->transferButton(), Qt::LeftButton);
     ASSERT_TRUE(rig.dialog->abortButton()->isEnabled());
-    QTest::qWait(100);
+    // The upload is under way: the tablet has the request's head and holds
+    // its "100 Continue".
+    ASSERT_TRUE(rig.tablet.waitForRequestHeads(1, 10s));
     QTest::mouseClick(rig.dialog->abortButton(), Qt::LeftButton);
     EXPECT_TRUE(isIdle(*rig.dialog));
-    ASSERT_TRUE(rig.tablet.waitForUploads(1, 5s));
+    rig.tablet.stop();
+    ASSERT_TRUE(rig.tablet.waitForUploads(1, 10s));
     EXPECT_FALSE(rig.tablet.uploads().front().complete);
     QTest::qWait(300);
     EXPECT_TRUE(catcher.messages.empty());

@@ -171,6 +171,12 @@ bool FileSendTablet::waitForUploads(std::size_t count, std::chrono::milliseconds
     return uploadsChanged_.wait_for(lock, timeout, [&] { return uploads_.size() >= count; });
 }
 
+bool FileSendTablet::waitForRequestHeads(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(uploadsLock_);
+    return uploadsChanged_.wait_for(lock, timeout, [&] { return requestHeads_ >= count; });
+}
+
 std::size_t FileSendTablet::answerCount() const
 {
     return answers_;
@@ -226,6 +232,11 @@ void FileSendTablet::serve(int fd)
         record(upload);
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(uploadsLock_);
+        ++requestHeads_;
+    }
+    uploadsChanged_.notify_all();
     http::request_parser<http::empty_body> parser;
     parser.eager(false);
     parser.skip(true);

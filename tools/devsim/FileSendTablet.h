@@ -68,6 +68,9 @@ public:
     // Waits until `count` requests have been handled (answered, failed or
     // broken off).
     bool waitForUploads(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until the heads of `count` requests have come in whole, before
+    // any answer to them.
+    bool waitForRequestHeads(std::size_t count, std::chrono::milliseconds timeout) const;
     std::size_t answerCount() const;
 
 private:
@@ -96,6 +99,7 @@ private:
     mutable std::mutex uploadsLock_;
     mutable std::condition_variable uploadsChanged_;
     std::vector<Upload> uploads_;
+    std::size_t requestHeads_ = 0;
 };
 
 } // namespace devsim
