@@ -516,6 +516,7 @@ TEST(PagePictures, ALoweredDrawingIsMadeFullAgainWhereItFits)
         CascadedButtons page(budgetOf(overLayers), fitted, type);
         ASSERT_TRUE(page.settle());
         ASSERT_NE(page.frame(), whole) << "lowered to fit";
+        EXPECT_LE(page.own.budget.keptBytes(), budgetOf(overLayers)) << "lowered to fit";
         page.own.budget.setBudget(room);
         ASSERT_TRUE(page.settle());
         EXPECT_EQ(differingPixels(page.frame(), whole), 0);
@@ -865,6 +866,94 @@ TEST(PagePictures, TheLeastRecentlyUsedGoesFirstAcrossLayersAndPictures)
             EXPECT_EQ(kept(index, items[index]), int(index) != c.letGo) << "item " << index;
         EXPECT_TRUE(kept(3, c.fourth));
         EXPECT_EQ(own.budget.keptBytes(), 3 * itemBytes);
+    }
+}
+
+namespace {
+
+struct UnfitFrameCase
+{
+    const char* label;
+    // The pixmap the frame adds: a layer, or a picture drawn straight (its
+    // room taken while it is decoded).
+    bool picture;
+    // Drawn before the three layers kept from the last frame (the lowest,
+    // when the frame has drawn nothing yet), or after them.
+    bool first;
+};
+
+const UnfitFrameCase unfitFrameCases[] = {
+    {"a new layer drawn below the layers kept", false, true},
+    {"a new layer drawn above the layers kept", false, false},
+    {"a new picture drawn below the layers kept", true, true},
+    {"a new picture drawn above the layers kept", true, false},
+};
+
+} // namespace
+
+// A frame that draws more than the budget holds lowers what it drew first,
+// whatever order it added its pixmaps in: a pixmap added before the frame
+// has drawn anything else is lowered as surely as the lowest layer kept is
+// when the new one is drawn above it; painted again at once (as the view
+// paints a frame that did not fit), with what it lowered made smaller, the
+// frame fits.
+TEST(PagePictures, AFrameThatDoesNotFitLowersWhatItDrewFirstWhateverTheOrder)
+{
+    const QSize size(100, 100);
+    const std::size_t itemBytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    PictureLink link;
+    link.pictures[1] = pictureBytes(1, size);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (const UnfitFrameCase& c : unfitFrameCases) {
+        SCOPED_TRACE(c.label);
+        // Room for three and a half.
+        OwnBudget own(itemBytes * 7 / 2);
+        PicturesInstalled installed(link);
+        std::vector<StaticLayerCache> layers(4);
+        ScaledPixmapRef picture;
+        QImage device(size, QImage::Format_ARGB32_Premultiplied);
+        const auto paintLayer = [&](std::size_t index) {
+            QPainter painter(&device);
+            layers[index].paint(&painter, QRectF(QPointF(0, 0), size), [&](QPainter& layer) {
+                layer.fillRect(QRectF(QPointF(0, 0), size), colours[index]);
+            });
+        };
+        // The picture is asked at half its size once it was lowered, as a
+        // widget asks for it.
+        const auto paintNew = [&] {
+            if (!c.picture) {
+                paintLayer(3);
+                return;
+            }
+            const int side = picture.wasLowered() ? size.width() / 2 : size.width();
+            picture = QZCFileImagesCacheWithScale::instance().scaledPixmap("ID_RESSTR_LISTS_IMAGETYPE_SETTINGS", 1,
+                                                                           Qt::IgnoreAspectRatio, side, side);
+        };
+        const auto frame = [&](bool withNew) {
+            const PixmapBudget::Frame painting(own.budget, true);
+            if (withNew && c.first)
+                paintNew();
+            for (std::size_t index = 0; index < 3; ++index)
+                paintLayer(index);
+            if (withNew && !c.first)
+                paintNew();
+        };
+        frame(false);
+        ASSERT_FALSE(own.budget.lowered());
+        ASSERT_EQ(own.budget.keptBytes(), 3 * itemBytes);
+        frame(true);
+        EXPECT_TRUE(own.budget.lowered()) << "a frame that did not fit lowered nothing";
+        const bool newLowered = c.picture ? picture.wasLowered() : !layers[3].isCached();
+        EXPECT_EQ(newLowered, c.first) << "the new pixmap lowered";
+        EXPECT_EQ(!layers[0].isCached(), !c.first) << "the lowest layer kept lowered";
+        EXPECT_TRUE(layers[1].isCached() && layers[2].isCached());
+        frame(true);
+        EXPECT_FALSE(own.budget.lowered());
+        EXPECT_LE(own.budget.keptBytes(), own.budget.budget());
+        for (std::size_t index = 0; index < (c.picture ? 3u : 4u); ++index)
+            EXPECT_TRUE(layers[index].isCached()) << "layer " << index;
+        EXPECT_TRUE(!c.picture || !picture.isNull());
+        EXPECT_TRUE(PicturesLanded::wait());
     }
 }
 

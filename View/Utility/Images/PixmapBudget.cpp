@@ -92,6 +92,30 @@ std::size_t PixmapBudget::budget() const
     return m_budget ? m_budget : std::max(screensBudget(), m_machineShare);
 }
 
+PixmapPool* PixmapBudget::oldestPool(bool lowerable) const
+{
+    PixmapPool* oldest = nullptr;
+    std::uint64_t oldestUse = 0;
+    for (PixmapPool* pool : m_pools) {
+        const std::optional<std::uint64_t> use = pool->oldest(lowerable);
+        if (use && (!oldest || *use < oldestUse)) {
+            oldest = pool;
+            oldestUse = *use;
+        }
+    }
+    return oldest;
+}
+
+std::size_t PixmapBudget::lowerOldest(PixmapPool& pool)
+{
+    const std::size_t letGo = pool.letGoOldest(true);
+    // Made again at half of each side: a quarter of the bytes, and a
+    // little more for the edges.
+    m_reserved += letGo / 3;
+    m_lowered = true;
+    return letGo;
+}
+
 void PixmapBudget::makeRoom(std::size_t bytes)
 {
     // What the frame let go of itself (a layer drawn anew in its own room)
@@ -108,35 +132,30 @@ void PixmapBudget::makeRoom(std::size_t bytes)
     while (m_kept + m_reserved + needed > allowed && freed < needed) {
         // The least recently used that does not show; else, in a frame,
         // the pixmap the frame drew first that can still be made smaller.
-        PixmapPool* oldest = nullptr;
-        std::uint64_t oldestUse = 0;
-        bool lower = false;
-        for (const bool pinned : {false, true}) {
-            if (pinned && m_frames == 0)
-                break;
-            for (PixmapPool* pool : m_pools) {
-                const std::optional<std::uint64_t> use = pool->oldest(pinned);
-                if (use && (!oldest || *use < oldestUse)) {
-                    oldest = pool;
-                    oldestUse = *use;
-                }
-            }
-            if (oldest) {
-                lower = pinned;
-                break;
-            }
+        if (PixmapPool* oldest = oldestPool(false)) {
+            freed += oldest->letGoOldest(false);
+            continue;
         }
-        if (!oldest)
+        PixmapPool* lowest = m_frames > 0 ? oldestPool(true) : nullptr;
+        if (!lowest)
             return;
-        const std::size_t letGo = oldest->letGoOldest(lower);
-        freed += letGo;
-        if (lower) {
-            // Made again at half of each side: a quarter of the bytes, and
-            // a little more for the edges.
-            m_reserved += letGo / 3;
-            freed -= std::min(freed, letGo / 3);
-            m_lowered = true;
-        }
+        const std::size_t letGo = lowerOldest(*lowest);
+        freed += letGo - std::min(letGo, letGo / 3);
+    }
+}
+
+void PixmapBudget::lowerToFit()
+{
+    const std::size_t allowed = budget();
+    // What the frame drew last, on top, keeps its resolution.
+    std::uint64_t last = 0;
+    for (const PixmapPool* pool : m_pools)
+        last = std::max(last, pool->lastDrawn().value_or(0));
+    while (m_kept > allowed) {
+        PixmapPool* lowest = oldestPool(true);
+        if (!lowest || lowest->oldest(true) == last)
+            return;
+        lowerOldest(*lowest);
     }
 }
 
@@ -144,15 +163,7 @@ void PixmapBudget::trim()
 {
     const std::size_t allowed = budget();
     while (m_kept > allowed) {
-        PixmapPool* oldest = nullptr;
-        std::uint64_t oldestUse = 0;
-        for (PixmapPool* pool : m_pools) {
-            const std::optional<std::uint64_t> use = pool->oldest(false);
-            if (use && (!oldest || *use < oldestUse)) {
-                oldest = pool;
-                oldestUse = *use;
-            }
-        }
+        PixmapPool* oldest = oldestPool(false);
         if (!oldest)
             return;
         oldest->letGoOldest(false);
@@ -200,8 +211,10 @@ PixmapBudget::Frame::Frame(PixmapBudget& budget, bool whole) : m_budget(budget),
 
 PixmapBudget::Frame::~Frame()
 {
-    if (--m_budget.m_frames != 0)
+    if (m_budget.m_frames > 1) {
+        --m_budget.m_frames;
         return;
+    }
     if (m_whole) {
         // The whole view was painted: what it drew is what shows, and
         // whatever was waiting to be drawn and was not is not awaited.
@@ -215,6 +228,12 @@ PixmapBudget::Frame::~Frame()
     // What went over the budget meanwhile (pictures that landed for their
     // waiters, drawn now into their layers) goes, as far as it may.
     m_budget.trim();
+    // What the frame drew does not fit even so (a pixmap it added before
+    // drawing what lies above it found nothing of the frame's to lower
+    // then): what it drew first is lowered now, and the view paints the
+    // frame again.
+    m_budget.lowerToFit();
+    m_budget.m_frames = 0;
 }
 
 PixmapBudget::Baking::Baking(PixmapBudget& budget) : m_budget(budget), m_outer(budget.m_baking)

@@ -38,8 +38,12 @@ class PixmapPool;
 // of that pixmap, already painted, tells its owner to make it at half its
 // resolution next time (down to an eighth of each side) and keeps room for
 // it; the view paints the frame again at once, before it shows, until
-// nothing more was lowered (at most kPasses times). What is drawn last, on
-// top, keeps its full resolution; a pixmap that does not fit even so is
+// nothing more was lowered (at most kPasses times). It does so as the frame
+// adds a pixmap, and again when the frame ends, so that a pixmap added
+// before the frame drew what lies above it (nothing of the frame's to
+// lower yet) is lowered as surely as one added last: what the frame shows
+// does not depend on the order its pictures landed in. What is drawn last,
+// on top, keeps its full resolution; a pixmap that does not fit even so is
 // kept. GUI thread.
 class PixmapBudget
 {
@@ -173,10 +177,21 @@ private:
     std::uint64_t currentFrame() const { return m_frames > 0 ? m_frame : 0; }
     // The frame a use now pins, or 0 outside a frame or while baking.
     std::uint64_t pinningFrame() const { return m_frames > 0 && !m_baking ? m_frame : 0; }
+    // The pool holding the pixmap the budget would let go of first: the
+    // one used least recently that does not show, or (`lowerable`) the one
+    // the frame drew first that can still be made smaller; null for none.
+    PixmapPool* oldestPool(bool lowerable) const;
+    // Lets go of that pool's pixmap to make it smaller, keeping room for it
+    // at its lower resolution; its bytes.
+    std::size_t lowerOldest(PixmapPool& pool);
     // Lets go of the pixmaps used least recently, of every pool, until
     // `bytes` more fit (or nothing that may go is left), never more than
     // `bytes` beyond what the frame let go of itself.
     void makeRoom(std::size_t bytes);
+    // At the end of a frame: lowers what it drew first (in a frame of part
+    // of the view, of what it made) until what it keeps fits (or nothing
+    // more can be made smaller), never what it drew last.
+    void lowerToFit();
     // Lets go of what does not show, least recently used first, until the
     // books are within the budget (or nothing that may go is left).
     void trim();

@@ -93,6 +93,15 @@ std::optional<std::uint64_t> PixmapPool::oldest(bool pinned) const
     return slot ? std::optional<std::uint64_t>((*slot)->used) : std::nullopt;
 }
 
+std::optional<std::uint64_t> PixmapPool::lastDrawn() const
+{
+    // Most recently used first.
+    const std::uint64_t frame = m_budget.currentFrame();
+    const auto last = std::find_if(m_charges.begin(), m_charges.end(),
+                                   [frame](const Charge& charge) { return frame != 0 && charge.frame == frame; });
+    return last == m_charges.end() ? std::nullopt : std::optional<std::uint64_t>(last->used);
+}
+
 std::size_t PixmapPool::letGoOldest(bool pinned)
 {
     const std::optional<Slot> slot = findOldest(pinned);

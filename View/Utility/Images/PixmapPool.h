@@ -80,6 +80,9 @@ private:
     // not pinned, or (`pinned`) the oldest pinned that can still be made
     // smaller; nothing when there is none.
     std::optional<std::uint64_t> oldest(bool pinned) const;
+    // The use stamp of the pixmap the frame being painted drew last;
+    // nothing when it drew none.
+    std::optional<std::uint64_t> lastDrawn() const;
     // Lets go of that pixmap (`pinned`: to make it smaller); its bytes.
     std::size_t letGoOldest(bool pinned);
     // Takes the charge out of the books (it stays in its list); `byOwner`:
