@@ -57,6 +57,8 @@
 //   figures above leave them out; return_helper_cpu_ms: the helpers'
 //   processor time over the return to the page (leave and return).
 //   --benchmark_filter=R     the cases to run (e.g. cascade)
+//   PICTURES_KEEP_FILES=D    also keeps each case's controller file in folder
+//                            D, as <case>.kqzc (to open in the kiosk by hand)
 
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/ScreenGif.h"
@@ -333,6 +335,13 @@ void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
         return;
     }
     std::printf("%s: a file of %.1f MB\n", name.c_str(), double(QFile(file).size()) / 1e6);
+    // A copy to open in the kiosk by hand, for a look at the page.
+    if (const QString keep = qEnvironmentVariable("PICTURES_KEEP_FILES"); !keep.isEmpty()) {
+        const QString copy = QDir(keep).filePath(QString::fromStdString(name) + QStringLiteral(".kqzc"));
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            std::fprintf(stderr, "the file was not kept as %s\n", qPrintable(copy));
+    }
     const int rounds =
         qEnvironmentVariableIsSet("PICTURES_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("PICTURES_ROUNDS")) : 3;
     // The top button's middle where it shows (cascaded: its own part), and
