@@ -7,6 +7,7 @@
 // reads the first request. It ends with 0 at the end of its input.
 
 #include "PictureHelper/Confinement.h"
+#include "Pictures/BlockingStreams.h"
 #include "Pictures/Decoding/UntrustedPicture.h"
 #include "Pictures/PictureWire.h"
 
@@ -38,35 +39,6 @@ const char* const usage = "Usage: dodazevuvPictureHelper\n"
                           "  --help, -h            print this and end\n"
                           "  --probe-confinement   confine, then try to open PATH (the next argument), make a\n"
                           "                        socket and a descriptor, and print what each did\n";
-
-// Reads exactly `size` bytes; false at the end of the input or on an error.
-bool readExactly(int fd, char* into, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t read = ::read(fd, into + got, size - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            return false;
-        got += std::size_t(read);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const char* from, std::size_t size)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t wrote = ::write(fd, from + written, size - written);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        written += std::size_t(wrote);
-    }
-    return true;
-}
 
 // Runs `work` on the one thread of the global thread pool and waits for it.
 // The image library splits a large scaling or conversion over that pool
@@ -143,7 +115,7 @@ int serve()
 {
     for (;;) {
         char header[Pictures::PictureWire::kRequestHeaderBytes];
-        if (!readExactly(0, header, sizeof header))
+        if (!Pictures::BlockingStreams::readExactly(0, header, sizeof header))
             return 0;
         Pictures::PictureWire::Request request;
         if (!Pictures::PictureWire::readRequestHeader(header, request))
@@ -154,7 +126,7 @@ int serve()
         } catch (const std::bad_alloc&) {
             return 1;
         }
-        if (!readExactly(0, bytes.data(), std::size_t(bytes.size())))
+        if (!Pictures::BlockingStreams::readExactly(0, bytes.data(), std::size_t(bytes.size())))
             return 1;
         Confinement::allowCpuForOnePicture();
         QImage pixels;
@@ -162,9 +134,10 @@ int serve()
         onPoolThread([&] { made = answer(request, bytes, pixels); });
         bytes = QByteArray();
         const QByteArray out = Pictures::PictureWire::answerHeader(made);
-        if (!writeAll(1, out.constData(), std::size_t(out.size()))
+        if (!Pictures::BlockingStreams::writeAll(1, out.constData(), std::size_t(out.size()))
             || (made.pixelBytes > 0
-                && !writeAll(1, reinterpret_cast<const char*>(pixels.constBits()), made.pixelBytes)))
+                && !Pictures::BlockingStreams::writeAll(1, reinterpret_cast<const char*>(pixels.constBits()),
+                                                        made.pixelBytes)))
             return 1;
     }
 }
@@ -173,7 +146,9 @@ int serve()
 // errno (or "opened") of an open of `path`, of a socket and of a dup.
 int probe(const char* path)
 {
-    const auto said = [](int result) { return result >= 0 ? std::string("opened") : std::string(strerrorname_np(errno)); };
+    const auto said = [](int result) {
+        return result >= 0 ? std::string("opened") : std::string(strerrorname_np(errno));
+    };
     const int file = ::open(path, O_RDONLY | O_CLOEXEC);
     const std::string opened = said(file);
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -184,6 +184,18 @@ ChildProcess::End ChildProcess::reap()
     return end;
 }
 
+bool ChildProcess::hasEnded() const
+{
+    if (m_pid <= 0)
+        return false;
+    siginfo_t info {};
+    int waited = 0;
+    do {
+        waited = ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    } while (waited < 0 && errno == EINTR);
+    return waited == 0 && info.si_pid == m_pid;
+}
+
 ChildProcess::End ChildProcess::kill()
 {
     if (m_pid <= 0) {

@@ -42,6 +42,9 @@ public:
     static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments = {});
 
     bool running() const { return m_pid > 0; }
+    // Whether a running child has ended already (it stays unreaped, for
+    // kill() or finish() to reap).
+    bool hasEnded() const;
     pid_t pid() const { return m_pid; }
     int input() const { return m_input; }
     int output() const { return m_output; }

@@ -56,6 +56,9 @@ public:
     // Starts the helper `program`; false when it could not be started.
     bool start(const std::string& program);
     bool running() const { return m_child.running(); }
+    // Whether the running helper has ended on its own (it is reaped by
+    // kill()).
+    bool hasEnded() const { return m_child.hasEnded(); }
     pid_t pid() const { return m_child.pid(); }
 
     // Hands the picture to the helper (the request's byte count is the

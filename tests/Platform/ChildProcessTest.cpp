@@ -1,4 +1,5 @@
 #include "Platform/ChildProcess.h"
+#include "tests/Support/ChildOutput.h"
 #include "Platform/ThreadLauncher.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,6 @@
 using Platform::ChildProcess;
 
 namespace {
-
-// All the child writes to its standard output until it closes it.
-std::string readToEnd(const ChildProcess& child)
-{
-    std::string said;
-    char buffer[256];
-    for (;;) {
-        pollfd watched {child.output(), POLLIN, 0};
-        if (::poll(&watched, 1, 60000) <= 0)
-            return said;
-        const ssize_t got = ::read(child.output(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return said;
-        said.append(buffer, std::size_t(got));
-    }
-}
 
 // Whether the child has ended, without reaping it (its number stays its
 // own for the object that owns it); waits up to a deadline.
@@ -61,7 +44,7 @@ TEST(ChildProcess, TalksOverItsPipesAndInheritsNoOtherDescriptor)
     ::close(leaky);
     ASSERT_TRUE(child.running());
     ASSERT_EQ(::write(child.input(), "hello\n", 6), 6);
-    const std::string said = readToEnd(child);
+    const std::string said = childOutput(child);
     const ChildProcess::End end = child.finish();
     // ls lists the descriptor it reads the folder with (3) beside 0, 1, 2.
     EXPECT_EQ(said, "got hello\n0\n1\n2\n3\n");

@@ -406,6 +406,74 @@ public:
 
 } // namespace
 
+namespace {
+
+// The cache's lanes, each but `free` of them held by a picture that never
+// ends (through the misbehaving helper); the pictures asked then land in
+// the order the decoder takes them, which `landed` records.
+class LanesHeld
+{
+public:
+    LanesHeld(FakeControllerLink& link, int free) : m_link(link)
+    {
+        const int lanes = m_cache.decoder().lanes();
+        for (int lane = 0; lane < lanes - free; ++lane) {
+            m_link.images[100 + lane] = QByteArray("hang");
+            m_holding.push_back(m_cache.scaledPixmap(settingsType, 100 + lane, Qt::KeepAspectRatio, 60, 60));
+            EXPECT_TRUE(m_holding.back().isPending());
+        }
+        const std::size_t held = std::size_t(lanes - free);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (m_cache.decoder().decoding() < held && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(m_cache.decoder().decoding(), held) << "every lane held but the free ones";
+    }
+
+    // Asks for picture `id` as shown by `shown` pixels.
+    void ask(int id, std::int64_t shown)
+    {
+        m_link.images[id] = QByteArray("picture");
+        m_asked.push_back(m_cache.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 60, 60, QRect(), 1.0, shown));
+        EXPECT_TRUE(m_asked.back().isPending());
+        m_waiters.push_back(std::make_unique<PictureWaiter>([this, id] { landed.push_back(id); }));
+        m_asked.back().whenLanded(*m_waiters.back());
+    }
+
+    // Lets go of a held picture: its decode is cancelled, and its lane
+    // takes the others.
+    void freeALane() { m_holding.pop_back(); }
+
+    // Runs the event loop until every picture asked has landed (or the
+    // deadline), and checks each at its size.
+    void landAll()
+    {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&m_cache.decoder(), &PictureDecoder::landed, &loop, [&] {
+            if (landed.size() == m_asked.size())
+                loop.quit();
+        });
+        limit.start(std::chrono::seconds(60));
+        if (landed.size() < m_asked.size())
+            loop.exec();
+        for (const ScaledPixmapRef& picture : m_asked)
+            EXPECT_EQ(picture->pixmap().size(), QSize(60, 60));
+    }
+
+    std::vector<int> landed;
+
+private:
+    FakeControllerLink& m_link;
+    QZCFileImagesCacheWithScale& m_cache = QZCFileImagesCacheWithScale::instance();
+    std::vector<ScaledPixmapRef> m_holding;
+    std::vector<ScaledPixmapRef> m_asked;
+    std::vector<std::unique_ptr<PictureWaiter>> m_waiters;
+};
+
+} // namespace
+
 // The pictures waiting for the decoder are decoded by how much of them
 // shows (the priority a paint asks each with), the most first, whatever the
 // order they were asked in. Every lane is held by a picture that never
@@ -416,48 +484,34 @@ TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
 {
     const MisbehavingHelper helper;
     OwnBudget own;
-    QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
-    const int lanes = cache.decoder().lanes();
-    std::vector<ScaledPixmapRef> holding;
-    for (int lane = 0; lane < lanes; ++lane) {
-        link.images[100 + lane] = QByteArray("hang");
-        holding.push_back(cache.scaledPixmap(settingsType, 100 + lane, Qt::KeepAspectRatio, 60, 60));
-        ASSERT_TRUE(holding.back().isPending());
+    LanesHeld lanes(link, 0);
+    lanes.ask(2, 100);
+    lanes.ask(3, 3'600);
+    lanes.ask(4, 900);
+    lanes.freeALane();
+    lanes.landAll();
+    EXPECT_EQ(lanes.landed, (std::vector<int> {3, 4, 2}));
+}
+
+// What one frame asks (a paint asks from the bottom of the page up, and
+// takes its time) is decoded once the frame has been painted, most in
+// sight first: an idle lane does not start the first picture asked.
+TEST_F(ImageCaches, AFramesPicturesStartMostInSightFirstEvenOnAnIdleLane)
+{
+    const MisbehavingHelper helper;
+    OwnBudget own;
+    LanesHeld lanes(link, 1);
+    {
+        const PixmapBudget::Frame frame(own.budget);
+        lanes.ask(2, 100);
+        // The rest of a paint that takes its time: an idle lane would have
+        // taken the first picture meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        lanes.ask(3, 3'600);
+        lanes.ask(4, 900);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (cache.decoder().decoding() < std::size_t(lanes) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(cache.decoder().decoding(), std::size_t(lanes)) << "every lane holds a picture that never ends";
-    for (int id = 2; id <= 4; ++id)
-        link.images[id] = QByteArray("picture");
-    std::vector<int> landed;
-    std::vector<std::unique_ptr<PictureWaiter>> waiters;
-    std::vector<ScaledPixmapRef> asked;
-    const auto ask = [&](int id, std::int64_t shown) {
-        asked.push_back(cache.scaledPixmap(settingsType, id, Qt::KeepAspectRatio, 60, 60, QRect(), 1.0, shown));
-        ASSERT_TRUE(asked.back().isPending());
-        waiters.push_back(std::make_unique<PictureWaiter>([&landed, id] { landed.push_back(id); }));
-        asked.back().whenLanded(*waiters.back());
-    };
-    ask(2, 100);
-    ask(3, 3'600);
-    ask(4, 900);
-    // Let go of: its decode is cancelled, and its lane takes the others.
-    holding.pop_back();
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&cache.decoder(), &PictureDecoder::landed, &loop, [&] {
-        if (landed.size() == asked.size())
-            loop.quit();
-    });
-    limit.start(std::chrono::seconds(60));
-    if (landed.size() < asked.size())
-        loop.exec();
-    EXPECT_EQ(landed, (std::vector<int> {3, 4, 2}));
-    for (const ScaledPixmapRef& picture : asked)
-        EXPECT_EQ(picture->pixmap().size(), QSize(60, 60));
+    lanes.landAll();
+    EXPECT_EQ(lanes.landed, (std::vector<int> {3, 4, 2}));
 }
 
 TEST_F(ImageCaches, MissingPicturesGiveANullPixmapObject)

@@ -5,13 +5,17 @@
 
 #include "View/Utility/Images/PictureDecoder.h"
 #include "Platform/ChildProcess.h"
+#include "tests/Support/ChildOutput.h"
 #include "tests/Support/HostilePictures.h"
 #include "tests/Support/ScreenGif.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -96,6 +100,39 @@ int distance(const QColor& colour, const QColor& expected)
 {
     return std::abs(colour.red() - expected.red()) + std::abs(colour.green() - expected.green())
         + std::abs(colour.blue() - expected.blue());
+}
+
+// Waits until every child process of this one has ended (and waits to be
+// reaped), at least one; false at the deadline.
+bool childrenEnded()
+{
+    const auto ended = [] {
+        int children = 0;
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks) {
+            QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+            if (!list.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& pid : list.readAll().split(' ')) {
+                if (pid.trimmed().isEmpty())
+                    continue;
+                ++children;
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.trimmed())));
+                if (!stat.open(QIODevice::ReadOnly))
+                    continue;
+                // The state follows the command's closing parenthesis.
+                const QByteArray line = stat.readAll();
+                const int close = line.lastIndexOf(')');
+                if (close < 0 || line.mid(close + 2, 1) != "Z")
+                    return false;
+            }
+        }
+        return children > 0;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return ended();
 }
 
 // The resident memory of this process, in bytes.
@@ -224,24 +261,6 @@ TEST(PictureHelper, RefusesEveryHostilePicture)
 
 namespace {
 
-// All the helper writes on its standard output until it closes it.
-std::string outputOf(const Platform::ChildProcess& helper)
-{
-    std::string said;
-    char buffer[256];
-    for (;;) {
-        pollfd watched {helper.output(), POLLIN, 0};
-        if (::poll(&watched, 1, 60000) <= 0)
-            return said;
-        const ssize_t got = ::read(helper.output(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return said;
-        said.append(buffer, std::size_t(got));
-    }
-}
-
 } // namespace
 
 // Confined, the helper can open no file, make no socket and no descriptor:
@@ -252,7 +271,7 @@ TEST(PictureHelper, ConfinedItOpensNoFileSocketOrDescriptor)
     Platform::ChildProcess helper =
         Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, {"--probe-confinement", "/etc/passwd"});
     ASSERT_TRUE(helper.running());
-    const std::string said = outputOf(helper);
+    const std::string said = childOutput(helper);
     const Platform::ChildProcess::End end = helper.finish();
     EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
     EXPECT_EQ(said, "open EPERM\nsocket EPERM\ndup EMFILE\n");
@@ -269,7 +288,7 @@ TEST(PictureHelper, AnswersHelpAndRefusesAnUnknownOption)
         SCOPED_TRACE(c.arguments.front());
         Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments);
         ASSERT_TRUE(helper.running());
-        const std::string said = outputOf(helper);
+        const std::string said = childOutput(helper);
         const Platform::ChildProcess::End end = helper.finish();
         ASSERT_TRUE(WIFEXITED(end.status));
         EXPECT_EQ(WEXITSTATUS(end.status), c.status);
@@ -300,6 +319,22 @@ TEST(PictureHelperFailures, EachFailureShowsMissingAndTheNextPictureLands)
         EXPECT_GE(rig.decoder.helpersStarted(), started + 1) << "a new helper for the next picture";
     }
     EXPECT_LT(residentNow() - before, 64LL << 20) << "the helpers' memory is not ours";
+}
+
+// A helper that ended between pictures (killed from outside, or by the
+// system for memory) is replaced before the next picture, which lands: it
+// is not blamed for an end it did not cause.
+TEST(PictureHelperFailures, AHelperEndedBetweenPicturesCostsTheNextPictureNothing)
+{
+    DecoderRig rig(KIOSK_MISBEHAVING_HELPER);
+    const PictureDecoder::Result* first = rig.waitFor(rig.ask(QByteArray("exit-after"), QSize(32, 32)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(int(first->check), int(PictureCheck::Ok));
+    ASSERT_TRUE(childrenEnded()) << "the helper did not end after its answer";
+    const PictureDecoder::Result* next = rig.waitFor(rig.ask(QByteArray("picture"), QSize(32, 32)));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(int(next->check), int(PictureCheck::Ok)) << "the next picture was blamed for the helper's end";
+    EXPECT_EQ(rig.decoder.helpersStarted(), 2u);
 }
 
 // A helper that cannot be started answers Unavailable (missing for now),

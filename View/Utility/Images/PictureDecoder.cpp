@@ -112,6 +112,44 @@ bool PictureDecoder::requestDeclaredSize(std::uint64_t id, QByteArray bytes)
     return enqueue(Job {id, 0, true, std::move(request)});
 }
 
+void PictureDecoder::holdRequests()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_holding)
+            return;
+        m_holding = true;
+        m_heldFrom = m_order + 1;
+    }
+    // Held at most until the event loop runs again: whoever waits for a
+    // picture before releasing (a local event loop) gets it even so.
+    QMetaObject::invokeMethod(this, &PictureDecoder::releaseRequests, Qt::QueuedConnection);
+}
+
+void PictureDecoder::releaseRequests()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_holding)
+            return;
+        m_holding = false;
+    }
+    m_wake.notify_all();
+}
+
+std::vector<PictureDecoder::Job>::iterator PictureDecoder::bestJob()
+{
+    auto best = m_queue.end();
+    for (auto job = m_queue.begin(); job != m_queue.end(); ++job) {
+        if (m_holding && job->order >= m_heldFrom)
+            continue;
+        if (best == m_queue.end()
+            || std::make_pair(best->request.priority, best->order) < std::make_pair(job->request.priority, job->order))
+            best = job;
+    }
+    return best;
+}
+
 void PictureDecoder::cancel(std::uint64_t id)
 {
     {
@@ -211,14 +249,12 @@ void PictureDecoder::run(Lane& lane)
             // slows the decodes, never stops them.
             m_wake.wait(lock, [this] {
                 return m_stop
-                    || (!m_queue.empty() && (m_doneBytes == 0 || m_doneBytes + m_heldBack <= kMaximumWaitingBytes));
+                    || (bestJob() != m_queue.end()
+                        && (m_doneBytes == 0 || m_doneBytes + m_heldBack <= kMaximumWaitingBytes));
             });
             if (m_stop)
                 break;
-            // The highest priority, the newest among equals.
-            const auto best = std::max_element(m_queue.begin(), m_queue.end(), [](const Job& a, const Job& b) {
-                return std::make_pair(a.request.priority, a.order) < std::make_pair(b.request.priority, b.order);
-            });
+            const auto best = bestJob();
             job = std::move(*best);
             m_queue.erase(best);
             lane.current = job.id;
@@ -226,6 +262,16 @@ void PictureDecoder::run(Lane& lane)
         }
         Result result;
         result.id = job.id;
+        if (helper.running() && helper.hasEnded()) {
+            // It ended between pictures (killed from outside, or by the
+            // system for memory): a new helper takes this picture, which is
+            // not to blame.
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                lane.helper = 0;
+            }
+            notePeak(helper.kill().peakBytes);
+        }
         if (!helper.running()) {
             const bool started = helper.start(m_options.helper);
             const std::lock_guard<std::mutex> lock(m_mutex);

@@ -37,11 +37,17 @@
 // A helper that passes the deadline of one picture, ends, crashes or
 // answers anything malformed is killed (SIGKILL) and reaped: that picture
 // is Unreadable (missing, and not asked again by the cache), and the next
-// request starts a new helper. A helper that cannot be started answers
-// Unavailable (missing for now). One slow picture holds only its own lane.
+// request starts a new helper; one found ended between pictures (killed
+// from outside) is replaced before the next picture, which is not blamed.
+// A helper that cannot be started answers Unavailable (missing for now).
+// One slow picture holds only its own lane.
 //
 // The request of the highest priority is decoded first, the newest among
-// equals (what a page paints last lies on top); a request cancelled before
+// equals (what a page paints last lies on top). Requests made while the
+// decoder holds them (holdRequests(), a paint's) wait, taken by no lane,
+// until it releases them or the event loop runs again, so that an idle
+// lane starts the best of what a paint asked, not its first request; a
+// request cancelled before
 // its turn is never decoded, and one cancelled while it is decoded is
 // ended (its helper killed and replaced, even when it had answered
 // already) and never lands. Finished pictures not yet drawn (waiting for
@@ -106,6 +112,12 @@ public:
     // has no image; Ok with `declared` set, or why not), at the highest
     // priority: what waits for it lays out nothing without it.
     bool requestDeclaredSize(std::uint64_t id, QByteArray bytes);
+    // Requests made from now on wait until releaseRequests(), or until this
+    // thread's event loop runs again, taken by no lane; those made before
+    // are taken as ever. Another hold while held changes nothing.
+    void holdRequests();
+    // The requests held are taken, in the decoder's order.
+    void releaseRequests();
     // The request is not wanted any more: dropped if still queued, ended if
     // it is being decoded, and its result dropped if it waits to land.
     void cancel(std::uint64_t id);
@@ -160,6 +172,9 @@ private:
     };
 
     bool enqueue(Job job);
+    // The best job a lane may take (the highest priority, the newest among
+    // equals, none held), or the queue's end; under the lock.
+    std::vector<Job>::iterator bestJob();
     // Drops the queued job, the result of the one decoded (killing its
     // helper) or finished, of the id; under the lock.
     void dropJob(std::uint64_t id);
@@ -174,6 +189,9 @@ private:
     std::condition_variable m_wake;
     std::vector<Job> m_queue;
     std::uint64_t m_order = 0;
+    // While held, the first order held: the jobs from it on wait.
+    bool m_holding = false;
+    std::uint64_t m_heldFrom = 0;
     std::vector<Result> m_done;
     std::size_t m_doneBytes = 0;
     std::size_t m_heldBack = 0;

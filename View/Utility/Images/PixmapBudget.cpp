@@ -206,6 +206,8 @@ PixmapBudget::Frame::Frame(PixmapBudget& budget, bool whole) : m_budget(budget),
         // room kept for it.
         m_budget.m_reserved = 0;
         m_budget.m_lowered = false;
+        for (PixmapPool* pool : m_budget.m_pools)
+            pool->frameStarted();
     }
 }
 
@@ -234,6 +236,8 @@ PixmapBudget::Frame::~Frame()
     // frame again.
     m_budget.lowerToFit();
     m_budget.m_frames = 0;
+    for (PixmapPool* pool : m_budget.m_pools)
+        pool->frameEnded();
 }
 
 PixmapBudget::Baking::Baking(PixmapBudget& budget) : m_budget(budget), m_outer(budget.m_baking)

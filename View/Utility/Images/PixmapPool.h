@@ -72,6 +72,10 @@ protected:
     virtual void roomFreed() {}
     // Fewer bytes are awaited (awaitedBytes()); nothing by default.
     virtual void awaitedDrawn() {}
+    // A frame of the page starts being painted (the outermost of nested
+    // ones), and it has ended; nothing by default.
+    virtual void frameStarted() {}
+    virtual void frameEnded() {}
 
 private:
     friend class PixmapBudget;

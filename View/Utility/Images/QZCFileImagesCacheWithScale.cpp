@@ -452,6 +452,17 @@ void QZCFileImagesCacheWithScale::awaitedDrawn()
         m_decoder->setHeldBack(awaitedBytes());
 }
 
+void QZCFileImagesCacheWithScale::frameStarted()
+{
+    decoder().holdRequests();
+}
+
+void QZCFileImagesCacheWithScale::frameEnded()
+{
+    if (m_decoder)
+        m_decoder->releaseRequests();
+}
+
 void QZCFileImagesCacheWithScale::roomFreed()
 {
     if (m_starved == 0 || m_retryPosted || !m_decoder)

@@ -135,6 +135,11 @@ public:
 protected:
     void roomFreed() override;
     void awaitedDrawn() override;
+    // What a frame asks is decoded once it has been painted: the decoder
+    // then takes the picture most in sight first, whatever order the
+    // frame asked in.
+    void frameStarted() override;
+    void frameEnded() override;
 
 private:
     // What the references to an entry share; its end, the last reference

@@ -3,18 +3,20 @@
 // "abort", "crash", "hang" (never answers), "grow" (allocates without end,
 // then never answers), "malformed" (an answer that is no frame),
 // "oversized" (pixels larger than asked), "wrongid" (the answer of another
-// request), "short" (ends in the middle of its pixels),
+// request), "short" (ends in the middle of its pixels), "exit-after"
+// (answers a green picture, then ends as a helper killed from outside
+// between pictures would),
 // "nomemory-once:PATH" (NoMemory unless the file PATH exists, which it
 // then makes: the picture the next time, whichever helper is asked); any
 // other bytes get a green picture of 64 x 64 at the size asked.
 
+#include "Pictures/BlockingStreams.h"
 #include "Pictures/PictureWire.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,29 +28,13 @@ using Pictures::PictureWire;
 
 bool readExactly(char* into, std::size_t size)
 {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t read = ::read(0, into + got, size - got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            return false;
-        got += std::size_t(read);
-    }
-    return true;
+    return Pictures::BlockingStreams::readExactly(0, into, size);
 }
 
 void writeAll(const char* from, std::size_t size)
 {
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t wrote = ::write(1, from + written, size - written);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            std::_Exit(1);
-        written += std::size_t(wrote);
-    }
+    if (!Pictures::BlockingStreams::writeAll(1, from, size))
+        std::_Exit(1);
 }
 
 [[noreturn]] void hang()
@@ -79,7 +65,7 @@ int main()
 {
     // Its own memory is bounded, so that "grow" ends in a hang, not in the
     // machine's memory.
-    const rlimit space {rlim_t(1) << 30, rlim_t(1) << 30};
+    const rlimit space{rlim_t(1) << 30, rlim_t(1) << 30};
     ::setrlimit(RLIMIT_AS, &space);
     for (;;) {
         char header[PictureWire::kRequestHeaderBytes];
@@ -134,6 +120,10 @@ int main()
         }
         if (bytes == "short") {
             answer(request, made, false);
+            return 0;
+        }
+        if (bytes == "exit-after") {
+            answer(request, made);
             return 0;
         }
         answer(request, made);
