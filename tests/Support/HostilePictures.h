@@ -13,6 +13,8 @@
 #include <QImageWriter>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace HostilePictures {
 
 // `image` in one colour, written in `format` (progressive where the format
@@ -224,13 +226,32 @@ inline QByteArray cut(const QByteArray& bytes, double share)
     return bytes.left(int(bytes.size() * share));
 }
 
-// The bytes with a stretch from `share` of their length on overwritten.
-inline QByteArray damaged(QByteArray bytes, double share, int length = 64)
+// The bytes with `length` of them from `from` on overwritten.
+inline QByteArray overwritten(QByteArray bytes, int from, int length)
 {
-    const int from = int(bytes.size() * share);
-    for (int at = from; at < from + length && at < bytes.size(); ++at)
+    for (int at = std::max(0, from); at < from + length && at < bytes.size(); ++at)
         bytes[at] = char(0xA5 ^ at);
     return bytes;
+}
+
+// The bytes with a stretch from `share` of their length on overwritten.
+inline QByteArray damaged(const QByteArray& bytes, double share, int length = 64)
+{
+    return overwritten(bytes, int(bytes.size() * share), length);
+}
+
+// The JPEG with the middle of its first scan's data overwritten. Empty
+// when it has no scan long enough to damage.
+inline QByteArray jpegWithScanDamaged(const QByteArray& jpeg)
+{
+    const int scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const int end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    if (scan < 0 || end < scan + 4)
+        return QByteArray();
+    const int data = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    if (end - data < 32)
+        return QByteArray();
+    return overwritten(jpeg, data + (end - data) / 2 - 8, 16);
 }
 
 } // namespace HostilePictures

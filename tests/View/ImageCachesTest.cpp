@@ -497,6 +497,15 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
 
 namespace {
 
+// A whole JPEG of width x height in one grey (one component): a large
+// picture in a small file, every scan of it there (a JPEG whose header
+// alone declares the size would be missing its scan data, and refused as
+// damaged).
+QByteArray wholeGreyJpeg(int width, int height)
+{
+    return encoded(QImage(width, height, QImage::Format_Grayscale8), Qt::gray, "JPEG");
+}
+
 struct BoundCase
 {
     const char* label;
@@ -534,9 +543,9 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
          {1000, 1000}, {}, PictureCheck::TooLarge, {}, {}},
         {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100", craftedPng(6000, 6000, false, green, false),
          {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::TooLarge, {}, {}},
-        {"a JPEG declaring 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", declaredJpeg(8192, 8192),
+        {"a JPEG of 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", wholeGreyJpeg(8192, 8192),
          {700, 600}, {}, PictureCheck::Ok, {600, 600}, {}},
-        {"a JPEG declaring 8000 x 8000 at its own size, cut to 100 x 100", declaredJpeg(8000, 8000), {8000, 8000},
+        {"a JPEG of 8000 x 8000 at its own size, cut to 100 x 100", wholeGreyJpeg(8000, 8000), {8000, 8000},
          {3950, 3950, 100, 100}, PictureCheck::Ok, {100, 100}, {}},
         {"a PNG of 4000 x 4000 (within the floor) drawn at 100 x 100", craftedPng(4000, 4000, false, green),
          {100, 100}, {}, PictureCheck::Ok, {100, 100}, green},
@@ -599,7 +608,7 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
     if (underSanitizer())
         GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QByteArray bytes = declaredJpeg(8000, 8000);
+    const QByteArray bytes = wholeGreyJpeg(8000, 8000);
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EXIT(decodeAPartUnderALimit(bytes), ::testing::ExitedWithCode(0), "decoded");
 }
