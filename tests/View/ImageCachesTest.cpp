@@ -10,6 +10,7 @@
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/PictureHelperSettings.h"
 #include "tests/Support/PicturesLanded.h"
 #include "tests/Support/UnderSanitizer.h"
 #include "tests/Widgets/OwnBudget.h"
@@ -391,21 +392,6 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
     }
 }
 
-namespace {
-
-// The decoders made meanwhile use the misbehaving helper of the tests
-// (whose bytes tell it what to do; "hang" never answers).
-class MisbehavingHelper
-{
-public:
-    MisbehavingHelper() { Pictures::PictureHelperProcess::setProgram(KIOSK_MISBEHAVING_HELPER); }
-    ~MisbehavingHelper() { Pictures::PictureHelperProcess::setProgram(KIOSK_PICTURE_HELPER); }
-    MisbehavingHelper(const MisbehavingHelper&) = delete;
-    MisbehavingHelper& operator=(const MisbehavingHelper&) = delete;
-};
-
-} // namespace
-
 // The pictures waiting for the decoder are decoded by how much of them
 // shows (the priority a paint asks each with), the most first, whatever the
 // order they were asked in. Every lane is held by a picture that never
@@ -414,7 +400,8 @@ public:
 // other, in the order they are taken.
 TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
 {
-    const MisbehavingHelper helper;
+    // "hang" never answers.
+    const PictureHelperSettings helper(KIOSK_MISBEHAVING_HELPER);
     OwnBudget own;
     QZCFileImagesCacheWithScale& cache = QZCFileImagesCacheWithScale::instance();
     const int lanes = cache.decoder().lanes();
