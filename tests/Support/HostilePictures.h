@@ -76,10 +76,7 @@ inline QByteArray manyScansJpeg(int scans)
     // A refinement scan of the DC coefficients of the first component:
     // SOS, one component, spectral 0..0, approximation 1 -> 0.
     const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x10\x00", 11);
-    QByteArray more;
-    for (int at = 0; at < scans; ++at)
-        more.append(scan);
-    bytes.insert(end, more);
+    bytes.insert(end, scan.repeated(scans));
     return bytes;
 }
 
@@ -155,13 +152,20 @@ inline QByteArray craftedPng(int width, int height, bool interlaced, const QColo
 }
 
 // A PNG of 32 x 32 in one colour carrying `chunks` compressed text chunks
-// that each inflate to `inflated` bytes: a reader that checks the text
-// inflates all of them.
+// (zTXt and international iTXt in turn) that each inflate to `inflated`
+// bytes: a reader that checks the text inflates all of them.
 inline QByteArray textBombPng(int chunks, int inflated, const QColor& colour)
 {
-    const QByteArray text = QByteArray("Comment") + char(0) + char(0) + qCompress(QByteArray(inflated, ' '), 9).mid(4);
-    QByteArray all;
-    for (int at = 0; at < chunks; ++at)
+    const QByteArray compressed = qCompress(QByteArray(inflated, ' '), 9).mid(4);
+    // Keyword, then the compression method (zlib); an iTXt has the
+    // compression flag before it, and an empty language and translated
+    // keyword after it.
+    const QByteArray keyword = QByteArray("Comment") + char(0);
+    const QByteArray text = keyword + char(0) + compressed;
+    const QByteArray international = keyword + char(1) + char(0) + char(0) + char(0) + compressed;
+    const QByteArray pair = pngChunk("zTXt", text) + pngChunk("iTXt", international);
+    QByteArray all = pair.repeated(chunks / 2);
+    if (chunks % 2 != 0)
         all.append(pngChunk("zTXt", text));
     return craftedPng(32, 32, false, colour, true, all);
 }
