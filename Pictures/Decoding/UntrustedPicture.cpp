@@ -1,14 +1,17 @@
 #include "Pictures/Decoding/UntrustedPicture.h"
 
+#include "Pictures/Decoding/BmpPixels.h"
 #include "Pictures/Decoding/JpegScans.h"
 #include "Pictures/Decoding/PngCriticalChunks.h"
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtGlobal>
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -229,6 +232,53 @@ qint64 decodeCost(Pictures::PictureFormat format, const QByteArray& bytes, const
     return areaOf(plan.declared) + (clipped ? areaOf(plan.source.size()) : 0) + scaledResult + keptCopy;
 }
 
+// The warnings of the JPEG reader's library that say it met damaged or
+// missing scan data and went on, filling in the pixels it could not read:
+// the reader passes the first warning of a picture on as a Qt message and
+// hands the picture over as if it were whole.
+const char* const jpegDamageWarnings[] = {
+    "Corrupt JPEG data: premature end of data segment",
+    "Corrupt JPEG data: bad Huffman code",
+    "Corrupt JPEG data: bad arithmetic code",
+    "Corrupt JPEG data: found marker",
+    "Premature end of JPEG file",
+    "Inconsistent progression sequence",
+    "Invalid SOS parameters for sequential JPEG",
+};
+
+// While it lives, notes whether a reader's warning said the picture's data
+// was damaged; every other message goes where it went before.
+class DamageWarnings
+{
+public:
+    DamageWarnings()
+    {
+        s_seen = false;
+        s_before = qInstallMessageHandler(&DamageWarnings::note);
+    }
+    ~DamageWarnings() { qInstallMessageHandler(s_before); }
+    DamageWarnings(const DamageWarnings&) = delete;
+    DamageWarnings& operator=(const DamageWarnings&) = delete;
+
+    bool seen() const { return s_seen; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg
+            && std::any_of(std::begin(jpegDamageWarnings), std::end(jpegDamageWarnings),
+                           [&message](const char* warning) { return message.startsWith(QLatin1String(warning)); })) {
+            s_seen = true;
+            return;
+        }
+        if (s_before)
+            s_before(type, context, message);
+    }
+
+    static inline std::atomic<bool> s_seen {false};
+    static inline QtMessageHandler s_before = nullptr;
+};
+
 enum class Decode { Done, Failed, OutOfMemory };
 
 Decode decodeOnce(const QByteArray& bytes, Pictures::PictureFormat format, const Plan& plan, QImage& image)
@@ -242,7 +292,8 @@ Decode decodeOnce(const QByteArray& bytes, Pictures::PictureFormat format, const
         reader.setScaledSize(plan.target);
     try {
         QImage decoded;
-        if (!reader.read(&decoded) || decoded.isNull())
+        const DamageWarnings warnings;
+        if (!reader.read(&decoded) || decoded.isNull() || warnings.seen())
             return Decode::Failed;
         if (!plan.kept.isEmpty()) {
             decoded = decoded.copy(plan.kept);
@@ -298,6 +349,9 @@ PictureCheck decode(const QByteArray& bytes, Pictures::PictureFormat format, QIm
     const qint64 cost = decodeCost(format, bytes, *plan);
     if (cost > std::max(maximumDecodeShare * plan->keptPixels, decodeFloorPixels))
         return PictureCheck::TooLarge;
+    // The BMP reader keeps what it read of pixels that end early.
+    if (format == Pictures::PictureFormat::Bmp && !Pictures::bmpHoldsItsPixels(bytes))
+        return PictureCheck::Unreadable;
     // A reader says "no picture" alike for bytes it cannot read and for
     // memory it could not allocate: a decode that fails is tried once
     // more while the memory for it can be had; failing then, the bytes are

@@ -25,7 +25,9 @@
 // times the pixels kept, and at least decodeFloorPixels; a picture past
 // that is refused (TooLarge). A picture the memory left cannot hold is
 // NoMemory: bytes that do not decode although the memory for them can be
-// had are Unreadable.
+// had are Unreadable, and so are a JPEG whose reader warns that its scan
+// data is damaged or ends early and a BMP whose pixels end before its last
+// row (either reader would hand over what it read, the rest made up).
 namespace Common {
 
 // Decodes picture bytes within the limits and the bound. With a valid

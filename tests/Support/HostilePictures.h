@@ -13,6 +13,8 @@
 #include <QImageWriter>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace HostilePictures {
 
 // `image` in one colour, written in `format` (progressive where the format
@@ -74,10 +76,7 @@ inline QByteArray manyScansJpeg(int scans)
     // A refinement scan of the DC coefficients of the first component:
     // SOS, one component, spectral 0..0, approximation 1 -> 0.
     const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x00\x10\x00", 11);
-    QByteArray more;
-    for (int at = 0; at < scans; ++at)
-        more.append(scan);
-    bytes.insert(end, more);
+    bytes.insert(end, scan.repeated(scans));
     return bytes;
 }
 
@@ -153,13 +152,20 @@ inline QByteArray craftedPng(int width, int height, bool interlaced, const QColo
 }
 
 // A PNG of 32 x 32 in one colour carrying `chunks` compressed text chunks
-// that each inflate to `inflated` bytes: a reader that checks the text
-// inflates all of them.
+// (zTXt and international iTXt in turn) that each inflate to `inflated`
+// bytes: a reader that checks the text inflates all of them.
 inline QByteArray textBombPng(int chunks, int inflated, const QColor& colour)
 {
-    const QByteArray text = QByteArray("Comment") + char(0) + char(0) + qCompress(QByteArray(inflated, ' '), 9).mid(4);
-    QByteArray all;
-    for (int at = 0; at < chunks; ++at)
+    const QByteArray compressed = qCompress(QByteArray(inflated, ' '), 9).mid(4);
+    // Keyword, then the compression method (zlib); an iTXt has the
+    // compression flag before it, and an empty language and translated
+    // keyword after it.
+    const QByteArray keyword = QByteArray("Comment") + char(0);
+    const QByteArray text = keyword + char(0) + compressed;
+    const QByteArray international = keyword + char(1) + char(0) + char(0) + char(0) + compressed;
+    const QByteArray pair = pngChunk("zTXt", text) + pngChunk("iTXt", international);
+    QByteArray all = pair.repeated(chunks / 2);
+    if (chunks % 2 != 0)
         all.append(pngChunk("zTXt", text));
     return craftedPng(32, 32, false, colour, true, all);
 }
@@ -224,13 +230,32 @@ inline QByteArray cut(const QByteArray& bytes, double share)
     return bytes.left(int(bytes.size() * share));
 }
 
-// The bytes with a stretch from `share` of their length on overwritten.
-inline QByteArray damaged(QByteArray bytes, double share, int length = 64)
+// The bytes with `length` of them from `from` on overwritten.
+inline QByteArray overwritten(QByteArray bytes, int from, int length)
 {
-    const int from = int(bytes.size() * share);
-    for (int at = from; at < from + length && at < bytes.size(); ++at)
+    for (int at = std::max(0, from); at < from + length && at < bytes.size(); ++at)
         bytes[at] = char(0xA5 ^ at);
     return bytes;
+}
+
+// The bytes with a stretch from `share` of their length on overwritten.
+inline QByteArray damaged(const QByteArray& bytes, double share, int length = 64)
+{
+    return overwritten(bytes, int(bytes.size() * share), length);
+}
+
+// The JPEG with the middle of its first scan's data overwritten. Empty
+// when it has no scan long enough to damage.
+inline QByteArray jpegWithScanDamaged(const QByteArray& jpeg)
+{
+    const int scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const int end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    if (scan < 0 || end < scan + 4)
+        return QByteArray();
+    const int data = scan + 2 + ((quint8(jpeg[scan + 2]) << 8) | quint8(jpeg[scan + 3]));
+    if (end - data < 32)
+        return QByteArray();
+    return overwritten(jpeg, data + (end - data) / 2 - 8, 16);
 }
 
 } // namespace HostilePictures

@@ -13,7 +13,7 @@
 #include "tests/Support/HostilePictures.h"
 
 // Qt headers last: Qt's "slots" keyword would break the model's headers.
-#include "Pictures/Exchange/PictureHelperProcess.h"
+#include "tests/Support/PictureHelperSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +27,6 @@
 #include <string>
 
 using namespace HostilePictures;
-
-namespace {
-
-// The helper program and deadline of this process, as a case sets them,
-// restored to the test build's when it ends.
-class HelperSettings
-{
-public:
-    HelperSettings(const std::string& program, std::chrono::milliseconds deadline)
-    {
-        Pictures::PictureHelperProcess::setProgram(program);
-        Pictures::PictureHelperProcess::setDeadline(deadline);
-    }
-    ~HelperSettings()
-    {
-        Pictures::PictureHelperProcess::setProgram(KIOSK_PICTURE_HELPER);
-        Pictures::PictureHelperProcess::setDeadline(std::chrono::milliseconds(0));
-    }
-    HelperSettings(const HelperSettings&) = delete;
-    HelperSettings& operator=(const HelperSettings&) = delete;
-};
-
-} // namespace
 
 TEST(FacadePictures, LoadImagePixmapDecodesThroughAHelperOrLeavesThePixmapAsItWas)
 {
@@ -88,7 +65,7 @@ TEST(FacadePictures, LoadImagePixmapDecodesThroughAHelperOrLeavesThePixmapAsItWa
     facade.controller().replaceProject(std::move(project), "", 1);
     for (std::size_t id = 0; id < std::size(cases); ++id) {
         SCOPED_TRACE(cases[id].label);
-        const HelperSettings settings(cases[id].helper, cases[id].deadline);
+        const PictureHelperSettings settings(cases[id].helper, cases[id].deadline);
         QPixmap pixmap(3, 3);
         pixmap.fill(before);
         int length = -1;

@@ -10,6 +10,7 @@
 #include "Controller/QZCController.h"
 #include "Model/ProjectRoot.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/PictureHelperSettings.h"
 #include "tests/Support/PicturesLanded.h"
 #include "tests/Support/UnderSanitizer.h"
 #include "tests/Widgets/OwnBudget.h"
@@ -393,21 +394,6 @@ TEST_F(ImageCaches, AWaiterIsToldWhenItsPendingPictureIsRemoved)
 
 namespace {
 
-// The decoders made meanwhile use the misbehaving helper of the tests
-// (whose bytes tell it what to do; "hang" never answers).
-class MisbehavingHelper
-{
-public:
-    MisbehavingHelper() { Pictures::PictureHelperProcess::setProgram(KIOSK_MISBEHAVING_HELPER); }
-    ~MisbehavingHelper() { Pictures::PictureHelperProcess::setProgram(KIOSK_PICTURE_HELPER); }
-    MisbehavingHelper(const MisbehavingHelper&) = delete;
-    MisbehavingHelper& operator=(const MisbehavingHelper&) = delete;
-};
-
-} // namespace
-
-namespace {
-
 // The cache's lanes, each but `free` of them held by a picture that never
 // ends (through the misbehaving helper); the pictures asked then land in
 // the order the decoder takes them, which `landed` records.
@@ -482,7 +468,8 @@ private:
 // other, in the order they are taken.
 TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
 {
-    const MisbehavingHelper helper;
+    // "hang" never answers.
+    const PictureHelperSettings helper(KIOSK_MISBEHAVING_HELPER);
     OwnBudget own;
     LanesHeld lanes(link, 0);
     lanes.ask(2, 100);
@@ -498,7 +485,7 @@ TEST_F(ImageCaches, ThePictureMostInSightIsDecodedFirst)
 // sight first: an idle lane does not start the first picture asked.
 TEST_F(ImageCaches, AFramesPicturesStartMostInSightFirstEvenOnAnIdleLane)
 {
-    const MisbehavingHelper helper;
+    const PictureHelperSettings helper(KIOSK_MISBEHAVING_HELPER);
     OwnBudget own;
     LanesHeld lanes(link, 1);
     {
@@ -551,6 +538,15 @@ TEST_F(ImageCaches, ReloadAndRemovalEmptyTheReferencesHandedOut)
 
 namespace {
 
+// A whole JPEG of width x height in one grey (one component): a large
+// picture in a small file, every scan of it there (a JPEG whose header
+// alone declares the size would be missing its scan data, and refused as
+// damaged).
+QByteArray wholeGreyJpeg(int width, int height)
+{
+    return encoded(QImage(width, height, QImage::Format_Grayscale8), Qt::gray, "JPEG");
+}
+
 struct BoundCase
 {
     const char* label;
@@ -588,9 +584,9 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
          {1000, 1000}, {}, PictureCheck::TooLarge, {}, {}},
         {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100", craftedPng(6000, 6000, false, green, false),
          {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::TooLarge, {}, {}},
-        {"a JPEG declaring 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", declaredJpeg(8192, 8192),
+        {"a JPEG of 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", wholeGreyJpeg(8192, 8192),
          {700, 600}, {}, PictureCheck::Ok, {600, 600}, {}},
-        {"a JPEG declaring 8000 x 8000 at its own size, cut to 100 x 100", declaredJpeg(8000, 8000), {8000, 8000},
+        {"a JPEG of 8000 x 8000 at its own size, cut to 100 x 100", wholeGreyJpeg(8000, 8000), {8000, 8000},
          {3950, 3950, 100, 100}, PictureCheck::Ok, {100, 100}, {}},
         {"a PNG of 4000 x 4000 (within the floor) drawn at 100 x 100", craftedPng(4000, 4000, false, green),
          {100, 100}, {}, PictureCheck::Ok, {100, 100}, green},
@@ -653,7 +649,7 @@ TEST(ShownPicturesDeathTest, APictureCutToAPartIsDecodedOnlyThere)
     if (underSanitizer())
         GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QByteArray bytes = declaredJpeg(8000, 8000);
+    const QByteArray bytes = wholeGreyJpeg(8000, 8000);
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EXIT(decodeAPartUnderALimit(bytes), ::testing::ExitedWithCode(0), "decoded");
 }

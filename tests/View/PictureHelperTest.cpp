@@ -211,7 +211,9 @@ struct RefusedCase
 // Every hostile picture that reaches the helper comes back refused: formats
 // outside the allow-list by their signature (whatever plugin the machine
 // has), bombs by their declared size, JPEGs of endless scans by their
-// count, cut and damaged bodies as unreadable. No helper is lost to any of
+// count, cut and damaged bodies as unreadable (a JPEG whose scan its
+// reader found damaged, a BMP whose pixels end early, though each reader
+// hands over what it could read). No helper is lost to any of
 // them, and none grows past a few hundred megabytes.
 TEST(PictureHelper, RefusesEveryHostilePicture)
 {
@@ -243,8 +245,10 @@ TEST(PictureHelper, RefusesEveryHostilePicture)
         {"a PNG damaged in its data", damaged(png, 0.6), {100, 50}, PictureCheck::Unreadable},
         {"a JPEG cut in its header", cut(jpeg, 0.1), {100, 50}, PictureCheck::Unreadable},
         {"a JPEG damaged in its header", damaged(jpeg, 0.02, 200), {100, 50}, PictureCheck::Unreadable},
+        {"a JPEG damaged in the middle of its scan", jpegWithScanDamaged(jpeg), {100, 50}, PictureCheck::Unreadable},
         {"a BMP cut in its header", cut(bmp, 0.0005), {100, 50}, PictureCheck::Unreadable},
         {"a BMP damaged in its header", damaged(bmp, 0.0, 40), {100, 50}, PictureCheck::Unreadable},
+        {"a BMP cut in the middle of its pixels", cut(bmp, 0.5), {100, 50}, PictureCheck::Unreadable},
     };
     DecoderRig rig;
     for (const RefusedCase& c : cases) {

@@ -22,6 +22,7 @@
 #include "View/Widgets/WidgetBase.h"
 #include "View/Widgets/WidgetFactoryRegistry.h"
 #include "tests/Support/HostilePictures.h"
+#include "tests/Support/PictureHelperSettings.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/PicturesLanded.h"
 #include "tests/Support/ScreenGif.h"
@@ -35,14 +36,17 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QRegion>
+#include <QtEndian>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1085,10 +1089,112 @@ TEST(PagePictures, TheBudgetsBooksEqualWhatItsPoolsHold)
 
 namespace {
 
+// A page of picture widgets side by side, each `side` large and showing a
+// project picture by id, painted as a screen paints it.
+class PictureRow
+{
+public:
+    explicit PictureRow(const QSize& side) : m_side(side), m_scene(0, 0, side.width() * places, side.height()) {}
+    ~PictureRow()
+    {
+        for (auto& widget : m_widgets)
+            m_scene.removeItem(widget->graphicsItem());
+    }
+    PictureRow(const PictureRow&) = delete;
+    PictureRow& operator=(const PictureRow&) = delete;
+
+    // Widgets of the pictures, at the right of those before; false when
+    // one could not be made.
+    bool add(std::initializer_list<int> ids)
+    {
+        for (const int id : ids) {
+            if (m_widgets.size() >= std::size_t(places))
+                return false;
+            const QPoint at(m_side.width() * int(m_widgets.size()), 0);
+            std::unique_ptr<IWidget> widget = pictureWidget(imageWidget, id, at, m_side, fitted);
+            if (!widget)
+                return false;
+            m_scene.addItem(widget->graphicsItem());
+            m_widgets.push_back(std::move(widget));
+        }
+        return true;
+    }
+    // Paints once and after each landing until every picture has landed,
+    // then once more; false at the deadline.
+    bool paintUntilLanded()
+    {
+        if (!PicturesLanded::paintUntilLanded([this] { m_shown = painted(m_scene, 1.0); }))
+            return false;
+        m_shown = painted(m_scene, 1.0);
+        return true;
+    }
+    // What the last paint showed of the widget at `place` (from 0, left to
+    // right), and in its middle.
+    QImage shownAt(int place) const { return m_shown.copy(QRect(QPoint(m_side.width() * place, 0), m_side)); }
+    QColor middleOf(int place) const
+    {
+        return m_shown.pixelColor(m_side.width() * place + m_side.width() / 2, m_side.height() / 2);
+    }
+
+private:
+    static constexpr int places = 6;
+    const QSize m_side;
+    QGraphicsScene m_scene;
+    std::vector<std::unique_ptr<IWidget>> m_widgets;
+    QImage m_shown;
+};
+
+// The page of a hostile picture: three ordinary pictures around it, and
+// one the file lacks.
+constexpr int hostileId = 3;
+constexpr int missingId = 99;
+const std::initializer_list<int> hostilePage = {0, hostileId, 1, 2, missingId};
+const QSize hostileSide(200, 150);
+
+// The ordinary pictures of the hostile page show their colours; the
+// hostile one shows `hostile`, or (invalid) exactly as the missing one.
+void expectHostilePage(const PictureRow& page, const std::array<QColor, 3>& ordinary, const QColor& hostile)
+{
+    for (const auto& [place, colour] :
+         {std::pair(0, ordinary[0]), std::pair(2, ordinary[1]), std::pair(3, ordinary[2])}) {
+        EXPECT_TRUE(near(page.middleOf(place), colour, 6))
+            << "place " << place << ": " << qPrintable(page.middleOf(place).name());
+    }
+    if (hostile.isValid())
+        EXPECT_TRUE(near(page.middleOf(1), hostile, 6)) << qPrintable(page.middleOf(1).name());
+    else
+        EXPECT_EQ(page.shownAt(1), page.shownAt(4)) << "the hostile picture shows as a missing one";
+}
+
+// An SVG of `count` paths, each over the whole picture.
+QByteArray svgOfPaths(int count)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">")
+        + QByteArray("<path d=\"M0 0L100 0L0 100Z\" fill=\"#3366cc\"/>").repeated(count) + "</svg>";
+}
+
+// The PNG with the middle of its first IDAT chunk's data overwritten, and
+// that chunk's checksum made to match: only its compressed pixels are
+// damaged. Empty when its data is too short to damage.
+QByteArray pngWithDataDamaged(const QByteArray& png)
+{
+    const int type = png.indexOf("IDAT");
+    if (type < 4)
+        return QByteArray();
+    const int length = int(qFromBigEndian<quint32>(png.constData() + type - 4));
+    if (length < 32 || type + 8 + length > png.size())
+        return QByteArray();
+    QByteArray damaged = HostilePictures::overwritten(png, type + 4 + length / 2 - 8, 16);
+    qToBigEndian(HostilePictures::pngCrc(damaged.mid(type, 4 + length)), damaged.data() + type + 4 + length);
+    return damaged;
+}
+
 struct HostileRow
 {
     const char* label;
     QByteArray bytes;
+    // What it shows; invalid: nothing, as a picture the file lacks.
+    QColor shows;
 };
 
 } // namespace
@@ -1097,56 +1203,89 @@ struct HostileRow
 // ordinary pictures, through the real decoding road (the decoder's lanes
 // and the picture helper): the ordinary pictures show, the hostile one
 // shows the widget's plain face (as a picture the file lacks), the helper
-// that read it stays within the bound, and the process lives on.
+// that read it stays within the bound, and the process lives on. A PNG
+// whose text would inflate to gigabytes is an ordinary picture but for
+// its text, which no reader inflates: its pixels show.
 TEST(PagePictures, AHostilePictureShowsMissingBesideOrdinaryOnes)
 {
     using namespace HostilePictures;
     const QByteArray bigPng = craftedPng(8192, 8192, false, Qt::red, false);
     const QByteArray svg = svgSquare("#3366cc");
+    const QByteArray png = pngBytes(200, 100, Qt::red);
+    const QByteArray jpeg = encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "JPEG");
+    const QByteArray bmp = encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "BMP");
+    const QColor bombColour(200, 120, 40);
     const HostileRow rows[] = {
-        {"an SVG", svg},
-        {"an SVGZ", QByteArray("\x1F\x8B\x08\x00", 4) + qCompress(svg)},
-        {"an SVG naming /dev/ptmx", svgNaming("/dev/ptmx")},
-        {"an SVG naming a picture on the disk", svgNaming("/usr/share/pixmaps/debian-logo.png")},
-        {"an ICO holding a PNG of 8192 x 8192", iconHolding(bigPng)},
-        {"a CUR holding a PNG of 8192 x 8192", iconHolding(bigPng, true)},
-        {"a GIF", screenGif(1, 1)},
-        {"a JPEG of 1000 scans", manyScansJpeg(1000)},
-        {"a PNG declaring 30000 x 30000", craftedPng(30000, 30000, false, Qt::red, false)},
-        {"a JPEG declaring 16000 x 16000", declaredJpeg(16000, 16000)},
-        {"a BMP declaring 8192 x 8192", declaredBmp(8192, 8192)},
-        {"a PNG cut in the middle", cut(pngBytes(200, 100, Qt::red), 0.5)},
-        {"a JPEG cut in its header", cut(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "JPEG"), 0.1)},
-        {"a BMP damaged in its header", damaged(encoded(QImage(200, 100, QImage::Format_RGB32), Qt::red, "BMP"), 0.0, 40)},
+        {"an SVG", svg, {}},
+        {"an SVGZ", QByteArray("\x1F\x8B\x08\x00", 4) + qCompress(svg), {}},
+        {"an SVG naming /dev/ptmx", svgNaming("/dev/ptmx"), {}},
+        {"an SVG naming a picture on the disk", svgNaming("/usr/share/pixmaps/debian-logo.png"), {}},
+        {"an SVG holding a PNG of 8192 x 8192 as a data: URI",
+         svgNaming((QByteArray("data:image/png;base64,") + bigPng.toBase64()).constData()), {}},
+        {"an SVG of 100000 paths", svgOfPaths(100000), {}},
+        {"an ICO holding a PNG of 8192 x 8192", iconHolding(bigPng), {}},
+        {"a CUR holding a PNG of 8192 x 8192", iconHolding(bigPng, true), {}},
+        {"a GIF", screenGif(1, 1), {}},
+        {"a JPEG of 1000 scans", manyScansJpeg(1000), {}},
+        {"a progressive JPEG of 20000 scans", manyScansJpeg(20000), {}},
+        // Within what libpng itself would inflate (8,000,000 bytes a text,
+        // 1000 texts): a reader that read the text would inflate 2.2 GiB.
+        {"a PNG of 300 compressed texts of 7.5 MiB each (its pixels show)", textBombPng(300, 15 << 19, bombColour),
+         bombColour},
+        {"a PNG declaring 30000 x 30000", craftedPng(30000, 30000, false, Qt::red, false), {}},
+        {"a JPEG declaring 16000 x 16000", declaredJpeg(16000, 16000), {}},
+        {"a BMP declaring 8192 x 8192", declaredBmp(8192, 8192), {}},
+        {"a PNG cut in the middle", cut(png, 0.5), {}},
+        {"a PNG damaged in the middle of its data", pngWithDataDamaged(png), {}},
+        {"a JPEG cut in its header", cut(jpeg, 0.1), {}},
+        {"a JPEG damaged in the middle of its scan", jpegWithScanDamaged(jpeg), {}},
+        {"a BMP damaged in its header", damaged(bmp, 0.0, 40), {}},
+        {"a BMP cut in the middle of its pixels", cut(bmp, 0.5), {}},
     };
-    const QSize side(200, 150);
     for (const HostileRow& row : rows) {
         SCOPED_TRACE(row.label);
         ASSERT_FALSE(row.bytes.isEmpty());
         PictureLink link;
         for (int id = 0; id < 3; ++id)
-            link.pictures[id] = pictureBytes(id, side * 2);
-        link.pictures[3] = row.bytes;
+            link.pictures[id] = pictureBytes(id, hostileSide * 2);
+        link.pictures[hostileId] = row.bytes;
         PicturesInstalled installed(link);
-        QGraphicsScene scene(0, 0, side.width() * 5, side.height());
-        std::vector<std::unique_ptr<IWidget>> widgets;
-        // The ordinary pictures, the hostile one, and one the file lacks.
-        for (const int id : {0, 3, 1, 2, 99}) {
-            widgets.push_back(pictureWidget(imageWidget, id, QPoint(side.width() * int(widgets.size()), 0), side, fitted));
-            ASSERT_TRUE(widgets.back());
-            scene.addItem(widgets.back()->graphicsItem());
-        }
-        QImage shown;
-        ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] { shown = painted(scene, 1.0); }));
-        shown = painted(scene, 1.0);
-        const auto middleOf = [&](int place) { return shown.pixelColor(side.width() * place + side.width() / 2, side.height() / 2); };
-        EXPECT_TRUE(near(middleOf(0), colourOf(0), 6)) << qPrintable(middleOf(0).name());
-        EXPECT_TRUE(near(middleOf(2), colourOf(1), 6)) << qPrintable(middleOf(2).name());
-        EXPECT_TRUE(near(middleOf(3), colourOf(2), 6)) << qPrintable(middleOf(3).name());
-        EXPECT_EQ(shown.copy(QRect(QPoint(side.width(), 0), side)), shown.copy(QRect(QPoint(side.width() * 4, 0), side)))
-            << "the hostile picture shows as a missing one";
+        PictureRow page(hostileSide);
+        ASSERT_TRUE(page.add(hostilePage));
+        ASSERT_TRUE(page.paintUntilLanded());
+        expectHostilePage(page, {colourOf(0), colourOf(1), colourOf(2)}, row.shows);
         EXPECT_LT(QZCFileImagesCacheWithScale::instance().decoder().helpersPeakBytes(), 512LL << 20);
-        for (auto& widget : widgets)
-            scene.removeItem(widget->graphicsItem());
+    }
+}
+
+// A picture whose helper misbehaves (the tests' helper, whose bytes tell
+// it how; it answers every other picture in green), on a page beside
+// ordinary pictures: it shows as missing and the others show, a helper
+// that never answers is ended at the decoder's deadline (short here), and
+// a picture asked once the page came to rest still lands.
+TEST(PagePictures, APictureWhoseHelperMisbehavesShowsMissingBesideOrdinaryOnes)
+{
+    const PictureHelperSettings helper(KIOSK_MISBEHAVING_HELPER, std::chrono::seconds(2));
+    const QColor green(0x20, 0xC0, 0x40);
+    const HostileRow rows[] = {
+        {"a helper that aborts", QByteArray("abort"), {}},
+        {"a helper that never answers", QByteArray("hang"), {}},
+    };
+    constexpr int laterId = 4;
+    for (const HostileRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        PictureLink link;
+        for (const int id : {0, 1, 2, laterId})
+            link.pictures[id] = QByteArray("picture");
+        link.pictures[hostileId] = row.bytes;
+        PicturesInstalled installed(link);
+        PictureRow page(hostileSide);
+        ASSERT_TRUE(page.add(hostilePage));
+        ASSERT_TRUE(page.paintUntilLanded());
+        expectHostilePage(page, {green, green, green}, row.shows);
+        ASSERT_TRUE(page.add({laterId}));
+        ASSERT_TRUE(page.paintUntilLanded());
+        EXPECT_TRUE(near(page.middleOf(5), green, 6))
+            << "the picture after it: " << qPrintable(page.middleOf(5).name());
     }
 }
