@@ -416,21 +416,20 @@ void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
                     }
                     // Left once more, and SIGTERM right after the return is
                     // pressed: a quit while the page's pictures come.
-                    if (back && button("click") && watch.untilQuiet() && button("click")) {
+                    const bool leftAgain = back && button("click") && watch.untilQuiet() && button("click");
+                    if (leftAgain) {
                         peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
                         const KioskBenchProcess::Children helpers = KioskBenchProcess::childrenOf(kiosk.processId());
                         if (helpers.count > 0) {
                             figures.add("helper_MiB", helpers.peakMiB);
                             figures.add("helper_cpu_ms", helpers.cpuMs);
                         }
-                        quit = kiosk.terminate(kQuitDeadline);
+                        quit = kiosk.terminate(kQuitDeadline, problem);
                         if (quit)
                             figures.add("sigterm_s", *quit);
                     }
-                    if (!down || !up || !back)
+                    if (!down || !up || !back || !leftAgain)
                         problem = "an action did not settle (or xdotool failed)";
-                    else if (!quit)
-                        problem = "the kiosk did not end on SIGTERM";
                 }
             } else if (problem.empty()) {
                 problem = "no page within the deadline (or the kiosk ended)";
