@@ -56,13 +56,20 @@ std::optional<long long> KioskBenchProcess::enterCode(const std::string& code, s
     return confirmed;
 }
 
-std::optional<double> KioskBenchProcess::terminate(std::chrono::seconds deadline)
+std::optional<double> KioskBenchProcess::terminate(std::chrono::seconds deadline, std::string& problem)
 {
     const long long sent = monotonicNanoseconds();
     m_kiosk.terminate();
     if (!m_kiosk.waitForFinished(int(std::chrono::milliseconds(deadline).count()))) {
         m_kiosk.kill();
         m_kiosk.waitForFinished(5000);
+        problem = "the kiosk did not end on SIGTERM";
+        return std::nullopt;
+    }
+    if (m_kiosk.exitStatus() != QProcess::NormalExit || m_kiosk.exitCode() != 0) {
+        problem = m_kiosk.exitStatus() == QProcess::NormalExit
+                      ? "the kiosk ended with code " + std::to_string(m_kiosk.exitCode())
+                      : "the kiosk crashed";
         return std::nullopt;
     }
     return double(monotonicNanoseconds() - sent) / 1e9;

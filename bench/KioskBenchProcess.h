@@ -40,8 +40,10 @@ public:
     std::optional<Mark> mark(const std::string& what, std::chrono::seconds deadline);
     qint64 processId() const { return m_kiosk.processId(); }
     // Sends SIGTERM and waits for the kiosk to end: the seconds it took, or
-    // nothing when it had not ended within `deadline` (it is killed then).
-    std::optional<double> terminate(std::chrono::seconds deadline);
+    // nothing with `problem` set when it had not ended within `deadline` (it
+    // is killed then) or did not end as a quit ends it, with code 0 (it had
+    // crashed, or ended on an error, before or on the signal).
+    std::optional<double> terminate(std::chrono::seconds deadline, std::string& problem);
 
     static long long monotonicNanoseconds();
     // The process's peak resident memory in MiB (VmHWM).

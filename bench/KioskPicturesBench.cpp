@@ -7,8 +7,9 @@
 // e.g. in a network namespace of its own:
 //   unshare -rn sh -c 'ip link set lo up; xvfb-run -a -s "-screen 0 1920x1080x24" bench/kiosk_pictures_bench'
 // The pages:
-// - cascade30, cascade60: 30 or 60 buttons of 700 x 600 cascaded over the
-//   page, each partly in sight (the pictures drawn at 700 x 600);
+// - cascade10, cascade30, cascade60: 10, 30 or 60 buttons of 700 x 600
+//   cascaded over the page, each partly in sight (the pictures drawn at
+//   700 x 600);
 // - stacked100, stacked1000: 100 or 1,000 buttons of 1000 x 1000 stacked
 //   in one place;
 // - tiled30, tiled60, tiled100: 30, 60 or 100 buttons side by side in rows
@@ -17,7 +18,21 @@
 //   part of its neighbours, every one partly in sight;
 // - gif10, gif100: 10 buttons cascaded as above, or 100 stacked, each with
 //   its own copy of a GIF of a few dozen bytes whose logical screen is
-//   8,192 x 8,192 (one 1 x 1 picture in it); no baseline of their own.
+//   8,192 x 8,192 (one 1 x 1 picture in it); no baseline of their own;
+// - hostile_<row>: the page of cascade10 whose button 6 of 10 (in the
+//   middle of the cascade; in hostile_textbomb_top the top button) holds
+//   a hostile picture in place of its own; the baseline is cascade10_own,
+//   every picture ordinary, and *_ratio each figure's median over that
+//   one's (run it first: --benchmark_filter='cascade10_own|hostile'). The
+//   rows: textbomb, a PNG of 32 x 32 with 300 compressed text chunks that
+//   each inflate to 8 MiB (a file of 2.5 MB; the kiosk shows its pixels,
+//   the text left unread); svgz, an SVGZ of 1 GiB of spaces (1 MB); ptmx
+//   and diskpicture, SVGs whose image names /dev/ptmx or a PNG on the disk;
+//   datauri, an SVG holding a PNG of 8,192 x 8,192 as a data: URI; icon, an
+//   ICO whose 16 x 16 entry holds that PNG; scans, a progressive JPEG of
+//   20,000 scans; paths, an SVG of 100,000 paths. Each but textbomb shows
+//   as missing (the button's plain face); a page that never settles or a
+//   kiosk that outlives SIGTERM is a problem in the round's line.
 // Each page has a page-jump button to a second page, which has one back.
 // Each page's press has a baseline of its own: the same top button alone on
 // its page (*_alone, nothing beneath it); press_*_alone_ratio is the press's
@@ -60,6 +75,7 @@
 //   PICTURES_KEEP_FILES=D    also keeps each case's controller file in folder
 //                            D, as <case>.kqzc (to open in the kiosk by hand)
 
+#include "tests/Support/HostilePictures.h"
 #include "tests/Support/PictureButtonsFile.h"
 #include "tests/Support/ScreenGif.h"
 #include "tools/devsim/DeviceSimulator.h"
@@ -125,9 +141,63 @@ struct Case
     bool gif = false;
     // Rows of this many (tiled, partly in sight).
     int columns = 0;
+    // One button shows this picture instead of its own (baseline
+    // cascade10_own): button `hostileAt`, counted from the bottom one.
+    QByteArray (*hostile)() = nullptr;
+    int hostileAt = 0;
 };
 
+// The baseline of the hostile pages: the same page, every picture ordinary.
+const char* const kHostileBaseline = "cascade10_own";
+
+// A PNG of 8,192 x 8,192 in one colour, with every pixel in its data.
+QByteArray hugePng()
+{
+    return HostilePictures::craftedPng(8192, 8192, false, QColor(60, 140, 90));
+}
+
+QByteArray textBomb()
+{
+    return HostilePictures::textBombPng(300, 8 << 20, QColor(200, 60, 40));
+}
+
+QByteArray svgzBomb()
+{
+    return HostilePictures::svgzOfSpaces(qint64(1) << 30);
+}
+
+QByteArray svgPtmx()
+{
+    return HostilePictures::svgNaming("/dev/ptmx");
+}
+
+QByteArray svgDiskPicture()
+{
+    return HostilePictures::svgNaming("/usr/share/pixmaps/debian-logo.png");
+}
+
+QByteArray svgDataUri()
+{
+    return HostilePictures::svgEmbedding(hugePng());
+}
+
+QByteArray iconOfHugePng()
+{
+    return HostilePictures::iconHolding(hugePng());
+}
+
+QByteArray manyScans()
+{
+    return HostilePictures::manyScansJpeg(20000);
+}
+
+QByteArray manyPaths()
+{
+    return HostilePictures::svgPaths(100000);
+}
+
 const Case kCases[] = {
+    {"cascade10", 10, {700, 600}, Arrangement::Cascaded},
     {"cascade30", 30, {700, 600}, Arrangement::Cascaded},
     {"cascade60", 60, {700, 600}, Arrangement::Cascaded},
     {"stacked100", 100, {1000, 1000}, Arrangement::Stacked},
@@ -138,6 +208,15 @@ const Case kCases[] = {
     {"gif100", 100, {1000, 1000}, Arrangement::Stacked, true},
     {"stacked1000", 1000, {1000, 1000}, Arrangement::Stacked},
     {"partly1000", 1000, {60, 50}, Arrangement::PartlyInSight, false, 40},
+    {"hostile_textbomb", 10, {700, 600}, Arrangement::Cascaded, false, 0, textBomb, 5},
+    {"hostile_textbomb_top", 10, {700, 600}, Arrangement::Cascaded, false, 0, textBomb, 9},
+    {"hostile_svgz", 10, {700, 600}, Arrangement::Cascaded, false, 0, svgzBomb, 5},
+    {"hostile_ptmx", 10, {700, 600}, Arrangement::Cascaded, false, 0, svgPtmx, 5},
+    {"hostile_diskpicture", 10, {700, 600}, Arrangement::Cascaded, false, 0, svgDiskPicture, 5},
+    {"hostile_datauri", 10, {700, 600}, Arrangement::Cascaded, false, 0, svgDataUri, 5},
+    {"hostile_icon", 10, {700, 600}, Arrangement::Cascaded, false, 0, iconOfHugePng, 5},
+    {"hostile_scans", 10, {700, 600}, Arrangement::Cascaded, false, 0, manyScans, 5},
+    {"hostile_paths", 10, {700, 600}, Arrangement::Cascaded, false, 0, manyPaths, 5},
 };
 
 // Cascaded: each button a little further right and down, the last still on
@@ -320,14 +399,31 @@ std::unique_ptr<ProjectConfig> projectOf(const Case& c, bool own, bool alone)
         for (auto& image : config->Images->images)
             image->setData(reinterpret_cast<const unsigned char*>(gif.constData()), std::size_t(gif.size()));
     }
+    if (c.hostile) {
+        const QByteArray bytes = c.hostile();
+        ImagesInfo& images = *config->Images;
+        ImageInfo& image = *images.images.at(std::size_t(c.hostileAt));
+        images.totalDataSize -= image.rawDataSize;
+        image.setData(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+        images.totalDataSize += image.rawDataSize;
+    }
     for (const auto& panel : config->Controllers->panels)
         panel->Global->FullScreenStyle = true;
     return config;
 }
 
+// The case's name with its baseline's suffix; a hostile page is named
+// after its row alone.
+std::string nameOf(const Case& c, bool own, bool alone)
+{
+    if (c.hostile)
+        return c.name;
+    return std::string(c.name) + (alone ? "_alone" : own ? "_own" : "_shared");
+}
+
 void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
 {
-    const std::string name = std::string(c.name) + (alone ? "_alone" : own ? "_own" : "_shared");
+    const std::string name = nameOf(c, own, alone);
     QTemporaryDir home;
     const QString file = home.filePath(QStringLiteral("Pictures.kqzc"));
     if (!PictureButtonsFile::write(file.toStdString(), *projectOf(c, own, alone))) {
@@ -416,21 +512,20 @@ void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
                     }
                     // Left once more, and SIGTERM right after the return is
                     // pressed: a quit while the page's pictures come.
-                    if (back && button("click") && watch.untilQuiet() && button("click")) {
+                    const bool leftAgain = back && button("click") && watch.untilQuiet() && button("click");
+                    if (leftAgain) {
                         peak = KioskBenchProcess::peakResidentMiB(kiosk.processId());
                         const KioskBenchProcess::Children helpers = KioskBenchProcess::childrenOf(kiosk.processId());
                         if (helpers.count > 0) {
                             figures.add("helper_MiB", helpers.peakMiB);
                             figures.add("helper_cpu_ms", helpers.cpuMs);
                         }
-                        quit = kiosk.terminate(kQuitDeadline);
+                        quit = kiosk.terminate(kQuitDeadline, problem);
                         if (quit)
                             figures.add("sigterm_s", *quit);
                     }
-                    if (!down || !up || !back)
+                    if (!down || !up || !back || !leftAgain)
                         problem = "an action did not settle (or xdotool failed)";
-                    else if (!quit)
-                        problem = "the kiosk did not end on SIGTERM";
                 }
             } else if (problem.empty()) {
                 problem = "no page within the deadline (or the kiosk ended)";
@@ -451,7 +546,13 @@ void runCase(benchmark::State& state, const Case& c, bool own, bool alone)
         }
     }
     figures.report(state);
-    if (own && !alone)
+    if (c.hostile)
+        figures.reportRatios(state, g_figures[kHostileBaseline],
+                             {"page_s", "first_MiB", "last_change_s", "rest_cpu_ms", "press_s", "press_cpu_ms",
+                              "press_gui_ms", "return_s", "return_first_s", "return_last_s", "return_cpu_ms",
+                              "return_gui_ms", "return_helper_cpu_ms", "helper_MiB", "helper_cpu_ms", "sigterm_s",
+                              "rss_MiB"});
+    else if (own && !alone)
         figures.reportRatios(state, g_figures[std::string(c.name) + "_shared"],
                              {"page_s", "first_MiB", "press_s", "press_cpu_ms", "return_s", "return_cpu_ms",
                               "rss_MiB", "press_gui_ms", "return_gui_ms", "last_change_s"});
@@ -483,10 +584,9 @@ int main(int argc, char** argv)
     // buttons showing one picture), then its own pictures.
     for (const Case& c : kCases) {
         for (const auto& [own, alone] : {std::pair(false, true), std::pair(false, false), std::pair(true, false)}) {
-            if (c.gif && !own)
+            if ((c.gif || c.hostile) && !own)
                 continue;
-            const char* suffix = alone ? "_alone" : own ? "_own" : "_shared";
-            benchmark::RegisterBenchmark((std::string("BM_KioskPictures/") + c.name + suffix).c_str(),
+            benchmark::RegisterBenchmark(("BM_KioskPictures/" + nameOf(c, own, alone)).c_str(),
                                          [&c, own = own, alone = alone](benchmark::State& state) {
                                              runCase(state, c, own, alone);
                                          })

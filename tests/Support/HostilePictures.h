@@ -4,7 +4,8 @@
 // colour, pictures whose headers declare more than their bytes hold, and
 // the hostile pictures a controller file may carry (text-chunk bombs,
 // formats outside the allow-list, JPEGs of endless scans, SVGs that name
-// files). Drawn with Qt: only programs that link Qt5::Gui include it.
+// files, SVGZs of a gigabyte inflated). Drawn with Qt: only programs that
+// link Qt5::Gui include it; those that call svgzOfSpaces link zlib too.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QtGlobal>
+
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -196,6 +199,57 @@ inline QByteArray svgNaming(const char* path)
     return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                       "width=\"100\" height=\"100\"><image width=\"100\" height=\"100\" xlink:href=\"")
         + path + "\"/></svg>";
+}
+
+// An SVG of 100 x 100 whose one image is `png`, held in a data: URI.
+inline QByteArray svgEmbedding(const QByteArray& png)
+{
+    return svgNaming((QByteArray("data:image/png;base64,") + png.toBase64()).constData());
+}
+
+// An SVG of 100 x 100 drawing `count` paths, each a line across it.
+inline QByteArray svgPaths(int count)
+{
+    QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">");
+    for (int at = 0; at < count; ++at)
+        svg += "<path d=\"M" + QByteArray::number(at % 100) + " 0L" + QByteArray::number(99 - at % 100)
+            + " 100\" stroke=\"#2040A0\"/>";
+    return svg + "</svg>";
+}
+
+// An SVGZ, gzip as zlib writes it, of an SVG of 100 x 100 holding `spaces`
+// spaces between its tags: a file of about a thousandth of that, written a
+// mebibyte at a time (the spaces are never held whole). Empty when zlib
+// fails.
+inline QByteArray svgzOfSpaces(qint64 spaces)
+{
+    z_stream stream {};
+    // 16 over the window bits: a gzip header and trailer; run-length
+    // matches are all spaces need.
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_RLE) != Z_OK)
+        return QByteArray();
+    QByteArray out;
+    bool failed = false;
+    const auto deflated = [&](const QByteArray& in, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        char piece[65536];
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(piece);
+            stream.avail_out = sizeof piece;
+            result = deflate(&stream, flush);
+            out.append(piece, int(sizeof piece - stream.avail_out));
+        } while (result == Z_OK && (stream.avail_out == 0 || stream.avail_in > 0));
+        failed = failed || result == Z_STREAM_ERROR || (flush == Z_FINISH && result != Z_STREAM_END);
+    };
+    deflated("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">", Z_NO_FLUSH);
+    const QByteArray mebibyte(1 << 20, ' ');
+    for (qint64 left = spaces; left > 0; left -= mebibyte.size())
+        deflated(left >= mebibyte.size() ? mebibyte : mebibyte.left(int(left)), Z_NO_FLUSH);
+    deflated("</svg>", Z_FINISH);
+    deflateEnd(&stream);
+    return failed ? QByteArray() : out;
 }
 
 // An ICO (or, with `cursor`, a CUR) whose one 16 x 16 entry holds `png`.
