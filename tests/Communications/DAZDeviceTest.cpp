@@ -514,22 +514,29 @@ TEST_P(DAZDeviceLinesAfterOpening, KeepTheLinkOnlyWhenTheyAreAnswers)
     ASSERT_TRUE(delegate.waitForKind(ReceiveData::Connected, 5s));
 
     constexpr int kLines = 5; // 15 s, beyond the silence limit of 10 s
+    const auto replies = [](int count) {
+        return [count](const std::vector<Record>& records) {
+            return std::count_if(records.begin(), records.end(),
+                                 [](const Record& r) { return r.kind == ReceiveData::SetGetReply; })
+                   == count;
+        };
+    };
     for (int i = 0; i < kLines; ++i) {
         clock.advance(3s);
         if (!peer.trySend(c.line))
             break; // lost already
+        // An answer is taken before the clock moves on: the silence is
+        // measured from the last line the device read, not from one still
+        // on its way.
+        if (!c.lost) {
+            ASSERT_TRUE(delegate.waitFor(replies(i + 1), 5s)) << "line " << i + 1 << " not taken";
+        }
     }
     if (c.lost) {
         EXPECT_TRUE(delegate.waitForKind(ReceiveData::Disconnected, 5s)) << "no answer for " << kLines * 3 << " s";
         return;
     }
-    EXPECT_TRUE(delegate.waitFor(
-        [](const std::vector<Record>& records) {
-            return std::count_if(records.begin(), records.end(),
-                                 [](const Record& r) { return r.kind == ReceiveData::SetGetReply; })
-                   == kLines;
-        },
-        5s));
+    EXPECT_TRUE(delegate.waitFor(replies(kLines), 5s));
     EXPECT_EQ(delegate.count(ReceiveData::Disconnected), 0);
 }
 
