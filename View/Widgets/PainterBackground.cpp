@@ -303,23 +303,8 @@ const QPixmap* PainterBackground::picture(const QPainter& painter, QRectF& targe
         QRectF visible = m_rect & QRectF(corner, size);
         // Only what the device holds of it: a layer drawn for the part of
         // its widget that shows, a widget partly off the screen.
-        if (const QPaintDevice* device = painter.device(); device && painter.worldTransform().isInvertible()) {
-            const QTransform back = painter.worldTransform().inverted();
-            visible &= back.mapRect(QRectF(0, 0, device->width(), device->height()));
-            // Drawn straight where only strips of its widget show: only the
-            // bounds of what shows of the picture's own place (its strip),
-            // grown by what showed of it at the same place and scale before,
-            // so that a repaint of a piece of it asks for no other part.
-            if (ShownPart::isStraight(painter)) {
-                const QRect place = painter.worldTransform().mapRect(visible).toAlignedRect();
-                const QRect strip = ShownPart::of(painter)->intersected(place).boundingRect();
-                if (place != m_straightPlace)
-                    m_straightShown = QRect();
-                m_straightPlace = place;
-                m_straightShown |= strip;
-                visible &= back.mapRect(QRectF(m_straightShown));
-            }
-        }
+        if (const QPaintDevice* device = painter.device(); device && painter.worldTransform().isInvertible())
+            visible &= painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
         visible.translate(-corner);
         part = QRectF(visible.x() * scale.width(), visible.y() * scale.height(), visible.width() * scale.width(),
                       visible.height() * scale.height())

@@ -79,8 +79,4 @@ private:
     // page is made at: lower only after a frame did not fit the budget, full
     // again at a paint that finds room for it at full resolution.
     double m_resolution = 1.0;
-    // Drawn straight where only strips show: the device rectangle of the
-    // picture's place, and the bounds of what showed of it there.
-    QRect m_straightPlace;
-    QRect m_straightShown;
 };

@@ -13,11 +13,10 @@ const ShownPart*& innermost()
 
 } // namespace
 
-ShownPart::ShownPart(const QPaintDevice* device, const QRegion& region, const QRect& drawn, bool straight)
+ShownPart::ShownPart(const QPaintDevice* device, const QRegion& region, const QRect& drawn)
     : m_device(device)
     , m_region(region)
     , m_drawn(drawn)
-    , m_straight(straight)
     , m_outer(innermost())
 {
     innermost() = this;
@@ -42,12 +41,6 @@ const QRegion* ShownPart::of(const QPainter& painter)
 {
     const ShownPart* part = markedFor(painter);
     return part ? &part->m_region : nullptr;
-}
-
-bool ShownPart::isStraight(const QPainter& painter)
-{
-    const ShownPart* part = markedFor(painter);
-    return part && part->m_straight;
 }
 
 const QRect* ShownPart::drawnOf(const QPainter& painter)

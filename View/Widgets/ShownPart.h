@@ -22,9 +22,7 @@ class ShownPart
 public:
     // Marks `region` (device pixels of `device`) as what shows of the item
     // painted meanwhile, `drawn` as the bounds of what shows of its drawing.
-    // `straight`: the item is drawn straight, clipped to `region`, a sparse
-    // part of `drawn` (StaticLayerCache).
-    ShownPart(const QPaintDevice* device, const QRegion& region, const QRect& drawn, bool straight = false);
+    ShownPart(const QPaintDevice* device, const QRegion& region, const QRect& drawn);
     ~ShownPart();
     ShownPart(const ShownPart&) = delete;
     ShownPart& operator=(const ShownPart&) = delete;
@@ -36,9 +34,6 @@ public:
     // The bounds of what shows of the drawing of the item the painter
     // paints, in its device's pixels; null as of() is.
     static const QRect* drawnOf(const QPainter& painter);
-    // Whether the item the painter paints is drawn straight, clipped to a
-    // sparse part of its bounds.
-    static bool isStraight(const QPainter& painter);
 
 private:
     // The innermost part marked for what the painter paints, or null.
@@ -47,6 +42,5 @@ private:
     const QPaintDevice* const m_device;
     const QRegion m_region;
     const QRect m_drawn;
-    const bool m_straight;
     const ShownPart* const m_outer;
 };

@@ -210,8 +210,6 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
     // once.
     if (!painter || rect.isEmpty() || Platform::TerminationSignals::hasArrived())
         return nullptr;
-    if (drawnStraight(*painter, rect, draw))
-        return nullptr;
     // The usual paint: the same view and the item in place, as last time.
     // Scale, offset and shown part are those of the drawing found then.
     if (isLastPaint(*painter, rect) && m_layers[m_last].pixmap.isKept() && !m_layers[m_last].outdated()
@@ -233,69 +231,6 @@ const StaticLayerCache::Layer* StaticLayerCache::prepare(QPainter* painter, cons
         m_lastValid = true;
     }
     return layer;
-}
-
-bool StaticLayerCache::drawnStraight(QPainter& painter, const QRectF& rect,
-                                     const std::function<void(QPainter&)>& draw)
-{
-    const QTransform world = painter.worldTransform();
-    if (world.type() > QTransform::TxScale)
-        return false;
-    const bool samePlace =
-        m_straightDevice == painter.device() && rect == m_straightRect && world == m_straightWorld;
-    const QRegion* shows = ShownPart::of(painter);
-    const QRect* drawn = ShownPart::drawnOf(painter);
-    QRegion part;
-    if (shows && drawn) {
-        part = shows->intersected(*drawn);
-        // Decided at a paint that exposes all of the item, and kept for the
-        // repaints of pieces of it at the same place: what a piece shows
-        // says nothing of the whole, and an item drawn now one way, now the
-        // other, would bake and ask for its pictures anew each time.
-        const QRect onDevice = world.mapRect(rect).toAlignedRect();
-        const QPaintEngine* engine = painter.paintEngine();
-        const QRegion exposed = engine ? engine->systemClip() : QRegion();
-        const bool whole = exposed.isEmpty() || QRegion(onDevice).subtracted(exposed).isEmpty();
-        if (whole || !samePlace) {
-            std::int64_t shownArea = 0;
-            for (const QRect& piece : part)
-                shownArea += std::int64_t(piece.width()) * piece.height();
-            const std::int64_t boundsArea = std::int64_t(drawn->width()) * drawn->height();
-            m_straight = boundsArea >= kStraightFloor && shownArea * kSparseShare < boundsArea;
-            m_straightDevice = painter.device();
-            m_straightRect = rect;
-            m_straightWorld = world;
-            m_straightPart = part;
-            m_straightDrawn = *drawn;
-        }
-    } else if (samePlace && m_straight) {
-        // A repaint the view leaves to the scene (a region of many pieces):
-        // what shows is what showed at the choice.
-        part = m_straightPart;
-    } else {
-        return false;
-    }
-    if (!m_straight)
-        return false;
-    // What shows is a sparse part of its bounds (the strips of a widget
-    // beneath a cascade of others): a layer of the bounds would bake and
-    // keep many times what shows. Drawn straight, clipped to what shows, it
-    // costs what shows; its pictures are asked for only where they show,
-    // and land as the widget's own.
-    painter.save();
-    painter.resetTransform();
-    painter.setClipRegion(part, Qt::IntersectClip);
-    painter.setWorldTransform(world);
-    {
-        const ShownPart sparse(painter.device(), part, m_straightDrawn, true);
-        draw(painter);
-    }
-    painter.restore();
-    m_layers.clear();
-    m_lastValid = false;
-    m_oldest = 0;
-    m_last = 0;
-    return true;
 }
 
 const StaticLayerCache::Layer* StaticLayerCache::find(QPainter* painter, const QRectF& rect,

@@ -7,7 +7,6 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
-#include <QRegion>
 #include <QSize>
 #include <QTransform>
 
@@ -72,10 +71,6 @@ class QPainter;
 // off the page, a widget larger than the screen) is clipped, so the pixmap
 // is at most the device's size whatever the rectangle, font or text. The
 // shown part is drawn anew when it changes (the item moved on the device).
-// In a page view's paint a layer holds only the bounds of what shows of its
-// item (ShownPart); an item of which only scattered strips show (beneath a
-// cascade of others), a small share of their bounds, is drawn straight
-// instead, clipped to those strips, so that it costs what shows.
 //
 // Repainting only the widget's own rectangle: when a device value arrives
 // (ControlParameter hands it over at most once per display frame), call the
@@ -142,17 +137,6 @@ private:
     // The drawing fitting the painter, drawn when none is kept; nullptr when
     // there is nothing to show.
     const Layer* prepare(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
-    // In a page view's paint, where what shows of the item is less than a
-    // kSparseShare-th (an eighth) of the bounds of what shows of its drawing (and those
-    // bounds are at least kStraightFloor pixels): draws it straight through
-    // the painter, clipped to what shows, and lets go of its layers; true
-    // then.
-    // The choice is made at a paint that exposes all of `rect` and kept for
-    // the repaints of its pieces at the same place, those the view leaves
-    // to the scene included.
-    bool drawnStraight(QPainter& painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
-    static constexpr std::int64_t kSparseShare = 8;
-    static constexpr std::int64_t kStraightFloor = 128 * 128;
     // The same, worked out from the painter's state.
     const Layer* find(QPainter* painter, const QRectF& rect, const std::function<void(QPainter&)>& draw);
     // Draws the part `shown` of the layer at `scale` with the corner's offset
@@ -191,14 +175,6 @@ private:
     // The whole layer's size in pixels at m_scale.
     QSize m_wholeSize;
     int m_draws = 0;
-    // Whether it is drawn straight, where that was decided, and what showed
-    // of it then (device pixels) with the bounds of its drawing.
-    bool m_straight = false;
-    const QPaintDevice* m_straightDevice = nullptr;
-    QRectF m_straightRect;
-    QTransform m_straightWorld;
-    QRegion m_straightPart;
-    QRect m_straightDrawn;
     // Set while m_layers[m_last] is what the last paint showed.
     bool m_lastValid = false;
     LastPaint m_lastPaint;

@@ -176,35 +176,3 @@ TEST(PageOcclusion, APartlyCoveredButtonDrawsOnlyWhatShows)
         }
     }
 }
-
-// Buttons cascaded over each other so closely that only thin strips along
-// two edges of each show, whose bounds are nearly all of it: each beneath
-// draws straight, clipped to its strips, and keeps no layer of those
-// bounds; each strip and the top button show their own colours.
-TEST(PageOcclusion, AButtonBeneathAThinCascadeDrawsOnlyItsStrips)
-{
-    ButtonPage page(QSize(400, 300));
-    std::vector<Button*> cascade;
-    for (int index = 0; index < 5; ++index)
-        cascade.push_back(&page.add(QRect(20 + 8 * index, 20 + 3 * index, 240, 200), QColor(40 * index, 90, 160)));
-    page.view.show();
-    QCoreApplication::processEvents();
-    const QImage shown = page.frame();
-    for (int index = 0; index < 4; ++index) {
-        SCOPED_TRACE(index);
-        EXPECT_TRUE(cascade[std::size_t(index)]->lookPixmap().isNull()) << "a layer of all its bounds was baked";
-        // The middle of its left strip, inside its border.
-        const QPoint strip(20 + 8 * index + 5, 150);
-        EXPECT_TRUE(near(shown.pixelColor(strip), QColor(40 * index, 90, 160), 2))
-            << qPrintable(shown.pixelColor(strip).name());
-    }
-    EXPECT_FALSE(cascade.back()->lookPixmap().isNull());
-    EXPECT_TRUE(near(shown.pixelColor(200, 150), QColor(160, 90, 160), 2))
-        << qPrintable(shown.pixelColor(200, 150).name());
-    // A press on the top still copies its own layer, and the page's frame
-    // after the release is the same as before.
-    EXPECT_GT(page.press(*cascade.back()), 0u);
-    page.buttons.back()->propertyChanged(WIDGET_BUTTONSTATE, 0, std::string(ButtonTouchState::OnReleased));
-    page.view.viewport()->repaint();
-    EXPECT_EQ(page.frame(), shown);
-}

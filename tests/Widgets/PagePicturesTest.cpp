@@ -420,65 +420,6 @@ std::size_t budgetOf(const BudgetCase& c)
 
 } // namespace
 
-// Buttons cascaded so closely that only thin strips of each beneath show
-// (its left strip beside its picture, its top strip across it): each
-// beneath is drawn straight, clipped to its strips, and asks for its
-// picture only where the picture shows (its top strip), not all of it; the
-// page shows what the scene draws whole, item over item.
-TEST(PagePictures, AButtonBeneathAThinCascadeAsksItsPictureOnlyWhereItShows)
-{
-    const QSize side(300, 240);
-    const QPoint step(12, 3);
-    constexpr int count = 6;
-    OwnBudget own(std::size_t(256) << 20);
-    PictureLink link;
-    // Half as wide as tall: fitted, each stands clear of its button's left
-    // strip.
-    for (int id = 0; id < count; ++id)
-        link.pictures[id] = PictureButtonsFile::pictureBytes(id, QSize(200, 400));
-    PicturesInstalled installed(link);
-    QGraphicsScene scene(0, 0, side.width() + step.x() * count, side.height() + step.y() * count);
-    PageView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setBackgroundBrush(Qt::lightGray);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(scene.sceneRect().size().toSize());
-    std::vector<std::unique_ptr<IWidget>> buttons;
-    for (int id = 0; id < count; ++id) {
-        buttons.push_back(pictureWidget(onOffButton, id, step * id, side, fitted));
-        ASSERT_TRUE(buttons.back());
-        scene.addItem(buttons.back()->graphicsItem());
-    }
-    view.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(PicturesLanded::paintUntilLanded([&] { view.viewport()->grab(); }));
-    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    // Kept: the top button's picture whole (120 x 240), and of each beneath
-    // only its top strip.
-    const std::size_t whole = std::size_t(120) * std::size_t(240) * 4;
-    EXPECT_LT(QZCFileImagesCacheWithScale::instance().keptBytes(), whole + (count - 1) * whole / 8);
-    // The scene drawn whole, item over item, into an image, once its
-    // pictures (all of each) have landed.
-    QImage expected(shown.size(), QImage::Format_ARGB32);
-    const auto render = [&] {
-        expected.fill(Qt::lightGray);
-        QPainter painter(&expected);
-        painter.setRenderHints(view.renderHints());
-        scene.render(&painter, QRectF(expected.rect()), scene.sceneRect());
-    };
-    ASSERT_TRUE(PicturesLanded::paintUntilLanded(render));
-    render();
-    int differing = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            differing += near(shown.pixelColor(x, y), expected.pixelColor(x, y), 8) ? 0 : 1;
-    }
-    EXPECT_EQ(differing, 0) << "pixels unlike the scene drawn whole";
-    for (auto& button : buttons)
-        scene.removeItem(button->graphicsItem());
-}
-
 // A page whose layers and pictures together are more than the budget: once
 // it has been shown, a repaint of the whole page decodes no picture and
 // draws no layer anew, and it shows each button's picture; a press of the
