@@ -191,23 +191,6 @@ QByteArray bmpOf32Bits(const QImage& picture)
     return bytes;
 }
 
-// `bmp` with its rows stored from the top: the rows in the other order and
-// the height negative.
-QByteArray storedFromTheTop(const QByteArray& bmp)
-{
-    const auto* data = reinterpret_cast<const uchar*>(bmp.constData());
-    const int offset = qFromLittleEndian<qint32>(data + 10);
-    const int width = qFromLittleEndian<qint32>(data + 18);
-    const int height = qFromLittleEndian<qint32>(data + 22);
-    const int depth = qFromLittleEndian<quint16>(data + 28);
-    const int rowBytes = (width * depth + 31) / 32 * 4;
-    QByteArray flipped = bmp;
-    for (int row = 0; row < height; ++row)
-        flipped.replace(offset + row * rowBytes, rowBytes, bmp.mid(offset + (height - 1 - row) * rowBytes, rowBytes));
-    qToLittleEndian<qint32>(-height, flipped.data() + 22);
-    return flipped;
-}
-
 } // namespace
 
 // A BMP stored from the top (a negative height) declares its size as a
