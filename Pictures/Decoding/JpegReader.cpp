@@ -260,11 +260,23 @@ Common::PictureCheck JpegReader::read(const QSize& shown, const QRect& part, qin
     // Whole rows go straight into the picture; other rows through one row
     // of the library's.
     const bool straight = !cmyk && held.x() == 0 && held.width() == decoded.width();
+    // The decode stops at the last row the part needs: its own last row, or
+    // for a part of a scaled picture the last row the smooth scaling of the
+    // part's rows reads (their span in the decoded picture and two rows
+    // more). The rows below are never decoded, like those a reader of a
+    // clipped picture leaves: what they would hold only reaches rows of
+    // the scaled whole that are cut away.
+    int lastRow = held.bottom();
+    if (scaled && kept.size() != whole) {
+        const qint64 spanEnd =
+            (qint64(kept.bottom() + 1) * decoded.height() + whole.height() - 1) / whole.height();
+        lastRow = int(std::min<qint64>(decoded.height() - 1, spanEnd + 1));
+    }
     const bool done = guarded(state, [&] {
         jpeg_start_decompress(&info);
         JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                    info.output_width * JDIMENSION(info.output_components), 1);
-        while (int(info.output_scanline) <= held.bottom()) {
+        while (int(info.output_scanline) <= lastRow) {
             const int y = int(info.output_scanline) - held.y();
             uchar* const target = y >= 0 ? bits + y * bytesPerLine : nullptr;
             JSAMPROW into = straight && target ? target : row[0];
@@ -277,11 +289,12 @@ Common::PictureCheck JpegReader::read(const QSize& shown, const QRect& part, qin
             else
                 std::memcpy(target, from, std::size_t(held.width()) * std::size_t(sampleBytes));
         }
-        // The rows below are skipped, their data still read, so that damage
-        // there is noticed as it is in the whole.
-        if (info.output_scanline < info.output_height)
-            jpeg_skip_scanlines(&info, info.output_height - info.output_scanline);
-        jpeg_finish_decompress(&info);
+        // A whole picture is read to its end, where the library checks
+        // what follows its last row.
+        if (info.output_scanline == info.output_height)
+            jpeg_finish_decompress(&info);
+        else
+            jpeg_abort_decompress(&info);
     });
     if (!done) {
         if (state.errors.msg_code == JERR_OUT_OF_MEMORY)

@@ -29,7 +29,9 @@ namespace Pictures {
 // it is cut from that whole, so that its pixels are exactly the whole's
 // there. Where the library's scale is the size shown itself (its own
 // size, or an exact eighth), only the rows of the part are kept, one row
-// held at a time. Grey pictures come out in 8-bit grey, all others in
+// held at a time. A part is decoded down to the last row it needs and no
+// further, as Qt's reader decodes a clipped picture: damage below it is
+// in rows never shown. Grey pictures come out in 8-bit grey, all others in
 // RGB32 (CMYK and YCCK as Adobe's inverted inks, as Qt reads them).
 // The memory the library may take for its buffers is bounded, and so is
 // the count of scans it reads.
