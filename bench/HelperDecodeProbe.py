@@ -6,8 +6,10 @@
 Each round starts a fresh helper of each build in turn (interleaved, so that
 both meet the same load), sends it a small picture first (so that its start
 and warm-up are not counted), then the picture measured: the time from the
-request written to the last byte of its answer read, and the helper's peak
-resident memory (VmHWM) after it, beside its peak before it. Prints the
+request written to the last byte of its answer read, the processor time
+all its threads took for it (which a loaded machine disturbs less), and
+the helper's peak resident memory (VmHWM) after it, beside its peak before
+it. Prints the
 median of the rounds for each helper and the ratio of B to A, with the load
 average. The shown size is drawn with Qt::KeepAspectRatio; the part, when
 given, is in the pixels of that size. Speaks the helper's wire (PictureWire)
@@ -59,16 +61,30 @@ def peak_kib(pid):
     return 0
 
 
+def cpu_seconds(pid):
+    """The processor time of all the helper's threads (schedstat: ns on a CPU)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
 def one_round(binary, picture, shown, part):
     helper = subprocess.Popen([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
         exchange(helper, 1, SMALL, (1, 1), None)
         before = peak_kib(helper.pid)
+        cpu_before = cpu_seconds(helper.pid)
         started = time.perf_counter()
         check, size = exchange(helper, 2, picture, shown, part)
         elapsed = time.perf_counter() - started
+        cpu = cpu_seconds(helper.pid) - cpu_before
         after = peak_kib(helper.pid)
-        return check, size, elapsed, before, after
+        return check, size, elapsed, before, after, cpu
     finally:
         helper.stdin.close()
         helper.wait()
@@ -105,12 +121,13 @@ def main():
             seconds = statistics.median(r[2] for r in rounds)
             peak = statistics.median(r[4] for r in rounds)
             grown = statistics.median(r[4] - r[3] for r in rounds)
-            medians[binary] = (seconds, peak, grown)
+            cpu = statistics.median(r[5] for r in rounds)
+            medians[binary] = (seconds, peak, grown, cpu)
             print(f"  {binary}: check {checks} size {rounds[0][1]}: {seconds * 1000:.1f} ms, "
-                  f"peak {peak / 1024:.1f} MiB (+{grown / 1024:.1f} MiB over its start)")
+                  f"CPU {cpu * 1000:.1f} ms, peak {peak / 1024:.1f} MiB (+{grown / 1024:.1f} MiB over its start)")
         a, b = medians[options.helper_a], medians[options.helper_b]
-        if a[0] > 0 and a[1] > 0:
-            print(f"  B/A: time {b[0] / a[0]:.2f}, peak {b[1] / a[1]:.2f}")
+        if a[0] > 0 and a[1] > 0 and a[3] > 0:
+            print(f"  B/A: time {b[0] / a[0]:.2f}, CPU {b[3] / a[3]:.2f}, peak {b[1] / a[1]:.2f}")
     with open("/proc/loadavg") as load:
         print("load average at the end:", load.read().strip())
 
