@@ -39,6 +39,14 @@ bool harmless(int code)
 // markers it skips, never a buffer of the picture.
 constexpr long headerLibraryBytes = 16L << 20;
 
+// The bytes are handed to the library this many at a time. The library
+// decodes Huffman codes on a fast path while it holds more than 512 bytes
+// for each block of a unit, and that path takes a code no table has for a
+// zero without a warning; with less at hand it checks every code, so a
+// bad code anywhere in the data is warned of. It costs the decode a few
+// per cent of its time.
+constexpr std::size_t bytesHandedAtOnce = 256;
+
 } // namespace
 
 // Everything the library holds, at one address for the pointers it keeps.
@@ -51,8 +59,14 @@ struct JpegReader::State
         bool tooManyScans = false;
     };
 
+    struct Source : jpeg_source_mgr
+    {
+        std::size_t handed = 0;
+    };
+
     QByteArray bytes;
     Errors errors {};
+    Source source {};
     jpeg_progress_mgr progress {};
     jpeg_decompress_struct info {};
     bool created = false;
@@ -92,6 +106,49 @@ void countScans(j_common_ptr info)
         static_cast<Errors*>(info->err)->tooManyScans = true;
         (*info->err->error_exit)(info);
     }
+}
+
+void startSource(j_decompress_ptr)
+{
+}
+
+// The next piece of the bytes; past their end, the end-of-image marker the
+// library expects, and the warning that the file ended early.
+boolean nextBytes(j_decompress_ptr info)
+{
+    auto* source = static_cast<JpegReader::State::Source*>(info->src);
+    const QByteArray& bytes = *static_cast<const QByteArray*>(info->client_data);
+    if (source->handed >= std::size_t(bytes.size())) {
+        static const JOCTET end[2] = {0xFF, JPEG_EOI};
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->next_input_byte = end;
+        source->bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const std::size_t count = std::min(bytesHandedAtOnce, std::size_t(bytes.size()) - source->handed);
+    source->next_input_byte = reinterpret_cast<const JOCTET*>(bytes.constData()) + source->handed;
+    source->bytes_in_buffer = count;
+    source->handed += count;
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr info, long count)
+{
+    auto* source = static_cast<JpegReader::State::Source*>(info->src);
+    if (count <= 0)
+        return;
+    if (std::size_t(count) <= source->bytes_in_buffer) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= std::size_t(count);
+        return;
+    }
+    const QByteArray& bytes = *static_cast<const QByteArray*>(info->client_data);
+    source->handed = std::min(std::size_t(bytes.size()), source->handed + (std::size_t(count) - source->bytes_in_buffer));
+    source->bytes_in_buffer = 0;
+}
+
+void endSource(j_decompress_ptr)
+{
 }
 
 } // extern "C"
@@ -171,8 +228,13 @@ bool JpegReader::readHeader()
     if (!state.created || state.bytes.isEmpty())
         return false;
     const bool read = guarded(state, [&state] {
-        jpeg_mem_src(&state.info, reinterpret_cast<const unsigned char*>(state.bytes.constData()),
-                     static_cast<unsigned long>(state.bytes.size()));
+        state.info.client_data = &state.bytes;
+        state.source.init_source = startSource;
+        state.source.fill_input_buffer = nextBytes;
+        state.source.skip_input_data = skipBytes;
+        state.source.resync_to_restart = jpeg_resync_to_restart;
+        state.source.term_source = endSource;
+        state.info.src = &state.source;
         jpeg_read_header(&state.info, TRUE);
     });
     state.headerRead = read && !state.errors.damaged && state.info.image_width > 0 && state.info.image_height > 0;

@@ -203,8 +203,8 @@ TEST(JpegReader, DamageIsUnreadableWhicheverWarningComesFirst)
         {"the file cut amid its data (premature end of the file)", scanCut(baseline, QByteArray()),
          PictureCheck::Unreadable},
         {"an arithmetic-coded file cut amid its data", scanCut(arithmetic, QByteArray()), PictureCheck::Unreadable},
-        // (The library checks every code only near the end of the data it
-        // holds; before that its fast path takes a bad code for a zero.)
+        {"codes no Huffman table has, amid the data",
+         scanDataReplaced(baseline, QByteArray("\xFF\x00", 2), 64, baseline.size() / 2), PictureCheck::Unreadable},
         {"codes no Huffman table has, near the end of the data",
          scanDataReplaced(baseline, QByteArray("\xFF\x00", 2), 64, 200), PictureCheck::Unreadable},
         {"a restart marker out of its order", restartRenamed(restarts, 2, 5), PictureCheck::Unreadable},
