@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <zlib.h>
@@ -183,6 +184,23 @@ inline QByteArray declaredBmp(int width, int height)
         bytes[22 + at] = char((height >> (8 * at)) & 0xFF);
     }
     return bytes;
+}
+
+// The uncompressed BMP `bmp` with its rows stored from the top, as a
+// negative height says: the same picture.
+inline QByteArray storedFromTheTop(const QByteArray& bmp)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bmp.constData());
+    const int offset = qFromLittleEndian<qint32>(data + 10);
+    const int width = qFromLittleEndian<qint32>(data + 18);
+    const int height = qFromLittleEndian<qint32>(data + 22);
+    const int depth = qFromLittleEndian<quint16>(data + 28);
+    const int rowBytes = (width * depth + 31) / 32 * 4;
+    QByteArray flipped = bmp;
+    for (int row = 0; row < height; ++row)
+        flipped.replace(offset + row * rowBytes, rowBytes, bmp.mid(offset + (height - 1 - row) * rowBytes, rowBytes));
+    qToLittleEndian<qint32>(-height, flipped.data() + 22);
+    return flipped;
 }
 
 inline QByteArray svgSquare(const char* colour)

@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QBuffer>
+#include <QImageWriter>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -177,6 +179,13 @@ TEST(PictureHelper, DecodesEachAllowedFormatAtTheSizeAndPartAsked)
          green},
         {"a PNG holding 40 compressed texts of 1 MB each (never read)", textBombPng(40, 1 << 20, green), {32, 32}, {},
          {32, 32}, {32, 32}, green},
+        {"a BMP of 24 bits stored from the top, drawn at 150 x 50",
+         storedFromTheTop(encoded(QImage(300, 100, QImage::Format_RGB32), green, "BMP")), {150, 50}, {},
+         {300, 100}, {150, 50}, green},
+        {"a BMP of 8 bits with a palette stored from the top, a part",
+         storedFromTheTop(encoded(QImage(64, 48, QImage::Format_Indexed8).convertToFormat(QImage::Format_RGB32),
+                                  green, "BMP")),
+         {}, {8, 8, 16, 16}, {64, 48}, {16, 16}, green},
     };
     DecoderRig rig;
     for (const AllowedCase& c : cases) {
@@ -194,6 +203,116 @@ TEST(PictureHelper, DecodesEachAllowedFormatAtTheSizeAndPartAsked)
         }
     }
     EXPECT_EQ(rig.decoder.helpersStarted(), 1u) << "one helper answered them all";
+}
+
+namespace {
+
+// A large picture whose every pixel differs from its neighbours (red
+// across, green down, blue noise), written by Qt in `format`.
+QByteArray largeNoisyPicture(const QSize& size, const char* format, bool progressive = false)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 7;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            row[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), int(noise >> 24));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+std::string sizeText(const QSize& size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+} // namespace
+
+// Legitimate large pictures (camera JPEGs and PNG photos of 12 to 20 Mpx)
+// through the helper, at scales from an eighth to their own size, whole
+// and in parts of 10 to 99 %: every one decodes, and each part is exactly
+// the whole at that size cut there.
+TEST(PictureHelper, DecodesLargeLegitimatePicturesWholeAndInParts)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+        QSize declared;
+    } pictures[] = {
+        {"a 20 Mpx camera JPEG", largeNoisyPicture(QSize(5472, 3648), "JPEG"), {5472, 3648}},
+        {"a 12 Mpx progressive JPEG", largeNoisyPicture(QSize(4000, 3000), "JPEG", true), {4000, 3000}},
+        {"a 15 Mpx PNG photo", largeNoisyPicture(QSize(4752, 3168), "PNG"), {4752, 3168}},
+    };
+    DecoderRig rig;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.label);
+        ASSERT_FALSE(picture.bytes.isEmpty());
+        for (const int eighths : {8, 3, 1}) {
+            const QSize shown = picture.declared * eighths / 8;
+            SCOPED_TRACE("shown at " + sizeText(shown));
+            const PictureDecoder::Result* whole = rig.waitFor(rig.ask(picture.bytes, shown));
+            ASSERT_NE(whole, nullptr);
+            ASSERT_EQ(int(whole->check), int(PictureCheck::Ok));
+            ASSERT_EQ(whole->image.size(), shown);
+            const QImage wholeImage = whole->image.convertToFormat(QImage::Format_RGB32);
+            const QRect parts[] = {
+                // A tenth: a strip across its top.
+                QRect(0, 0, shown.width(), shown.height() / 10),
+                // Half, in its middle.
+                QRect(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2),
+                // All but its right edge: 99 %.
+                QRect(0, 0, shown.width() * 99 / 100, shown.height()),
+            };
+            for (const QRect& part : parts) {
+                SCOPED_TRACE("the part " + sizeText(part.size()));
+                const PictureDecoder::Result* cut = rig.waitFor(rig.ask(picture.bytes, shown, part));
+                ASSERT_NE(cut, nullptr);
+                EXPECT_EQ(int(cut->check), int(PictureCheck::Ok));
+                EXPECT_TRUE(cut->image.convertToFormat(QImage::Format_RGB32) == wholeImage.copy(part))
+                    << "the part is not the whole cut there";
+            }
+        }
+    }
+    EXPECT_EQ(rig.decoder.helpersStarted(), 1u) << "no helper was lost to a picture";
+}
+
+// A part of a 20 Mpx camera JPEG costs its helper no more memory than the
+// whole at the same size: the peak of a fresh helper (its VmHWM) for 1900
+// x 1080 and for a strip of a picture shown at 1920 x 1080 is at most the
+// peak for the whole (the larger picture the library decodes is let go
+// before the part is copied from the whole).
+TEST(PictureHelper, APartOfALargeJpegPeaksNoHigherThanItsWhole)
+{
+    const QByteArray camera = largeNoisyPicture(QSize(5472, 3648), "JPEG");
+    ASSERT_FALSE(camera.isEmpty());
+    const QSize shown(1920, 1080);
+    const auto peakFor = [&camera, &shown](const QRect& part) {
+        DecoderRig rig;
+        const PictureDecoder::Result* result =
+            rig.waitFor(rig.ask(camera, shown, part, Qt::IgnoreAspectRatio));
+        EXPECT_NE(result, nullptr);
+        if (result) {
+            EXPECT_EQ(int(result->check), int(PictureCheck::Ok));
+        }
+        return rig.decoder.helpersPeakBytes();
+    };
+    const long long whole = peakFor(QRect());
+    ASSERT_GT(whole, 0);
+    for (const QRect& part : {QRect(20, 0, 1900, 1080), QRect(0, 500, 1920, 40)}) {
+        SCOPED_TRACE(sizeText(part.size()));
+        // Within a mebibyte: the allocator's pages left over differ by a
+        // few hundred kilobytes from run to run.
+        EXPECT_LE(peakFor(part), whole + (1LL << 20));
+    }
 }
 
 namespace {
