@@ -867,6 +867,9 @@ TEST(PagePictures, APartlyCoveredButtonShowsItsLargePictureAsAnUncoveredOneDoes)
         {"a 20 Mpx JPEG", largeNoisyPicture(QSize(5472, 3648), "JPEG")},
         {"a 12 Mpx PNG", largeNoisyPicture(QSize(4000, 3000), "PNG")},
     };
+    // A picture of this size takes seconds on a loaded machine: the
+    // default deadline would show it missing for its time, not its part.
+    const PictureHelperSettings helper(KIOSK_PICTURE_HELPER, std::chrono::minutes(2));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_FALSE(c.bytes.isEmpty());
