@@ -273,7 +273,7 @@ namespace {
 TEST(PictureHelper, ConfinedItOpensNoFileSocketOrDescriptor)
 {
     Platform::ChildProcess helper =
-        Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, {"--probe-confinement", "/etc/passwd"});
+        Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, {"--probe-confinement", "/etc/passwd"}, {});
     ASSERT_TRUE(helper.running());
     const std::string said = childOutput(helper);
     const Platform::ChildProcess::End end = helper.finish();
@@ -290,7 +290,7 @@ TEST(PictureHelper, AnswersHelpAndRefusesAnUnknownOption)
     } cases[] = {{{"--help"}, 0}, {{"-h"}, 0}, {{"--frobnicate"}, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
-        Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments);
+        Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments, {});
         ASSERT_TRUE(helper.running());
         const std::string said = childOutput(helper);
         const Platform::ChildProcess::End end = helper.finish();
