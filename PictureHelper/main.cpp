@@ -40,6 +40,12 @@ const char* const usage = "Usage: dodazevuvPictureHelper\n"
 
 constexpr int cannotConfine = 3;
 
+// A picture whose bytes, declared pixels and answered pixels together pass
+// this many bytes leaves the memory it took free in malloc's heap: it is
+// given back to the system once the picture is answered, so that an idle
+// helper holds about what it held before the picture.
+constexpr qint64 giveBackBytes = qint64(16) << 20;
+
 // The answer to one request, and its pixels (packed rows of 32 bits).
 Pictures::PictureWire::Answer answer(const Pictures::PictureWire::Request& request, const QByteArray& bytes,
                                      QImage& pixels)
@@ -120,6 +126,9 @@ int serve(DecodingThread& decoding, bool filtered)
             Confinement::allowCpuForOnePicture();
             decoding.run([&] { made = answer(request, bytes, pixels); });
         }
+        const bool large =
+            qint64(bytes.size()) + qint64(made.declared.width()) * made.declared.height() * 4 + made.pixelBytes
+            > giveBackBytes;
         bytes = QByteArray();
         const QByteArray out = Pictures::PictureWire::answerHeader(made);
         if (!Pictures::BlockingStreams::writeAll(1, out.constData(), std::size_t(out.size()))
@@ -127,6 +136,9 @@ int serve(DecodingThread& decoding, bool filtered)
                 && !Pictures::BlockingStreams::writeAll(1, reinterpret_cast<const char*>(pixels.constBits()),
                                                         made.pixelBytes)))
             return 1;
+        pixels = QImage();
+        if (large)
+            ::malloc_trim(0);
     }
 }
 

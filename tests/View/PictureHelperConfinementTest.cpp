@@ -1,14 +1,15 @@
 // The picture helper's confinement, read from outside a real helper: what
 // its decoding thread can still do once confined (its probe), what
 // /proc says of every thread of a helper that answered a picture (filter,
-// no_new_privs, capabilities, user, limits, environment), and what it
-// accepts whatever its environment says.
+// no_new_privs, capabilities, user, limits, environment), and the memory
+// an idle helper gives back after a large picture.
 
 #include "PictureHelper/Confinement.h"
 #include "Pictures/Exchange/PictureHelperProcess.h"
 #include "Platform/ChildProcess.h"
 #include "tests/Support/ChildOutput.h"
 #include "tests/Support/HostilePictures.h"
+#include "tests/Support/UnderSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,13 @@ Pictures::PictureWire::Request decodeRequest(std::uint64_t id, QSize shown = QSi
     request.shownSize = shown;
     request.mode = Qt::IgnoreAspectRatio;
     return request;
+}
+
+long long residentKiB(pid_t pid)
+{
+    const std::map<std::string, std::string> status = statusOf("/proc/" + std::to_string(pid) + "/status");
+    const auto found = status.find("VmRSS");
+    return found == status.end() ? -1 : std::stoll(found->second);
 }
 
 // Writes (POLLOUT) or reads (POLLIN) exactly `size` bytes through the
@@ -399,4 +407,51 @@ TEST(PictureHelperConfinement, NoSettingOfItsEnvironmentChangesWhatItAccepts)
     }
     const Platform::ChildProcess::End end = child.finish();
     EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
+}
+
+// An idle helper holds about what it held before a large picture: what a
+// decode took (the bytes, the decode, the pixels answered, each picture a
+// size of its own so that malloc keeps them in its heap) is given back
+// once the picture is answered.
+TEST(PictureHelperConfinement, AnIdleHelperGivesBackWhatALargePictureTook)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "a sanitizer's allocator keeps what is freed (its quarantine), whatever malloc gives back";
+    Pictures::PictureHelperProcess helper;
+    ASSERT_TRUE(helper.start(KIOSK_PICTURE_HELPER));
+    const QByteArray small = pngBytes(64, 64, Qt::red);
+    const QByteArray bmp = encoded(QImage(1200, 900, QImage::Format_RGB888), Qt::blue, "BMP");
+    const QByteArray jpeg = encoded(QImage(2000, 1500, QImage::Format_RGB32), Qt::green, "JPEG");
+    const QByteArray camera = encoded(QImage(4000, 3000, QImage::Format_RGB32), Qt::green, "JPEG");
+    const QByteArray square = pngBytes(4096, 4096, Qt::yellow);
+    std::uint64_t id = 0;
+    const auto decode = [&](const QByteArray& bytes, QSize shown) {
+        Pictures::PictureHelperProcess::Answer answer;
+        const bool answered = helper.exchange(decodeRequest(++id, shown), bytes, std::chrono::seconds(120), answer);
+        return answered && answer.check == PictureCheck::Ok && answer.image.size() == shown;
+    };
+    // The small picture after each large one is answered only once the
+    // helper has given the large one's memory back.
+    ASSERT_TRUE(decode(small, QSize(32, 32)));
+    const long long before = residentKiB(helper.pid());
+    const struct
+    {
+        const char* label;
+        const QByteArray& bytes;
+        QSize shown;
+    } large[] = {
+        {"a BMP of 1200 x 900 at 2400 x 1800", bmp, {2400, 1800}},
+        {"the same again", bmp, {2400, 1800}},
+        {"a JPEG of 2000 x 1500 whole", jpeg, {2000, 1500}},
+        {"a JPEG of 4000 x 3000 whole", camera, {4000, 3000}},
+        {"a PNG of 4096 x 4096 whole", square, {4096, 4096}},
+    };
+    for (const auto& picture : large) {
+        SCOPED_TRACE(picture.label);
+        ASSERT_TRUE(decode(picture.bytes, picture.shown));
+        ASSERT_TRUE(decode(small, QSize(32, 32)));
+        const long long after = residentKiB(helper.pid());
+        EXPECT_LE(after, before + 4096) << "resident " << before << " KiB before, " << after << " KiB after";
+    }
+    helper.kill();
 }
