@@ -1,6 +1,7 @@
 #include "Pictures/Decoding/UntrustedPicture.h"
 
 #include "Pictures/Decoding/BmpPixels.h"
+#include "Pictures/Decoding/JpegReader.h"
 #include "Pictures/Decoding/JpegScans.h"
 #include "Pictures/Decoding/PngCriticalChunks.h"
 
@@ -11,8 +12,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <cstdlib>
 #include <new>
 #include <optional>
 
@@ -22,14 +22,19 @@ namespace {
 
 constexpr qint64 bytesPerPixel = 4;
 
+// What the JPEG library may hold beyond its coefficients: its tables and
+// the few rows of samples it works on.
+constexpr qint64 jpegLibrarySlackBytes = 32LL << 20;
+
 qint64 areaOf(const QSize& size)
 {
     return qint64(std::max(0, size.width())) * qint64(std::max(0, size.height()));
 }
 
-qint64 ceilDivided(qint64 value, qint64 divisor)
+bool withinLimits(const QSize& size)
 {
-    return (value + divisor - 1) / divisor;
+    return size.width() <= maximumPictureSide && size.height() <= maximumPictureSide
+        && areaOf(size) <= maximumPicturePixels;
 }
 
 // The bytes opened for reading in `buffer`.
@@ -40,106 +45,13 @@ QBuffer* openBytes(QBuffer& buffer, const QByteArray& bytes)
     return &buffer;
 }
 
-// A reader of the bytes in the format named, and in no other: never one a
-// plugin chooses from the content.
+// A reader of Qt's built-in formats (PNG, BMP) in the format named, and in
+// no other: never one a plugin chooses from the content.
 void useOnly(QImageReader& reader, Pictures::PictureFormat format)
 {
     reader.setFormat(Pictures::formatName(format));
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-}
-
-PictureCheck checkSize(QImageReader& reader, QSize& size)
-{
-    size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return PictureCheck::Unreadable;
-    if (size.width() > maximumPictureSide || size.height() > maximumPictureSide
-        || static_cast<qint64>(size.width()) * size.height() > maximumPicturePixels)
-        return PictureCheck::TooLarge;
-    return PictureCheck::Ok;
-}
-
-// What a JPEG's header says of how it is decoded: a progressive JPEG (or
-// one whose first scan lacks some of its components) is decoded through a
-// buffer of all its coefficients, two bytes for each of the 64 of every
-// 8 x 8 block of every component, whatever size it is decoded at.
-struct JpegLayout
-{
-    bool buffered = false;
-    qint64 coefficientBytes = 0;
-};
-
-// Reads the markers up to the first scan; nothing when the bytes are no
-// JPEG or declare no frame.
-std::optional<JpegLayout> jpegLayout(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qint64 size = bytes.size();
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return std::nullopt;
-    std::optional<JpegLayout> layout;
-    int components = 0;
-    qint64 at = 2;
-    while (at < size) {
-        // Bytes between segments are skipped, as the decoder skips them.
-        if (data[at] != 0xFF) {
-            ++at;
-            continue;
-        }
-        while (at < size && data[at] == 0xFF)
-            ++at;
-        if (at >= size)
-            break;
-        const unsigned marker = data[at++];
-        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (marker == 0xD9 || at + 2 > size)
-            break;
-        const qint64 length = (qint64(data[at]) << 8) | data[at + 1];
-        const qint64 start = at + 2;
-        const qint64 end = at + length;
-        if (length < 2 || end > size)
-            break;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && end - start >= 6) {
-            const qint64 height = (qint64(data[start + 1]) << 8) | data[start + 2];
-            const qint64 width = (qint64(data[start + 3]) << 8) | data[start + 4];
-            components = data[start + 5];
-            if (end - start < 6 + 3 * qint64(components))
-                break;
-            int widest = 1;
-            int tallest = 1;
-            for (int c = 0; c < components; ++c) {
-                const unsigned sampling = data[start + 6 + 3 * c + 1];
-                widest = std::max(widest, int(sampling >> 4));
-                tallest = std::max(tallest, int(sampling & 0x0F));
-            }
-            JpegLayout found;
-            // Progressive (SOF2, 6, 10, 14) and lossless (SOF3, 7, 11, 15)
-            // frames are decoded from all their coefficients.
-            const unsigned kind = marker & 0x03;
-            found.buffered = kind == 2 || kind == 3;
-            for (int c = 0; c < components; ++c) {
-                const unsigned sampling = data[start + 6 + 3 * c + 1];
-                const qint64 across = std::max(1u, sampling >> 4);
-                const qint64 down = std::max(1u, sampling & 0x0F);
-                const qint64 blocksAcross = ceilDivided(ceilDivided(width * across, widest), 8);
-                const qint64 blocksDown = ceilDivided(ceilDivided(height * down, tallest), 8);
-                found.coefficientBytes +=
-                    ceilDivided(blocksAcross, across) * across * ceilDivided(blocksDown, down) * down * 64 * 2;
-            }
-            layout = found;
-        } else if (marker == 0xDA) {
-            // The first scan: one that does not carry every component
-            // means several scans, decoded through the coefficients too.
-            if (layout && end - start >= 1 && int(data[start]) < components)
-                layout->buffered = true;
-            break;
-        }
-        at = end;
-    }
-    return layout;
 }
 
 // Whether the address space and memory for `pixels` pixels can be had now:
@@ -155,16 +67,17 @@ bool memoryFor(qint64 pixels)
     return true;
 }
 
-// How one decode goes: the part of the declared picture decoded
-// (`source`), the size it is decoded at (`target`), and where the part
-// kept lies in that (`kept`, empty: all of it).
+// How one decode goes: the whole picture at the size shown (`whole`; its
+// declared size when no size is asked), and the part of it kept (`kept`,
+// all of it for a whole picture). A part is always cut from the whole at
+// that size, so that its pixels are the whole's there.
 struct Plan
 {
     QSize declared;
-    QRect source;
-    QSize target;
+    QSize whole;
     QRect kept;
-    qint64 keptPixels = 0;
+    // Whether a size was asked (the reader scales to `whole`).
+    bool shown = false;
 };
 
 // The plan for the picture shown at `shownSize` (mode) and cut to `part`;
@@ -174,128 +87,106 @@ std::optional<Plan> planOf(const QSize& declared, const QSize& shownSize, Qt::As
 {
     Plan plan;
     plan.declared = declared;
-    const QRect whole(QPoint(0, 0), declared);
-    const QSize scaled = shownSize.isValid() && !shownSize.isEmpty()
-                             ? declared.scaled(shownSize, mode).expandedTo(QSize(1, 1))
-                             : declared;
-    const QRect cut = part.isEmpty() ? QRect(QPoint(0, 0), scaled) : part & QRect(QPoint(0, 0), scaled);
-    if (cut.isEmpty())
+    plan.shown = shownSize.isValid() && !shownSize.isEmpty();
+    plan.whole = plan.shown ? declared.scaled(shownSize, mode).expandedTo(QSize(1, 1)) : declared;
+    const QRect whole(QPoint(0, 0), plan.whole);
+    plan.kept = part.isEmpty() ? whole : part & whole;
+    if (plan.kept.isEmpty())
         return std::nullopt;
-    plan.keptPixels = areaOf(cut.size());
-    if (cut.size() == scaled) {
-        plan.source = whole;
-        plan.target = scaled;
-    } else if (scaled == declared) {
-        plan.source = cut;
-        plan.target = cut.size();
-    } else {
-        // Only the stretch of the declared picture under the part is
-        // decoded, at the shown scale, and the part cut from it.
-        const double sx = double(declared.width()) / scaled.width();
-        const double sy = double(declared.height()) / scaled.height();
-        plan.source = QRectF(cut.x() * sx, cut.y() * sy, cut.width() * sx, cut.height() * sy).toAlignedRect() & whole;
-        const QRectF landed(plan.source.x() / sx, plan.source.y() / sy, plan.source.width() / sx,
-                            plan.source.height() / sy);
-        plan.target = QSize(int(std::lround(landed.width())), int(std::lround(landed.height())))
-                          .expandedTo(QSize(1, 1));
-        QPoint offset = cut.topLeft() - QPoint(int(std::lround(landed.x())), int(std::lround(landed.y())));
-        offset.setX(std::clamp(offset.x(), 0, std::max(0, plan.target.width() - cut.width())));
-        offset.setY(std::clamp(offset.y(), 0, std::max(0, plan.target.height() - cut.height())));
-        plan.kept = QRect(offset, cut.size());
-    }
     return plan;
 }
 
-// The pixels (of 32 bits) the decode of the plan allocates at most, by
-// what the format's reader does: a JPEG is decoded by its library straight
-// at a smaller scale (by eighths) or only within its clip, plus its
-// coefficients when buffered; a PNG or a BMP is decoded whole before it is
-// cut and scaled.
-qint64 decodeCost(Pictures::PictureFormat format, const QByteArray& bytes, const Plan& plan)
+// The price of a decode: what it holds besides the whole picture at the
+// size shown (the picture its reader makes before scaling it, the
+// coefficients of a JPEG of several scans), in pixels of 32 bits. A part
+// costs what its whole costs at the same size, and the part itself.
+struct Price
 {
-    const bool clipped = plan.source.size() != plan.declared;
-    const qint64 scaledResult = plan.target == plan.source.size() ? 0 : areaOf(plan.target);
-    const qint64 keptCopy = plan.kept.isEmpty() ? 0 : plan.keptPixels;
-    if (format == Pictures::PictureFormat::Jpeg) {
-        const std::optional<JpegLayout> layout = jpegLayout(bytes);
-        qint64 decoded = areaOf(plan.source.size());
-        if (!clipped && !plan.target.isEmpty()) {
-            const double f = std::min(double(plan.declared.width()) / plan.target.width(),
-                                      double(plan.declared.height()) / plan.target.height());
-            const qint64 eighths = std::clamp(qint64(std::ceil(8 / f)), qint64(1), qint64(8));
-            decoded = ceilDivided(plan.declared.width() * eighths, 8) * ceilDivided(plan.declared.height() * eighths, 8);
-        }
-        const qint64 coefficients =
-            layout && layout->buffered ? ceilDivided(layout->coefficientBytes, bytesPerPixel) : 0;
-        return decoded + coefficients + scaledResult + keptCopy;
-    }
-    return areaOf(plan.declared) + (clipped ? areaOf(plan.source.size()) : 0) + scaledResult + keptCopy;
+    qint64 held = 0;
+    qint64 whole = 0;
+    qint64 part = 0;
+    // Whether the whole at the size shown is made: not where the JPEG
+    // library decodes straight at that size, keeping only the part's rows.
+    bool wholeMade = true;
+
+    qint64 peak() const { return held + (wholeMade ? whole : 0) + part; }
+};
+
+Price priceOf(const Plan& plan, qint64 held, bool wholeMade = true)
+{
+    Price price;
+    price.held = held;
+    price.whole = areaOf(plan.whole);
+    price.part = plan.kept.size() == plan.whole ? 0 : areaOf(plan.kept.size());
+    price.wholeMade = wholeMade || price.part == 0;
+    return price;
 }
 
-// The warnings of the JPEG reader's library that say it met damaged or
-// missing scan data and went on, filling in the pixels it could not read:
-// the reader passes the first warning of a picture on as a Qt message and
-// hands the picture over as if it were whole.
-const char* const jpegDamageWarnings[] = {
-    "Corrupt JPEG data: premature end of data segment",
-    "Corrupt JPEG data: bad Huffman code",
-    "Corrupt JPEG data: bad arithmetic code",
-    "Corrupt JPEG data: found marker",
-    "Premature end of JPEG file",
-    "Inconsistent progression sequence",
-    "Invalid SOS parameters for sequential JPEG",
-};
-
-// While it lives, notes whether a reader's warning said the picture's data
-// was damaged; every other message goes where it went before.
-class DamageWarnings
+// The bound: the whole picture at the size shown within the limits of a
+// picture, and what the decode holds besides it at most maximumDecodeShare
+// times it, unless the declared picture is within decodeFloorPixels (any
+// such picture decodes at every size shown). The part asked plays no part:
+// a part is refused only where its whole is.
+bool affordable(const Plan& plan, const Price& price)
 {
-public:
-    DamageWarnings()
-    {
-        s_seen = false;
-        s_before = qInstallMessageHandler(&DamageWarnings::note);
-    }
-    ~DamageWarnings() { qInstallMessageHandler(s_before); }
-    DamageWarnings(const DamageWarnings&) = delete;
-    DamageWarnings& operator=(const DamageWarnings&) = delete;
+    if (!withinLimits(plan.whole))
+        return false;
+    return areaOf(plan.declared) <= decodeFloorPixels || price.held <= maximumDecodeShare * price.whole;
+}
 
-    bool seen() const { return s_seen; }
+// What Qt's PNG reader holds besides the whole at the size shown: the
+// declared picture, at 64 bits a pixel for 16-bit samples, unless it is
+// shown at its own size. (Below its size it may scale rows as it reads
+// them and hold less; the price is what it may hold.)
+qint64 pngHeld(const QByteArray& png, const Plan& plan)
+{
+    // The bit depth follows the signature, the header chunk's length and
+    // type, and its width and height.
+    constexpr int depthAt = 8 + 8 + 8;
+    const bool wide = png.size() > depthAt && quint8(png[depthAt]) == 16;
+    const qint64 declared = areaOf(plan.declared) * (wide ? 2 : 1);
+    return plan.whole == plan.declared ? declared - areaOf(plan.declared) : declared;
+}
 
-private:
-    static void note(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtWarningMsg
-            && std::any_of(std::begin(jpegDamageWarnings), std::end(jpegDamageWarnings),
-                           [&message](const char* warning) { return message.startsWith(QLatin1String(warning)); })) {
-            s_seen = true;
-            return;
-        }
-        if (s_before)
-            s_before(type, context, message);
-    }
+PictureCheck checkDeclared(const QSize& size)
+{
+    if (!size.isValid() || size.isEmpty())
+        return PictureCheck::Unreadable;
+    if (size.width() > maximumPictureSide || size.height() > maximumPictureSide
+        || areaOf(size) > maximumPicturePixels)
+        return PictureCheck::TooLarge;
+    return PictureCheck::Ok;
+}
 
-    static inline std::atomic<bool> s_seen {false};
-    static inline QtMessageHandler s_before = nullptr;
-};
-
-enum class Decode { Done, Failed, OutOfMemory };
-
-Decode decodeOnce(const QByteArray& bytes, Pictures::PictureFormat format, const Plan& plan, QImage& image)
+// The size a PNG or BMP declares. A BMP whose rows are stored from the top
+// declares a negative height; its size is the height's magnitude.
+QSize qtDeclaredSize(const QByteArray& bytes, Pictures::PictureFormat format)
 {
     QBuffer buffer;
     QImageReader reader(openBytes(buffer, bytes));
     useOnly(reader, format);
-    if (plan.source.size() != plan.declared)
-        reader.setClipRect(plan.source);
-    if (plan.target != plan.source.size())
-        reader.setScaledSize(plan.target);
+    const QSize size = reader.size();
+    return QSize(size.width(), std::abs(size.height()));
+}
+
+enum class Decode { Done, Failed, OutOfMemory };
+
+// A PNG or BMP read whole at the size shown by Qt's reader of the format,
+// then the part cut from it.
+Decode decodeWithQt(const QByteArray& bytes, Pictures::PictureFormat format, const Plan& plan, QImage& image)
+{
+    QBuffer buffer;
+    QImageReader reader(openBytes(buffer, bytes));
+    useOnly(reader, format);
+    if (plan.whole != plan.declared)
+        reader.setScaledSize(plan.whole);
     try {
         QImage decoded;
-        const DamageWarnings warnings;
-        if (!reader.read(&decoded) || decoded.isNull() || warnings.seen())
+        if (!reader.read(&decoded) || decoded.isNull())
             return Decode::Failed;
-        if (!plan.kept.isEmpty()) {
+        if (decoded.size() != plan.whole)
+            return Decode::Failed;
+        if (plan.kept.size() != plan.whole) {
             decoded = decoded.copy(plan.kept);
             if (decoded.isNull())
                 return Decode::OutOfMemory;
@@ -330,24 +221,48 @@ PictureCheck prepared(const QByteArray& bytes, QByteArray& kept, Pictures::Pictu
     return PictureCheck::Unreadable;
 }
 
-PictureCheck sizeOf(const QByteArray& bytes, Pictures::PictureFormat format, QSize& size)
+PictureCheck decodeJpeg(const QByteArray& bytes, QImage& image, const QSize& shownSize, Qt::AspectRatioMode mode,
+                        const QRect& part, QSize& declared)
 {
-    QBuffer buffer;
-    QImageReader reader(openBytes(buffer, bytes));
-    useOnly(reader, format);
-    return checkSize(reader, size);
-}
-
-PictureCheck decode(const QByteArray& bytes, Pictures::PictureFormat format, QImage& image, const QSize& shownSize,
-                    Qt::AspectRatioMode mode, const QRect& part, QSize& declared)
-{
-    if (const PictureCheck check = sizeOf(bytes, format, declared); check != PictureCheck::Ok)
+    Pictures::JpegReader reader(bytes);
+    if (!reader.readHeader())
+        return PictureCheck::Unreadable;
+    declared = reader.size();
+    if (const PictureCheck check = checkDeclared(declared); check != PictureCheck::Ok)
         return check;
     const std::optional<Plan> plan = planOf(declared, shownSize, mode, part);
     if (!plan)
         return PictureCheck::Unreadable;
-    const qint64 cost = decodeCost(format, bytes, *plan);
-    if (cost > std::max(maximumDecodeShare * plan->keptPixels, decodeFloorPixels))
+    const QSize asked = plan->shown ? plan->whole : QSize();
+    const QSize decoded = reader.decodedSize(asked);
+    if (decoded.isEmpty())
+        return PictureCheck::Unreadable;
+    const qint64 coefficients = reader.coefficientBytes();
+    const qint64 held =
+        (decoded == plan->whole ? 0 : areaOf(decoded)) + (coefficients + bytesPerPixel - 1) / bytesPerPixel;
+    const Price price = priceOf(*plan, held, decoded != plan->whole);
+    if (!affordable(*plan, price))
+        return PictureCheck::TooLarge;
+    if (!memoryFor(price.peak()))
+        return PictureCheck::NoMemory;
+    return reader.read(asked, plan->kept.size() == plan->whole ? QRect() : plan->kept,
+                       coefficients + jpegLibrarySlackBytes, image);
+}
+
+PictureCheck decodeWithQt(const QByteArray& bytes, Pictures::PictureFormat format, QImage& image,
+                          const QSize& shownSize, Qt::AspectRatioMode mode, const QRect& part, QSize& declared)
+{
+    declared = qtDeclaredSize(bytes, format);
+    if (const PictureCheck check = checkDeclared(declared); check != PictureCheck::Ok)
+        return check;
+    const std::optional<Plan> plan = planOf(declared, shownSize, mode, part);
+    if (!plan)
+        return PictureCheck::Unreadable;
+    const qint64 held = format == Pictures::PictureFormat::Png
+                            ? pngHeld(bytes, *plan)
+                            : (plan->whole == plan->declared ? 0 : areaOf(plan->declared));
+    const Price price = priceOf(*plan, held);
+    if (!affordable(*plan, price))
         return PictureCheck::TooLarge;
     // The BMP reader keeps what it read of pixels that end early.
     if (format == Pictures::PictureFormat::Bmp && !Pictures::bmpHoldsItsPixels(bytes))
@@ -357,9 +272,9 @@ PictureCheck decode(const QByteArray& bytes, Pictures::PictureFormat format, QIm
     // more while the memory for it can be had; failing then, the bytes are
     // at fault.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!memoryFor(cost))
+        if (!memoryFor(price.peak()))
             return PictureCheck::NoMemory;
-        switch (decodeOnce(bytes, format, *plan, image)) {
+        switch (decodeWithQt(bytes, format, *plan, image)) {
         case Decode::Done:
             return PictureCheck::Ok;
         case Decode::OutOfMemory:
@@ -368,7 +283,7 @@ PictureCheck decode(const QByteArray& bytes, Pictures::PictureFormat format, QIm
             break;
         }
     }
-    return memoryFor(cost) ? PictureCheck::Unreadable : PictureCheck::NoMemory;
+    return memoryFor(price.peak()) ? PictureCheck::Unreadable : PictureCheck::NoMemory;
 }
 
 } // namespace
@@ -382,9 +297,18 @@ PictureCheck readPictureBytes(const QByteArray& bytes, QImage& image, const QSiz
         QByteArray kept;
         Pictures::PictureFormat format = Pictures::PictureFormat::None;
         check = prepared(bytes, kept, format);
-        if (check == PictureCheck::Ok)
-            check = decode(kept, format, image, shownSize, mode, part, size);
+        if (check == PictureCheck::Ok) {
+            try {
+                check = format == Pictures::PictureFormat::Jpeg
+                            ? decodeJpeg(kept, image, shownSize, mode, part, size)
+                            : decodeWithQt(kept, format, image, shownSize, mode, part, size);
+            } catch (const std::bad_alloc&) {
+                check = PictureCheck::NoMemory;
+            }
+        }
     }
+    if (check != PictureCheck::Ok)
+        image = QImage();
     if (declared)
         *declared = size;
     return check;
@@ -398,7 +322,13 @@ PictureCheck readPictureSize(const QByteArray& bytes, QSize& size)
     Pictures::PictureFormat format = Pictures::PictureFormat::None;
     if (const PictureCheck check = prepared(bytes, kept, format); check != PictureCheck::Ok)
         return check;
-    return sizeOf(kept, format, size);
+    if (format == Pictures::PictureFormat::Jpeg) {
+        Pictures::JpegReader reader(kept);
+        size = reader.readHeader() ? reader.size() : QSize();
+    } else {
+        size = qtDeclaredSize(kept, format);
+    }
+    return checkDeclared(size);
 }
 
 } // namespace Common

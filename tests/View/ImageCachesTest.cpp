@@ -562,11 +562,13 @@ struct BoundCase
 } // namespace
 
 // Whatever its format, a picture is decoded within a bound tied to the size
-// it is shown at (at most four times the pixels kept, at least 16 Mpx): a
+// it is shown at (what the decode holds besides the whole picture at that
+// size at most four times it, unless the picture is within 16 Mpx): a
 // small file declaring a large picture or logical screen that its format
 // decodes whole is refused before anything is decoded; a JPEG decoded
-// straight at a smaller scale, or only where it is cut, is not; small and
-// scalable pictures shown large still decode.
+// straight at a smaller scale, or only where it is cut, is not; a part is
+// priced as its whole; small and scalable pictures shown large still
+// decode.
 TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
 {
     using Common::PictureCheck;
@@ -582,8 +584,10 @@ TEST(ShownPictures, AreDecodedWithinABoundTiedToTheSizeDrawn)
          PictureCheck::TooLarge, {}, {}},
         {"a PNG of 36 Mpx (6000 x 6000) drawn at 1000 x 1000", craftedPng(6000, 6000, false, green, false),
          {1000, 1000}, {}, PictureCheck::TooLarge, {}, {}},
-        {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100", craftedPng(6000, 6000, false, green, false),
-         {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::TooLarge, {}, {}},
+        {"a PNG declaring 6000 x 6000 at its own size, cut to 100 x 100 (priced as its whole, which the bound "
+         "admits; its data is missing)",
+         craftedPng(6000, 6000, false, green, false), {6000, 6000}, {2900, 2900, 100, 100}, PictureCheck::Unreadable,
+         {}, {}},
         {"a JPEG of 8192 x 8192, drawn at 700 x 600 (decoded at an eighth)", wholeGreyJpeg(8192, 8192),
          {700, 600}, {}, PictureCheck::Ok, {600, 600}, {}},
         {"a JPEG of 8000 x 8000 at its own size, cut to 100 x 100", wholeGreyJpeg(8000, 8000), {8000, 8000},

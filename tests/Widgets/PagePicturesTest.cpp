@@ -35,6 +35,8 @@
 #include <QEventLoop>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QRegion>
 #include <QtEndian>
 #include <QTimer>
@@ -776,6 +778,121 @@ TEST(PagePictures, APictureCutByItsWidgetIsDecodedOnlyWhereItShows)
     const std::size_t part = std::size_t(CascadedButtons::side.width()) * std::size_t(CascadedButtons::side.height()) * 4;
     EXPECT_LE(QZCFileImagesCacheWithScale::instance().keptBytes(), CascadedButtons::count * part)
         << "more than the parts the buttons show";
+}
+
+namespace {
+
+// A large picture whose every pixel differs from its neighbours (red
+// across, green down, blue noise), so that a part scaled or cut in another
+// place than the whole shows; in `format`.
+QByteArray largeNoisyPicture(const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    std::minstd_rand noise(7);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), int(noise() & 0xFF));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// A page of one button showing a large picture fitted into it, and, when
+// `covered`, a second button over all of it but a strip at its left (its
+// own picture missing: it keeps nothing).
+class CoveredPicture
+{
+public:
+    static inline const QRect button {10, 10, 400, 300};
+    static inline const QRect cover {70, 10, 400, 300};
+    // Where the first button shows beside the cover, inside its edges.
+    static inline const QRect strip {22, 22, 46, 276};
+
+    CoveredPicture(PictureLink& link, bool covered)
+        : installed(link), scene(0, 0, 480, 320), view(&scene)
+    {
+        view.setFrameShape(QFrame::NoFrame);
+        view.setBackgroundBrush(Qt::lightGray);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFixedSize(scene.sceneRect().size().toSize());
+        buttons.push_back(pictureWidget(onOffButton, 0, button.topLeft(), button.size(), fitted));
+        if (covered)
+            buttons.push_back(pictureWidget(onOffButton, 1, cover.topLeft(), cover.size(), fitted));
+        for (auto& made : buttons)
+            scene.addItem(made->graphicsItem());
+    }
+    ~CoveredPicture()
+    {
+        for (auto& made : buttons)
+            scene.removeItem(made->graphicsItem());
+    }
+    CoveredPicture(const CoveredPicture&) = delete;
+    CoveredPicture& operator=(const CoveredPicture&) = delete;
+
+    // Shown and painted until every picture landed; the frame then.
+    QImage settled()
+    {
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(PicturesLanded::paintUntilLanded([this] { view.viewport()->grab(); }));
+        return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    OwnBudget own {std::size_t(256) << 20};
+    PicturesInstalled installed;
+    QGraphicsScene scene;
+    PageView view;
+    std::vector<std::unique_ptr<IWidget>> buttons;
+};
+
+} // namespace
+
+// A button mostly covered by another shows its large picture (a camera
+// JPEG of 20 Mpx, a PNG of 12 Mpx) exactly as the same button uncovered
+// does where it shows: the part it asks for is the whole at the size drawn
+// cut there, and it is decoded at all (a part is priced as its whole).
+TEST(PagePictures, APartlyCoveredButtonShowsItsLargePictureAsAnUncoveredOneDoes)
+{
+    const struct
+    {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"a 20 Mpx JPEG", largeNoisyPicture(QSize(5472, 3648), "JPEG")},
+        {"a 12 Mpx PNG", largeNoisyPicture(QSize(4000, 3000), "PNG")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        PictureLink link;
+        link.pictures[0] = c.bytes;
+        QImage uncovered;
+        std::size_t wholeBytes = 0;
+        {
+            CoveredPicture page(link, false);
+            uncovered = page.settled();
+            wholeBytes = QZCFileImagesCacheWithScale::instance().keptBytes();
+        }
+        CoveredPicture page(link, true);
+        const QImage covered = page.settled();
+        EXPECT_LT(QZCFileImagesCacheWithScale::instance().keptBytes(), wholeBytes)
+            << "the covered button asked for its whole picture, not the part that shows";
+        const QImage expected = uncovered.copy(CoveredPicture::strip);
+        const QImage shown = covered.copy(CoveredPicture::strip);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x)
+                differing += expected.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the strip differ from the uncovered button's";
+        EXPECT_NE(shown.pixel(10, 10), shown.pixel(30, 200)) << "the strip shows the picture, not a plain face";
+    }
 }
 
 namespace {
