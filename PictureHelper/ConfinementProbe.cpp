@@ -4,6 +4,7 @@
 #include "Pictures/BlockingStreams.h"
 #include "Pictures/Decoding/UntrustedPicture.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
 
@@ -195,6 +196,7 @@ void ConfinementProbe::run() const
     for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable)
         ++variables;
     said += "environment " + std::to_string(variables) + "\n";
+    said += "plugin folders " + std::to_string(QCoreApplication::libraryPaths().size()) + "\n";
     say(said);
     for (const auto& call : calls) {
         errno = 0;

@@ -10,7 +10,9 @@
 // and against its parent (the test's own process), and prints one line per
 // call: its name and the errno it was refused with, or "done" when it was
 // not refused; before them, whether it runs on the pool's thread ("thread
-// pool") and how many variables its environment holds ("environment N").
+// pool"), how many variables its environment holds ("environment N") and
+// how many folders Qt searched for plugins while it warmed up ("plugin
+// folders N").
 // Then it decodes each warm-up picture under the filter
 // ("decode FORMAT CHECK"), and on x86-64 ends with an x32 call, which the
 // filter answers by killing the process.

@@ -3,8 +3,8 @@
 // output, writes requests (Pictures::PictureWire) and reads back pixels;
 // a crash, a hang or a memory bomb in an image library ends only this
 // process, which the kiosk then replaces. It gives up its privileges,
-// warms up on its decoding thread (every reader and table it needs is
-// loaded), confines itself (Confinement) and only then reads the first
+// loads no image plugin, warms up on its decoding thread (every reader and
+// table it needs is loaded), confines itself (Confinement) and only then reads the first
 // request. It ends with 0 at the end of its input, 1 at a malformed
 // request, 2 at an unknown option and 3 when it could not confine itself.
 
@@ -17,6 +17,7 @@
 #include "Pictures/Decoding/UntrustedPicture.h"
 #include "Pictures/PictureWire.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <fcntl.h>
@@ -175,6 +176,10 @@ int main(int argc, char** argv)
     std::string error;
     if (!Confinement::dropPrivileges(error))
         return cannotConfine;
+    // No plugin folder: the helper reads with its own JPEG reader and Qt's
+    // built-in PNG and BMP readers, each named by format; no image plugin
+    // of the machine is opened, mapped or ever chosen for a picture.
+    QCoreApplication::setLibraryPaths({});
     // One malloc arena: a thread an image library may start reserves no
     // arena of its own under the address-space limit.
     ::mallopt(M_ARENA_MAX, 1);

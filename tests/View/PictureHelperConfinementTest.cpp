@@ -1,8 +1,9 @@
 // The picture helper's confinement, read from outside a real helper: what
 // its decoding thread can still do once confined (its probe), what
 // /proc says of every thread of a helper that answered a picture (filter,
-// no_new_privs, capabilities, user, limits, environment), and the memory
-// an idle helper gives back after a large picture.
+// no_new_privs, capabilities, user, limits, environment, the libraries it
+// maps), what it accepts whatever its environment says, and the memory an
+// idle helper gives back after a large picture.
 
 #include "PictureHelper/Confinement.h"
 #include "Pictures/Exchange/PictureHelperProcess.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 
 #include <linux/capability.h>
@@ -28,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -169,7 +172,7 @@ void countProbeSignal(int)
 // limit, pin, slow and trace, and its file the one it tries to open, touch,
 // unlink and rename), and none of them had an effect. The allowed formats
 // still decode there under the filter, its environment is empty, and a
-// call of another ABI (x32) ends it.
+// call of another ABI (x32) ends it. Qt searched no folder for plugins.
 TEST(PictureHelperConfinement, FromTheDecodingThreadEveryCallAnExploitWantsIsRefused)
 {
     QTemporaryDir folder;
@@ -221,6 +224,7 @@ TEST(PictureHelperConfinement, FromTheDecodingThreadEveryCallAnExploitWantsIsRef
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"thread", "pool"},
         {"environment", "0"},
+        {"plugin folders", "0"},
 #if defined(__x86_64__)
         {"open", "EPERM"},
         {"fork", "EPERM"},
@@ -366,6 +370,57 @@ TEST(PictureHelperConfinement, EveryThreadOfAHelperIsConfinedWithoutPrivilegeAnd
                   variable.substr(name.size() + 1))
             << name;
     }
+    helper.kill();
+}
+
+// A helper that decoded a picture of each allowed format holds only its
+// own readers: nothing of Qt's plugin folder is mapped (whatever image
+// plugins the machine has), and of the image libraries only the JPEG and
+// PNG libraries and zlib.
+TEST(PictureHelperConfinement, AHelperMapsNoImagePluginNorAnyOtherImageLibrary)
+{
+    Pictures::PictureHelperProcess helper;
+    ASSERT_TRUE(helper.start(KIOSK_PICTURE_HELPER));
+    const QByteArray pictures[] = {pngBytes(64, 32, Qt::red),
+                                   encoded(QImage(64, 32, QImage::Format_RGB32), Qt::red, "JPEG"),
+                                   encoded(QImage(64, 32, QImage::Format_RGB32), Qt::red, "BMP")};
+    std::uint64_t id = 0;
+    for (const QByteArray& picture : pictures) {
+        Pictures::PictureHelperProcess::Answer answer;
+        ASSERT_TRUE(helper.exchange(decodeRequest(++id, QSize(32, 16)), picture, std::chrono::seconds(60), answer));
+        ASSERT_EQ(int(answer.check), int(PictureCheck::Ok));
+    }
+    const std::string pluginFolder = QLibraryInfo::location(QLibraryInfo::PluginsPath).toStdString() + "/";
+    // Libraries that read pictures: what the image plugins of Qt and of
+    // the desktops link.
+    const char* const imageLibraries[] = {
+        "libjpeg", "libpng", "libz.", "libtiff", "libwebp", "libjasper", "libmng", "libopenjp2", "libheif",
+        "libavif", "libjxl", "libraw", "libOpenEXR", "libIlmImf", "libImath", "libIex", "libgif", "libjbig",
+        "libLerc", "libde265", "libdav1d", "libaom", "libx265", "libgav1", "librav1e", "libSvtAv1", "libyuv",
+        "libQt5Svg", "libKF5Archive", "librsvg", "libwmf", "libdeflate", "liblcms2",
+    };
+    const std::set<std::string> linked = {"libjpeg", "libpng", "libz."};
+    std::set<std::string> mappedImageLibraries;
+    std::ifstream maps("/proc/" + std::to_string(helper.pid()) + "/maps");
+    std::string line;
+    int files = 0;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        ++files;
+        EXPECT_NE(path.rfind(pluginFolder, 0), 0u) << "a plugin is mapped: " << path;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        for (const char* library : imageLibraries) {
+            if (name.rfind(library, 0) == 0)
+                mappedImageLibraries.insert(library);
+        }
+    }
+    ASSERT_GT(files, 0) << "the helper's maps could not be read";
+    EXPECT_TRUE(std::includes(linked.begin(), linked.end(), mappedImageLibraries.begin(), mappedImageLibraries.end()))
+        << "an image library the helper does not link is mapped";
+    EXPECT_EQ(mappedImageLibraries.count("libjpeg"), 1u) << "the helper's own JPEG reader is not there";
     helper.kill();
 }
 
