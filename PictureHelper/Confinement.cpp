@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +23,9 @@
 namespace Confinement {
 
 namespace {
+
+// Whether the filter is on: from then on, nothing can open or start.
+std::atomic<bool> confined {false};
 
 bool limit(int resource, rlim_t value)
 {
@@ -198,9 +202,10 @@ bool confine(std::string& error)
         error = "PR_SET_NO_NEW_PRIVS";
         return false;
     }
-    if (!SystemCallFilter::available())
-        return true;
-    return SystemCallFilter::install(error);
+    if (SystemCallFilter::available() && !SystemCallFilter::install(error))
+        return false;
+    confined = true;
+    return true;
 }
 
 void allowCpuForOnePicture()
@@ -215,3 +220,15 @@ void allowCpuForOnePicture()
 }
 
 } // namespace Confinement
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's build only: LeakSanitizer checks for leaks at the end
+// by stopping every thread from a tracer process of its own (clone,
+// ptrace, /proc), which the filter refuses, and would end the helper with
+// an error. Once confined, the helper ends without that check; the decode
+// code it would check runs under it in the tests of the reader.
+extern "C" int __lsan_is_turned_off()
+{
+    return Confinement::confined ? 1 : 0;
+}
+#endif
