@@ -41,7 +41,12 @@ void DecodingThread::serve()
         const std::function<void()>* job = m_job;
         m_job = nullptr;
         lock.unlock();
-        (*job)();
+        try {
+            (*job)();
+        } catch (...) {
+            // Nothing escapes the thread: a job that threw leaves its
+            // result as it was (an answer not made is Unreadable).
+        }
         lock.lock();
         m_ran = true;
         m_changed.notify_all();

@@ -12,10 +12,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KIOSK_HELPER_SANITIZED 1
-#endif
-
 namespace {
 
 using Rule = SystemCallFilter::Rule;
@@ -54,11 +50,6 @@ const std::vector<SystemCallFilter::Entry> allowedCalls = {
     {__NR_rseq, Rule::Any, "a new thread's start"},
     {__NR_exit, Rule::Any, "a thread ends"},
     {__NR_exit_group, Rule::Any, "the helper ends"},
-#ifdef KIOSK_HELPER_SANITIZED
-    {__NR_sigaltstack, Rule::Any, "sanitizer: the runtime's own signal stack of a thread"},
-    {__NR_nanosleep, Rule::Any, "sanitizer: the runtime's background thread waits"},
-    {__NR_clock_nanosleep, Rule::Any, "sanitizer: the runtime's background thread waits"},
-#endif
 };
 #elif defined(__aarch64__)
 constexpr std::uint32_t filterArch = AUDIT_ARCH_AARCH64;
@@ -91,11 +82,6 @@ const std::vector<SystemCallFilter::Entry> allowedCalls = {
     {__NR_rseq, Rule::Any, "a new thread's start"},
     {__NR_exit, Rule::Any, "a thread ends"},
     {__NR_exit_group, Rule::Any, "the helper ends"},
-#ifdef KIOSK_HELPER_SANITIZED
-    {__NR_sigaltstack, Rule::Any, "sanitizer: the runtime's own signal stack of a thread"},
-    {__NR_nanosleep, Rule::Any, "sanitizer: the runtime's background thread waits"},
-    {__NR_clock_nanosleep, Rule::Any, "sanitizer: the runtime's background thread waits"},
-#endif
 };
 #else
 constexpr std::uint32_t filterArch = 0;

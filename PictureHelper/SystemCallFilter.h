@@ -21,8 +21,7 @@
 // gettimeofday, sched_yield, restart_syscall, clone only with the flags of
 // a thread (clone3 answers ENOSYS, so that the C library falls back to
 // clone), set_robust_list and rseq (a new thread's start), exit and
-// exit_group; in a sanitizer's build also the few calls its runtime makes
-// (see the table).
+// exit_group.
 //
 // Refused (EPERM), among all the others: every open (open, openat,
 // openat2, creat, open_by_handle_at), close, dup, pipe, socket and every
