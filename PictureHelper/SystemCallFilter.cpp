@@ -50,6 +50,10 @@ const std::vector<SystemCallFilter::Entry> allowedCalls = {
     {__NR_rseq, Rule::Any, "a new thread's start"},
     {__NR_exit, Rule::Any, "a thread ends"},
     {__NR_exit_group, Rule::Any, "the helper ends"},
+#if defined(__SANITIZE_THREAD__)
+    {__NR_nanosleep, Rule::Any, "ThreadSanitizer's build: its background thread sleeps 100 ms between rounds"},
+    {__NR_clock_nanosleep, Rule::Any, "ThreadSanitizer's build: the same sleep, where the C library uses it"},
+#endif
 };
 #elif defined(__aarch64__)
 constexpr std::uint32_t filterArch = AUDIT_ARCH_AARCH64;
@@ -82,6 +86,10 @@ const std::vector<SystemCallFilter::Entry> allowedCalls = {
     {__NR_rseq, Rule::Any, "a new thread's start"},
     {__NR_exit, Rule::Any, "a thread ends"},
     {__NR_exit_group, Rule::Any, "the helper ends"},
+#if defined(__SANITIZE_THREAD__)
+    {__NR_nanosleep, Rule::Any, "ThreadSanitizer's build: its background thread sleeps 100 ms between rounds"},
+    {__NR_clock_nanosleep, Rule::Any, "ThreadSanitizer's build: the same sleep, where the C library uses it"},
+#endif
 };
 #else
 constexpr std::uint32_t filterArch = 0;

@@ -21,7 +21,8 @@
 // gettimeofday, sched_yield, restart_syscall, clone only with the flags of
 // a thread (clone3 answers ENOSYS, so that the C library falls back to
 // clone), set_robust_list and rseq (a new thread's start), exit and
-// exit_group.
+// exit_group; in ThreadSanitizer's build only, also nanosleep and
+// clock_nanosleep, which its runtime's background thread sleeps with.
 //
 // Refused (EPERM), among all the others: every open (open, openat,
 // openat2, creat, open_by_handle_at), close, dup, pipe, socket and every
