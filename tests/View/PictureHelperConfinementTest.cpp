@@ -303,7 +303,8 @@ TEST(PictureHelperConfinement, FromTheDecodingThreadEveryCallAnExploitWantsIsRef
 // "nobody" when started as root, its limits are set (address space at
 // what it mapped plus its allowance, processor time, no process, no core,
 // open files at the descriptors it has), and its environment holds only
-// the sanitizers' options of this process.
+// the sanitizers' options of this process. The kiosk can still read its
+// peak memory, kill it and reap it.
 TEST(PictureHelperConfinement, EveryThreadOfAHelperIsConfinedWithoutPrivilegeAndWithinItsLimits)
 {
     Pictures::PictureHelperProcess helper;
@@ -370,7 +371,13 @@ TEST(PictureHelperConfinement, EveryThreadOfAHelperIsConfinedWithoutPrivilegeAnd
                   variable.substr(name.size() + 1))
             << name;
     }
-    helper.kill();
+
+    // Whatever user it became, the kiosk reads its peak memory, kills and
+    // reaps it.
+    EXPECT_GT(std::stoll(status.at("VmHWM")), 0);
+    const Platform::ChildProcess::End end = helper.kill();
+    EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGKILL) << end.status;
+    EXPECT_GT(end.peakBytes, 0);
 }
 
 // A helper that decoded a picture of each allowed format holds only its
