@@ -1,18 +1,22 @@
 #include "PictureHelper/Confinement.h"
 
+#include "PictureHelper/SystemCallFilter.h"
+
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
+#include <grp.h>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -20,152 +24,8 @@ namespace Confinement {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool underSanitizer = true;
-#else
-constexpr bool underSanitizer = false;
-#endif
-
-#if defined(__x86_64__)
-constexpr std::uint32_t filterArch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr std::uint32_t filterArch = AUDIT_ARCH_AARCH64;
-#else
-constexpr std::uint32_t filterArch = 0;
-#endif
-
-// The calls refused, where this architecture has them.
-std::vector<long> refusedCalls()
-{
-    return {
-#ifdef __NR_open
-        __NR_open,
-#endif
-#ifdef __NR_creat
-        __NR_creat,
-#endif
-        __NR_openat,
-#ifdef __NR_openat2
-        __NR_openat2,
-#endif
-        __NR_open_by_handle_at, __NR_name_to_handle_at,
-        __NR_socket, __NR_socketpair, __NR_connect, __NR_bind, __NR_listen, __NR_accept, __NR_accept4,
-        __NR_execve, __NR_execveat,
-#ifdef __NR_fork
-        __NR_fork,
-#endif
-#ifdef __NR_vfork
-        __NR_vfork,
-#endif
-        __NR_ptrace, __NR_process_vm_readv, __NR_process_vm_writev, __NR_tkill,
-#ifdef __NR_pidfd_open
-        __NR_pidfd_open,
-#endif
-#ifdef __NR_pidfd_send_signal
-        __NR_pidfd_send_signal,
-#endif
-#ifdef __NR_mknod
-        __NR_mknod,
-#endif
-        __NR_mknodat,
-#ifdef __NR_link
-        __NR_link,
-#endif
-        __NR_linkat,
-#ifdef __NR_symlink
-        __NR_symlink,
-#endif
-        __NR_symlinkat,
-#ifdef __NR_unlink
-        __NR_unlink,
-#endif
-        __NR_unlinkat,
-#ifdef __NR_rename
-        __NR_rename,
-#endif
-#ifdef __NR_renameat
-        __NR_renameat,
-#endif
-        __NR_renameat2,
-#ifdef __NR_mkdir
-        __NR_mkdir,
-#endif
-        __NR_mkdirat,
-#ifdef __NR_rmdir
-        __NR_rmdir,
-#endif
-#ifdef __NR_chmod
-        __NR_chmod,
-#endif
-        __NR_fchmodat,
-#ifdef __NR_chown
-        __NR_chown,
-#endif
-#ifdef __NR_lchown
-        __NR_lchown,
-#endif
-        __NR_fchownat, __NR_truncate, __NR_mount, __NR_umount2, __NR_pivot_root, __NR_chroot,
-        __NR_setxattr, __NR_lsetxattr, __NR_removexattr, __NR_lremovexattr,
-        __NR_init_module, __NR_finit_module, __NR_delete_module, __NR_kexec_load,
-        __NR_bpf, __NR_perf_event_open, __NR_userfaultfd, __NR_memfd_create,
-#ifdef __NR_io_uring_setup
-        __NR_io_uring_setup,
-#endif
-    };
-}
-
-// The calls allowed only when their first argument is this process (a
-// signal to itself, as abort() sends one).
-std::vector<long> selfOnlyCalls()
-{
-    return {__NR_kill, __NR_tgkill};
-}
-
-bool installFilter(std::string& error)
-{
-    const auto refused = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
-    const auto self = static_cast<std::uint32_t>(::getpid());
-    std::vector<sock_filter> program;
-    const auto statement = [&program](std::uint16_t code, std::uint32_t value) {
-        program.push_back(sock_filter {code, 0, 0, value});
-    };
-    const auto jump = [&program](std::uint16_t code, std::uint32_t value, std::uint8_t yes, std::uint8_t no) {
-        program.push_back(sock_filter {code, yes, no, value});
-    };
-    // Another architecture's calls (a 32-bit call into a 64-bit process)
-    // end it.
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
-    jump(BPF_JMP | BPF_JEQ | BPF_K, filterArch, 1, 0);
-    statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
-    statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-#if defined(__x86_64__)
-    // The x32 calls share the architecture: refused whole.
-    jump(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1);
-    statement(BPF_RET | BPF_K, refused);
-#endif
-    for (const long call : refusedCalls()) {
-        jump(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1);
-        statement(BPF_RET | BPF_K, refused);
-    }
-    for (const long call : selfOnlyCalls()) {
-        // nr == call: the first argument's low half must be this process
-        // and its high half zero.
-        jump(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 6);
-        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
-        jump(BPF_JMP | BPF_JEQ | BPF_K, self, 0, 3);
-        statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]) + 4);
-        jump(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1);
-        statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-        statement(BPF_RET | BPF_K, refused);
-    }
-    statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    const sock_fprog filter {static_cast<unsigned short>(program.size()), program.data()};
-    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0) {
-        error = "seccomp";
-        return false;
-    }
-    return true;
-}
+// Whether the filter is on: from then on, nothing can open or start.
+std::atomic<bool> confined {false};
 
 bool limit(int resource, rlim_t value)
 {
@@ -182,7 +42,76 @@ std::uint64_t addressSpaceNow()
     return pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
 }
 
+// The highest capability the kernel knows.
+int lastCapability()
+{
+    std::ifstream file("/proc/sys/kernel/cap_last_cap");
+    int last = -1;
+    file >> last;
+    return last >= 0 ? last : CAP_LAST_CAP;
+}
+
+bool readCapabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3])
+{
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+// The user "nobody", when the machine has one that is not root.
+bool unprivilegedUser(uid_t& uid, gid_t& gid)
+{
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwnam_r("nobody", &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || entry.pw_uid == 0 || entry.pw_gid == 0)
+        return false;
+    uid = entry.pw_uid;
+    gid = entry.pw_gid;
+    return true;
+}
+
+// Becomes `uid` and `gid` with no supplementary group, on every thread
+// (the C library makes each thread take the change).
+bool becomeUser(uid_t uid, gid_t gid, std::string& error)
+{
+    const pid_t parent = ::getppid();
+    if (::setgroups(0, nullptr) != 0) {
+        error = "setgroups";
+        return false;
+    }
+    if (::setresgid(gid, gid, gid) != 0) {
+        error = "setresgid";
+        return false;
+    }
+    if (::setresuid(uid, uid, uid) != 0) {
+        error = "setresuid";
+        return false;
+    }
+    uid_t real = 0, effective = 0, saved = 0;
+    gid_t realGroup = 0, effectiveGroup = 0, savedGroup = 0;
+    if (::getresuid(&real, &effective, &saved) != 0 || real != uid || effective != uid || saved != uid
+        || ::getresgid(&realGroup, &effectiveGroup, &savedGroup) != 0 || realGroup != gid || effectiveGroup != gid
+        || savedGroup != gid) {
+        error = "the user did not change";
+        return false;
+    }
+    // The kernel forgets the signal asked for at the parent's end when the
+    // user changes: asked again, and the helper ends at once if the kiosk
+    // ended meanwhile.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+        error = "PR_SET_PDEATHSIG";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void clearEnvironment()
+{
+    ::clearenv();
+}
 
 void closeInheritedDescriptors()
 {
@@ -195,7 +124,49 @@ void closeInheritedDescriptors()
         ::close(fd);
 }
 
-bool confine(std::string& error, std::string& skipped)
+bool dropPrivileges(std::string& error)
+{
+    __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3] {};
+    if (!readCapabilities(held)) {
+        error = "capget";
+        return false;
+    }
+    // The bounding set can be lowered only with CAP_SETPCAP.
+    if ((held[CAP_TO_INDEX(CAP_SETPCAP)].effective & CAP_TO_MASK(CAP_SETPCAP)) != 0) {
+        const int last = lastCapability();
+        for (int capability = 0; capability <= last; ++capability) {
+            if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0 && errno != EINVAL) {
+                error = "PR_CAPBSET_DROP";
+                return false;
+            }
+        }
+    }
+    // EINVAL: a kernel without ambient capabilities.
+    if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 && errno != EINVAL) {
+        error = "PR_CAP_AMBIENT_CLEAR_ALL";
+        return false;
+    }
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if ((::getuid() == 0 || ::geteuid() == 0) && unprivilegedUser(uid, gid) && !becomeUser(uid, gid, error))
+        return false;
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] {};
+    __user_cap_data_struct left[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capset, &header, none) != 0 || !readCapabilities(left)) {
+        error = "capset";
+        return false;
+    }
+    for (const __user_cap_data_struct& word : left) {
+        if (word.effective != 0 || word.permitted != 0 || word.inheritable != 0) {
+            error = "capset";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool confine(std::string& error)
 {
     // Read while files can still be opened.
     const std::uint64_t mapped = addressSpaceNow();
@@ -212,27 +183,29 @@ bool confine(std::string& error, std::string& skipped)
         error = "RLIMIT_CORE";
         return false;
     }
-    if (!underSanitizer) {
-        // Never above a limit the kiosk was started under.
-        rlimit space {};
-        const rlim_t wanted = rlim_t(mapped + kAddressSpaceAllowance);
-        const rlim_t allowed = ::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_max != RLIM_INFINITY
-                                   ? std::min(wanted, space.rlim_max)
-                                   : wanted;
-        if (mapped == 0 || !limit(RLIMIT_AS, allowed)) {
-            error = "RLIMIT_AS";
-            return false;
-        }
+    if (!limit(RLIMIT_NPROC, 0)) {
+        error = "RLIMIT_NPROC";
+        return false;
     }
+    // Never above a limit the kiosk was started under.
+    rlimit space {};
+    const rlim_t wanted = rlim_t(mapped + kAddressSpaceAllowance);
+    const rlim_t allowed =
+        ::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_max != RLIM_INFINITY ? std::min(wanted, space.rlim_max)
+                                                                                : wanted;
+    if (mapped == 0 || !limit(RLIMIT_AS, allowed)) {
+        error = "RLIMIT_AS";
+        return false;
+    }
+    allowCpuForOnePicture();
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         error = "PR_SET_NO_NEW_PRIVS";
         return false;
     }
-    if (filterArch == 0) {
-        skipped = "no system-call filter on this architecture";
-        return true;
-    }
-    return installFilter(error);
+    if (SystemCallFilter::available() && !SystemCallFilter::install(error))
+        return false;
+    confined = true;
+    return true;
 }
 
 void allowCpuForOnePicture()
@@ -247,3 +220,15 @@ void allowCpuForOnePicture()
 }
 
 } // namespace Confinement
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's build only: LeakSanitizer checks for leaks at the end
+// by stopping every thread from a tracer process of its own (clone,
+// ptrace, /proc), which the filter refuses, and would end the helper with
+// an error. Once confined, the helper ends without that check; the decode
+// code it would check runs under it in the tests of the reader.
+extern "C" int __lsan_is_turned_off()
+{
+    return Confinement::confined ? 1 : 0;
+}
+#endif

@@ -2,34 +2,32 @@
 // from the kiosk. The kiosk starts it with pipes on its standard input and
 // output, writes requests (Pictures::PictureWire) and reads back pixels;
 // a crash, a hang or a memory bomb in an image library ends only this
-// process, which the kiosk then replaces. It warms up (every reader and
-// table it needs is loaded), confines itself (Confinement) and only then
-// reads the first request. It ends with 0 at the end of its input.
+// process, which the kiosk then replaces. It gives up its privileges,
+// loads no image plugin, warms up on its decoding thread (every reader and
+// table it needs is loaded), confines itself (Confinement) and only then reads the first
+// request. It ends with 0 at the end of its input, 1 at a malformed
+// request, 2 at an unknown option and 3 when it could not confine itself.
 
 #include "PictureHelper/Confinement.h"
+#include "PictureHelper/ConfinementProbe.h"
+#include "PictureHelper/DecodingThread.h"
+#include "PictureHelper/SystemCallFilter.h"
+#include "PictureHelper/WarmUpPictures.h"
 #include "Pictures/BlockingStreams.h"
 #include "Pictures/Decoding/UntrustedPicture.h"
 #include "Pictures/PictureWire.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
-#include <QImageWriter>
-#include <QRunnable>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <functional>
+#include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -37,43 +35,17 @@ const char* const usage = "Usage: dodazevuvPictureHelper\n"
                           "Decodes pictures for the kiosk: requests on standard input, pixels on standard output.\n"
                           "Started by the kiosk; it is of no use on its own.\n"
                           "  --help, -h            print this and end\n"
-                          "  --probe-confinement   confine, then try to open PATH (the next argument), make a\n"
-                          "                        socket and a descriptor, and print what each did\n";
+                          "  --probe-confinement   confine, then try from the decoding thread the calls the\n"
+                          "                        filter refuses, against PATH (the next argument) and the\n"
+                          "                        parent process, and print what each did\n";
 
-// Runs `work` on the one thread of the global thread pool and waits for it.
-// The image library splits a large scaling or conversion over that pool
-// unless it runs on one of the pool's own threads: run there, it makes no
-// thread (and no descriptor for its event dispatcher) once the helper is
-// confined. The thread is made while warming up, and never expires.
-void onPoolThread(const std::function<void()>& work)
-{
-    QSemaphore done;
-    QThreadPool::globalInstance()->start(QRunnable::create([&work, &done] {
-        work();
-        done.release();
-    }));
-    done.acquire();
-}
+constexpr int cannotConfine = 3;
 
-// Every reader the helper uses, loaded (with its plugin and tables) while
-// files can still be opened: a small picture written and read back in each
-// format.
-void warmUp()
-{
-    QImage sample(8, 8, QImage::Format_RGB32);
-    sample.fill(Qt::darkCyan);
-    for (const char* format : {"png", "jpeg", "bmp"}) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        writer.write(sample);
-        QImage decoded;
-        Common::readPictureBytes(bytes, decoded, QSize(4, 4), Qt::KeepAspectRatio, QRect(0, 0, 2, 2));
-        const QImage converted = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        (void)converted;
-    }
-}
+// A picture whose bytes, declared pixels and answered pixels together pass
+// this many bytes leaves the memory it took free in malloc's heap: it is
+// given back to the system once the picture is answered, so that an idle
+// helper holds about what it held before the picture.
+constexpr qint64 giveBackBytes = qint64(16) << 20;
 
 // The answer to one request, and its pixels (packed rows of 32 bits).
 Pictures::PictureWire::Answer answer(const Pictures::PictureWire::Request& request, const QByteArray& bytes,
@@ -111,7 +83,27 @@ Pictures::PictureWire::Answer answer(const Pictures::PictureWire::Request& reque
     return made;
 }
 
-int serve()
+// Every reader the helper uses, loaded (with its tables) while files can
+// still be opened: each embedded picture read through the real road, its
+// size alone, and decoded scaled and cut.
+void warmUp()
+{
+    for (const WarmUpPictures::Picture& sample : WarmUpPictures::all()) {
+        Pictures::PictureWire::Request request;
+        request.kind = Pictures::PictureWire::Kind::DeclaredSize;
+        QImage pixels;
+        answer(request, sample.bytes, pixels);
+        request.kind = Pictures::PictureWire::Kind::Decode;
+        request.shownSize = QSize(4, 4);
+        request.mode = Qt::KeepAspectRatio;
+        request.part = QRect(0, 0, 2, 2);
+        answer(request, sample.bytes, pixels);
+    }
+}
+
+// Reads requests until the end of its input, each decoded on the decoding
+// thread (or, with no filter on this architecture, refused unread).
+int serve(DecodingThread& decoding, bool filtered)
 {
     for (;;) {
         char header[Pictures::PictureWire::kRequestHeaderBytes];
@@ -128,10 +120,16 @@ int serve()
         }
         if (!Pictures::BlockingStreams::readExactly(0, bytes.data(), std::size_t(bytes.size())))
             return 1;
-        Confinement::allowCpuForOnePicture();
         QImage pixels;
         Pictures::PictureWire::Answer made;
-        onPoolThread([&] { made = answer(request, bytes, pixels); });
+        made.id = request.id;
+        if (filtered) {
+            Confinement::allowCpuForOnePicture();
+            decoding.run([&] { made = answer(request, bytes, pixels); });
+        }
+        const bool large =
+            qint64(bytes.size()) + qint64(made.declared.width()) * made.declared.height() * 4 + made.pixelBytes
+            > giveBackBytes;
         bytes = QByteArray();
         const QByteArray out = Pictures::PictureWire::answerHeader(made);
         if (!Pictures::BlockingStreams::writeAll(1, out.constData(), std::size_t(out.size()))
@@ -139,25 +137,10 @@ int serve()
                 && !Pictures::BlockingStreams::writeAll(1, reinterpret_cast<const char*>(pixels.constBits()),
                                                         made.pixelBytes)))
             return 1;
+        pixels = QImage();
+        if (large)
+            ::malloc_trim(0);
     }
-}
-
-// What the confined helper can still do, printed on standard output: the
-// errno (or "opened") of an open of `path`, of a socket and of a dup.
-int probe(const char* path)
-{
-    const auto said = [](int result) {
-        return result >= 0 ? std::string("opened") : std::string(strerrorname_np(errno));
-    };
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-    const std::string opened = said(file);
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const std::string socketed = said(sock);
-    const int copy = ::dup(0);
-    const std::string duplicated = said(copy);
-    std::printf("open %s\nsocket %s\ndup %s\n", opened.c_str(), socketed.c_str(), duplicated.c_str());
-    std::fflush(stdout);
-    return 0;
 }
 
 } // namespace
@@ -178,24 +161,39 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dodazevuvPictureHelper: unknown option '%s'\n%s", option.c_str(), usage);
         return 2;
     }
+    Confinement::clearEnvironment();
     Confinement::closeInheritedDescriptors();
-    // One malloc arena: the threads an image library may start reserve no
-    // arena of their own under the address-space limit.
-    ::mallopt(M_ARENA_MAX, 1);
+    const bool filtered = SystemCallFilter::available();
+    if (!filtered)
+        std::fputs("dodazevuvPictureHelper: no system-call filter on this architecture: every picture is refused\n",
+                   stderr);
     // The image libraries' warnings are not the kiosk's.
     const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (quiet >= 0) {
         ::dup2(quiet, 2);
         ::close(quiet);
     }
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
-    onPoolThread(warmUp);
     std::string error;
-    std::string skipped;
-    if (!Confinement::confine(error, skipped))
-        return 3;
+    if (!Confinement::dropPrivileges(error))
+        return cannotConfine;
+    // No plugin folder: the helper reads with its own JPEG reader and Qt's
+    // built-in PNG and BMP readers, each named by format; no image plugin
+    // of the machine is opened, mapped or ever chosen for a picture.
+    QCoreApplication::setLibraryPaths({});
+    // One malloc arena: a thread an image library may start reserves no
+    // arena of its own under the address-space limit.
+    ::mallopt(M_ARENA_MAX, 1);
+    DecodingThread decoding;
+    decoding.run(warmUp);
+    std::unique_ptr<ConfinementProbe> probe;
     if (probePath)
-        return probe(probePath);
-    return serve();
+        probe = std::make_unique<ConfinementProbe>(probePath);
+    if (!Confinement::confine(error))
+        return cannotConfine;
+    if (probe) {
+        decoding.run([&probe] { probe->run(); });
+        ConfinementProbe::callOfAnotherAbi();
+        return 0;
+    }
+    return serve(decoding, filtered);
 }

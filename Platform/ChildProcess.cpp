@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <utility>
 
 namespace Platform {
@@ -42,7 +43,7 @@ void closeRange(int first, int last, int openMax)
 // The child's side, up to exec: async-signal-safe calls only. Reports the
 // errno of a failure on `report` (closed on exec) and ends.
 [[noreturn]] void becomeChild(pid_t parent, int requests, int answers, int report, const char* program,
-                              char* const* argv, int openMax)
+                              char* const* argv, char* const* envp, int openMax)
 {
     int error = 0;
     // Killed when the thread that started it ends; and at once when that
@@ -66,7 +67,7 @@ void closeRange(int first, int last, int openMax)
         closeRange(3, low - 1, openMax);
         closeRange(low + 1, high - 1, openMax);
         closeRange(high + 1, INT_MAX, openMax);
-        ::execv(program, argv);
+        ::execve(program, argv, envp);
         error = errno;
     }
     while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
@@ -99,7 +100,8 @@ ChildProcess::~ChildProcess()
     kill();
 }
 
-ChildProcess ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments)
+ChildProcess ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::vector<std::string>& environment)
 {
     ChildProcess child;
     // Everything the child needs is made before the fork: it allocates
@@ -112,6 +114,11 @@ ChildProcess ChildProcess::start(const std::string& program, const std::vector<s
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     rlimit files {};
     const int openMax = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < rlim_t(INT_MAX)
                             ? static_cast<int>(files.rlim_cur)
@@ -137,7 +144,7 @@ ChildProcess ChildProcess::start(const std::string& program, const std::vector<s
         return child;
     }
     if (pid == 0)
-        becomeChild(parent, requests[0], answers[1], report[1], argv[0], argv.data(), openMax);
+        becomeChild(parent, requests[0], answers[1], report[1], argv[0], argv.data(), envp.data(), openMax);
     closeQuietly(requests[0]);
     closeQuietly(answers[1]);
     closeQuietly(report[1]);
@@ -159,6 +166,16 @@ ChildProcess ChildProcess::start(const std::string& program, const std::vector<s
     ::fcntl(child.m_input, F_SETFL, ::fcntl(child.m_input, F_GETFL) | O_NONBLOCK);
     ::fcntl(child.m_output, F_SETFL, ::fcntl(child.m_output, F_GETFL) | O_NONBLOCK);
     return child;
+}
+
+std::vector<std::string> ChildProcess::inherited(const std::vector<std::string>& names)
+{
+    std::vector<std::string> variables;
+    for (const std::string& name : names) {
+        if (const char* value = std::getenv(name.c_str()))
+            variables.push_back(name + "=" + value);
+    }
+    return variables;
 }
 
 void ChildProcess::closePipes()

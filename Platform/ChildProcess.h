@@ -11,7 +11,8 @@ namespace Platform {
 // two pipes: what is written to input() is its standard input, what it
 // writes to its standard output is read from output(); its standard error
 // goes to /dev/null. It inherits no other descriptor of ours (every one
-// from 3 up is closed in the child before the program starts), and it is
+// from 3 up is closed in the child before the program starts) and none of
+// our environment (it gets only the one it is started with), and it is
 // killed (SIGKILL) when the thread that started it ends, so that it never
 // outlives what talks to it. Between fork and exec the child makes only
 // async-signal-safe calls. Both pipe ends are non-blocking and close on
@@ -36,10 +37,15 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    // Starts `program` (a path; no search of PATH) with `arguments`. Not
-    // running when it could not be started (no pipe, no process, or the
-    // program could not be executed).
-    static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments = {});
+    // Starts `program` (a path; no search of PATH) with `arguments` and
+    // exactly `environment` ("NAME=value" each). Not running when it could
+    // not be started (no pipe, no process, or the program could not be
+    // executed).
+    static ChildProcess start(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment);
+    // The variables of this process's environment named `names`, as
+    // "NAME=value", for a child's environment.
+    static std::vector<std::string> inherited(const std::vector<std::string>& names);
 
     bool running() const { return m_pid > 0; }
     // Whether a running child has ended already (it stays unreaped, for

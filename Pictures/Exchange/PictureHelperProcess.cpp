@@ -187,7 +187,12 @@ std::chrono::milliseconds PictureHelperProcess::deadline()
 
 bool PictureHelperProcess::start(const std::string& program)
 {
-    m_child = Platform::ChildProcess::start(program);
+    // Nothing of the kiosk's environment (Qt's settings, the locale, the
+    // user's) may change what the helper accepts: it gets only the
+    // sanitizers' options, which a sanitizer's build needs.
+    m_child = Platform::ChildProcess::start(
+        program, {},
+        Platform::ChildProcess::inherited({"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}));
     return m_child.running();
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using Platform::ChildProcess;
 
@@ -40,7 +41,8 @@ TEST(ChildProcess, TalksOverItsPipesAndInheritsNoOtherDescriptor)
 {
     const int leaky = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(leaky, 3);
-    ChildProcess child = ChildProcess::start("/bin/sh", {"-c", "read line; echo \"got $line\"; ls /proc/self/fd"});
+    ChildProcess child =
+        ChildProcess::start("/bin/sh", {"-c", "read line; echo \"got $line\"; ls /proc/self/fd"}, {});
     ::close(leaky);
     ASSERT_TRUE(child.running());
     ASSERT_EQ(::write(child.input(), "hello\n", 6), 6);
@@ -52,18 +54,35 @@ TEST(ChildProcess, TalksOverItsPipesAndInheritsNoOtherDescriptor)
     EXPECT_GT(end.peakBytes, 0);
 }
 
+// Its environment is exactly the one it is started with, nothing of ours;
+// what it may be given of ours is taken by name.
+TEST(ChildProcess, GetsOnlyTheEnvironmentItIsStartedWith)
+{
+    ASSERT_NE(environ[0], nullptr) << "this test needs a variable of its own environment";
+    const std::string ours = environ[0];
+    const std::string name = ours.substr(0, ours.find('='));
+    const std::vector<std::string> given = ChildProcess::inherited({name, "DODAZEVUV_NEVER_SET"});
+    EXPECT_EQ(given, std::vector<std::string> {ours});
+    ChildProcess child = ChildProcess::start("/usr/bin/env", {}, {"ONLY=this", "AND=that"});
+    ASSERT_TRUE(child.running());
+    const std::string said = childOutput(child);
+    const ChildProcess::End end = child.finish();
+    EXPECT_EQ(said, "ONLY=this\nAND=that\n");
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
+}
+
 // Killed, it is reaped and said to be killed; a program that cannot be
 // executed starts nothing.
 TEST(ChildProcess, KillReapsAndAProgramThatCannotRunStartsNothing)
 {
-    ChildProcess sleeper = ChildProcess::start("/bin/sleep", {"600"});
+    ChildProcess sleeper = ChildProcess::start("/bin/sleep", {"600"}, {});
     ASSERT_TRUE(sleeper.running());
     const ChildProcess::End end = sleeper.kill();
     EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGKILL) << end.status;
     EXPECT_FALSE(sleeper.running());
     for (const char* program : {"/nonexistent/program", "/etc/hostname", "/tmp"}) {
         SCOPED_TRACE(program);
-        const ChildProcess none = ChildProcess::start(program);
+        const ChildProcess none = ChildProcess::start(program, {}, {});
         EXPECT_FALSE(none.running());
         EXPECT_LT(none.input(), 0);
     }
@@ -74,7 +93,8 @@ TEST(ChildProcess, KillReapsAndAProgramThatCannotRunStartsNothing)
 TEST(ChildProcess, EndsWithTheThreadThatStartedIt)
 {
     ChildProcess kept;
-    boost::thread lane = Platform::ThreadLauncher::start([&kept] { kept = ChildProcess::start("/bin/sleep", {"600"}); });
+    boost::thread lane =
+        Platform::ThreadLauncher::start([&kept] { kept = ChildProcess::start("/bin/sleep", {"600"}, {}); });
     ASSERT_TRUE(lane.joinable());
     lane.join();
     ASSERT_TRUE(kept.running());

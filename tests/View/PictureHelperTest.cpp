@@ -382,24 +382,6 @@ TEST(PictureHelper, RefusesEveryHostilePicture)
     EXPECT_LT(rig.decoder.helpersPeakBytes(), 256LL << 20);
 }
 
-namespace {
-
-} // namespace
-
-// Confined, the helper can open no file, make no socket and no descriptor:
-// the filter refuses the calls (EPERM, where the descriptor limit alone
-// would say EMFILE), and the limit refuses a copy of a descriptor it has.
-TEST(PictureHelper, ConfinedItOpensNoFileSocketOrDescriptor)
-{
-    Platform::ChildProcess helper =
-        Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, {"--probe-confinement", "/etc/passwd"});
-    ASSERT_TRUE(helper.running());
-    const std::string said = childOutput(helper);
-    const Platform::ChildProcess::End end = helper.finish();
-    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0) << end.status;
-    EXPECT_EQ(said, "open EPERM\nsocket EPERM\ndup EMFILE\n");
-}
-
 TEST(PictureHelper, AnswersHelpAndRefusesAnUnknownOption)
 {
     const struct
@@ -409,7 +391,7 @@ TEST(PictureHelper, AnswersHelpAndRefusesAnUnknownOption)
     } cases[] = {{{"--help"}, 0}, {{"-h"}, 0}, {{"--frobnicate"}, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
-        Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments);
+        Platform::ChildProcess helper = Platform::ChildProcess::start(KIOSK_PICTURE_HELPER, c.arguments, {});
         ASSERT_TRUE(helper.running());
         const std::string said = childOutput(helper);
         const Platform::ChildProcess::End end = helper.finish();

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -64,8 +65,14 @@ void answer(const PictureWire::Request& request, QSize size, bool complete = tru
 int main()
 {
     // Its own memory is bounded, so that "grow" ends in a hang, not in the
-    // machine's memory.
-    const rlimit space{rlim_t(1) << 30, rlim_t(1) << 30};
+    // machine's memory: 1 GiB beyond what it maps at its start, which under
+    // a sanitizer includes the runtime's shadow memory (terabytes, reserved
+    // before main), so that a sanitizer's build can still allocate.
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    const rlim_t bound = rlim_t(pages * std::uint64_t(::sysconf(_SC_PAGESIZE))) + (rlim_t(1) << 30);
+    const rlimit space{bound, bound};
     ::setrlimit(RLIMIT_AS, &space);
     for (;;) {
         char header[PictureWire::kRequestHeaderBytes];
