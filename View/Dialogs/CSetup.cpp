@@ -13,6 +13,7 @@
 #include "View/Utility/Images/QZCFileImagesCache.h"
 #include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TypedNumber.h"
 #include "View/Utility/Styles/StyleSheets.h"
@@ -64,7 +65,7 @@ enum CardColumnIndex { NameColumn, StatusColumn, AddressColumn, MaskColumn, MacC
 
 QLabel* heading(const char* id, QWidget* parent)
 {
-    auto* label = new QLabel(Common::tr(id), parent);
+    QLabel* label = Common::plainLabel(Common::tr(id), parent);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -125,7 +126,7 @@ CSetup::~CSetup() = default;
 QWidget* CSetup::buildNetworkTab()
 {
     auto* page = new QWidget(this);
-    auto* caption = new QLabel(Common::tr("ID_RESSTR_SETUP_LABELSELECTNETWORK"), page);
+    QLabel* caption = Common::plainLabel(Common::tr("ID_RESSTR_SETUP_LABELSELECTNETWORK"), page);
     caption->setWordWrap(true);
     m_cardTree = new QTreeWidget(page);
     m_cardTree->setRootIsDecorated(false);
@@ -166,7 +167,7 @@ QWidget* CSetup::buildSecurityTab()
 
     grid->addWidget(heading("ID_RESSTR_SETUP_LABELSCREENLOCK", page), row++, 0, 1, 4);
     const auto labelled = [&](const char* id, QWidget* control) {
-        grid->addWidget(new QLabel(Common::tr(id), page), row, 1);
+        grid->addWidget(Common::plainLabel(Common::tr(id), page), row, 1);
         grid->addWidget(control, row, 2, Qt::AlignLeft);
     };
     m_lockEnabled = new QCheckBox(page);
@@ -179,7 +180,7 @@ QWidget* CSetup::buildSecurityTab()
     m_timeout->setTickPosition(QSlider::TicksBothSides);
     m_timeout->setTickInterval(200);
     m_timeout->setMinimumWidth(Common::scaledSize(200));
-    m_timeoutValue = new QLabel(page);
+    m_timeoutValue = Common::plainLabel(QString(), page);
     m_timeoutValue->setAlignment(Qt::AlignCenter);
     m_timeoutValue->setMinimumWidth(Common::scaledSize(60));
     connect(m_timeout, &QSlider::valueChanged, this, &CSetup::screenlockTimeChanged);
@@ -188,6 +189,7 @@ QWidget* CSetup::buildSecurityTab()
 
     const int side = Common::scaledSize(50);
     m_swatch = new ClickableLabel(page);
+    m_swatch->setTextFormat(Qt::PlainText);
     m_swatch->setFixedSize(side, side);
     m_swatch->setAutoFillBackground(true);
     connect(m_swatch, &ClickableLabel::clicked, this, &CSetup::clickedScreenlockColorSelect);
@@ -195,6 +197,7 @@ QWidget* CSetup::buildSecurityTab()
     ++row;
 
     m_thumbnail = new ClickableLabel(page);
+    m_thumbnail->setTextFormat(Qt::PlainText);
     m_thumbnail->setFixedSize(side, side);
     m_thumbnail->setAlignment(Qt::AlignCenter);
     m_thumbnail->setStyleSheet(styleSheetLabel());
@@ -208,7 +211,7 @@ QWidget* CSetup::buildSecurityTab()
     image->addWidget(m_thumbnail);
     image->addWidget(m_clearImage, 0, Qt::AlignBottom);
     image->addStretch();
-    grid->addWidget(new QLabel(Common::tr("ID_RESSTR_SETUP_LABELSCREENLOCKIMAGE"), page), row, 1);
+    grid->addWidget(Common::plainLabel(Common::tr("ID_RESSTR_SETUP_LABELSCREENLOCKIMAGE"), page), row, 1);
     grid->addLayout(image, row++, 2);
 
     m_expansionModes = QStringList{QStringLiteral("ID_RESSTR_LISTS_EXPANSIONMODE_NONE"),
@@ -243,7 +246,7 @@ QWidget* CSetup::buildLogTab()
     connect(m_thisPc, &QRadioButton::clicked, this, &CSetup::changedQZCentreIPEnabled);
     connect(m_otherPc, &QRadioButton::clicked, this, &CSetup::changedQZCentreIPEnabled);
     m_address = new QZIPAddressParts(group, Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELDESTINATIONIP"));
-    m_portLabel = new QLabel(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELPORTNO"), group);
+    m_portLabel = Common::plainLabel(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELPORTNO"), group);
     m_port = new QLineEdit(group);
     m_port->setFixedWidth(Common::scaledSize(50));
     m_port->setAlignment(Qt::AlignCenter);
@@ -259,12 +262,15 @@ QWidget* CSetup::buildLogTab()
     groupLayout->addWidget(m_address);
     groupLayout->addLayout(portRow);
 
-    auto* configure = new QLabel(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELCONFIGUREQZCENTRE"), page);
+    QLabel* configure = Common::plainLabel(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELCONFIGUREQZCENTRE"), page);
     configure->setWordWrap(true);
     int settingPort = defaultSettingPort;
     Common::localMonitoringServicePort(settingPort, QStringLiteral("SettingPort"));
-    auto* link = new QLabel(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELLINKQZCENTRECONFIG").arg(settingPort), page);
+    // Our own markup: the link to the monitoring service's settings page,
+    // holding nothing but the port number.
+    auto* link = new QLabel(page);
     link->setTextFormat(Qt::RichText);
+    link->setText(Common::tr("ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELLINKQZCENTRECONFIG").arg(settingPort));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
     link->setOpenExternalLinks(true);
 

@@ -4,6 +4,7 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Styles/StyleSheets.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 #include "View/Utility/Controls/ClickableLabel.h"
@@ -59,7 +60,9 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
     layout->setSpacing(0);
     layout->addItem(fixedSpacer());
     if (withBackLabel) {
-        m_backLabel = new ClickableLabel(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")), this);
+        m_backLabel = new ClickableLabel(this);
+        m_backLabel->setTextFormat(Qt::PlainText);
+        m_backLabel->setText(Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_DIALOGCONTROLMODELIST_LABELBACK")));
         m_backLabel->setPalette(palette);
         Common::setApplicationFont(m_backLabel, 9);
         // The line is at least a pixel wide whatever the screen's scale; the
@@ -80,7 +83,9 @@ CustomDialogTitleBar::CustomDialogTitleBar(bool withBackLabel, QWidget* parent)
 void CustomDialogTitleBar::setTitle(const QString& title)
 {
     m_title = title;
-    m_titleLabel->setToolTip(title);
+    // A title names what the dialog shows (a folder, a file, a parameter),
+    // often from the file or a device: its tool tip shows it as typed.
+    m_titleLabel->setToolTip(Common::plainToolTip(title));
     // A shown bar fits a new title (a pop-up that names the folder it shows)
     // at once; a hidden one when it shows, in the size it has then.
     if (isVisible())

@@ -3,6 +3,7 @@
 #include "View/Utility/Styles/FontFunctions.h"
 #include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QCoreApplication>
@@ -19,9 +20,9 @@ QString DialogAbout::shortVersion(const QString& version)
 
 DialogAbout::DialogAbout(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen)
-    , m_version(new QLabel(this))
-    , m_notice(new QLabel(this))
-    , m_picture(new QLabel(this))
+    , m_version(Common::plainLabel(QString(), this))
+    , m_notice(Common::plainLabel(QString(), this))
+    , m_picture(Common::plainLabel(QString(), this))
 {
     const QString name = Common::tr(QCoreApplication::applicationName());
     const bool editor = name == Common::tr(QStringLiteral("ID_RESSTR_APPLICATION_DODAZEVUV"));

@@ -5,6 +5,7 @@
 #include "View/Dialogs/CustomMessageBox.h"
 #include "View/Utility/Geometry/DialogButtons.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
@@ -44,13 +45,13 @@ DialogEditPassCode::DialogEditPassCode(QWidget* parent, int kind, int controller
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(Common::scaledSize(10));
     grid->setHorizontalSpacing(Common::scaledSize(5));
-    grid->addWidget(new QLabel(Common::tr(kindHeadingIds[m_kind]), this), 0, 0);
+    grid->addWidget(Common::plainLabel(Common::tr(kindHeadingIds[m_kind]), this), 0, 0);
     const char* const labelIds[] = {"ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS1",
                                     "ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS2",
                                     "ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS3"};
     QLineEdit* const edits[] = {m_currentEdit, m_newEdit, m_repeatEdit};
     for (int row = 0; row < 3; ++row) {
-        grid->addWidget(new QLabel(Common::tr(labelIds[row]), this), row + 1, 1);
+        grid->addWidget(Common::plainLabel(Common::tr(labelIds[row]), this), row + 1, 1);
         grid->addWidget(edits[row], row + 1, 2);
     }
     auto* show = new QCheckBox(Common::tr("ID_RESSTR_DIALOGEDITPASSCODE_LABELEDITPASS4"), this);

@@ -6,6 +6,7 @@
 #include "View/Utility/Geometry/DialogButtons.h"
 #include "View/Utility/System/MonitoringAddress.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TypedNumber.h"
 
@@ -38,7 +39,7 @@ DialogEditQZCentreIP::DialogEditQZCentreIP(QWidget* parent, int controllerId, Co
 
     auto* portRow = new QFormLayout;
     portRow->setSpacing(Common::scaledSize(10));
-    portRow->addRow(Common::tr("ID_RESSTR_DIALOGEDITQZCENTREIP_PORTNO"), m_port);
+    portRow->addRow(Common::plainLabel(Common::tr("ID_RESSTR_DIALOGEDITQZCENTREIP_PORTNO"), this), m_port);
 
     auto* layout = new QVBoxLayout;
     const int margin = Common::scaledSize(10);

@@ -10,6 +10,7 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Styles/StyleSheets.h"
 
@@ -65,13 +66,6 @@ QString text(const char* id)
 QString modeText(const char* id, bool kioskFile)
 {
     return Common::tr(QString::fromLatin1(id) + (kioskFile ? QStringLiteral("_MP") : QString()));
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -186,7 +180,7 @@ QLayout* DialogFileTransfer::buildLayout()
     const int margin = scaledSize(10);
     layout->setContentsMargins(margin, margin, margin, margin);
     if (isExportMode()) {
-        layout->addWidget(plainLabel(
+        layout->addWidget(Common::plainLabel(
             modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLEEXPORT", isKioskFileMode()), this));
         layout->addSpacing(scaledSize(10));
         layout->addWidget(buildExportNameBlock());
@@ -229,7 +223,7 @@ QWidget* DialogFileTransfer::buildSelectFileRow()
     auto* layout = new QVBoxLayout(row);
     const int margin = scaledSize(5);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(plainLabel(text("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFILE"), row));
+    layout->addWidget(Common::plainLabel(text("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFILE"), row));
     auto* line = new QHBoxLayout;
     m_selectedFile = new QLineEdit(row);
     m_selectedFile->setReadOnly(true);
@@ -249,9 +243,9 @@ QWidget* DialogFileTransfer::buildExportNameBlock()
     const int margin = scaledSize(5);
     layout->setContentsMargins(margin, margin, margin, margin);
     const QString name = toQString(facade().getPanelName(m_controllerId));
-    layout->addWidget(plainLabel(text("ID_RESSTR_FILETRANSFER_LABELEXPORTPANEL").arg(name), block));
+    layout->addWidget(Common::plainLabel(text("ID_RESSTR_FILETRANSFER_LABELEXPORTPANEL").arg(name), block));
     auto* row = new QHBoxLayout;
-    row->addWidget(plainLabel(text("ID_RESSTR_FILETRANSFER_LABELEXPORTFILE"), block));
+    row->addWidget(Common::plainLabel(text("ID_RESSTR_FILETRANSFER_LABELEXPORTFILE"), block));
     m_nameField = new QLineEdit(block);
     m_nameField->setMaxLength(32);
     m_nameField->setValidator(
@@ -261,7 +255,8 @@ QWidget* DialogFileTransfer::buildExportNameBlock()
     m_nameField->setText(initial.left(32));
     m_nameField->setStyleSheet(styleSheetLineEdit());
     row->addWidget(m_nameField, 1);
-    row->addWidget(plainLabel(QLatin1Char('.') + QLatin1String(m_mode == 4 ? kKioskSuffix : kTouchSuffix), block));
+    row->addWidget(
+        Common::plainLabel(QLatin1Char('.') + QLatin1String(m_mode == 4 ? kKioskSuffix : kTouchSuffix), block));
     layout->addLayout(row);
     return block;
 }
@@ -272,8 +267,8 @@ QWidget* DialogFileTransfer::buildExportFolderBlock()
     auto* layout = new QVBoxLayout(block);
     const int margin = scaledSize(5);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(plainLabel(
-        modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFOLDER", m_mode == 4), block));
+    layout->addWidget(
+        Common::plainLabel(modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFOLDER", m_mode == 4), block));
     layout->addSpacing(scaledSize(20));
     const QString padding = QStringLiteral("    ");
     auto* button = new QPushButton(padding + text("ID_RESSTR_FILETRANSFER_BUTTONEXPORT") + padding, block);
@@ -290,8 +285,8 @@ QWidget* DialogFileTransfer::buildTransferPage()
     const int margin = scaledSize(5);
     layout->setContentsMargins(margin, margin, margin, margin);
     if (isRunMode()) {
-        QLabel* subtitle =
-            plainLabel(modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLERUNCONTROLLER", m_mode == 3), page);
+        QLabel* subtitle = Common::plainLabel(
+            modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_SUBTITLERUNCONTROLLER", m_mode == 3), page);
         QFont bold = subtitle->font();
         bold.setBold(true);
         subtitle->setFont(bold);
@@ -305,7 +300,7 @@ QWidget* DialogFileTransfer::buildTransferPage()
         instruction = modeText("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTTRANSFER", m_mode == 4);
     else
         instruction = text("ID_RESSTR_PROPERTIESEDITOR_FILETRANSFER_TEXTSELECTFILE2");
-    layout->addWidget(plainLabel(instruction, page));
+    layout->addWidget(Common::plainLabel(instruction, page));
     layout->addSpacing(scaledSize(5));
 
     auto* grid = new QGridLayout;

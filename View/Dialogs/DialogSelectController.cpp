@@ -8,6 +8,7 @@
 #include "View/Dialogs/GridLineDelegate.h"
 #include "View/Utility/Geometry/DialogButtons.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QDialogButtonBox>
@@ -159,10 +160,11 @@ std::uint32_t DialogSelectController::setUp(QWidget*)
     grid->setHorizontalSpacing(Common::scaledSize(10));
     grid->setVerticalSpacing(Common::scaledSize(5));
     grid->setContentsMargins(Common::scaledSize(10), Common::scaledSize(10), Common::scaledSize(10), 0);
-    grid->addWidget(new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_LABELCONTROLLERS")), this),
-                    0, 0);
-    grid->addWidget(new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_LABELDEVICES")), this), 0,
-                    1);
+    grid->addWidget(
+        Common::plainLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_LABELCONTROLLERS")), this), 0,
+        0);
+    grid->addWidget(
+        Common::plainLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_LABELDEVICES")), this), 0, 1);
 
     m_controllersModel = new QStandardItemModel(this);
     if (const PanelsInfo* panels = loadedControllers()) {

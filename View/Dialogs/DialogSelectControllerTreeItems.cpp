@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Dialogs/QZIPAddressParts.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@ void setEditorMargins(QWidget* widget)
 
 QLabel* hyphen(QWidget* parent)
 {
-    auto* label = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_HYPHEN")), parent);
+    QLabel* label = Common::plainLabel(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_HYPHEN")), parent);
     label->setEnabled(false);
     return label;
 }
@@ -35,9 +36,11 @@ DialogSelectControllerTreeItems::DialogSelectControllerTreeItems(QTreeWidget* tr
     : QTreeWidgetItem(tree)
     , m_controller(controller)
     , m_hasAuto(controller.hasAuto(model))
-    , m_model(new QLabel(Common::toQString(model), tree))
+    // The model's name comes from the file: shown as typed, never as rich
+    // text.
+    , m_model(Common::plainLabel(Common::toQString(model), tree))
     , m_match(new QComboBox(tree))
-    , m_status(new QLabel(tree))
+    , m_status(Common::plainLabel(QString(), tree))
 {
     if (m_hasAuto)
         m_match->addItem(Common::tr(QStringLiteral("ID_RESSTR_DIALOGSELECTCONTROLLER_UNITID")));
@@ -84,7 +87,7 @@ QWidget* DialogSelectControllerTreeItems::buildAddressStack(QTreeWidget* tree)
     const QRegularExpression pattern(QZIPAddressParts::octetPattern());
     for (std::size_t i = 0; i < m_octets.size(); ++i) {
         if (i > 0)
-            layout->addWidget(new QLabel(QStringLiteral("."), octets));
+            layout->addWidget(Common::plainLabel(QStringLiteral("."), octets));
         auto* edit = new QLineEdit(octets);
         edit->setFixedWidth(Common::scaledSize(30));
         edit->setValidator(new QRegularExpressionValidator(pattern, edit));

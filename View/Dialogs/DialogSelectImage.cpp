@@ -11,6 +11,7 @@
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/System/ShellHooks.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "Pictures/PictureLimits.h"
 
@@ -104,7 +105,7 @@ QWidget* DialogSelectImage::buildListPage()
 QWidget* DialogSelectImage::buildFolderPage()
 {
     auto* page = new QWidget(this);
-    m_preview = new QLabel(page);
+    m_preview = Common::plainLabel(QString(), page);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setStyleSheet(QStringLiteral("background-color: rgb(141, 141, 141);"));
     m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -125,7 +126,7 @@ QWidget* DialogSelectImage::buildFolderPage()
     top->addWidget(m_preview, 1);
     top->addLayout(buttons);
 
-    auto* caption = new QLabel(Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_LABELCOMPRESSIONRATIO"), page);
+    QLabel* caption = Common::plainLabel(Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_LABELCOMPRESSIONRATIO"), page);
     caption->setAlignment(Qt::AlignCenter);
     const int ratio = qBound(0, Common::settingsValue(compressionKey, 30).toInt(), 100);
     m_compressionSlider = new QSlider(Qt::Horizontal, page);
@@ -134,7 +135,7 @@ QWidget* DialogSelectImage::buildFolderPage()
     m_compressionSlider->setTickInterval(20);
     m_compressionSlider->setFixedWidth(Common::scaledSize(200));
     m_compressionSlider->setValue(ratio);
-    m_compressionValue = new QLabel(QStringLiteral("%1%").arg(ratio), page);
+    m_compressionValue = Common::plainLabel(QStringLiteral("%1%").arg(ratio), page);
     m_compressionValue->setFixedWidth(Common::scaledSize(30));
     connect(m_compressionSlider, &QSlider::valueChanged, this, &DialogSelectImage::valueChangedCompressionRatio);
     connect(m_compressionSlider, &QSlider::sliderReleased, this, &DialogSelectImage::valueChangedCompressionRatio);

@@ -2,6 +2,7 @@
 
 #include "Controller/ControllerFacade.h"
 #include "View/Utility/Images/QZCFileImagesCache.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TextBuilders.h"
 
@@ -37,9 +38,11 @@ QVariant ModelImages::data(const QModelIndex& index, int role) const
         return cache.thumbnail(id, *m_landed);
     case Qt::ToolTipRole: {
         const QSize size = cache.imageSize(id);
-        return Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_TOOLTIPFORMAT")
-            .arg(cache.imageName(id), QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()),
-                 formatDataSize(cache.imageDataSize(id)));
+        // The picture's name is the file's: the tool tip shows it as typed.
+        return Common::plainToolTip(Common::tr("ID_RESSTR_DIALOGSELECTIMAGE_TOOLTIPFORMAT")
+                                        .arg(cache.imageName(id),
+                                             QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()),
+                                             formatDataSize(cache.imageDataSize(id))));
     }
     case imageIdRole:
         return QString::number(id);

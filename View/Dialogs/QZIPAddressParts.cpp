@@ -1,6 +1,7 @@
 #include "View/Dialogs/QZIPAddressParts.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Text/TypedNumber.h"
 
@@ -26,7 +27,7 @@ QZIPAddressParts::QZIPAddressParts(QWidget* parent, const QString& labelText)
     const QRegularExpression octet(octetPattern());
     for (std::size_t i = 0; i < m_octetEdits.size(); ++i) {
         if (i > 0) {
-            auto* dot = new QLabel(QStringLiteral("."), this);
+            QLabel* dot = Common::plainLabel(QStringLiteral("."), this);
             dot->setAlignment(Qt::AlignCenter);
             fields->addWidget(dot);
         }
@@ -44,7 +45,7 @@ QZIPAddressParts::QZIPAddressParts(QWidget* parent, const QString& labelText)
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
     const QString label = labelText.isEmpty() ? Common::tr("ID_RESSTR_DIALOGEDITDEVICEID_LABELIPADDRESS") : labelText;
-    form->addRow(label, fields);
+    form->addRow(Common::plainLabel(label, this), fields);
 }
 
 QString QZIPAddressParts::address() const

@@ -1,6 +1,7 @@
 #include "View/Documents/CRecentFilesModel.h"
 
 #include "View/Utility/Images/ResourceImagesCache.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/TextBuilders.h"
 
 #include <QDir>
@@ -205,7 +206,9 @@ bool CRecentFilesModel::updateView()
     for (std::size_t i = 0; i < shown; ++i) {
         const UseFile& entry = *m_entries[i];
         auto* item = new QStandardItem(fileIcon(entry.pinned), Common::elideText(entry.file.fileName(), 12, 4));
-        item->setToolTip(entry.file.absoluteFilePath());
+        // Any folder or file name may look like rich text: the path shows
+        // as typed.
+        item->setToolTip(Common::plainToolTip(entry.file.absoluteFilePath()));
         item->setData(entry.file.filePath(), kPathRole);
         item->setData(entry.pinned, kPinnedRole);
         item->setData(entry.lastUse, kLastUseRole);

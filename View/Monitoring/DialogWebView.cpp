@@ -3,6 +3,7 @@
 #include "Controller/ControllerFacade.h"
 #include "View/Monitoring/MonitoringWebPage.h"
 #include "View/Monitoring/QZMSClientFacade.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QApplication>
@@ -39,8 +40,9 @@ DialogWebView::DialogWebView(QWidget* parent, QZMSClientFacade& monitoring, Cont
     , m_controller(controller)
     , m_webView(new QWebEngineView(this))
     , m_page(new MonitoringWebPage(m_webView))
-    , m_offline(new QLabel(Common::tr(
-          QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_SYSTEMMONITOR_OFFLINEMESSAGE")), this))
+    , m_offline(Common::plainLabel(
+          Common::tr(QStringLiteral("ID_RESSTR_PROPERTIESEDITOR_WIDGET_APPEARANCE_SYSTEMMONITOR_OFFLINEMESSAGE")),
+          this))
     , m_pages(new QStackedWidget(this))
 {
     setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint);

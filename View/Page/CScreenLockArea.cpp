@@ -8,6 +8,7 @@
 #include "View/Utility/Images/QZCFileImagesCacheWithScale.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Styles/StyleSheets.h"
 
@@ -144,7 +145,7 @@ QWidget* CScreenLockArea::createCommandButton(const QString& text, void (CScreen
 
 QWidget* CScreenLockArea::createTitleLabel()
 {
-    auto* title = new QLabel(Common::tr(QStringLiteral("ID_RESSTR_SCREENLOCKAREA_TITLE")), m_panel);
+    QLabel* title = Common::plainLabel(Common::tr(QStringLiteral("ID_RESSTR_SCREENLOCKAREA_TITLE")), m_panel);
     title->setAlignment(Qt::AlignCenter);
     Common::setApplicationFont(title, 16);
     title->setStyleSheet(styleSheetTransparentLabel());

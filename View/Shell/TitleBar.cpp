@@ -9,6 +9,7 @@
 #include "View/Utility/Images/ResourceImagesCache.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
 #include "View/Utility/Link/ShellFacade.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/TextBuilders.h"
@@ -234,7 +235,9 @@ void TitleBar::setTitle(const QString& text)
     const QString shown =
         text.isEmpty() ? Common::tr(QStringLiteral("ID_RESSTR_DOCUMENTSMANAGER_DEFAULTPROJECTFILENAME")) : text;
     m_fileName->setText(shown);
-    m_fileName->setToolTip(shown);
+    // The file's or the controller's name, from outside: its tool tip shows
+    // it as typed.
+    m_fileName->setToolTip(Common::plainToolTip(shown));
     m_title = text;
     updateWindowTitles();
     elideTitle(m_fileName->width() - (m_compact ? 0 : Common::scaleByFontMetrics(2)));
@@ -353,7 +356,10 @@ void TitleBar::fillPageMenu()
     const auto [panel, current] = facade.getCurrentPanelAndPage();
     m_pageMenu.clear();
     for (const int id : facade.getPageIds(panel)) {
-        QAction* entry = m_pageMenu.addAction(Common::toQString(facade.getPageName(panel, id)));
+        // A page's name is the file's: an ampersand in it shows, it marks no
+        // shortcut.
+        QAction* entry =
+            m_pageMenu.addAction(Common::plainActionText(Common::toQString(facade.getPageName(panel, id))));
         if (id == current) {
             entry->setCheckable(true);
             entry->setChecked(true);

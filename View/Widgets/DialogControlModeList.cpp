@@ -2,6 +2,7 @@
 
 #include "View/Dialogs/CustomDialogTitleBar.h"
 #include "View/Utility/Controls/ClickableLabel.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 #include "View/Widgets/DelegateControlModeList.h"
 #include "View/Widgets/IControlModeListDelegate.h"
@@ -42,8 +43,11 @@ void DialogControlModeList::showModal(IControlModeListDelegate* delegate)
                            [delegate](int row, int role) -> QVariant {
                                switch (role) {
                                case Qt::DisplayRole:
-                               case Qt::ToolTipRole:
                                    return QString::fromStdString(delegate->itemName(row));
+                               // The device names its folders and files: the
+                               // tool tip shows the name as typed.
+                               case Qt::ToolTipRole:
+                                   return Common::plainToolTip(QString::fromStdString(delegate->itemName(row)));
                                case FolderRole:
                                    return delegate->isFolder(row);
                                case CurrentRole:

@@ -1,6 +1,7 @@
 #include "View/Widgets/InputValueDialog.h"
 
 #include "DeviceSpec/PhysicalValue.h"
+#include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Link/ValueTableLink.h"
 #include "View/Utility/Styles/StyleSheets.h"
 #include "View/Utility/Text/StringConversions.h"
@@ -104,7 +105,7 @@ InputValueDialog::InputValueDialog(IWidget* owner, IWidgetControl* control, cons
     m_keyMilli = new KeyButton(QStringLiteral("m"), 1, this);
     auto* ok = new KeyButton(QStringLiteral("OK"), 2, this);
     auto* cancel = new KeyButton(QStringLiteral("Cancel"), 2, this);
-    backspace->setIcon(QIcon(QStringLiteral(":/images/widgets/icon_backspace.png")));
+    backspace->setIcon(Common::resourceIcon(QStringLiteral(":/images/widgets/icon_backspace.png")));
     backspace->setIconSize(QSize(64, 64));
     setStyleSheet(styleSheetInputDialog());
     for (KeyButton* key : {m_keyMinus, m_keyKilo, m_keyMilli})

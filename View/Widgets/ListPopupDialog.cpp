@@ -1,6 +1,7 @@
 #include "View/Widgets/ListPopupDialog.h"
 
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@ namespace {
 
 QLabel* centredLabel(const QString& text)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = Common::plainLabel(text);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

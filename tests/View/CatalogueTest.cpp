@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTextDocument>
 #include <QXmlStreamReader>
 
 // The catalogue source is one file that every part of the program adds to:
@@ -38,4 +39,29 @@ TEST(Catalogue, QuotedTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Common::tr(QString::fromLatin1(c.id)), QString::fromUtf8(c.text));
+}
+
+// The view shows its catalogue texts as plain text (its labels and tool tips
+// never guess), which shows them exactly as Qt's guess did only while none
+// looks like rich text: a text with markup would show its tags. The one
+// text of our own markup is the monitoring settings link, shown as rich
+// text on purpose.
+TEST(Catalogue, OnlyTheMonitoringLinkLooksLikeRichText)
+{
+    QFile source(QStringLiteral(KIOSK_CATALOGUE_SOURCE));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&source);
+    QStringList rich;
+    int texts = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("source")) {
+            const QString id = xml.readElementText();
+            ++texts;
+            if (Qt::mightBeRichText(Common::tr(id)))
+                rich << id;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
+    ASSERT_GT(texts, 100);
+    EXPECT_EQ(rich.join(QLatin1Char(' ')).toStdString(), "ID_RESSTR_PROPERTIESEDITOR_SETUP_LABELLINKQZCENTRECONFIG");
 }

@@ -21,6 +21,7 @@ int clampToInt(std::int64_t value)
 int widthOfAtSign()
 {
     QLabel label;
+    label.setTextFormat(Qt::PlainText);
     QFont font;
     font.fromString(QStringLiteral("Noto Sans,8"));
     label.setFont(font);

@@ -8,6 +8,7 @@
 #include "View/Utility/Properties/PropertyValueSource.h"
 #include "View/Utility/Images/ResourcePictures.h"
 #include "View/Utility/Geometry/ScreenScaling.h"
+#include "View/Utility/Text/PlainText.h"
 #include "View/Utility/Text/StringConversions.h"
 
 #include <QStringList>
@@ -203,7 +204,11 @@ QVariant ModelProperties::data(const QModelIndex& index, int role) const
     // A parameter key held by several parameters shows its first value.
     if (isTextRole(role) && !result.toString().isEmpty() && item.isValueColumn(index.column()) && m_source
         && isSharedParameter(item.key()))
-        return result.toString() + QStringLiteral("...");
+        result = result.toString() + QStringLiteral("...");
+    // Values are the file's (names, captions): a view's tool tip shows them
+    // as typed.
+    if (role == Qt::ToolTipRole && result.userType() == QMetaType::QString)
+        return Common::plainToolTip(result.toString());
     return result;
 }
 
